@@ -1,0 +1,5 @@
+#include "omConfigError.h"
+
+omConfigError::omConfigError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QString omConfigError::message() const { return QString::fromStdString(what()); }

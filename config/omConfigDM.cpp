@@ -1,0 +1,3 @@
+#include "omConfigDM.h"
+
+QPointer<TdmOmBase> dmOmBase;

@@ -1,0 +1,72 @@
+#include "omDatabaseFiles.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "omConnectionString.h"
+#include "omDatabaseError.h"
+
+namespace omdb {
+
+namespace {
+
+QString resourceText(const QString &name)
+{
+    QFile f(QStringLiteral(":/omdb/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw omdata::DatabaseError(QStringLiteral("The database script %1 is missing from the program").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+void runScript(sqlite3 *db, const QString &name)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, resourceText(name).toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name, message));
+    }
+}
+
+} // namespace
+
+void createDatabase(const QString &path, bool withDemoData)
+{
+    if (QFileInfo::exists(path))
+        throw omdata::DatabaseError(QStringLiteral("The database %1 exists already").arg(path));
+    const QString temp = path + QStringLiteral(".creating");
+    QFile::remove(temp);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(temp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        throw omdata::DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, message));
+    }
+    try {
+        runScript(db, QStringLiteral("schema.sql"));
+        if (withDemoData)
+            runScript(db, QStringLiteral("demo.sql"));
+    } catch (...) {
+        sqlite3_close(db);
+        QFile::remove(temp);
+        throw;
+    }
+    sqlite3_close(db);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw omdata::DatabaseError(QStringLiteral("Cannot create %1").arg(path));
+    }
+}
+
+QString sqliteConnectionString(const QString &path, const QString &userName, const QString &password)
+{
+    using omdata::quoteConnectionValue;
+    return QStringLiteral("ODBCDriver=SQLite3;LoginTimeout=15;ODBCVersion=3.8;User_Name=%1;Password=%2;Database=%3;"
+                          "ODBCAdvanced={SERVER=;Trusted_Connection=No;APP=;WSID=;MARS_Connection=yes;"
+                          "TrustServerCertificate=yes};DriverID=ODBC")
+        .arg(quoteConnectionValue(userName), quoteConnectionValue(password), quoteConnectionValue(path));
+}
+
+} // namespace omdb

@@ -1,0 +1,31 @@
+// omdemo <folder>: prepares the folder in which the request client runs on
+// the demo database (see omDemoFolder.h).
+#include <cstdio>
+#include <exception>
+
+#include <QCoreApplication>
+
+#include "omDemoFolder.h"
+#include "omDemoSettings.h"
+#include "omProgramVariant.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: omdemo <folder>\n");
+        return 2;
+    }
+    SetProgramVariant(omProgramVariant::ConfigUtility);
+    try {
+        const omdb::DemoFolder f = omdb::prepareDemoFolder(args.at(1), QStringLiteral(OM_DEMO_LOGIN),
+                                                           QStringLiteral(OM_DEMO_PASSWORD));
+        std::printf("%s %s\n", f.databaseCreated ? "created" : "kept", qPrintable(f.databasePath));
+        std::printf("%s %s\n", f.settingsWritten ? "wrote" : "kept", qPrintable(f.settingsPath));
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "omdemo: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,84 @@
+#include "omConnection.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+
+#include "omConnectionString.h"
+
+namespace omdata {
+
+namespace {
+QString nextQtName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("omdata-%1").arg(++counter);
+}
+} // namespace
+
+Connection::Connection(QObject *parent) : QObject(parent), m_qtName(nextQtName()) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::setDriverName(const QString &driverId) { m_driverName = driverId; }
+QString Connection::driverName() const { return m_driverName; }
+void Connection::clearParams() { m_connectionString.clear(); }
+void Connection::setConnectionString(const QString &s) { m_connectionString = s; }
+QString Connection::connectionString() const { return m_connectionString; }
+void Connection::setLoginPrompt(bool on) { m_loginPrompt = on; }
+bool Connection::loginPrompt() const { return m_loginPrompt; }
+
+void Connection::open()
+{
+    close();
+    const OdbcTarget target = odbcTargetFor(m_connectionString, m_driverName);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_qtName);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_qtName);
+            throw DatabaseError(QStringLiteral("The ODBC database driver of Qt is not installed"));
+        }
+        db.setDatabaseName(target.attributes);
+        if (target.loginTimeout >= 0)
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
+        if (!db.open()) {
+            const QSqlError err = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_qtName);
+            QString message = err.driverText();
+            if (!err.databaseText().isEmpty())
+                message += (message.isEmpty() ? QString() : QStringLiteral(": ")) + err.databaseText();
+            throw DatabaseError(message.isEmpty() ? QStringLiteral("The database connection failed") : message);
+        }
+    }
+    m_dialect = target.sqlite ? Dialect::Sqlite : Dialect::SqlServer;
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_qtName))
+        return;
+    emit aboutToClose();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_qtName);
+}
+
+bool Connection::connected() const
+{
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+Dialect Connection::dialect() const { return m_dialect; }
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+} // namespace omdata

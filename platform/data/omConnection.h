@@ -1,0 +1,45 @@
+#pragma once
+// The database connection the programs open with a connection string in the
+// settings' syntax; it runs over Qt SQL and unixODBC.
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "omDatabaseError.h"
+
+namespace omdata {
+
+enum class Dialect { SqlServer, Sqlite };
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    void setDriverName(const QString &driverId);     // "MSSQL" / "ODBC": used when the string has no DriverID
+    QString driverName() const;
+    void clearParams();
+    void setConnectionString(const QString &s);
+    QString connectionString() const;
+    void setLoginPrompt(bool on);                    // accepted; a login is never prompted for
+    bool loginPrompt() const;
+
+    void open();                                     // throws DatabaseError with the driver's message
+    void close();
+    bool connected() const;
+    Dialect dialect() const;                         // of the open connection (or the last one opened)
+    QSqlDatabase database() const;                   // valid while open
+
+signals:
+    void aboutToClose();                             // queries on this connection drop their statements
+
+private:
+    QString m_driverName;
+    QString m_connectionString;
+    QString m_qtName;                                // this connection's name in Qt SQL
+    bool m_loginPrompt = false;
+    Dialect m_dialect = Dialect::SqlServer;
+};
+
+} // namespace omdata

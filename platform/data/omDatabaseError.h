@@ -1,0 +1,15 @@
+#pragma once
+#include <stdexcept>
+#include <QString>
+
+namespace omdata {
+
+// Every failure of the data layer: connecting, preparing, executing, posting.
+class DatabaseError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+} // namespace omdata

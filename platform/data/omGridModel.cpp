@@ -1,0 +1,529 @@
+#include "omGridModel.h"
+
+#include <algorithm>
+#include <map>
+
+#include "omFilterText.h"
+
+namespace omdata {
+
+struct GridModel::Node {
+    const Node *parent = nullptr;
+    int rowInParent = 0;
+    int groupColumn = -1;                          // grid column this group level shows
+    int records = 0;
+    int firstRow = -1;                             // a dataset row of the group, for its text
+    std::vector<std::unique_ptr<Node>> groups;     // sub-groups, or
+    std::vector<int> rows;                         // dataset rows at the deepest level
+};
+
+GridModel::GridModel(Query *dataSet, QObject *parent)
+    : QAbstractItemModel(parent), m_dataSet(dataSet), m_root(std::make_unique<Node>())
+{
+    auto reset = [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        emit currentChanged(currentIndex());
+    };
+    connect(dataSet, &Query::dataReset, this, reset);
+    connect(dataSet, &Query::rowInserted, this, reset);
+    connect(dataSet, &Query::rowRemoved, this, reset);
+    connect(dataSet, &Query::currentRowChanged, this, [this] { emit currentChanged(currentIndex()); });
+    connect(dataSet, &Query::rowValuesChanged, this, [this](int row) {
+        const QModelIndex first = indexForDataSetRow(row, 0);
+        if (first.isValid())
+            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    });
+    rebuild();
+}
+
+GridModel::~GridModel() = default;
+
+// ---- columns ----------------------------------------------------------------
+
+int GridModel::addColumn(const GridColumn &column)
+{
+    beginResetModel();
+    m_columns << column;
+    rebuild();
+    endResetModel();
+    return int(m_columns.size()) - 1;
+}
+
+void GridModel::createDefaultColumns(const QString &namePrefix)
+{
+    beginResetModel();
+    m_columns.clear();
+    for (const QString &f : m_dataSet->fieldNames()) {
+        GridColumn c;
+        c.name = namePrefix + f;
+        c.fieldName = f;
+        c.visible = m_dataSet->fieldByName(f).visible();
+        m_columns << c;
+    }
+    rebuild();
+    endResetModel();
+}
+
+void GridModel::clearColumns()
+{
+    beginResetModel();
+    m_columns.clear();
+    rebuild();
+    endResetModel();
+}
+
+int GridModel::findColumn(const QString &nameOrField) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name == nameOrField)
+            return i;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].fieldName.compare(nameOrField, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void GridModel::setColumnWidth(int c, int width) { m_columns[c].width = width; }
+
+void GridModel::setColumnVisible(int c, bool on)
+{
+    m_columns[c].visible = on;
+    emit layoutApplied();
+}
+
+void GridModel::setColumnCaption(int c, const QString &caption)
+{
+    m_columns[c].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void GridModel::moveColumn(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= m_columns.size() || to >= m_columns.size())
+        return;
+    beginResetModel();
+    m_columns.move(from, to);
+    rebuild();
+    endResetModel();
+    emit layoutApplied();
+    emit currentChanged(currentIndex());
+}
+
+// ---- sorting, grouping, filter row ----------------------------------------
+
+void GridModel::setSort(int c, Qt::SortOrder order, bool keepOthers)
+{
+    beginResetModel();
+    int next = 0;
+    for (GridColumn &col : m_columns) {
+        if (!keepOthers && &col != &m_columns[c])
+            col.sortIndex = -1;
+        if (col.sortIndex >= 0 && &col != &m_columns[c])
+            next = std::max(next, col.sortIndex + 1);
+    }
+    if (m_columns[c].sortIndex < 0 || !keepOthers)
+        m_columns[c].sortIndex = keepOthers ? next : 0;
+    m_columns[c].sortOrder = order;
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
+void GridModel::clearSort()
+{
+    beginResetModel();
+    for (GridColumn &col : m_columns)
+        col.sortIndex = -1;
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
+void GridModel::setGroupIndex(int c, int groupIndex)
+{
+    beginResetModel();
+    QList<int> order;   // grouped columns by level, the changed one moved to its new level
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].groupIndex >= 0 && i != c)
+            order << i;
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
+    if (groupIndex >= 0)
+        order.insert(std::min<qsizetype>(groupIndex, order.size()), c);
+    m_columns[c].groupIndex = -1;
+    for (int level = 0; level < order.size(); ++level)
+        m_columns[order[level]].groupIndex = level;
+    rebuild();
+    endResetModel();
+    emit layoutApplied();
+    emit currentChanged(currentIndex());
+}
+
+int GridModel::groupCount() const
+{
+    return int(std::count_if(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.groupIndex >= 0; }));
+}
+
+void GridModel::setFilterValue(int c, const QString &value)
+{
+    if (m_columns[c].filterValue == value)
+        return;
+    beginResetModel();
+    m_columns[c].filterValue = value;
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
+void GridModel::setFilterOperator(int c, FilterOperator op)
+{
+    beginResetModel();
+    m_columns[c].filterOperator = op;
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
+void GridModel::clearFilters()
+{
+    beginResetModel();
+    for (GridColumn &col : m_columns)
+        col.filterValue.clear();
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
+bool GridModel::hasFilter() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return !c.filterValue.isEmpty(); });
+}
+
+void GridModel::setFilterCaseInsensitive(bool on)
+{
+    beginResetModel();
+    m_filterCaseInsensitive = on;
+    rebuild();
+    endResetModel();
+}
+
+QString GridModel::storeLayoutToText() const
+{
+    return layoutToText(m_columns);
+}
+
+bool GridModel::restoreLayoutFromText(const QString &text)
+{
+    QList<GridColumn> columns = m_columns;
+    if (!applyLayoutText(text, columns))
+        return false;
+    beginResetModel();
+    m_columns = columns;
+    rebuild();
+    endResetModel();
+    emit layoutApplied();
+    emit currentChanged(currentIndex());
+    return true;
+}
+
+// ---- building the rows ------------------------------------------------------
+
+void GridModel::resolveFields()
+{
+    m_fieldIndex.clear();
+    for (const GridColumn &c : m_columns) {
+        Field *f = m_dataSet && m_dataSet->active() ? m_dataSet->findField(c.fieldName) : nullptr;
+        m_fieldIndex << (f ? f->index() : -1);
+    }
+}
+
+QString GridModel::cellText(int row, int c) const
+{
+    const int field = m_fieldIndex.value(c, -1);
+    return field < 0 ? QString() : m_dataSet->rowText(row, field);
+}
+
+bool GridModel::passesFilterRow(int row) const
+{
+    const Qt::CaseSensitivity cs = m_filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const GridColumn &col = m_columns[c];
+        if (col.filterValue.isEmpty())
+            continue;
+        const QString text = cellText(row, c);
+        const bool ok = col.filterOperator == FilterOperator::Contains ? text.contains(col.filterValue, cs)
+                      : col.filterOperator == FilterOperator::BeginsWith ? text.startsWith(col.filterValue, cs)
+                      : text.compare(col.filterValue, cs) == 0;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void GridModel::rebuild()
+{
+    resolveFields();
+    m_root = std::make_unique<Node>();
+    m_where.clear();
+    m_records = 0;
+    if (!m_dataSet || !m_dataSet->active())
+        return;
+    const int total = m_dataSet->recordCount();
+    std::vector<int> rows;
+    rows.reserve(total);
+    const bool filtering = hasFilter();
+    const int inserting = m_dataSet->state() == DataSetState::Insert ? m_dataSet->currentRow() : -1;
+    for (int r = 0; r < total; ++r)
+        if (!filtering || r == inserting || passesFilterRow(r))
+            rows.push_back(r);
+    m_records = int(rows.size());
+
+    // group columns first (by level), then sort columns (by index)
+    QList<int> groupCols, sortCols;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].groupIndex >= 0)
+            groupCols << c;
+        if (m_columns[c].sortIndex >= 0)
+            sortCols << c;
+    }
+    std::sort(groupCols.begin(), groupCols.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
+    std::sort(sortCols.begin(), sortCols.end(), [this](int a, int b) { return m_columns[a].sortIndex < m_columns[b].sortIndex; });
+    QList<int> keys = groupCols;
+    for (int c : sortCols)
+        if (!keys.contains(c))
+            keys << c;
+    if (!keys.isEmpty()) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (int c : keys) {
+                const int f = m_fieldIndex[c];
+                if (f < 0)
+                    continue;
+                const int r = compareValues(m_dataSet->rowValue(a, f), m_dataSet->rowValue(b, f), true);
+                if (r != 0)
+                    return m_columns[c].sortIndex >= 0 && m_columns[c].sortOrder == Qt::DescendingOrder ? r > 0 : r < 0;
+            }
+            return false;
+        });
+    }
+
+    m_where.assign(total, {nullptr, -1});
+    std::function<void(Node *, std::vector<int>::const_iterator, std::vector<int>::const_iterator, int)> fill =
+        [&](Node *node, auto begin, auto end, int level) {
+            node->records = int(end - begin);
+            node->firstRow = begin == end ? -1 : *begin;
+            if (level >= groupCols.size()) {
+                node->rows.assign(begin, end);
+                for (int i = 0; i < int(node->rows.size()); ++i)
+                    m_where[node->rows[i]] = {node, i};
+                return;
+            }
+            const int c = groupCols[level];
+            const int f = m_fieldIndex[c];
+            auto it = begin;
+            while (it != end) {
+                const QVariant value = f < 0 ? QVariant() : m_dataSet->rowValue(*it, f);
+                auto stop = it;
+                while (stop != end && compareValues(f < 0 ? QVariant() : m_dataSet->rowValue(*stop, f), value, true) == 0)
+                    ++stop;
+                auto group = std::make_unique<Node>();
+                group->parent = node;
+                group->rowInParent = int(node->groups.size());
+                group->groupColumn = c;
+                fill(group.get(), it, stop, level + 1);
+                node->groups.push_back(std::move(group));
+                it = stop;
+            }
+        };
+    fill(m_root.get(), rows.cbegin(), rows.cend(), 0);
+}
+
+// ---- rows -------------------------------------------------------------------
+
+int GridModel::recordCount() const { return m_records; }
+
+GridModel::Node *GridModel::nodeOf(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return m_root.get();
+    auto *parent = static_cast<const Node *>(index.internalPointer());
+    if (!parent || index.row() >= int(parent->groups.size()))
+        return nullptr;
+    return parent->groups[index.row()].get();
+}
+
+bool GridModel::isGroupRow(const QModelIndex &index) const
+{
+    return index.isValid() && nodeOf(index) != nullptr;
+}
+
+int GridModel::dataSetRow(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    auto *parent = static_cast<const Node *>(index.internalPointer());
+    if (!parent || !parent->groups.empty() || index.row() >= int(parent->rows.size()))
+        return -1;
+    return parent->rows[index.row()];
+}
+
+int GridModel::recordPosition(const QModelIndex &index) const
+{
+    const int row = dataSetRow(index);
+    if (row < 0)
+        return -1;
+    // records before this one: earlier siblings plus the records of earlier groups up the tree
+    auto *node = static_cast<const Node *>(index.internalPointer());
+    int position = index.row();
+    for (const Node *n = node; n->parent; n = n->parent)
+        for (int i = 0; i < n->rowInParent; ++i)
+            position += n->parent->groups[i]->records;
+    return position;
+}
+
+QModelIndex GridModel::indexForDataSetRow(int row, int column) const
+{
+    if (row < 0 || row >= int(m_where.size()) || !m_where[row].first)
+        return {};
+    return createIndex(m_where[row].second, column, const_cast<Node *>(m_where[row].first));
+}
+
+QModelIndex GridModel::currentIndex() const
+{
+    return m_dataSet ? indexForDataSetRow(m_dataSet->currentRow()) : QModelIndex();
+}
+
+bool GridModel::makeCurrent(const QModelIndex &index)
+{
+    const int row = dataSetRow(index);
+    if (row < 0 || !m_dataSet)
+        return false;
+    if (row == m_dataSet->currentRow())
+        return true;
+    try {
+        m_dataSet->setRecNo(row + 1);
+    } catch (const DatabaseError &e) {
+        emit editFailed(e.message());
+    }
+    return m_dataSet->currentRow() == row;
+}
+
+QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const Node *node = nodeOf(parent);
+    if (!node || row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+        return {};
+    return createIndex(row, column, const_cast<Node *>(node));
+}
+
+QModelIndex GridModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid())
+        return {};
+    auto *node = static_cast<const Node *>(child.internalPointer());
+    if (!node || !node->parent)
+        return {};
+    return createIndex(node->rowInParent, 0, const_cast<Node *>(node->parent));
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const Node *node = nodeOf(parent);
+    if (!node)
+        return 0;
+    return node->groups.empty() ? int(node->rows.size()) : int(node->groups.size());
+}
+
+int GridModel::columnCount(const QModelIndex &) const { return int(m_columns.size()); }
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_dataSet)
+        return {};
+    if (const Node *group = nodeOf(index)) {
+        if (role != Qt::DisplayRole || index.column() != 0)
+            return {};
+        const QVariant caption = headerData(group->groupColumn, Qt::Horizontal);
+        const int f = m_fieldIndex[group->groupColumn];
+        const QString value = f >= 0 && group->firstRow >= 0 ? m_dataSet->rowText(group->firstRow, f) : QString();
+        return QStringLiteral("%1 : %2 (%3)").arg(caption.toString(), value).arg(group->records);
+    }
+    const int row = dataSetRow(index);
+    const int f = m_fieldIndex.value(index.column(), -1);
+    if (row < 0 || f < 0)
+        return {};
+    const GridColumn &col = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return col.kind == ColumnKind::Text ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
+    case Qt::EditRole:
+        return m_dataSet->rowValue(row, f);
+    case Qt::CheckStateRole:
+        if (col.kind != ColumnKind::CheckBox)
+            return {};
+        return m_dataSet->rowValue(row, f).toString() == u"Y" ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        if (col.kind != ColumnKind::Image)
+            return {};
+        return col.images.value(m_dataSet->rowValue(row, f).toString());
+    case Qt::ToolTipRole:
+        return col.kind == ColumnKind::Image ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int f = m_fieldIndex.value(index.column(), -1);
+    if (f < 0 || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    QVariant stored = value;
+    if (role == Qt::CheckStateRole)
+        stored = value.toInt() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
+    else if (role != Qt::EditRole)
+        return false;
+    try {
+        if (!makeCurrent(index) || !m_dataSet->edit())
+            return false;
+        return m_dataSet->field(f).setValue(stored);
+    } catch (const DatabaseError &e) {
+        emit editFailed(e.message());
+        return false;
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const int field = m_fieldIndex.value(index.column(), -1);
+    const GridColumn &col = m_columns[index.column()];
+    const bool writable = field >= 0 && !col.readOnly && !m_dataSet->readOnly() && !m_dataSet->field(field).readOnly();
+    if (writable)
+        f |= col.kind == ColumnKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    const GridColumn &col = m_columns[section];
+    if (role == Qt::DisplayRole) {
+        if (!col.caption.isEmpty())
+            return col.caption;
+        Field *f = m_dataSet && m_dataSet->active() ? m_dataSet->findField(col.fieldName) : nullptr;
+        return f ? f->displayLabel() : col.fieldName;
+    }
+    if (role == Qt::InitialSortOrderRole)
+        return col.sortOrder;
+    return {};
+}
+
+} // namespace omdata

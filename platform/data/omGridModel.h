@@ -1,0 +1,91 @@
+#pragma once
+// The model a grid view shows over a dataset: live with the dataset's rows,
+// current row and state, with columns, sorting, a filter row and grouping.
+// Rows are read from the dataset's cache; the model keeps only row numbers.
+#include <memory>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QPointer>
+
+#include "omGridColumn.h"
+#include "omQuery.h"
+
+namespace omdata {
+
+class GridModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit GridModel(Query *dataSet, QObject *parent = nullptr);
+    ~GridModel() override;
+
+    Query *dataSet() const { return m_dataSet; }
+
+    // columns, in display order
+    int addColumn(const GridColumn &column);
+    void createDefaultColumns(const QString &namePrefix);   // one per field of the open dataset
+    void clearColumns();
+    const QList<GridColumn> &columns() const { return m_columns; }
+    const GridColumn &column(int c) const { return m_columns.at(c); }
+    int findColumn(const QString &nameOrField) const;        // -1 when absent
+    void setColumnWidth(int c, int width);
+    void setColumnVisible(int c, bool on);
+    void setColumnCaption(int c, const QString &caption);
+    void moveColumn(int from, int to);
+
+    // sorting, grouping, filter row
+    void setSort(int c, Qt::SortOrder order, bool keepOthers = false);
+    void clearSort();
+    void sort(int c, Qt::SortOrder order) override { setSort(c, order); }
+    void setGroupIndex(int c, int groupIndex);                // -1 removes the column from grouping
+    int groupCount() const;
+    void setFilterValue(int c, const QString &value);
+    void setFilterOperator(int c, FilterOperator op);
+    void clearFilters();
+    bool hasFilter() const;
+    void setFilterCaseInsensitive(bool on);
+
+    QString storeLayoutToText() const;
+    bool restoreLayoutFromText(const QString &text);
+
+    // rows
+    int recordCount() const;                                  // data rows that pass the filter row
+    bool isGroupRow(const QModelIndex &index) const;
+    int dataSetRow(const QModelIndex &index) const;           // -1 for a group row
+    int recordPosition(const QModelIndex &index) const;       // 0-based among the records in view order; -1 for a group row
+    QModelIndex indexForDataSetRow(int row, int column = 0) const;
+    QModelIndex currentIndex() const;                         // of the dataset's current row
+    bool makeCurrent(const QModelIndex &index);               // moves the dataset; false when it cannot move
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void currentChanged(const QModelIndex &index);            // the dataset moved
+    void editFailed(const QString &message);                  // a cell edit the dataset refused with an error
+    void layoutApplied();                                     // columns, widths or visibility changed
+
+private:
+    struct Node;
+    Node *nodeOf(const QModelIndex &index) const;             // the group node an index stands for, or null
+    void rebuild();
+    void resolveFields();
+    bool passesFilterRow(int row) const;
+    QString cellText(int row, int c) const;
+
+    QPointer<Query> m_dataSet;
+    QList<GridColumn> m_columns;
+    QList<int> m_fieldIndex;                                  // dataset column of each grid column
+    bool m_filterCaseInsensitive = true;
+    std::unique_ptr<Node> m_root;
+    std::vector<std::pair<const Node *, int>> m_where;        // per dataset row: parent node and row in it
+    int m_records = 0;
+};
+
+} // namespace omdata

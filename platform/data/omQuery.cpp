@@ -1,0 +1,574 @@
+#include "omQuery.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "omFilterText.h"
+#include "omSqlDialect.h"
+
+namespace omdata {
+
+void abortAction()
+{
+    throw Abort{};
+}
+
+namespace {
+
+// ODBC SQL type codes as the driver reports them for a column.
+FieldType fieldTypeOf(const QSqlField &f)
+{
+    switch (f.typeID()) {
+    case -7: return FieldType::Bit;
+    case -6: case 5: case 4: return FieldType::Integer;
+    case -5: return FieldType::LargeInt;
+    case 2: case 3: return f.precision() > 0 ? FieldType::Float : FieldType::LargeInt;
+    case 6: case 7: case 8: return FieldType::Float;
+    case 1: case 12: case -8: case -9:
+        return f.length() > 0 && f.length() <= 8000 ? FieldType::String : FieldType::Memo;
+    case -1: case -10: return FieldType::Memo;
+    case 9: case 10: case 11: case 91: case 92: case 93: return FieldType::DateTime;
+    case -2: case -3: case -4: return FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+QString errorText(const QSqlError &e)
+{
+    QString text = e.databaseText();
+    if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
+        text = text.isEmpty() ? e.driverText() : e.driverText() + QStringLiteral(": ") + text;
+    return text.isEmpty() ? QStringLiteral("The database statement failed") : text;
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : QObject(parent) {}
+
+Query::Query(Connection *connection, QObject *parent) : QObject(parent)
+{
+    setConnection(connection);
+}
+
+Query::~Query() = default;
+
+void Query::setConnection(Connection *connection)
+{
+    if (m_connection == connection)
+        return;
+    close();
+    if (m_connection)
+        disconnect(m_connection, nullptr, this, nullptr);
+    m_connection = connection;
+    if (m_connection)
+        connect(m_connection, &Connection::aboutToClose, this, [this] { close(); });
+}
+
+Connection *Query::connection() const { return m_connection; }
+
+// ---- SQL and parameters ------------------------------------------------
+
+void Query::clearSql()
+{
+    close();
+    m_sql.clear();
+    m_params.clear();
+}
+
+void Query::addSql(const QString &line)
+{
+    close();
+    m_sql << line;
+    const QStringList names = parameterNames(m_sql.join(u'\n'));
+    std::vector<std::unique_ptr<Param>> params;
+    for (const QString &n : names) {
+        Param *old = findParam(n);
+        params.push_back(std::make_unique<Param>(old ? *old : Param(n)));
+    }
+    m_params = std::move(params);
+}
+
+void Query::setSql(const QString &text)
+{
+    clearSql();
+    addSql(text);
+}
+
+QString Query::sqlText() const { return m_sql.join(u'\n'); }
+
+Param *Query::findParam(const QString &name)
+{
+    for (auto &p : m_params)
+        if (p->name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    if (Param *p = findParam(name))
+        return *p;
+    throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const auto &p : m_params)
+        names << p->name();
+    return names;
+}
+
+void Query::setUpdateTable(const QString &table) { m_updateTable = table; }
+QString Query::updateTable() const { return m_updateTable; }
+void Query::setKeyFields(const QString &fields) { m_keyFields = fields; }
+void Query::setAutoIncField(const QString &field) { m_autoIncField = field; }
+void Query::setReadOnly(bool on) { m_readOnly = on; }
+bool Query::readOnly() const { return m_readOnly; }
+
+void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values) const
+{
+    if (!m_connection || !m_connection->connected())
+        throw DatabaseError(QStringLiteral("The database connection is not open"));
+    const Dialect dialect = m_connection->dialect();
+    q.setForwardOnly(true);
+    if (!q.prepare(sqlForDialect(sql, dialect)))
+        throw DatabaseError(errorText(q.lastError()));
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, bindValueFor(values.at(i), dialect));
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+}
+
+namespace {
+QVariantList positionalValues(const PositionalSql &p, const std::function<Param *(const QString &)> &find)
+{
+    QVariantList values;
+    for (const QString &n : p.names)
+        values << find(n)->value();
+    return values;
+}
+} // namespace
+
+// ---- open and close -----------------------------------------------------
+
+void Query::open()
+{
+    if (active() || !fireAbortable(beforeOpen))
+        return;
+    const PositionalSql p = toPositional(sqlForDialect(sqlText(), m_connection ? m_connection->dialect() : Dialect::SqlServer));
+    QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
+    exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
+    if (!q.isSelect())
+        throw DatabaseError(QStringLiteral("The statement returned no rows to open"));
+
+    const QSqlRecord rec = q.record();
+    m_columns.clear();
+    for (auto &f : m_fields)
+        f->m_index = -1;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField sf = rec.field(i);
+        const QString key = sf.name().toLower();
+        Field *f = m_fieldByName.value(key);
+        if (!f || f->m_index >= 0) {   // a repeated column name gets a field of its own
+            m_fields.push_back(std::make_unique<Field>(this, sf.name()));
+            f = m_fields.back().get();
+            if (!m_fieldByName.contains(key))
+                m_fieldByName.insert(key, f);
+        }
+        f->m_index = i;
+        f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0
+                        ? FieldType::AutoInc : fieldTypeOf(sf);
+        f->m_size = f->m_type == FieldType::String ? sf.length() : 0;
+        m_columns << f;
+    }
+
+    const int n = rec.count();
+    m_rows.clear();
+    while (q.next()) {
+        Row row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(q.value(i));
+        m_rows.push_back(std::move(row));
+    }
+    q.finish();
+    m_order.resize(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_order[i] = int(i);
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    refilter();
+    emit stateChanged();
+    fire(afterOpen);
+    fire(afterScroll);
+}
+
+void Query::close()
+{
+    if (!active())
+        return;
+    if (isEditing())
+        cancel();
+    fire(beforeClose);
+    m_rows.clear();
+    m_order.clear();
+    m_visible.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    notifyReset();
+    emit stateChanged();
+    fire(afterClose);
+}
+
+bool Query::active() const { return m_state != DataSetState::Inactive; }
+
+void Query::setActive(bool on)
+{
+    if (on)
+        open();
+    else
+        close();
+}
+
+int Query::execSql()
+{
+    close();
+    const PositionalSql p = toPositional(sqlForDialect(sqlText(), m_connection ? m_connection->dialect() : Dialect::SqlServer));
+    QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
+    exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
+    const int affected = q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
+void Query::refresh()
+{
+    ensureActive();
+    checkBrowseMode();
+    const QStringList keys = resolvedKeys();
+    QVariantList keyValues;
+    if (!isEmpty())
+        for (const QString &k : keys)
+            keyValues << fieldByName(k).value();
+    disableControls();
+    try {
+        close();
+        open();
+        if (!keyValues.isEmpty())
+            locate(keys.join(u';'), keyValues);
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+// ---- fields ---------------------------------------------------------------
+
+Field *Query::findField(const QString &name)
+{
+    Field *f = m_fieldByName.value(name.toLower());
+    return f && f->m_index >= 0 ? f : nullptr;
+}
+
+Field &Query::fieldByName(const QString &name)
+{
+    if (Field *f = findField(name))
+        return *f;
+    throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+int Query::fieldCount() const { return int(m_columns.size()); }
+Field &Query::field(int column) { return *m_columns.at(column); }
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const Field *f : m_columns)
+        names << f->fieldName();
+    return names;
+}
+
+QVariant Query::valueOf(int column) const
+{
+    if (column < 0)
+        return {};
+    if (m_evalRow >= 0)
+        return m_rows[m_evalRow].value(column);
+    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert || m_state == DataSetState::SetKey)
+        return m_buffer.value(column);
+    if (m_pos < 0)
+        return {};
+    return m_rows[m_visible[m_pos]].value(column);
+}
+
+// ---- navigation -----------------------------------------------------------
+
+void Query::ensureActive() const
+{
+    if (!active())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Query::moveTo(int row, bool forceScrollEvent)
+{
+    if (m_visible.empty()) {
+        m_pos = -1;
+        m_bof = m_eof = true;
+        return;
+    }
+    row = std::clamp(row, 0, int(m_visible.size()) - 1);
+    const bool moved = row != m_pos;
+    if (moved)
+        fire(beforeScroll);
+    m_pos = row;
+    if (moved && !m_disabled)
+        emit currentRowChanged(m_pos);
+    if (moved || forceScrollEvent)
+        fire(afterScroll);
+}
+
+void Query::first()
+{
+    ensureActive();
+    if (!checkBrowseMode())
+        return;
+    moveTo(0, false);
+    m_bof = true;
+    m_eof = m_visible.empty();
+}
+
+void Query::last()
+{
+    ensureActive();
+    if (!checkBrowseMode())
+        return;
+    moveTo(int(m_visible.size()) - 1, false);
+    m_eof = true;
+    m_bof = m_visible.empty();
+}
+
+void Query::next()
+{
+    ensureActive();
+    if (!checkBrowseMode())
+        return;
+    if (m_pos + 1 >= int(m_visible.size())) {
+        m_eof = true;
+        return;
+    }
+    moveTo(m_pos + 1, false);
+    m_bof = false;
+    m_eof = false;
+}
+
+void Query::prior()
+{
+    ensureActive();
+    if (!checkBrowseMode())
+        return;
+    if (m_pos <= 0) {
+        m_bof = true;
+        return;
+    }
+    moveTo(m_pos - 1, false);
+    m_bof = false;
+    m_eof = false;
+}
+
+bool Query::eof() const { return m_eof; }
+bool Query::bof() const { return m_bof; }
+bool Query::isEmpty() const { return m_visible.empty(); }
+int Query::recordCount() const { return int(m_visible.size()); }
+int Query::recNo() const { return m_pos + 1; }
+
+void Query::setRecNo(int n)
+{
+    ensureActive();
+    if (n < 1 || n > recordCount() || n - 1 == m_pos || !checkBrowseMode())
+        return;
+    moveTo(n - 1, false);
+    m_bof = m_eof = false;
+}
+
+int Query::currentRow() const { return m_pos; }
+
+bool Query::locate(const QString &fields, const QVariantList &values, int options)
+{
+    ensureActive();
+    const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw DatabaseError(QStringLiteral("Locate: %1 fields but %2 values").arg(names.size()).arg(values.size()));
+    QList<int> columns;
+    for (const QString &n : names)
+        columns << fieldByName(n.trimmed()).index();
+    const bool ci = options & LocateCaseInsensitive;
+    for (int r = 0; r < int(m_visible.size()); ++r) {
+        const Row &row = m_rows[m_visible[r]];
+        bool hit = true;
+        for (int i = 0; i < columns.size() && hit; ++i) {
+            const QVariant &v = row.at(columns[i]);
+            if (options & LocatePartialKey) {
+                hit = !v.isNull() && v.toString().startsWith(values[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                hit = compareValues(v, values[i].isValid() ? values[i] : QVariant(), ci) == 0;
+            }
+        }
+        if (hit) {
+            if (!checkBrowseMode())
+                return false;
+            moveTo(r, false);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Query::locate(const QString &field, const QVariant &value, int options)
+{
+    return locate(field, QVariantList{value}, options);
+}
+
+// ---- filtering ------------------------------------------------------------
+
+void Query::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (active())
+        refilter();
+}
+
+bool Query::filtered() const { return m_filtered; }
+
+void Query::setFilterText(const QString &text)
+{
+    m_filter = text.trimmed().isEmpty() ? nullptr : std::make_unique<FilterText>(text);
+    m_filterText = text;
+    if (active() && m_filtered)
+        refilter();
+}
+
+QString Query::filterText() const { return m_filterText; }
+
+void Query::setFilterCaseInsensitive(bool on)
+{
+    m_filterCaseInsensitive = on;
+    if (active() && m_filtered)
+        refilter();
+}
+
+bool Query::accepts(int cacheRow)
+{
+    if (!m_filtered)
+        return true;
+    m_evalRow = cacheRow;
+    bool accept = true;
+    try {
+        if (m_filter)
+            accept = m_filter->matches([this](const QString &f) { return fieldByName(f).value(); }, m_filterCaseInsensitive);
+        if (accept && onFilterRecord)
+            onFilterRecord(*this, accept);
+    } catch (...) {
+        m_evalRow = -1;
+        throw;
+    }
+    m_evalRow = -1;
+    return accept;
+}
+
+void Query::refilter()
+{
+    if (!active())
+        return;
+    if (isEditing())
+        cancel();
+    const int oldCache = m_pos >= 0 ? m_visible[m_pos] : -1;
+    m_visible.clear();
+    m_visible.reserve(m_order.size());
+    for (int r : m_order)
+        if (accepts(r))
+            m_visible.push_back(r);
+    m_pos = m_visible.empty() ? -1 : 0;
+    for (int i = 0; oldCache >= 0 && i < int(m_visible.size()); ++i)
+        if (m_visible[i] == oldCache)
+            m_pos = i;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    notifyReset();
+}
+
+// ---- controls -------------------------------------------------------------
+
+int Query::tag() const { return m_tag; }
+void Query::setTag(int tag) { m_tag = tag; }
+
+void Query::disableControls() { ++m_disabled; }
+
+void Query::enableControls()
+{
+    if (m_disabled > 0 && --m_disabled == 0)
+        notifyReset();
+}
+
+bool Query::controlsDisabled() const { return m_disabled > 0; }
+
+void Query::notifyReset()
+{
+    if (m_disabled)
+        return;
+    emit dataReset();
+    emit currentRowChanged(m_pos);
+}
+
+QVariant Query::rowValue(int row, int column) const
+{
+    if (row < 0 || row >= int(m_visible.size()))
+        return {};
+    if (row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+        return m_buffer.value(column);
+    return m_rows[m_visible[row]].value(column);
+}
+
+QString Query::rowText(int row, int column) const
+{
+    const QVariant v = rowValue(row, column);
+    Field *f = m_columns.value(column);
+    QString text = variantText(v);
+    if (f && f->onGetText) {
+        auto *self = const_cast<Query *>(this);
+        self->m_evalRow = m_visible[row];
+        if (row == m_pos && isEditing())
+            self->m_evalRow = -1;
+        f->onGetText(*f, text, true);
+        self->m_evalRow = -1;
+    }
+    return text;
+}
+
+// ---- handlers -------------------------------------------------------------
+
+void Query::fire(const Handler &h)
+{
+    if (h)
+        h(*this);
+}
+
+bool Query::fireAbortable(const Handler &h)
+{
+    try {
+        fire(h);
+        return true;
+    } catch (const Abort &) {
+        return false;
+    }
+}
+
+} // namespace omdata

@@ -1,0 +1,190 @@
+#pragma once
+// The dataset the programs work with: a query whose rows are all fetched on
+// open into a cache, navigated, filtered and edited there, with every post
+// written to the database at once through generated, bound statements.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include "omConnection.h"
+#include "omField.h"
+#include "omParams.h"
+
+namespace omdata {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey };
+
+// Thrown by an event handler (through abortAction) to cancel the action that
+// fired it without a message; the dataset keeps the state it had.
+struct Abort {};
+[[noreturn]] void abortAction();
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class FilterText;
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(Query &)>;
+
+    explicit Query(QObject *parent = nullptr);
+    explicit Query(Connection *connection, QObject *parent = nullptr);
+    ~Query() override;
+
+    void setConnection(Connection *connection);
+    Connection *connection() const;
+
+    // SQL as lines
+    void clearSql();
+    void addSql(const QString &line);
+    void setSql(const QString &text);
+    QString sqlText() const;                       // the lines joined by line breaks
+    Param &paramByName(const QString &name);       // throws DatabaseError for an unknown name
+    Param *findParam(const QString &name);
+    QStringList paramNames() const;
+
+    // Update settings; a dataset without an update table takes the single
+    // table of a plain "select ... from Table" statement.
+    void setUpdateTable(const QString &table);
+    QString updateTable() const;
+    void setKeyFields(const QString &fields);      // "A;B"
+    void setAutoIncField(const QString &field);
+    void setReadOnly(bool on);                     // no insert, edit or delete
+    bool readOnly() const;
+
+    void open();                                   // throws DatabaseError
+    void close();
+    bool active() const;
+    void setActive(bool on);
+    int execSql();                                 // rows affected; throws DatabaseError
+    void refresh();                                // reopens and returns to the same key
+
+    // navigation over the rows the filter accepts
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    int recordCount() const;
+    int recNo() const;                             // 1-based; 0 when empty
+    void setRecNo(int n);
+    bool locate(const QString &fields, const QVariantList &values, int options = 0);
+    bool locate(const QString &field, const QVariant &value, int options = 0);
+
+    // fields
+    Field &fieldByName(const QString &name);       // throws DatabaseError when the result has no such column
+    Field *findField(const QString &name);
+    int fieldCount() const;
+    Field &field(int column);
+    QStringList fieldNames() const;
+
+    // editing
+    DataSetState state() const;
+    bool isEditing() const;                        // edit, insert or set-key
+    bool modified() const;
+    bool edit();                                   // on an empty dataset this inserts a row, as Insert would
+    bool insert();                                 // before the current row
+    bool append();                                 // after the last row
+    bool post();                                   // false when a handler aborted; throws DatabaseError
+    void cancel();
+    bool deleteRecord();                           // false when a handler aborted; throws DatabaseError
+    void setKey();                                 // set-key state; post or cancel leaves it
+
+    // filtering
+    void setFiltered(bool on);
+    bool filtered() const;
+    void setFilterText(const QString &text);       // "Field='value' and Other<>'x'"; throws DatabaseError if not understood
+    QString filterText() const;
+    void setFilterCaseInsensitive(bool on);
+    std::function<void(Query &, bool &accept)> onFilterRecord;
+    void refilter();                               // runs the filter again over the cached rows
+
+    int tag() const;
+    void setTag(int tag);
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const;
+
+    Handler beforeOpen, afterOpen, beforeClose, afterClose;
+    Handler beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit;
+    Handler beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
+    Handler beforeScroll, afterScroll;
+
+    // Row access for views: row is a position among the accepted rows.
+    int currentRow() const;                        // -1 when empty or closed
+    QVariant rowValue(int row, int column) const;  // the edit buffer for the row being edited
+    QString rowText(int row, int column) const;    // as Field::displayText shows it
+
+signals:
+    void dataReset();                              // opened, closed, refiltered, controls enabled again
+    void currentRowChanged(int row);
+    void rowValuesChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void stateChanged();
+
+private:
+    friend class Field;
+    using Row = QList<QVariant>;
+
+    QVariant valueOf(int column) const;
+    bool assign(Field &field, const QVariant &value);
+    void setState(DataSetState s);
+    void fire(const Handler &h);                   // throws Abort through
+    bool fireAbortable(const Handler &h);          // false when aborted
+    bool checkBrowseMode();
+    void ensureActive() const;
+    void ensureCanModify() const;
+    bool beginInsert(bool appendAtEnd);
+    void moveTo(int row, bool forceScrollEvent);
+    bool accepts(int cacheRow);
+    void bindFields();
+    QString resolvedUpdateTable() const;
+    QStringList resolvedKeys() const;
+    void writeUpdate();
+    void writeInsert();
+    void writeDelete();
+    void refreshRowFromTable(int cacheRow);
+    void exec(class QSqlQuery &q, const QString &sql, const QVariantList &values) const;
+    void notifyReset();
+
+    QPointer<Connection> m_connection;
+    QStringList m_sql;
+    std::vector<std::unique_ptr<Param>> m_params;
+    QString m_updateTable, m_keyFields, m_autoIncField;
+    bool m_readOnly = false;
+
+    std::vector<std::unique_ptr<Field>> m_fields;  // every field ever bound, metadata kept
+    QHash<QString, Field *> m_fieldByName;         // lower-case name
+    QList<Field *> m_columns;                      // the fields of the current result, in order
+
+    std::vector<Row> m_rows;                       // the cache; a deleted row is left empty
+    std::vector<int> m_order;                      // cache rows in dataset order
+    std::vector<int> m_visible;                    // cache rows the filter accepts, in order
+    int m_pos = -1;
+    bool m_bof = true, m_eof = true;
+    int m_evalRow = -1;                            // cache row under filter evaluation
+
+    DataSetState m_state = DataSetState::Inactive;
+    Row m_buffer;
+    bool m_modified = false;
+
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+    QString m_filterText;
+    std::unique_ptr<FilterText> m_filter;
+
+    int m_tag = 0;
+    int m_disabled = 0;
+};
+
+} // namespace omdata

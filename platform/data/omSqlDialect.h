@@ -1,0 +1,25 @@
+#pragma once
+// The SQL the programs write is SQL Server's. On the embedded SQLite database
+// this one place gives the text SQLite runs: the "dbo." prefix dropped, "top"
+// as "limit", and the SQLite text of the few statements SQLite cannot run.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include "omConnection.h"
+
+namespace omdata {
+
+QString sqlForDialect(const QString &sql, Dialect dialect);
+
+// The value bound for a parameter: on SQLite, date-times become the stored
+// text "yyyy-MM-dd HH:mm:ss.zzz" and Booleans 1 or 0; a null keeps a type.
+QVariant bindValueFor(const QVariant &value, Dialect dialect);
+
+// The one text form of a date-time in the embedded database.
+QString storedDateTimeText(const QDateTime &t);
+
+// An identifier quoted for a generated statement: "dbo.Reports" -> "[dbo].[Reports]".
+QString quotedIdentifier(const QString &name);
+
+} // namespace omdata

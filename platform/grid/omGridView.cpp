@@ -1,0 +1,336 @@
+#include "omGridView.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace omgrid {
+
+using omdata::FilterOperator;
+using omdata::GridModel;
+
+GridTableView::GridTableView(QWidget *parent)
+    : QTreeView(parent), m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)),
+      m_filterBoxText(new QLabel(m_filterBox)), m_filterBoxClear(new QToolButton(m_filterBox))
+{
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setRootIsDecorated(false);
+    setAllColumnsShowFocus(true);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(true);
+    header()->setSortIndicatorShown(false);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QWidget::customContextMenuRequested, this, &GridTableView::headerMenu);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (!m_model)
+            return;
+        const omdata::GridColumn &col = m_model->column(c);
+        const Qt::SortOrder order = col.sortIndex >= 0 && col.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                              : Qt::AscendingOrder;
+        m_model->setSort(c, order, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (m_model && !m_syncing)
+            m_model->setColumnWidth(c, size);
+        placeFilterEditors();
+    });
+    connect(header(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (!m_model || m_syncing)
+            return;
+        m_syncing = true;
+        header()->moveSection(to, from);   // the model keeps the order; the header follows it
+        m_syncing = false;
+        m_model->moveColumn(from, to);
+    });
+
+    m_filterRow->setObjectName(QStringLiteral("FilterRow"));
+    m_filterRow->hide();
+    m_filterBox->setObjectName(QStringLiteral("FilterBox"));
+    auto *box = new QHBoxLayout(m_filterBox);
+    box->setContentsMargins(4, 2, 4, 2);
+    m_filterBoxClear->setText(QStringLiteral("×"));
+    m_filterBoxClear->setToolTip(QStringLiteral("Clear filter"));
+    box->addWidget(m_filterBoxClear);
+    box->addWidget(m_filterBoxText, 1);
+    connect(m_filterBoxClear, &QToolButton::clicked, this, [this] {
+        if (m_model)
+            m_model->clearFilters();
+        for (QLineEdit *e : m_filterEditors)
+            e->clear();
+    });
+    m_filterBox->hide();
+}
+
+void GridTableView::setDataSet(omdata::Query *dataSet)
+{
+    auto *model = new GridModel(dataSet, this);
+    if (m_model)
+        m_model->deleteLater();
+    m_model = model;
+    setModel(model);
+    connect(model, &GridModel::modelReset, this, [this] {
+        applyColumns();
+        spanGroupRows({});
+        updateFilterBox();
+        emit dataChangedInView();
+    });
+    connect(model, &GridModel::layoutApplied, this, [this] { applyColumns(); });
+    connect(model, &GridModel::currentChanged, this, &GridTableView::followDataSet);
+    connect(model, &GridModel::dataChanged, this, [this] { emit dataChangedInView(); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &i) { spanGroupRows(i); });
+    applyColumns();
+    followDataSet(model->currentIndex());
+}
+
+// ---- columns ----------------------------------------------------------------
+
+void GridTableView::applyColumns()
+{
+    if (!m_model)
+        return;
+    m_syncing = true;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const omdata::GridColumn &col = m_model->column(c);
+        setColumnHidden(c, !col.visible);
+        if (header()->sectionSize(c) != col.width)
+            header()->resizeSection(c, col.width);
+        if (header()->visualIndex(c) != c)
+            header()->moveSection(header()->visualIndex(c), c);
+    }
+    m_syncing = false;
+    setRootIsDecorated(m_model->groupCount() > 0);
+    rebuildFilterEditors();
+}
+
+void GridTableView::spanGroupRows(const QModelIndex &parent)
+{
+    if (!m_model)
+        return;
+    for (int r = 0; r < m_model->rowCount(parent); ++r) {
+        const QModelIndex i = m_model->index(r, 0, parent);
+        if (m_model->isGroupRow(i)) {
+            setFirstColumnSpanned(r, parent, true);
+            if (isExpanded(i))
+                spanGroupRows(i);
+        }
+    }
+}
+
+void GridTableView::headerMenu(const QPoint &pos)
+{
+    if (!m_model)
+        return;
+    const int c = header()->logicalIndexAt(pos);
+    QMenu menu(this);
+    if (c >= 0) {
+        const omdata::GridColumn &col = m_model->column(c);
+        menu.addAction(QStringLiteral("Sort Ascending"), this, [this, c] { m_model->setSort(c, Qt::AscendingOrder); });
+        menu.addAction(QStringLiteral("Sort Descending"), this, [this, c] { m_model->setSort(c, Qt::DescendingOrder); });
+        menu.addAction(QStringLiteral("Clear Sorting"), this, [this] { m_model->clearSort(); });
+        menu.addSeparator();
+        if (col.groupIndex < 0)
+            menu.addAction(QStringLiteral("Group By This Field"), this, [this, c] { m_model->setGroupIndex(c, m_model->groupCount()); });
+        else
+            menu.addAction(QStringLiteral("Remove From Grouping"), this, [this, c] { m_model->setGroupIndex(c, -1); });
+        menu.addAction(QStringLiteral("Expand All"), this, &QTreeView::expandAll);
+        menu.addAction(QStringLiteral("Collapse All"), this, &QTreeView::collapseAll);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Remove This Column"), this, [this, c] { m_model->setColumnVisible(c, false); });
+    }
+    QMenu *chooser = menu.addMenu(QStringLiteral("Field Chooser"));
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        QAction *a = chooser->addAction(m_model->headerData(i, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(m_model->column(i).visible);
+        connect(a, &QAction::toggled, this, [this, i](bool on) { m_model->setColumnVisible(i, on); });
+    }
+    menu.exec(header()->mapToGlobal(pos));
+}
+
+// ---- filter row and filter box ------------------------------------------------
+
+void GridTableView::setFilterRowVisible(bool on)
+{
+    m_filterRow->setVisible(on);
+    if (on)
+        rebuildFilterEditors();
+    updateGeometries();
+}
+
+bool GridTableView::filterRowVisible() const { return !m_filterRow->isHidden(); }
+
+void GridTableView::setFilterBoxMode(FilterBoxMode mode)
+{
+    m_filterBoxMode = mode;
+    updateFilterBox();
+}
+
+void GridTableView::rebuildFilterEditors()
+{
+    qDeleteAll(m_filterEditors);
+    m_filterEditors.clear();
+    if (!m_model || m_filterRow->isHidden())
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        auto *edit = new QLineEdit(m_filterRow);
+        edit->setObjectName(QStringLiteral("FilterRowEdit_") + m_model->column(c).name);
+        edit->setText(m_model->column(c).filterValue);
+        edit->setClearButtonEnabled(true);
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        // a change applies when the cell is left, not on every key stroke
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, c] {
+            if (m_model && c < m_model->columnCount())
+                m_model->setFilterValue(c, edit->text());
+        });
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, c](const QPoint &p) {
+            QMenu menu(edit);
+            const auto add = [&](const QString &text, FilterOperator op) {
+                QAction *a = menu.addAction(text, this, [this, c, op] { m_model->setFilterOperator(c, op); });
+                a->setCheckable(true);
+                a->setChecked(m_model->column(c).filterOperator == op);
+            };
+            add(QStringLiteral("Contains"), FilterOperator::Contains);
+            add(QStringLiteral("Equals"), FilterOperator::Equals);
+            add(QStringLiteral("Begins with"), FilterOperator::BeginsWith);
+            menu.exec(edit->mapToGlobal(p));
+        });
+        m_filterEditors << edit;
+    }
+    placeFilterEditors();
+}
+
+void GridTableView::placeFilterEditors()
+{
+    if (m_filterRow->isHidden())
+        return;
+    const int h = m_filterRow->height();
+    for (int c = 0; c < m_filterEditors.size(); ++c) {
+        QLineEdit *e = m_filterEditors[c];
+        e->setVisible(!isColumnHidden(c));
+        e->setGeometry(header()->sectionViewportPosition(c), 0, header()->sectionSize(c), h);
+    }
+}
+
+void GridTableView::updateFilterBox()
+{
+    QStringList parts;
+    if (m_model)
+        for (const omdata::GridColumn &c : m_model->columns())
+            if (!c.filterValue.isEmpty())
+                parts << QStringLiteral("%1 %2 '%3'")
+                             .arg(m_model->headerData(m_model->findColumn(c.name), Qt::Horizontal).toString(),
+                                  c.filterOperator == FilterOperator::Contains ? QStringLiteral("contains")
+                                  : c.filterOperator == FilterOperator::Equals ? QStringLiteral("=")
+                                                                                : QStringLiteral("begins with"),
+                                  c.filterValue);
+    m_filterBoxText->setText(parts.isEmpty() ? QStringLiteral("<No filter>") : parts.join(QStringLiteral(" and ")));
+    m_filterBoxClear->setEnabled(!parts.isEmpty());
+    const bool show = m_filterBoxMode == FilterBoxMode::Always || (m_filterBoxMode == FilterBoxMode::NonEmpty && !parts.isEmpty());
+    m_filterBox->setVisible(show);
+    updateGeometries();
+}
+
+void GridTableView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    const int hh = header()->isHidden() ? 0 : header()->sizeHint().height();
+    const int fh = m_filterRow->isHidden() ? 0 : m_filterRow->sizeHint().expandedTo(QLineEdit().sizeHint()).height();
+    const int bh = m_filterBox->isHidden() ? 0 : m_filterBox->sizeHint().height();
+    if (fh == 0 && bh == 0)
+        return;
+    setViewportMargins(0, hh + fh, 0, bh);
+    const QRect vg = viewport()->geometry();
+    if (hh)
+        header()->setGeometry(vg.left(), vg.top() - hh - fh, vg.width(), hh);
+    if (fh) {
+        m_filterRow->setGeometry(vg.left(), vg.top() - fh, vg.width(), fh);
+        placeFilterEditors();
+    }
+    if (bh)
+        m_filterBox->setGeometry(vg.left(), vg.bottom() + 1 + (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0), vg.width(), bh);
+}
+
+void GridTableView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dx)
+        placeFilterEditors();
+}
+
+// ---- the dataset's current row ------------------------------------------------
+
+void GridTableView::followDataSet(const QModelIndex &index)
+{
+    if (m_syncing || !index.isValid())
+        return;
+    m_syncing = true;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        expand(p);
+    setCurrentIndex(index);
+    scrollTo(index);
+    m_syncing = false;
+    emit dataChangedInView();
+}
+
+void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (m_syncing || !m_model || !current.isValid())
+        return;
+    if (!m_model->isGroupRow(current) && !m_model->makeCurrent(current)) {
+        // the dataset stayed where it was (a refused post): so does the focus
+        const QModelIndex back = m_model->currentIndex();
+        if (back.isValid())
+            QMetaObject::invokeMethod(this, [this, back] { followDataSet(back); }, Qt::QueuedConnection);
+    }
+    emit dataChangedInView();
+}
+
+// ---- counters and group rows ----------------------------------------------------
+
+int GridTableView::focusedRecordIndex() const
+{
+    return m_model ? m_model->recordPosition(currentIndex()) : -1;
+}
+
+int GridTableView::filteredRecordCount() const
+{
+    return m_model ? m_model->recordCount() : 0;
+}
+
+bool GridTableView::focusedRowIsGroup() const
+{
+    return m_model && m_model->isGroupRow(currentIndex());
+}
+
+bool GridTableView::expandFocusedGroupRow()
+{
+    if (!focusedRowIsGroup())
+        return true;
+    const QModelIndex group = currentIndex().siblingAtColumn(0);
+    expand(group);
+    const QModelIndex below = indexBelow(group);
+    if (below.isValid())
+        setCurrentIndex(below);
+    return true;
+}
+
+QString GridTableView::storeLayoutToText() const
+{
+    return m_model ? m_model->storeLayoutToText() : QString();
+}
+
+bool GridTableView::restoreLayoutFromText(const QString &text)
+{
+    return m_model && m_model->restoreLayoutFromText(text);
+}
+
+} // namespace omgrid

@@ -1,0 +1,71 @@
+#pragma once
+// The table view of a grid over a dataset: a tree view (group rows expand)
+// kept on the dataset's current row, with sortable headers, a filter row
+// below the headers, a filter box below the rows and a header menu for
+// grouping and hiding columns.
+#include <QPointer>
+#include <QTreeView>
+
+#include "omGridModel.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace omgrid {
+
+enum class FilterBoxMode { Never, NonEmpty, Always };
+
+class GridTableView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit GridTableView(QWidget *parent = nullptr);
+
+    void setDataSet(omdata::Query *dataSet);          // makes a model over it
+    omdata::GridModel *gridModel() const { return m_model; }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const;
+    void setFilterBoxMode(FilterBoxMode mode);
+    FilterBoxMode filterBoxMode() const { return m_filterBoxMode; }
+
+    int focusedRecordIndex() const;                   // position of the focused record among the filtered ones; -1 on a group row
+    int filteredRecordCount() const;
+    bool focusedRowIsGroup() const;
+    bool expandFocusedGroupRow();                     // expands the focused group row and focuses the row below it
+
+    QString storeLayoutToText() const;
+    bool restoreLayoutFromText(const QString &text);
+
+signals:
+    void dataChangedInView();                         // rows, filter or focus changed: counters refresh
+
+protected:
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void applyColumns();
+    void placeFilterEditors();
+    void rebuildFilterEditors();
+    void followDataSet(const QModelIndex &index);
+    void headerMenu(const QPoint &pos);
+    void spanGroupRows(const QModelIndex &parent);
+    void updateFilterBox();
+
+    QPointer<omdata::GridModel> m_model;
+    QWidget *m_filterRow;
+    QList<QLineEdit *> m_filterEditors;
+    QWidget *m_filterBox;
+    QLabel *m_filterBoxText;
+    QToolButton *m_filterBoxClear;
+    FilterBoxMode m_filterBoxMode = FilterBoxMode::NonEmpty;
+    int m_tag = 0;
+    bool m_syncing = false;
+};
+
+} // namespace omgrid

@@ -1,0 +1,112 @@
+#include "omProcessList.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace omproc {
+
+namespace {
+
+QString fileNamePart(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QByteArray readSmall(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// The state letter of /proc/<pid>/stat: the field after the ")" that closes
+// the command name.
+QChar stateOf(const QString &procDir)
+{
+    const QByteArray stat = readSmall(procDir + QStringLiteral("/stat"));
+    const int close = stat.lastIndexOf(')');
+    return close >= 0 && close + 2 < stat.size() ? QChar::fromLatin1(stat.at(close + 2)) : QChar();
+}
+
+QString exeNameOf(const QString &procDir)
+{
+    QString link = QFile::symLinkTarget(procDir + QStringLiteral("/exe"));
+    if (link.isEmpty())
+        link = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
+    if (!link.isEmpty()) {
+        if (link.endsWith(QStringLiteral(" (deleted)")))
+            link.chop(10);
+        return fileNamePart(link);
+    }
+    const QByteArray cmdline = readSmall(procDir + QStringLiteral("/cmdline"));
+    const QByteArray first = cmdline.left(cmdline.indexOf('\0'));
+    if (!first.isEmpty())
+        return fileNamePart(QString::fromLocal8Bit(first));
+    return QString::fromLocal8Bit(readSmall(procDir + QStringLiteral("/comm"))).trimmed();
+}
+
+}  // namespace
+
+QList<ProcessInfo> listProcesses(const QString &procRoot)
+{
+    QList<ProcessInfo> out;
+    const QStringList dirs = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &d : dirs) {
+        bool ok = false;
+        const qint64 pid = d.toLongLong(&ok);
+        if (!ok)
+            continue;
+        const QString procDir = procRoot + QLatin1Char('/') + d;
+        if (stateOf(procDir) == QLatin1Char('Z'))
+            continue;
+        const QString name = exeNameOf(procDir);
+        if (!name.isEmpty())
+            out.append({pid, name});
+    }
+    return out;
+}
+
+qint64 findProcessByExeName(const QString &path, const QList<qint64> &excluded, const QString &procRoot)
+{
+    const QString sought = fileNamePart(path).toUpper();
+    if (sought.isEmpty())
+        return -1;
+    for (const ProcessInfo &p : listProcesses(procRoot)) {
+        if (!excluded.contains(p.pid) && p.exeName.toUpper() == sought)
+            return p.pid;
+    }
+    return -1;
+}
+
+bool isProcessAlive(qint64 pid, const QString &procRoot)
+{
+    const QString procDir = procRoot + QLatin1Char('/') + QString::number(pid);
+    return QFileInfo::exists(procDir) && stateOf(procDir) != QLatin1Char('Z');
+}
+
+bool terminateProcess(qint64 pid, int graceMs, const QString &procRoot)
+{
+    if (pid <= 0 || pid == ::getpid())
+        return false;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    while (isProcessAlive(pid, procRoot) && timer.elapsed() < graceMs)
+        QThread::msleep(20);
+    if (isProcessAlive(pid, procRoot)) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        for (int i = 0; i < 50 && isProcessAlive(pid, procRoot); ++i)
+            QThread::msleep(20);
+    }
+    return !isProcessAlive(pid, procRoot);
+}
+
+bool isSuperUser() { return ::geteuid() == 0; }
+
+}  // namespace omproc

@@ -1,0 +1,22 @@
+#include "omTools.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace omproc {
+
+Tools::Tools(const QString &toolsFolder) : folder_(toolsFolder) {}
+
+QString Tools::find(const QString &name) const
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    if (folder_.isEmpty())
+        return QStandardPaths::findExecutable(name);
+    const QFileInfo info(folder_ + QLatin1Char('/') + name);
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
+QString Tools::folder() const { return folder_; }
+
+}  // namespace omproc

@@ -1,0 +1,31 @@
+#include "omProgramEnd.h"
+
+namespace omui {
+
+ProgramEnd::ProgramEnd(int exitCode)
+    : std::runtime_error("program end requested"), code_(exitCode)
+{
+}
+
+void endProgram(int exitCode) { throw ProgramEnd(exitCode); }
+
+int runProgram(const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const ProgramEnd &end) {
+        return end.exitCode();
+    }
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ProgramEnd &end) {
+        QCoreApplication::exit(end.exitCode());
+        return true;
+    }
+}
+
+}  // namespace omui

@@ -1,0 +1,104 @@
+#include "DetailBindings.h"
+
+#include "omQuery.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTextEdit>
+
+DetailBindings::DetailBindings(omdata::Query *dataSet, QObject *parent)
+    : QObject(parent), m_dataSet(dataSet)
+{
+    connect(dataSet, &omdata::Query::dataReset, this, &DetailBindings::refresh);
+    connect(dataSet, &omdata::Query::currentRowChanged, this, &DetailBindings::refresh);
+    connect(dataSet, &omdata::Query::rowValuesChanged, this, &DetailBindings::refresh);
+    connect(dataSet, &omdata::Query::stateChanged, this, &DetailBindings::refresh);
+}
+
+void DetailBindings::add(QWidget *widget, const QString &field, std::function<void(const QVariant &)> show)
+{
+    m_bindings.append({field, std::move(show), widget});
+}
+
+void DetailBindings::bind(QComboBox *box, const QString &field)
+{
+    box->setEditable(true);
+    add(box, field, [box](const QVariant &v) { box->setEditText(v.toString()); });
+    connect(box, &QComboBox::editTextChanged, this, [this, field](const QString &text) { write(field, text); });
+}
+
+void DetailBindings::bind(QLineEdit *edit, const QString &field)
+{
+    add(edit, field, [edit](const QVariant &v) { edit->setText(v.toString()); });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { write(field, text); });
+}
+
+void DetailBindings::bind(QDateEdit *edit, const QString &field)
+{
+    edit->setSpecialValueText(QStringLiteral(" "));
+    add(edit, field, [edit](const QVariant &v) {
+        const QDateTime t = v.toDateTime();
+        edit->setDate(t.isValid() ? t.date() : edit->minimumDate());
+    });
+    connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](QDate d) {
+        write(field, d == edit->minimumDate() ? QVariant() : QVariant(d.startOfDay()));
+    });
+}
+
+void DetailBindings::bind(QTextEdit *edit, const QString &field)
+{
+    add(edit, field, [edit](const QVariant &v) { edit->setHtml(v.toString()); });
+    connect(edit, &QTextEdit::textChanged, this, [this, edit, field] { write(field, edit->toHtml()); });
+}
+
+void DetailBindings::bind(QCheckBox *box, const QString &field)
+{
+    add(box, field, [box](const QVariant &v) { box->setChecked(v.toString() == QLatin1String("Y")); });
+    connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
+        write(field, on ? QStringLiteral("Y") : QStringLiteral("N"));
+    });
+}
+
+void DetailBindings::refresh()
+{
+    refreshExcept(QString());
+}
+
+void DetailBindings::refreshExcept(const QString &field)
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    const bool hasRow = m_dataSet->active() && (m_dataSet->isEditing() || !m_dataSet->isEmpty());
+    for (const Binding &b : m_bindings) {
+        if (b.field == field)
+            continue;
+        const omdata::Field *f = hasRow ? m_dataSet->findField(b.field) : nullptr;
+        b.show(f ? f->value() : QVariant());
+    }
+    m_updating = false;
+}
+
+void DetailBindings::write(const QString &field, const QVariant &value)
+{
+    if (m_updating || !m_dataSet->active())
+        return;
+    m_updating = true;
+    bool written = false;
+    try {
+        if (m_dataSet->isEditing() || m_dataSet->edit()) {
+            omdata::Field &f = m_dataSet->fieldByName(field);
+            written = !f.readOnly() && (f.value() == value || f.setValue(value));
+        }
+    } catch (...) {
+        m_updating = false;
+        refresh();
+        throw;
+    }
+    m_updating = false;
+    // Handlers may have filled other fields; the control being typed in keeps
+    // its text unless the change was refused.
+    refreshExcept(written ? field : QString());
+}

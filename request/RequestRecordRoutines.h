@@ -1,0 +1,18 @@
+#pragma once
+// Field checks and time stamps that the request data module's save uses.
+#include <QDateTime>
+#include <QString>
+
+namespace omdata {
+class Field;
+}
+
+// True when the field holds no value: an all-blank text or a null. Unless
+// silent, an error box names the field by its display label.
+bool IsRequiredFieldMissing(omdata::Field &field, bool silent);
+
+// The current time in UTC, the form of the insert and update stamps.
+QDateTime SetUtcNow();
+
+// The text of an HTML document without its markup.
+QString HtmlInnerText(const QString &html);

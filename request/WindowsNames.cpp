@@ -1,0 +1,13 @@
+#include "WindowsNames.h"
+
+#include "omHostIdentity.h"
+
+QString WindowsLoginName()
+{
+    return omsys::hostIdentity().userName();
+}
+
+QString GetLocalComputerName()
+{
+    return omsys::hostIdentity().computerName();
+}

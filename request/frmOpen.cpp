@@ -1,0 +1,511 @@
+#include "frmOpen.h"
+
+#include "AppInfo.h"
+#include "DataModule1.h"
+#include "DetailBindings.h"
+#include "NavigatorBar.h"
+#include "RequestApplication.h"
+#include "UserPreferences.h"
+#include "frmSplash.h"
+#include "omCore.h"
+#include "omCursor.h"
+#include "omGlobals.h"
+#include "omMessages.h"
+#include "omProgramEnd.h"
+#include "omSysUtils.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
+
+QPointer<TfrmOpen> frmOpen;
+
+namespace {
+
+const char *const kStatusCaptions[] = {"All", "Replies", "Drafts", "Submitted", "Reviewed",
+                                       "Assigned", "Completed", "Un-Resolved", "Rejected", "Canceled"};
+
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+}  // namespace
+
+TfrmOpen::TfrmOpen(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmOpen"));
+    setWindowTitle(ApplicationTitle);
+    resize(1100, 700);
+    frmOpen = this;
+
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
+    const std::array<std::pair<int, const char *>, 5> panels{
+        {{170, "Version:"}, {225, "Server:"}, {225, "Database:"}, {150, "User:"}, {125, "Theme:"}}};
+    for (size_t i = 0; i < panels.size(); ++i) {
+        StatusPanels[i] = new QLabel(QLatin1String(panels[i].second), StatusBar1);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        StatusPanels[i]->setMinimumWidth(panels[i].first);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+    setStatusBar(StatusBar1);
+
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
+    tabOverview = buildOverviewPage();
+    tabData = buildDetailPage();
+    PageControl1->addTab(tabOverview, QStringLiteral(" Overview"));
+    PageControl1->addTab(tabData, QStringLiteral(" Request"));
+    setCentralWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == FPreviousPage)
+            return;
+        if (!PageControl1Changing(index)) {
+            const QSignalBlocker block(PageControl1);
+            PageControl1->setCurrentIndex(FPreviousPage);
+            return;
+        }
+        FPreviousPage = index;
+        PageControl1Change(index);
+    });
+    buildMenus();
+}
+
+TfrmOpen::~TfrmOpen() = default;
+
+// ---- construction of the window ------------------------------------------------
+
+QWidget *TfrmOpen::buildOverviewPage()
+{
+    auto *page = named(new QWidget, "tabOverview");
+    auto *layout = new QHBoxLayout(page);
+
+    auto *left = new QVBoxLayout;
+    listStatus = named(new QListWidget(page), "listStatus");
+    for (const char *caption : kStatusCaptions)
+        listStatus->addItem(QLatin1String(caption));
+    listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
+    listStatus->setMaximumWidth(160);
+    connect(listStatus, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) { listStatusChange(item); });
+    connect(listStatus, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { listStatusClick(item); });
+    btnWorkOrder = named(new QPushButton(QStringLiteral("Work Order"), page), "btnWorkOrder");
+    left->addWidget(listStatus, 1);
+    left->addWidget(btnWorkOrder);
+    layout->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    panelSearch = named(new QWidget(page), "panelSearch");
+    auto *search = new QHBoxLayout(panelSearch);
+    editFromDate = named(new QDateEdit(panelSearch), "editFromDate");
+    editThruDate = named(new QDateEdit(panelSearch), "editThruDate");
+    for (QDateEdit *e : {editFromDate, editThruDate}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(FormatSettings.ShortDateFormat);
+    }
+    btnRunSearch = named(new QPushButton(QStringLiteral("Search"), panelSearch), "btnRunSearch");
+    connect(btnRunSearch, &QPushButton::clicked, this, &TfrmOpen::btnRunSearchClick);
+    search->addWidget(new QLabel(QStringLiteral("From Date"), panelSearch));
+    search->addWidget(editFromDate);
+    search->addWidget(new QLabel(QStringLiteral("Thru Date"), panelSearch));
+    search->addWidget(editThruDate);
+    search->addWidget(btnRunSearch);
+    search->addStretch();
+    right->addWidget(panelSearch);
+
+    gridData = named(new QTreeView(page), "gridData");
+    gridData->setRootIsDecorated(true);
+    gridData->setUniformRowHeights(true);
+    gridData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(gridData, &QTreeView::doubleClicked, this, [this] { gridDataDblClick(); });
+    right->addWidget(gridData, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+QWidget *TfrmOpen::buildDetailPage()
+{
+    auto *page = named(new QWidget, "tabData");
+    auto *form = new QFormLayout(page);
+    const auto combo = [page](const char *name) { return named(new QComboBox(page), name); };
+    auto *requesterName = named(new QLineEdit(page), "editRequesterName");
+    requesterName->setReadOnly(true);
+    editRequestor = combo("editRequestor");
+    editUnit = combo("editUnit");
+    editService = combo("editService");
+    editPriority = combo("editPriority");
+    editReference = combo("editReference");
+    editCostCenter = combo("editCostCenter");
+    editDateDesired = named(new QDateEdit(page), "editDateDesired");
+    editDateDesired->setCalendarPopup(true);
+    editDateDesired->setDisplayFormat(FormatSettings.ShortDateFormat);
+    DBHtmlNotes = named(new QTextEdit(page), "DBHtmlNotes");
+    btnChange = named(new QPushButton(QStringLiteral("Change Status"), page), "btnChange");
+
+    lMgmtOfChange = named(new QLabel(QStringLiteral("Mgmt Of Change"), page), "lMgmtOfChange");
+    cbMgmtOfChange = named(new QCheckBox(page), "cbMgmtOfChange");
+    arrowMgmtOfChange = named(new QLabel(QStringLiteral("\u2190"), page), "arrowMgmtOfChange");
+    stMgmtOfChg = named(new QLabel(QStringLiteral("Check box if request is not for a repair or direct replacement."), page),
+                        "stMgmtOfChg");
+    auto *mgmt = new QHBoxLayout;
+    mgmt->addWidget(cbMgmtOfChange);
+    mgmt->addWidget(arrowMgmtOfChange);
+    mgmt->addWidget(stMgmtOfChg, 1);
+
+    form->addRow(QStringLiteral("Requester"), requesterName);
+    form->addRow(QStringLiteral("Sub Requester"), editRequestor);
+    form->addRow(QStringLiteral("Unit"), editUnit);
+    form->addRow(QStringLiteral("Service"), editService);
+    form->addRow(QStringLiteral("Priority"), editPriority);
+    form->addRow(QStringLiteral("Date Desired"), editDateDesired);
+    form->addRow(QStringLiteral("Reference"), editReference);
+    form->addRow(QStringLiteral("Cost Center"), editCostCenter);
+    form->addRow(lMgmtOfChange, mgmt);
+    form->addRow(QStringLiteral("Notes"), DBHtmlNotes);
+    form->addRow(QString(), btnChange);
+    for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),
+                       static_cast<QWidget *>(arrowMgmtOfChange), static_cast<QWidget *>(stMgmtOfChg)})
+        w->setVisible(false);
+    return page;
+}
+
+void TfrmOpen::buildMenus()
+{
+    QMenu *setup = menuBar()->addMenu(QStringLiteral("Setup"));
+    btnViewAll = named(setup->addAction(QStringLiteral("View All Requests")), "btnViewAll");
+    btnViewAll->setVisible(false);
+    connect(btnViewAll, &QAction::triggered, this, &TfrmOpen::btnViewAllClick);
+    btnChangeRequester = named(setup->addAction(QStringLiteral("Change Requester")), "btnChangeRequester");
+    connect(btnChangeRequester, &QAction::triggered, this, &TfrmOpen::btnChangeRequesterClick);
+
+    QToolBar *bar = named(addToolBar(QStringLiteral("Main")), "barMain");
+    btnSearch = named(bar->addAction(QStringLiteral("Search Date Range")), "btnSearch");
+    btnSearch->setToolTip(QStringLiteral("Show / hide search options"));
+    connect(btnSearch, &QAction::triggered, this, &TfrmOpen::btnSearchClick);
+    lbCount = named(new QLabel(QStringLiteral("0 Records"), bar), "lbCount");
+    lbSendingEmail = named(new QLabel(QStringLiteral("Sending Email..."), bar), "lbSendingEmail");
+    // The navigator needs the request dataset; it joins the bar once the data
+    // module exists (AttachDataModule).
+    navData = nullptr;
+    bar->addSeparator();
+    bar->addWidget(lbCount);
+    bar->addWidget(lbSendingEmail);
+}
+
+void TfrmOpen::AttachDataModule()
+{
+    TDataModule1 &dm = *DataModule1;
+    dm.setWindow(this);
+    omdata::Query *requests = dm.sqlRequests;
+
+    View1 = new omdata::GridModel(requests, this);
+    View1->setObjectName(QStringLiteral("View1"));
+    buildGridColumns();
+    gridData->setModel(View1);
+    connect(gridData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid() && !View1->isGroupRow(index) && index != View1->currentIndex()
+                    && !View1->makeCurrent(index))
+                    gridData->setCurrentIndex(View1->currentIndex());
+            });
+    connect(View1, &omdata::GridModel::currentChanged, this, [this](const QModelIndex &index) {
+        if (gridData->currentIndex().row() != index.row() || gridData->currentIndex().parent() != index.parent())
+            gridData->setCurrentIndex(index);
+        View1DataChanged();
+    });
+    connect(View1, &QAbstractItemModel::modelReset, this, &TfrmOpen::View1DataChanged);
+    connect(View1, &QAbstractItemModel::rowsInserted, this, &TfrmOpen::View1DataChanged);
+    connect(View1, &QAbstractItemModel::rowsRemoved, this, &TfrmOpen::View1DataChanged);
+
+    navData = new NavigatorBar(requests, this);
+    navData->setObjectName(QStringLiteral("navData"));
+    navData->addCustomButton(QStringLiteral("Search"), QStringLiteral("Search"));
+    navData->onButtonClick = [this](int index) { return navDataButtonsButtonClick(index); };
+    if (auto *bar = findChild<QToolBar *>(QStringLiteral("barMain")))
+        bar->insertWidget(bar->actions().value(0), navData);
+
+    FBindings = new DetailBindings(requests, this);
+    FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequesterName")), QStringLiteral("Requester"));
+    FBindings->bind(editRequestor, QStringLiteral("SubRequester"));
+    FBindings->bind(editUnit, QStringLiteral("UnitName"));
+    FBindings->bind(editService, QStringLiteral("Service"));
+    FBindings->bind(editPriority, QStringLiteral("Priority"));
+    FBindings->bind(editDateDesired, QStringLiteral("DateDesired"));
+    FBindings->bind(editReference, QStringLiteral("Reference"));
+    FBindings->bind(editCostCenter, QStringLiteral("CostCenter"));
+    FBindings->bind(DBHtmlNotes, QStringLiteral("ServiceNotes"));
+    FBindings->bind(cbMgmtOfChange, QStringLiteral("MgmtOfChange"));
+}
+
+void TfrmOpen::buildGridColumns()
+{
+    const auto column = [this](const char *field, const char *caption, bool visible = true) {
+        omdata::GridColumn c;
+        c.name = QStringLiteral("View1") + QLatin1String(field);
+        c.fieldName = QLatin1String(field);
+        c.caption = QLatin1String(caption);
+        c.visible = visible;
+        return c;
+    };
+    omdata::GridColumn reply = column("ReviewerChanged", "Reply");
+    reply.kind = omdata::ColumnKind::Image;
+    reply.width = 40;
+    reply.images.insert(QStringLiteral("1"), style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    View1->addColumn(reply);
+    View1->addColumn(column("UnitName", ""));
+    View1->addColumn(column("Service", ""));
+    View1->addColumn(column("Requester", ""));
+    omdata::GridColumn requested = column("DateRequested", "Date Requested");
+    requested.sortIndex = 0;
+    View1->addColumn(requested);
+    View1->addColumn(column("DateDesired", "Date Desired"));
+    for (const char *f : {"Priority", "Status", "Location"})
+        View1->addColumn(column(f, ""));
+    View1->addColumn(column("WorkOrder", "Work Order"));
+    View1->addColumn(column("AssignedDate", "Assigned Date"));
+    View1->addColumn(column("AssignedBy", "Assigned By"));
+    View1->addColumn(column("CompletedDate", "Completed Date"));
+    View1->addColumn(column("UnitNumber", ""));
+    const std::pair<const char *, const char *> hidden[] = {
+        {"Site", ""}, {"RequesterChanged", "Requester Changed"}, {"CostCenter", "Cost Center"},
+        {"CreatedTime", "Created Time"}, {"SubRequester", "Sub Requester"}, {"WinLogin", "Win Login"},
+        {"Reference", ""}, {"SubStatus", "Sub Status"}, {"RecordNumber", "Request Number"}};
+    for (const auto &[field, caption] : hidden)
+        View1->addColumn(column(field, caption, false));
+}
+
+// ---- seams the data module uses ---------------------------------------------------
+
+void TfrmOpen::showDetailPage()
+{
+    PageControl1->setCurrentWidget(tabData);
+}
+
+bool TfrmOpen::detailPageShown() const
+{
+    return PageControl1->currentWidget() == tabData;
+}
+
+bool TfrmOpen::focusedRowIsGroup() const
+{
+    return View1 && View1->isGroupRow(gridData->currentIndex());
+}
+
+void TfrmOpen::setStatusChangeAllowed(bool allowed)
+{
+    btnChange->setVisible(allowed);
+    editUnit->setEnabled(allowed);
+}
+
+void TfrmOpen::focusRequesterBox()
+{
+    if (editRequestor->isVisible() && editRequestor->isEnabled())
+        editRequestor->setFocus();
+}
+
+void TfrmOpen::setSendingEmailVisible(bool visible)
+{
+    lbSendingEmail->setVisible(visible);
+}
+
+// ---- start-up -------------------------------------------------------------------
+
+QString TfrmOpen::ErrorCheckFlagFile()
+{
+    const QString setting = qEnvironmentVariable("OM_ERROR_CHECK_FILE");
+    return setting.isEmpty() ? QDir::tempPath() + QStringLiteral("/ErrorCheckOQ.txt") : setting;
+}
+
+void TfrmOpen::Diagnostic(const QString &text)
+{
+    if (vErrorChecking)
+        omui::showMessage(ApplicationTitle, text, omui::Icon::None);
+}
+
+void TfrmOpen::FormCreate()
+{
+    Initialize_OmGlobalRecord();
+    StartWithSettings();
+}
+
+void TfrmOpen::StartWithSettings()
+{
+    omui::showWaitCursor();
+    SetAppInfoDefaults(AppInfo);
+    if (auto *app = dynamic_cast<RequestApplication *>(QCoreApplication::instance()))
+        app->OnException = [this](const std::exception &e) { AppException(e); };
+
+    CreateDataModule<TDataModule1>(QCoreApplication::instance());
+    AttachDataModule();
+    TDataModule1 &dm = *DataModule1;
+    AppInfo.ADO = dm.ADO1;
+    try {
+        DatabaseConnected(*dm.ADO1, GlobalRecord.DBConnStr);
+    } catch (const std::exception &e) {
+        qCWarning(lcRequestStart).noquote() << "Open DoDatabaseConnect call:" << QString::fromUtf8(e.what());
+    }
+    if (!dm.ADO1->connected()) {
+        omui::restoreCursor();
+        omui::endProgram(0);
+    }
+
+    vErrorChecking = false;
+    if (QFileInfo::exists(ErrorCheckFlagFile())) {
+        vErrorChecking = true;
+        Diagnostic(QStringLiteral("Error Checking is enabled."));
+    }
+
+    StatusPanels[0]->setText(QStringLiteral("Version: ") + GlobalRecord.ProgramVersion);
+    StatusPanels[1]->setText(QStringLiteral("Server: ") + GlobalRecord.DBServerName + QString(8, QLatin1Char(' ')));
+    StatusPanels[2]->setText(QStringLiteral("Database: ") + GlobalRecord.DBName + QString(8, QLatin1Char(' ')));
+
+    dm.sqlDefaults->open();
+    Diagnostic(QStringLiteral("Defaults Table Read."));
+    const bool themesRefused = dm.sqlDefaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
+    if (themesRefused)
+        AppInfo.AppStyle = QStringLiteral("Windows");
+
+    GetExtInfo();
+    Diagnostic(QStringLiteral("Extended Info Read."));
+    LoadUserPreferences(AppInfo, *dm.sqlOQUserDef);
+    Diagnostic(QStringLiteral("App Info Read."));
+    dm.GetUserDefinitions(AppInfo.Employee);
+    Diagnostic(QStringLiteral("User Definitions Read."));
+
+    if (themesRefused)
+        AppInfo.AppStyle = QStringLiteral("Windows");
+    AppInfo.Rap = 0;
+
+    PageControl1->setCurrentWidget(tabOverview);
+    SelectDefaultStatus();
+    const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
+    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
+    editThruDate->setDate(QDate::currentDate());
+    panelSearch->setVisible(false);
+    RunSearch(SelectedStatusCaption(true));
+    Diagnostic(QStringLiteral("Initial Search Completed."));
+    dm.ProcessCodes();
+    lbSendingEmail->setVisible(false);
+    omui::restoreCursor();
+}
+
+void TfrmOpen::FormShow()
+{
+    if (frmSplash) {
+        try {
+            frmSplash->close();
+            delete frmSplash;
+        } catch (...) {
+        }
+    }
+    if (GlobalRecord.UserFullName.isEmpty()) {
+        omui::showMessage(ApplicationTitle, QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
+                          omui::Icon::Information);
+        omui::endProgram(0);
+    }
+    SetUserPanel();
+    TDataModule1 &dm = *DataModule1;
+    const auto fixedList = [&dm](const char *column) {
+        return dm.sqlDefaults->active()
+            && dm.sqlDefaults->fieldByName(QLatin1String(column)).asString() == QLatin1String("Y");
+    };
+    editUnit->setInsertPolicy(fixedList("RequestsRequireUnit") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
+    editService->setInsertPolicy(fixedList("RequestsRequireService") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
+
+    const bool mgmt = AppInfo.MgmtOfChangeReqEnabled == QLatin1String("Y");
+    for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),
+                       static_cast<QWidget *>(arrowMgmtOfChange), static_cast<QWidget *>(stMgmtOfChg)})
+        w->setVisible(mgmt);
+    if (mgmt && View1->findColumn(QStringLiteral("View1MgmtOfChange")) < 0) {
+        omdata::GridColumn c;
+        c.name = QStringLiteral("View1MgmtOfChange");
+        c.fieldName = QStringLiteral("MgmtOfChange");
+        c.caption = QStringLiteral("Mgmt Of Chg");
+        c.kind = omdata::ColumnKind::CheckBox;
+        c.width = 84;
+        View1->addColumn(c);
+    }
+    const int mgmtColumn = View1->findColumn(QStringLiteral("View1MgmtOfChange"));
+    if (mgmtColumn >= 0)
+        View1->setColumnVisible(mgmtColumn, mgmt);
+    gridData->setFocus();
+}
+
+void TfrmOpen::SetUserPanel()
+{
+    StatusPanels[3]->setText(QStringLiteral("User: ") + GlobalRecord.UserFullName);
+}
+
+void TfrmOpen::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+// ---- end ----------------------------------------------------------------------------
+
+bool TfrmOpen::FormCloseQuery()
+{
+    if (DataModule1 && DataModule1->sqlRequests->isEditing()) {
+        StopMsg(QStringLiteral("Please post or cancel the current request record before closing."));
+        showDetailPage();
+        return false;
+    }
+    if (AppInfo.PromptClose != 0)
+        return omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you wish to exit OrvaneRequest?"),
+                                 omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
+            == omui::Button::Yes;
+    return true;
+}
+
+void TfrmOpen::FormClose()
+{
+    if (DataModule1)
+        SaveUserPreferences(AppInfo, *DataModule1->sqlOQUserDef);
+}
+
+void TfrmOpen::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmOpen::AppException(const std::exception &E)
+{
+    const QString message = QString::fromUtf8(E.what());
+    omui::showMessage(ApplicationTitle, message, omui::Icon::Error);
+    if (DataModule1)
+        DataModule1->WriteError(QStringLiteral("System"), message);
+    omui::restoreCursor();
+}

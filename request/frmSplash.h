@@ -1,0 +1,22 @@
+#pragma once
+// The window shown while the request client starts: logo, version, copyright
+// and the connecting notice.
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+
+class TfrmSplash : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSplash(QWidget *parent = nullptr);
+
+    QLabel *lAppVersion;
+    QLabel *lAppCopyright;
+    QLabel *ConnectionStatus;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+extern QPointer<TfrmSplash> frmSplash;

@@ -1,0 +1,38 @@
+// OrvaneRequest: the splash while the main window starts the program, then
+// the message loop.
+#include "AppInfo.h"
+#include "RequestApplication.h"
+#include "frmOpen.h"
+#include "frmSplash.h"
+#include "omProgramVariant.h"
+
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    RequestApplication app(argc, argv);
+    SetProgramVariant(omProgramVariant::RequestClient);
+    return omui::runProgram([&app] {
+        frmSplash = new TfrmSplash;
+        try {
+            frmSplash->show();
+            frmSplash->repaint();
+            app.setApplicationName(ApplicationTitle);
+            auto *window = new TfrmOpen;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            try {
+                window->FormCreate();
+            } catch (const omui::ProgramEnd &) {
+                throw;
+            } catch (const std::exception &e) {
+                window->AppException(e);
+            }
+        } catch (...) {
+            delete frmSplash;
+            throw;
+        }
+        QTimer::singleShot(0, frmOpen, [] { frmOpen->show(); });
+        // The main window frees the splash when it shows.
+        return app.exec();
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Shared set-up of the common library's tests: a known computer and user,
+// a fresh GlobalRecord, the request client's variant, recorded message boxes.
+#include "omGlobals.h"
+#include "omHostIdentity.h"
+#include "omProgramEnd.h"
+#include "omProgramFile.h"
+#include "omProgramVariant.h"
+#include "omRecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace omtest {
+
+class FixedHost final : public omsys::HostIdentity {
+public:
+    FixedHost() { omsys::setHostIdentity(this); }
+    ~FixedHost() override { omsys::setHostIdentity(nullptr); }
+    QString computerName() const override { return QStringLiteral("WS01"); }
+    QString userName() const override { return QStringLiteral(" jdoe\t"); }
+};
+
+inline void resetCommonState()
+{
+    GlobalRecord = omGlobalRecord{};
+    SetProgramVariant(omProgramVariant::RequestClient);
+    omsys::setProgramFileVersionOverride(std::nullopt);
+    omsys::setProgramFilePathOverride(std::nullopt);
+}
+
+class CommonTest : public ::testing::Test {
+protected:
+    CommonTest() { resetCommonState(); }
+    ~CommonTest() override { resetCommonState(); }
+
+    QString writeFile(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    FixedHost host;
+};
+
+// Runs f, which must end the program with the given exit code.
+template <class F>
+void expectProgramEnd(F &&f, int exitCode)
+{
+    try {
+        f();
+        ADD_FAILURE() << "the program did not end";
+    } catch (const omui::ProgramEnd &end) {
+        EXPECT_EQ(end.exitCode(), exitCode);
+    }
+}
+
+// Key and IV texts used by the tests' encrypted values.
+inline const QString kTestKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+inline const QString kTestIV = QStringLiteral("k3y9iv0example0x");
+
+}  // namespace omtest

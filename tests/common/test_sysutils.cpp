@@ -1,0 +1,89 @@
+#include "omCommonTestSupport.h"
+#include "omSysUtils.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+using omtest::CommonTest;
+using SysUtils = CommonTest;
+
+TEST_F(SysUtils, VersionTextsFromTheProgramFile)
+{
+    omsys::setProgramFileVersionOverride(omsys::FileVersion{23, 4, 9, 120});
+    EXPECT_EQ(ExeVersionText2(), "23.4");
+    EXPECT_EQ(ExeVersionText3(), "23.4.9");
+    EXPECT_EQ(ExeVersionText4(), "23.4.9.120");
+    EXPECT_EQ(ExeDBVersionText(2), "0023.004.009.00120");
+
+    omsys::setProgramFileVersionOverride(std::optional<omsys::FileVersion>());  // no version at all
+    EXPECT_EQ(ExeVersionText4(), "0.0.0.0");
+    quint16 a = 7, b = 7, c = 7, d = 7;
+    GetExeFileVersion(a, b, c, d);
+    EXPECT_EQ(a + b + c + d, 28);  // outputs untouched
+
+    omsys::setProgramFileVersionOverride(std::nullopt);  // the build's own version
+    const omsys::FileVersion built = omsys::builtVersion();
+    EXPECT_EQ(ExeVersionText4(), omsys::fileVersionText());
+    EXPECT_EQ(ExeVersionText2(), QString("%1.%2").arg(built.major).arg(built.minor));
+    EXPECT_FALSE(omsys::copyrightText().isEmpty());
+}
+
+TEST_F(SysUtils, TextHelpers)
+{
+    EXPECT_EQ(StrToGUID("0123456789abcdef0123456789abcdef"), "01234567-89AB-CDEF-0123-456789ABCDEF");
+    EXPECT_EQ(StrToGUID("01234567-89ab-cdef-0123-456789abcdef"), "01234567-89ab-cdef-0123-456789abcdef");
+    EXPECT_EQ(StrToGUID("abc"), "abc");
+    EXPECT_EQ(StrToGUID(""), "");
+
+    EXPECT_TRUE(IsEmptyStr(" \t \r\n"));
+    EXPECT_TRUE(IsEmptyStr(""));
+    EXPECT_FALSE(IsEmptyStr(" x "));
+    EXPECT_EQ(TrimText("\t a b \x01"), "a b");
+
+    EXPECT_EQ(PadLeftWith("23", '0', 2), "0023");
+    EXPECT_EQ(PadLeftWith("120", '0', 2), "00120");
+    EXPECT_EQ(PadLeftWith("x", '0', 0), "x");
+}
+
+namespace {
+
+// Notes the cursor shown while a box is up.
+class CursorSpy final : public omui::MessageService {
+public:
+    CursorSpy() { omui::setMessageService(this); }
+    ~CursorSpy() override { omui::setMessageService(nullptr); }
+    omui::Button show(const omui::MessageRequest &) override
+    {
+        shape = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BitmapCursor;
+        return omui::Button::Ok;
+    }
+    Qt::CursorShape shape = Qt::BitmapCursor;
+};
+
+}  // namespace
+
+TEST_F(SysUtils, StopMsgShowsTheArrowAndRestoresTheCursor)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    {
+        CursorSpy spy;
+        StopMsg("Bad thing");
+        EXPECT_EQ(spy.shape, Qt::ArrowCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+TEST_F(SysUtils, MessageBoxes)
+{
+    StopMsg("Bad thing");
+    InfoMsg("Caption", "Careful");
+
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].caption, "Error");
+    EXPECT_EQ(messages.shown[0].text, "Bad thing");
+    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Error);
+    EXPECT_EQ(messages.shown[0].buttons, QList<omui::Button>{omui::Button::Ok});
+    EXPECT_EQ(messages.shown[1].caption, "Caption");
+    EXPECT_EQ(messages.shown[1].icon, omui::Icon::Warning);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The utility's main window as the program creates it, with the program file
+// placed in a temporary folder, messages recorded, and the data module made.
+#include "frmMain.h"
+#include "omConfigDM.h"
+#include "omRecordingMessages.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace omtest {
+
+class ConfigTestWindow {
+public:
+    // Creates the window; FormCreate runs unless told otherwise.
+    explicit ConfigTestWindow(const QStringList &commandLine = {}, bool runFormCreate = true);
+    ~ConfigTestWindow();
+
+    QString folder() const { return dir.path(); }
+    QString settingsPath() const { return dir.path() + QStringLiteral("/OrvaneMaintenance.ini"); }
+    // Writes a file into the program folder.
+    void writeFile(const QString &name, const QByteArray &content) const;
+
+    QTemporaryDir dir;
+    RecordingMessages messages;
+    std::unique_ptr<TfrmMain> window;
+};
+
+}  // namespace omtest

@@ -1,0 +1,527 @@
+// The dataset against real SQLite files reached through the ODBC driver.
+#include <gtest/gtest.h>
+
+#include "omConnection.h"
+#include "omQuery.h"
+#include "omTestDatabase.h"
+
+using namespace omdata;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn.setConnectionString(db.connectionString());
+        conn.open();
+        exec("insert into Codes (CodeType, Code, Description, SiteLimitCodes) values "
+             "('Priority - Requests', 'Normal', 'Normal work', '<All>'),"
+             "('Priority - Requests', 'Urgent', null, 'North~'),"
+             "('Reference - Work Orders', 'normal', 'lower case', 'South~'),"
+             "('Reference - Work Orders', 'PM', 'Preventive', '')");
+    }
+    int exec(const QString &sql)
+    {
+        Query q(&conn);
+        q.setSql(sql);
+        return q.execSql();
+    }
+    void openCodes(Query &q)
+    {
+        q.setSql(QStringLiteral("select * from Codes order by RecordNumber"));
+        q.setUpdateTable(QStringLiteral("Codes"));
+        q.setAutoIncField(QStringLiteral("RecordNumber"));
+        q.open();
+    }
+    QStringList codes(Query &q)
+    {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(QStringLiteral("Code")).asString();
+        return out;
+    }
+    int count(const QString &where)
+    {
+        Query q(&conn);
+        q.setSql(QStringLiteral("select count(*) as n from Codes where ") + where);
+        q.open();
+        return q.fieldByName(QStringLiteral("n")).asInteger();
+    }
+
+    omtest::TestDatabase db;
+    Connection conn;
+};
+
+// Records the order in which the dataset fires its events.
+struct EventLog {
+    QStringList events;
+    void attach(Query &q)
+    {
+        auto rec = [this](const char *name) { return [this, name](Query &) { events << QString::fromLatin1(name); }; };
+        q.afterOpen = rec("AfterOpen");
+        q.beforeInsert = rec("BeforeInsert");
+        q.afterInsert = rec("AfterInsert");
+        q.beforeEdit = rec("BeforeEdit");
+        q.afterEdit = rec("AfterEdit");
+        q.beforePost = rec("BeforePost");
+        q.afterPost = rec("AfterPost");
+        q.beforeDelete = rec("BeforeDelete");
+        q.afterDelete = rec("AfterDelete");
+        q.afterScroll = rec("AfterScroll");
+        q.afterCancel = rec("AfterCancel");
+    }
+    QString take() { const QString s = events.join(u','); events.clear(); return s; }
+};
+
+} // namespace
+
+TEST_F(QueryTest, OpensAllRowsAndNavigates)
+{
+    Query q(&conn);
+    openCodes(q);
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(codes(q), QStringList({"Normal", "Urgent", "normal", "PM"}));
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("PM"));   // stays on the last row
+    q.last();
+    q.prior();
+    EXPECT_EQ(q.recNo(), 3);
+    q.first();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 1);
+
+    // a null reads as empty text and 0; field names ignore case
+    q.next();
+    Field &desc = q.fieldByName(QStringLiteral("description"));
+    EXPECT_TRUE(desc.isNull());
+    EXPECT_EQ(desc.asString(), QString());
+    EXPECT_EQ(desc.asInteger(), 0);
+    EXPECT_THROW(q.fieldByName(QStringLiteral("NoSuchColumn")), DatabaseError);
+    q.close();
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(q.recordCount(), 0);
+}
+
+TEST_F(QueryTest, FieldMetadataFollowsTheSchema)
+{
+    Query q(&conn);
+    q.setSql(QStringLiteral("select * from Requests"));
+    q.setAutoIncField(QStringLiteral("RecordNumber"));
+    q.open();
+    struct Case { const char *field; FieldType type; int size; };
+    const Case cases[] = {
+        {"RecordNumber", FieldType::AutoInc, 0}, {"Requester", FieldType::String, 35},
+        {"UnitName", FieldType::String, 80}, {"Status", FieldType::String, 15},
+        {"ServiceNotes", FieldType::Memo, 0}, {"DateRequested", FieldType::DateTime, 0},
+        {"RequesterChanged", FieldType::Integer, 0}, {"InsertUserID", FieldType::LargeInt, 0},
+    };
+    for (const Case &c : cases) {
+        Field &f = q.fieldByName(QString::fromLatin1(c.field));
+        EXPECT_EQ(f.dataType(), c.type) << c.field;
+        EXPECT_EQ(f.size(), c.size) << c.field;
+    }
+    Query d(&conn);
+    d.setSql(QStringLiteral("select RequireSubRequester from Defaults"));
+    d.open();
+    EXPECT_EQ(d.fieldByName(QStringLiteral("RequireSubRequester")).dataType(), FieldType::Bit);
+
+    // labels and switches survive reopening
+    Field &unit = q.fieldByName(QStringLiteral("UnitName"));
+    unit.setDisplayLabel(QStringLiteral("Eqp Name"));
+    unit.setReadOnly(true);
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("UnitName")).displayLabel(), QStringLiteral("Eqp Name"));
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("UnitName")).readOnly());
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Site")).displayLabel(), QStringLiteral("Site"));
+}
+
+TEST_F(QueryTest, ParametersAreBoundNeverSpliced)
+{
+    Query q(&conn);
+    q.addSql(QStringLiteral("select Code from Codes"));
+    q.addSql(QStringLiteral("where CodeType=:pType and (Code=:pCode or Description=:pCode)"));
+    q.addSql(QStringLiteral("and Code<>':notAParam'"));
+    EXPECT_EQ(q.paramNames(), QStringList({"pType", "pCode"}));
+    q.paramByName(QStringLiteral("pType")).setAsString(QStringLiteral("Priority - Requests"));
+    q.paramByName(QStringLiteral("pCode")).setAsString(QStringLiteral("Urgent"));
+    q.open();
+    EXPECT_EQ(codes(q), QStringList({"Urgent"}));
+
+    q.close();
+    q.paramByName(QStringLiteral("pCode")).setAsString(QStringLiteral("x' or '1'='1"));
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_THROW(q.paramByName(QStringLiteral("pOther")), DatabaseError);
+
+    // text compares without regard to case, as on the server
+    q.close();
+    q.paramByName(QStringLiteral("pType")).setAsString(QStringLiteral("PRIORITY - REQUESTS"));
+    q.paramByName(QStringLiteral("pCode")).setAsString(QStringLiteral("urgent"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(QueryTest, StatesAndEventsInOrder)
+{
+    Query q(&conn);
+    EventLog log;
+    log.attach(q);
+    openCodes(q);
+    EXPECT_EQ(log.take(), QStringLiteral("AfterOpen,AfterScroll"));
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+
+    ASSERT_TRUE(q.append());
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    EXPECT_EQ(log.take(), QStringLiteral("BeforeInsert,AfterInsert,AfterScroll"));
+    EXPECT_EQ(q.recordCount(), 5);
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Low"));
+    ASSERT_TRUE(q.post());
+    EXPECT_EQ(log.take(), QStringLiteral("BeforePost,AfterPost"));
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+
+    ASSERT_TRUE(q.edit());
+    EXPECT_EQ(log.take(), QStringLiteral("BeforeEdit,AfterEdit"));
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("changed"));
+    q.cancel();
+    EXPECT_EQ(log.take(), QStringLiteral("AfterCancel"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Description")).asString(), QString());
+
+    // moving off a changed row posts it first
+    q.edit();
+    q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("posted by moving"));
+    log.take();
+    q.first();
+    EXPECT_EQ(log.take(), QStringLiteral("BeforePost,AfterPost,AfterScroll"));
+    EXPECT_EQ(count(QStringLiteral("Description='posted by moving'")), 1);
+
+    q.last();
+    log.take();
+    ASSERT_TRUE(q.deleteRecord());
+    EXPECT_EQ(log.take(), QStringLiteral("BeforeDelete,AfterDelete,AfterScroll"));
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(count(QStringLiteral("Code='Low'")), 0);
+
+    // a cancelled insert leaves no row behind
+    q.insert();
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(codes(q), QStringList({"Normal", "Urgent", "normal", "PM"}));
+
+    // a field can only be assigned while editing
+    EXPECT_THROW(q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("x")), DatabaseError);
+}
+
+TEST_F(QueryTest, BeforeHandlersAbortSilentlyAndKeepTheState)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.last();
+    bool refuse = true;
+    q.beforeEdit = q.beforeInsert = q.beforeDelete = [&](Query &) { if (refuse) abortAction(); };
+    EXPECT_FALSE(q.edit());
+    EXPECT_FALSE(q.insert());
+    EXPECT_FALSE(q.deleteRecord());
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(q.recNo(), 4);
+
+    // an aborted post keeps the insert and its values; nothing is written
+    refuse = false;
+    q.beforePost = [&](Query &) { if (refuse) abortAction(); };
+    ASSERT_TRUE(q.insert());
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Held"));
+    refuse = true;
+    EXPECT_FALSE(q.post());
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("Held"));
+    EXPECT_EQ(count(QStringLiteral("Code='Held'")), 0);
+    q.next();   // moving must post, which is refused: the row stays
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    refuse = false;
+    EXPECT_TRUE(q.post());
+    EXPECT_EQ(count(QStringLiteral("Code='Held'")), 1);
+
+    // a handler that cancels and aborts discards the changes
+    q.beforePost = [](Query &ds) { if (ds.fieldByName(QStringLiteral("Code")).asString().isEmpty()) { ds.cancel(); abortAction(); } };
+    q.append();
+    EXPECT_FALSE(q.post());
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(q.recordCount(), 5);
+}
+
+TEST_F(QueryTest, EditOnAnEmptyDatasetStartsAnInsert)
+{
+    Query q(&conn);
+    EventLog log;
+    q.setSql(QStringLiteral("select * from Codes where Code='none'"));
+    q.open();
+    log.attach(q);
+    ASSERT_TRUE(q.isEmpty());
+    ASSERT_TRUE(q.edit());
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    EXPECT_EQ(log.take(), QStringLiteral("BeforeInsert,AfterInsert,AfterScroll"));
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("FromEdit"));
+    ASSERT_TRUE(q.post());
+    EXPECT_EQ(count(QStringLiteral("Code='FromEdit'")), 1);
+}
+
+TEST_F(QueryTest, ReadOnlyDatasetAndFieldsRefuseChanges)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.setReadOnly(true);
+    EXPECT_THROW(q.edit(), DatabaseError);
+    EXPECT_THROW(q.append(), DatabaseError);
+    EXPECT_THROW(q.deleteRecord(), DatabaseError);
+    q.setReadOnly(false);
+    q.fieldByName(QStringLiteral("Code")).setReadOnly(true);
+    q.edit();
+    EXPECT_THROW(q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("x")), DatabaseError);
+}
+
+TEST_F(QueryTest, FiltersDecideWhatNavigationLocateAndCountSee)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.onFilterRecord = [](Query &ds, bool &accept) {
+        accept = ds.fieldByName(QStringLiteral("CodeType")).asString() == QStringLiteral("Reference - Work Orders");
+    };
+    q.setFiltered(true);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(codes(q), QStringList({"normal", "PM"}));
+    EXPECT_FALSE(q.locate(QStringLiteral("Code"), QStringLiteral("Urgent")));
+
+    q.onFilterRecord = nullptr;
+    struct Case { QString filter; bool caseInsensitive; QStringList expected; };
+    const Case cases[] = {
+        {QStringLiteral("Code='Normal'"), false, {"Normal"}},
+        {QStringLiteral("Code='Normal'"), true, {"Normal", "normal"}},
+        {QStringLiteral("CodeType='Priority - Requests' and Code<>'Normal'"), false, {"Urgent"}},
+        {QStringLiteral("RecordNumber>=3"), false, {"normal", "PM"}},
+        {QStringLiteral("Description='Preventive'"), false, {"PM"}},
+    };
+    for (const Case &c : cases) {
+        q.setFilterCaseInsensitive(c.caseInsensitive);
+        q.setFilterText(c.filter);
+        EXPECT_EQ(codes(q), c.expected) << c.filter.toStdString();
+        EXPECT_EQ(q.recordCount(), c.expected.size()) << c.filter.toStdString();
+    }
+    EXPECT_THROW(q.setFilterText(QStringLiteral("Code like 'N%'")), DatabaseError);
+    q.setFiltered(false);
+    EXPECT_EQ(q.recordCount(), 4);
+}
+
+TEST_F(QueryTest, LocateIsExactAndKeepsThePositionOnAMiss)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.last();
+    EXPECT_FALSE(q.locate(QStringLiteral("Code"), QStringLiteral("NORMAL")));
+    EXPECT_EQ(q.recNo(), 4);
+    EXPECT_TRUE(q.locate(QStringLiteral("Code"), QStringLiteral("normal")));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_TRUE(q.locate(QStringLiteral("Code"), QStringLiteral("NORMAL"), LocateCaseInsensitive));
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_TRUE(q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Reference - Work Orders"), QStringLiteral("PM")}));
+    EXPECT_EQ(q.recNo(), 4);
+    EXPECT_FALSE(q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Priority - Requests"), QStringLiteral("PM")}));
+    EXPECT_EQ(q.recNo(), 4);
+    EXPECT_TRUE(q.locate(QStringLiteral("RecordNumber"), 2));   // numbers match across types
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("Urgent"));
+    EXPECT_TRUE(q.locate(QStringLiteral("Description"), QVariant()));   // a null finds a null
+    EXPECT_EQ(q.recNo(), 2);
+}
+
+TEST_F(QueryTest, ChangesThatReachNoRowAreErrors)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.locate(QStringLiteral("Code"), QStringLiteral("PM"));
+    exec("delete from Codes where Code='PM'");   // another user removes the row
+    q.edit();
+    q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("lost"));
+    EXPECT_THROW(q.post(), DatabaseError);
+    EXPECT_EQ(q.state(), DataSetState::Edit);      // the user's values stay for another try
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Description")).asString(), QStringLiteral("lost"));
+    q.cancel();
+    EXPECT_THROW(q.deleteRecord(), DatabaseError);
+    EXPECT_EQ(q.recordCount(), 4);
+
+    // an edit that changes nothing writes nothing and succeeds
+    q.first();
+    q.edit();
+    EXPECT_TRUE(q.post());
+}
+
+TEST_F(QueryTest, InsertReadsBackTheKeyAndTheStoredRow)
+{
+    Query q(&conn);
+    q.setSql(QStringLiteral("select * from Requests"));
+    q.setUpdateTable(QStringLiteral("Requests"));
+    q.setKeyFields(QStringLiteral("RecordNumber"));
+    q.setAutoIncField(QStringLiteral("RecordNumber"));
+    q.open();
+    for (int i = 1; i <= 2; ++i) {
+        q.append();
+        q.fieldByName(QStringLiteral("UnitName")).setAsString(QStringLiteral("Boiler %1").arg(i));
+        ASSERT_TRUE(q.post());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("RecordNumber")).asInteger(), i);
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Checked")).asString(), QStringLiteral("N"));   // default from the table
+        EXPECT_TRUE(q.fieldByName(QStringLiteral("InsertUTCTimeStamp")).asDateTime().isValid());
+    }
+    // the new row can be edited at once: its key is known
+    q.edit();
+    q.fieldByName(QStringLiteral("Status")).setAsString(QStringLiteral("Drafts"));
+    ASSERT_TRUE(q.post());
+    Query check(&conn);
+    check.setSql(QStringLiteral("select Status from Requests where RecordNumber=2"));
+    check.open();
+    EXPECT_EQ(check.fieldByName(QStringLiteral("Status")).asString(), QStringLiteral("Drafts"));
+}
+
+TEST_F(QueryTest, UnicodeMemoAndDatesRoundTrip)
+{
+    Query q(&conn);
+    q.setSql(QStringLiteral("select * from Requests"));
+    q.setAutoIncField(QStringLiteral("RecordNumber"));
+    q.open();
+    const QString name = QStringLiteral("Kältemaschine – 冷却器 ✓ 🚀");
+    QString memo = QStringLiteral("<p>Zeile ü 😀</p>\r\n");
+    memo = memo.repeated(5000);
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7, 89));
+    q.append();
+    q.fieldByName(QStringLiteral("UnitName")).setAsString(name);
+    q.fieldByName(QStringLiteral("ServiceNotes")).setAsString(memo);
+    q.fieldByName(QStringLiteral("DateRequested")).setAsDateTime(when);
+    ASSERT_TRUE(q.post());
+
+    Query back(&conn);
+    back.setSql(QStringLiteral("select UnitName, ServiceNotes, DateRequested, typeof(DateRequested) as t,"
+                               " cast(DateRequested as text) as raw from Requests where UnitName=:p"));
+    back.paramByName(QStringLiteral("p")).setAsString(name);
+    back.open();
+    ASSERT_EQ(back.recordCount(), 1);
+    EXPECT_EQ(back.fieldByName(QStringLiteral("UnitName")).asString(), name);
+    EXPECT_EQ(back.fieldByName(QStringLiteral("ServiceNotes")).asString(), memo);
+    EXPECT_EQ(back.fieldByName(QStringLiteral("DateRequested")).asDateTime(), when);
+    EXPECT_EQ(back.fieldByName(QStringLiteral("raw")).asString(), QStringLiteral("2026-03-04 05:06:07.089"));
+
+    // date ranges compare on the stored text
+    Query range(&conn);
+    range.setSql(QStringLiteral("select count(*) as n from Requests where DateRequested between :d1 and :d2"));
+    range.paramByName(QStringLiteral("d1")).setAsDateTime(QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
+    range.paramByName(QStringLiteral("d2")).setAsDateTime(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
+    range.open();
+    EXPECT_EQ(range.fieldByName(QStringLiteral("n")).asInteger(), 1);
+}
+
+TEST_F(QueryTest, FieldEventsValidateAndFormat)
+{
+    Query q(&conn);
+    openCodes(q);
+    Field &code = q.fieldByName(QStringLiteral("Code"));
+    QString seen;
+    code.onValidate = [&](Field &f) {
+        seen = f.asString();
+        if (f.asString() == QStringLiteral("bad"))
+            abortAction();
+    };
+    q.fieldByName(QStringLiteral("SiteLimitCodes")).onGetText = [](const Field &, QString &text, bool) {
+        text.replace(u'~', QStringLiteral(", "));
+    };
+    q.edit();
+    EXPECT_TRUE(code.setAsString(QStringLiteral("good")));
+    EXPECT_EQ(seen, QStringLiteral("good"));
+    EXPECT_FALSE(code.setAsString(QStringLiteral("bad")));
+    EXPECT_EQ(code.asString(), QStringLiteral("good"));
+    q.cancel();
+    q.setRecNo(2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("SiteLimitCodes")).displayText(), QStringLiteral("North, "));
+    EXPECT_EQ(q.rowText(1, q.fieldByName(QStringLiteral("SiteLimitCodes")).index()), QStringLiteral("North, "));
+}
+
+TEST_F(QueryTest, DisabledControlsHearNothingUntilEnabled)
+{
+    Query q(&conn);
+    openCodes(q);
+    int moved = 0, reset = 0;
+    QObject::connect(&q, &Query::currentRowChanged, [&] { ++moved; });
+    QObject::connect(&q, &Query::dataReset, [&] { ++reset; });
+    int scrolls = 0;
+    q.afterScroll = [&](Query &) { ++scrolls; };
+    q.disableControls();
+    EXPECT_TRUE(q.controlsDisabled());
+    for (q.first(); !q.eof(); q.next()) {
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_GT(scrolls, 0);
+    q.enableControls();
+    EXPECT_EQ(reset, 1);
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(QueryTest, DialectRunsServerStatementsOnSqlite)
+{
+    exec("insert into Defaults (CompanyName, Address, City, State, Zip) values ('Orvane', '1 Main St', 'Springfield', 'IL', '62701')");
+    Query q(&conn);
+    q.setSql(QStringLiteral("select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,\n"
+                            "(City+', '+State+'  '+Zip) As CityStateZip, (Address+', '+City+', '+State+' '+Zip) As FullAddress\n"
+                            "from dbo.Defaults"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("CityStateZip")).asString(), QStringLiteral("Springfield, IL  62701"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("FullAddress")).asString(), QStringLiteral("1 Main St, Springfield, IL 62701"));
+
+    struct Case { QString sql; int rows; };
+    const Case cases[] = {
+        {QStringLiteral("select top 2 Code from dbo.Codes where Code<>'dbo.x' order by Code"), 2},
+        {QStringLiteral("select * from Codes where CodeType=N'Priority - Requests'"), 2},
+        {QStringLiteral("select Name as TableName, Name as TableAlias from sysobjects where Name<>'dtproperties' "
+                        "and (xtype='U' or xtype='V') order by TableName"), 18},
+        {QStringLiteral("select sysobjects.name as TableName, syscolumns.Name as FieldName, systypes.name as SQLDataType "
+                        "from sysobjects, syscolumns, systypes where (sysobjects.xtype='U' or sysobjects.xtype='V') "
+                        "and sysobjects.id = syscolumns.id and syscolumns.xtype=systypes.xtype and sysobjects.name='Codes' "
+                        "order by sysobjects.Name, syscolumns.Name"), 5},
+        {QStringLiteral("select groupid, size, name, filename from sysfiles order by groupid asc"), 1},
+    };
+    for (const Case &c : cases) {
+        q.close();
+        q.setSql(c.sql);
+        q.open();
+        EXPECT_EQ(q.recordCount(), c.rows) << c.sql.toStdString();
+    }
+    q.close();
+    q.setSql(QStringLiteral("select groupid, size, name, filename from sysfiles"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("filename")).asString(), db.path());
+    const QString name = q.fieldByName(QStringLiteral("name")).asString();
+    q.close();
+    q.setSql(QStringLiteral("exec sp_helpfile @filename = :pName"));
+    q.paramByName(QStringLiteral("pName")).setAsString(name);
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.fieldByName(QStringLiteral("Size")).asString().endsWith(QStringLiteral(" KB")));
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("MaxSize")).asString().isEmpty());
+    EXPECT_FALSE(q.fieldByName(QStringLiteral("Growth")).asString().isEmpty());
+}
+
+TEST_F(QueryTest, FailuresCarryTheDatabaseMessage)
+{
+    Query q(&conn);
+    q.setSql(QStringLiteral("select * from NoSuchTable"));
+    try {
+        q.open();
+        FAIL();
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("NoSuchTable"))) << e.what();
+    }
+    EXPECT_FALSE(q.active());
+    Query closed;
+    closed.setSql(QStringLiteral("select 1"));
+    EXPECT_THROW(closed.open(), DatabaseError);
+}

@@ -1,0 +1,73 @@
+#include "AppInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyle>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the test in a fresh current directory and restores the old one.
+class InTempDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    QTemporaryDir dir;
+    QString previous;
+};
+
+}  // namespace
+
+TEST_F(InTempDir, DefaultsUseTheProgramFolder)
+{
+    TAppInfo info;
+    info.Employee = 42;
+    SetAppInfoDefaults(info);
+
+    EXPECT_EQ(info.AppStyle, "TheAsphaltWorld");
+    EXPECT_EQ(info.Employee, 0);
+    EXPECT_EQ(info.Rap, 1);
+    EXPECT_EQ(info.DropDownArrows, 1);
+    EXPECT_EQ(info.PromptClose, 1);
+    EXPECT_EQ(info.DockPosition + info.ButtonDisplay + info.ImagePosition + info.ShowName + info.HideImages +
+                  info.Tabs,
+              0);
+    EXPECT_EQ(info.FormFont, "Ms Sans Serif");
+    EXPECT_EQ(info.FormFontSize, 8);
+    EXPECT_EQ(info.GridFont, "Ms Sans Serif");
+    EXPECT_EQ(info.GridFontSize, 8);
+    EXPECT_EQ(info.GridRowHeight, 100);
+
+    const QString programFolder = QCoreApplication::applicationDirPath() + "/";
+    EXPECT_EQ(info.AppFolder, programFolder);
+    EXPECT_EQ(info.ConnectFile, programFolder + "OrvaneMaintenance.ini");
+}
+
+TEST_F(InTempDir, LocalIniMakesTheCurrentDirectoryTheFolder)
+{
+    QFile ini(dir.filePath("OrvaneRequest.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+
+    TAppInfo info;
+    SetAppInfoDefaults(info);
+    EXPECT_EQ(info.AppFolder, QDir::currentPath() + "/");
+    EXPECT_EQ(info.ConnectFile, QDir::currentPath() + "/OrvaneMaintenance.ini");
+}
+
+TEST_F(InTempDir, DefaultsSetTheHintDelay)
+{
+    TAppInfo info;
+    SetAppInfoDefaults(info);
+    SetAppInfoDefaults(info);  // a second call keeps one style wrapper
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 600);
+}

@@ -1,0 +1,151 @@
+// The Uninstall program run as real processes: both stages, silent and with
+// scripted answers, inside a sandbox.
+#include "UninstallSandbox.h"
+#include "omRegistryStore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Copies the program into the sandbox's product folder.
+QString installProgram(const UninstallSandbox &box)
+{
+    const QString exe = box.install() + "/Uninstall";
+    QFile::copy(QStringLiteral(UNINSTALL_EXE), exe);
+    return exe;
+}
+
+int runProgram(const UninstallSandbox &box, const QString &exe, const QStringList &args, const QString &admin = "1",
+               const QStringList &answers = {})
+{
+    QProcessEnvironment env = box.environment(admin);
+    if (!answers.isEmpty()) {
+        box.writeFile("answers.txt", answers.join('\n').toUtf8());
+        env.insert("OM_UNINSTALL_ANSWERS", box.path("answers.txt"));
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(box.path(""));
+    p.start(exe, args);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+TEST(UninstallProgram, SilentRunRemovesTheProductAndThenItsCopy)
+{
+    UninstallSandbox box;
+    const QString exe = installProgram(box);
+    const QString start = box.makeProgram("install/bin/start");
+    const QString finish = box.makeProgram("elsewhere/finish");
+    const QString data = box.writeFile("install/data.bin", "x");
+    omreg::Store(box.registryFile())
+        .writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane", "v", {omreg::ValueType::String, "1"});
+    const QString settings = box.writeFile(
+        "elsewhere/product uninstall.ini",
+        QStringLiteral("[General]\nAppName=Orvane\nAdmin=0\nInstallDir=%1\nUninstallForce=1\n"
+                       "[ExecAtUninstallStart]\n1=%2*?first*?*?yes*?no\n"
+                       "[Files]\n1=%3\n[RegistryKeys]\n1=xHKEY_CURRENT_USER\\Software\\Orvane\n"
+                       "[ExecAfterUninstall]\n1=%4*?last*?*?yes*?no\n")
+            .arg(box.install(), start, data, finish)
+            .toUtf8());
+
+    EXPECT_EQ(runProgram(box, exe, {"/s", "/I", settings}, "0"), 0);
+    ASSERT_TRUE(waitFor([&] { return box.events().contains("finish last"); })) << box.events().join("; ").toStdString();
+    EXPECT_EQ(box.events(), (QStringList{"start first", "finish last"}));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(box.install()); }));
+    EXPECT_FALSE(omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
+    // The copy and its settings remove themselves after the run.
+    EXPECT_TRUE(waitFor([&] {
+        return QDir(box.temp()).entryList(QDir::Files).isEmpty();
+    }, 8000)) << QDir(box.temp()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(settings));
+}
+
+TEST(UninstallProgram, ScriptedAnswersElevationAndClosingMessage)
+{
+    UninstallSandbox box;
+    const QString exe = installProgram(box);
+    box.writeFile("install/Uninstall.ini", "[General]\nAppName=Orvane\n[Messages]\n0=Orvane Removal\n2=Done.\n");
+    const QString pkexec = box.writeFile(
+        "tools/pkexec", QStringLiteral("#!/bin/sh\necho pkexec \"$@\" >> '%1'\nOM_UNINSTALL_ADMIN=1 exec \"$@\"\n")
+                            .arg(box.eventLog())
+                            .toUtf8());
+    QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // No: nothing is copied or started.
+    EXPECT_EQ(runProgram(box, exe, {}, "0", {"No"}), 1);
+    EXPECT_TRUE(QDir(box.temp()).entryList(QDir::Files).isEmpty());
+
+    EXPECT_EQ(runProgram(box, exe, {}, "0", {"Yes"}), 0);
+    ASSERT_TRUE(waitFor([&] { return box.events().size() >= 4; }));
+    const QString copy = box.temp() + "/Uninstall";
+    EXPECT_EQ(box.events(), (QStringList{"box question: Orvane Removal | Uninstall the program?",
+                                         "box question: Orvane Removal | Uninstall the program?",
+                                         "pkexec " + copy + " /T /I " + box.temp() + "/Uninstall.ini",
+                                         "box information: Orvane Removal | Done."}));
+}
+
+TEST(UninstallProgram, EarlyEndsGiveExitCodeOne)
+{
+    const struct {
+        const char *settings;  // nullptr: no settings file
+        bool silent;
+        const char *event;     // the box shown, empty when none
+    } cases[] = {
+        {nullptr, true, ""},
+        {nullptr, false, "box error: Uninstall | File not found: %I/Uninstall.ini"},
+        {"[General]\nName=x\n", false, "box error: Uninstall | Incorrect file \"Uninstall.ini\"."},
+        {"[General]\nAppName=x\n[ExecAtUninstallStart]\n1=IF a=a*?HALT(Not now)*?*?*?x\n", false,
+         "box warning: Uninstall | Not now"},
+    };
+    for (const auto &c : cases) {
+        UninstallSandbox box;
+        const QString exe = installProgram(box);
+        if (c.settings)
+            box.writeFile("install/Uninstall.ini", c.settings);
+        const QStringList args = c.silent ? QStringList{"/S"} : QStringList{};
+        EXPECT_EQ(runProgram(box, exe, args, "1", {"Yes"}), 1) << c.event;
+        const QString event = QString::fromUtf8(c.event).replace("%I", box.install());
+        EXPECT_EQ(box.events(), event.isEmpty() ? QStringList{} : QStringList{event});
+        EXPECT_TRUE(QDir(box.temp()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST(UninstallProgram, SecondStageWithoutRightsRemovesItsCopy)
+{
+    UninstallSandbox box;
+    const QString copy = box.temp() + "/Uninstall";
+    QFile::copy(QStringLiteral(UNINSTALL_EXE), copy);
+    box.writeFile("tmp/Uninstall.ini", "[General]\nAppName=Orvane\n");
+    // Started from the temporary folder without /T: the second stage.
+    EXPECT_EQ(runProgram(box, copy, {}, "0", {"Ok"}), 1);
+    EXPECT_EQ(box.events(), QStringList{"box warning: Uninstall | Admin rights required."});
+    EXPECT_TRUE(waitFor([&] { return QDir(box.temp()).entryList(QDir::Files).isEmpty(); }, 8000));
+}
+
+}  // namespace

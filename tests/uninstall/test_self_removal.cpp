@@ -1,0 +1,116 @@
+// The self-removal script, the clean-up list and the run-once entry.
+#include "SelfRemoval.h"
+#include "UninstallSandbox.h"
+#include "UninstallState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList linesOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Runs a script's lines after the first (its pause) with sh in folder.
+int runWithoutPause(const QString &script, const QString &folder)
+{
+    QProcess sh;
+    sh.setWorkingDirectory(folder);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), linesOf(script).mid(1).join(QLatin1Char('\n'))});
+    sh.waitForFinished();
+    return sh.exitCode();
+}
+
+TEST(SelfRemoval, ScriptDeletesTheCopyWhateverItsName)
+{
+    UninstallSandbox box;
+    box.activate();
+    QFile::remove(UninstallState().SettingsPath);
+    TUninstallState &st = UninstallState();
+    st.ProgramPath = box.path("tmp/Un'install $(touch pwned) x");
+    st.SettingsPath = box.path("tmp/Un'install $(touch pwned) x.ini");
+    box.writeFile(st.ProgramPath, "program");
+    box.writeFile(st.SettingsPath, "settings");
+    const QString script = box.temp() + "/PUCommand.sh";
+    box.writeFile(script, "old");
+
+    EXPECT_EQ(WriteSelfDeleteBatch(), script);
+    EXPECT_EQ(linesOf(script),
+              (QStringList{"sleep 2", "rm -f -- 'Un'\\''install $(touch pwned) x'",
+                           "rm -f -- 'Un'\\''install $(touch pwned) x.ini'", "rm -f -- 'PUCommand.sh'"}));
+    runWithoutPause(script, box.temp());
+    EXPECT_EQ(QDir(box.temp()).entryList(QDir::Files), QStringList{});
+}
+
+TEST(SelfRemoval, LeftoverFolderAndOtherScriptNames)
+{
+    UninstallSandbox box;
+    box.activate();
+    UninstallState().LeftoverFolder = box.path("install/left over");
+    // An old script that cannot be deleted (here: a folder of that name).
+    QDir().mkpath(box.temp() + "/PUCommand.sh/held");
+    const QString script = WriteSelfDeleteBatch();
+    EXPECT_EQ(script, box.temp() + "/PUCommand2.sh");
+    EXPECT_EQ(linesOf(script), (QStringList{"sleep 2", "rm -f -- 'Uninstall'", "rm -f -- 'Uninstall.ini'",
+                                            "rmdir -- '" + box.path("install/left over") + "'",
+                                            "rm -f -- 'PUCommand2.sh'"}));
+    // When no name can be saved, nothing is started.
+    UninstallState().TempFolder = box.path("missing");
+    EXPECT_EQ(WriteSelfDeleteBatch(), QString());
+}
+
+TEST(SelfRemoval, CleanupListDeletesRemainingFilesAndItself)
+{
+    UninstallSandbox box;
+    box.activate();
+    const QString a = box.writeFile("install/a b.bin", "x");
+    const QString b = box.writeFile("install/it's.so", "x");
+    box.writeFile("install/left/inner/file", "x");
+    ASSERT_TRUE(WriteCleanupList({a, b}));
+    const QString list = box.temp() + "/PUList.sh";
+    EXPECT_EQ(linesOf(list), (QStringList{"rm -f -- '" + a + "'", "rm -f -- '" + box.path("install/it'\\''s.so") + "'",
+                                          "rm -f -- '" + list + "'"}));
+    UninstallState().LeftoverFolder = box.path("install/left");
+    ASSERT_TRUE(WriteCleanupList({a, b}));
+    QProcess::execute(QStringLiteral("/bin/sh"), {list});
+    EXPECT_EQ(QDir(box.install()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(list));
+}
+
+TEST(SelfRemoval, RunOnceEntryRunsTheListOnceAtLogon)
+{
+    UninstallSandbox box;
+    const struct {
+        const char *settings;
+        const char *file;
+        const char *command;
+    } cases[] = {
+        {"[General]\nAppName=Orvane $Request\nAdmin=0\n", "Orvane__Request.desktop", "/bin/sh '%1'; rm -f -- '%2'"},
+        {"[General]\n", "PU.desktop", "pkexec /bin/sh '%1'; rm -f -- '%2'"},
+    };
+    for (const auto &c : cases) {
+        box.activate(c.settings);
+        RegisterCleanupRunOnce();
+        const QString entry = box.home() + "/.config/autostart/" + c.file;
+        const QStringList lines = linesOf(entry);
+        ASSERT_EQ(lines.size(), 5) << c.file;
+        EXPECT_EQ(lines[0], "[Desktop Entry]");
+        const QString command = QString::fromUtf8(c.command).arg(box.temp() + "/PUList.sh", entry);
+        // The Exec value unescaped (string escapes, then the quoting rule) is the command.
+        QString exec = lines[4].mid(QStringLiteral("Exec=/bin/sh -c ").size());
+        exec.replace("\\\\", "\\");
+        exec = exec.mid(1, exec.size() - 2);
+        exec.replace("\\$", "$").replace("\\\"", "\"").replace("\\`", "`").replace("\\\\", "\\");
+        EXPECT_EQ(exec, command);
+    }
+}
+
+}  // namespace

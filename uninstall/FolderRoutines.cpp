@@ -1,0 +1,27 @@
+#include "FolderRoutines.h"
+
+#include "UninstallSystem.h"
+#include "omFolderTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool IsSafeFolderToDelete(const QString &Folder)
+{
+    return omfolders::isSafeFolderToDelete(Folder, UninstallSystem().Folders.protectedFolders());
+}
+
+void DeleteFolderTree(const QString &Folder)
+{
+    if (IsSafeFolderToDelete(Folder))
+        omfolders::deleteFolderTree(Folder);
+}
+
+bool RemoveEmptyFolder(const QString &Folder)
+{
+    if (IsSafeFolderToDelete(Folder))
+        QDir().rmdir(Folder);
+    return !QFileInfo::exists(Folder);
+}
+
+int CountFolderEntries(const QString &Folder) { return omfolders::countFolderEntries(Folder); }

@@ -1,0 +1,396 @@
+#include "UninstallSequence.h"
+
+#include "CommandEntries.h"
+#include "ComponentEntries.h"
+#include "EnvironmentEntry.h"
+#include "FolderRoutines.h"
+#include "IniValueEntry.h"
+#include "ProcessRoutines.h"
+#include "RegistryEntries.h"
+#include "SelfRemoval.h"
+#include "Unit1.h"
+#include "UninstallState.h"
+#include "UninstallSystem.h"
+#include "omMessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using omui::Button;
+using omui::Icon;
+
+const QString kGeneral = QStringLiteral("General");
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+QString general(const char *key, const QString &def = QString())
+{
+    return Settings().readString(kGeneral, QLatin1String(key), def);
+}
+
+bool generalFlag(const char *key, bool def) { return Settings().readFlag(kGeneral, QLatin1String(key), def); }
+
+QString message(int n, const QString &def = QString())
+{
+    return Settings().readString(QStringLiteral("Messages"), QString::number(n), def);
+}
+
+// Message 4 or 8 with %s (every occurrence, any case) replaced, expanded.
+QString messageWith(int n, const QString &name)
+{
+    return ExpandPlaceholders(message(n).replace(QLatin1String("%s"), name, Qt::CaseInsensitive));
+}
+
+Button ask(const QString &caption, const QString &text, Icon icon, QList<Button> buttons, Button def = Button::None)
+{
+    return omui::showMessage(caption, text, icon, std::move(buttons), def);
+}
+
+// Works through a section's entries, first to last or last to first.
+void forEachEntry(const QString &section, bool lastToFirst, const std::function<bool(const QString &)> &run)
+{
+    TUninstallState &st = UninstallState();
+    st.KeyList = Settings().keys(section);
+    const QStringList keys = st.KeyList;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QString &key = keys.at(lastToFirst ? keys.size() - 1 - k : k);
+        if (!run(Settings().readString(section, key, QString())))
+            return;
+    }
+}
+
+void forEachEntryBackwards(const QString &section, void (*op)(const QString &))
+{
+    forEachEntry(section, true, [op](const QString &e) {
+        op(e);
+        return true;
+    });
+}
+
+// Ends the run early: nothing more is removed, the copy removes itself.
+int endEarly()
+{
+    TUninstallState &st = UninstallState();
+    st.KeyList.clear();
+    st.FieldList.clear();
+    st.Settings.reset();
+    st.LeftoverFolder.clear();
+    WriteSelfDeleteBatch();
+    return 1;
+}
+
+enum class Step { Passed, Again, Aborted };
+
+Step closeMainProgram()
+{
+    const TUninstallState &st = UninstallState();
+    const QString exe = general("MainExecutable");
+    if (!generalFlag("CloseMainExe", false) || exe.isEmpty() || !QFileInfo(exe).isFile() || !IsProcessRunning(exe))
+        return Step::Passed;
+    if (!st.Silent) {
+        const Button b = ask(st.Caption, messageWith(4, general("AppName")), Icon::Warning,
+                             {Button::Abort, Button::Retry, Button::Ignore});
+        if (b == Button::Abort)
+            return Step::Aborted;
+        if (b == Button::Retry) {
+            PauseFor(100);
+            return Step::Again;
+        }
+    }
+    KillProcess(FindProcessByExeName(exe));
+    return Step::Passed;
+}
+
+Step closeOtherProgram()
+{
+    const TUninstallState &st = UninstallState();
+    const QString app = general("CloseApp");
+    if (app.isEmpty() || !IsProcessRunning(app))
+        return Step::Passed;
+    if (st.Silent) {
+        KillProcess(FindProcessByExeName(app));
+        return Step::Passed;
+    }
+    if (ask(st.Caption, messageWith(4, general("CloseAppName")), Icon::Warning, {Button::Ok, Button::Cancel})
+        != Button::Ok)
+        return Step::Aborted;
+    PauseFor(100);
+    return Step::Again;
+}
+
+bool closeRunningPrograms()
+{
+    for (;;) {
+        Step s = closeMainProgram();
+        if (s == Step::Passed)
+            s = closeOtherProgram();
+        if (s == Step::Aborted)
+            return false;
+        if (s == Step::Passed)
+            return true;
+    }
+}
+
+bool isProgramFile(const QFileInfo &f)
+{
+    return f.isExecutable() || f.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
+}
+
+// A program file still running: ended (silent) or asked about. False when
+// the user aborts; *keep is set when the user chooses to leave the file.
+bool settleRunningProgram(const QString &path, bool *keep)
+{
+    const TUninstallState &st = UninstallState();
+    while (QFileInfo::exists(path) && isProgramFile(QFileInfo(path)) && IsProcessRunning(path)) {
+        if (st.Silent) {
+            KillProcess(FindProcessByExeName(path));
+            PauseFor(200);
+            return true;
+        }
+        const Button b = ask(st.Caption, messageWith(8, QFileInfo(path).fileName()), Icon::Warning,
+                             {Button::Abort, Button::Retry, Button::Ignore}, Button::Retry);
+        if (b == Button::Abort)
+            return false;
+        if (b == Button::Ignore) {
+            *keep = true;
+            return true;
+        }
+        PauseFor(200);
+    }
+    return true;
+}
+
+void deleteFile(const QString &path)
+{
+    if (!QFileInfo::exists(path) || QFile::remove(path))
+        return;
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
+    ProcessMessages();
+    QFile::remove(path);
+}
+
+// Leaves a copy of this program in the product's folder, so the uninstall can
+// be run again after an abort.
+void leaveCopyInInstallDir()
+{
+    const QString dir = general("InstallDir");
+    const QString target = dir + QLatin1Char('/') + QFileInfo(UninstallState().ProgramPath).fileName();
+    if (!dir.isEmpty() && !QFileInfo::exists(target))
+        QFile::copy(UninstallState().ProgramPath, target);
+}
+
+bool removeFiles(TForm1 &form, QStringList *remaining)
+{
+    const QString section = QStringLiteral("Files");
+    const qsizetype n = Settings().keys(section).size();
+    qsizetype i = 0;
+    bool aborted = false;
+    forEachEntry(section, false, [&](const QString &path) {
+        bool keep = false;
+        if (!settleRunningProgram(path, &keep)) {
+            aborted = true;
+            return false;
+        }
+        if (!keep)
+            deleteFile(path);
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            remaining->append(path);
+        form.PB1->setValue(static_cast<int>(std::nearbyint(static_cast<double>(i) * 100.0 / static_cast<double>(n))));
+        ++i;
+        if (n < 50)
+            PauseFor(100);
+        else
+            ProcessMessages();
+        return true;
+    });
+    if (aborted) {
+        leaveCopyInInstallDir();
+        return false;
+    }
+    PauseFor(500);
+    return true;
+}
+
+void runSettingsCommand()
+{
+    const TUninstallState &st = UninstallState();
+    const QString command = general("UninstallSettingsCommand");
+    if (st.ResumeMode || command.isEmpty())
+        return;
+    if (st.Silent
+        || ask(message(0), ExpandPlaceholders(message(7)), Icon::Question, {Button::Yes, Button::No}, Button::No)
+               == Button::Yes)
+        RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, true, false);
+}
+
+// Removes a product folder with all it holds; true when it is gone.
+bool forceRemove(const QString &folder)
+{
+    if (folder.isEmpty() || !IsSafeFolderToDelete(folder))
+        return !QFileInfo::exists(folder);
+    DeleteFolderTree(folder);
+    if (QFileInfo::exists(folder))
+        RunProcess(QStringLiteral("/bin/rm"), {QStringLiteral("-rf"), QStringLiteral("--"), folder}, true, false);
+    return !QFileInfo::exists(folder);
+}
+
+void removeFoldersByForce()
+{
+    TUninstallState &st = UninstallState();
+    if (st.ResumeMode || !generalFlag("UninstallForce", false))
+        return;
+    const QString installDir = general("InstallDir");
+    if (!forceRemove(installDir) && IsSafeFolderToDelete(installDir))
+        st.LeftoverFolder = installDir;
+    forceRemove(general("ProgramGroupDir"));
+}
+
+void removeEmptyInstallDir()
+{
+    TUninstallState &st = UninstallState();
+    const QString installDir = general("InstallDir");
+    if (installDir.isEmpty() || installDir == st.LeftoverFolder || !QFileInfo(installDir).isDir()
+        || CountFolderEntries(installDir) != 0)
+        return;
+    if (!RemoveEmptyFolder(installDir) && IsSafeFolderToDelete(installDir))
+        st.LeftoverFolder = installDir;
+}
+
+QString remainingListText(const QStringList &remaining)
+{
+    QString text;
+    if (!UninstallState().LeftoverFolder.isEmpty())
+        text = UninstallState().LeftoverFolder + QStringLiteral("\r\n");
+    for (const QString &file : remaining) {
+        if (text.size() >= 200)
+            break;
+        text += file + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void offerCleanupAtLogon(const QString &listText)
+{
+    if (ask(message(0), ExpandPlaceholders(message(9) + kCrLf2 + listText), Icon::Question,
+            {Button::Yes, Button::No}, Button::No)
+        == Button::Yes) {
+        UninstallState().RestartNeeded = true;
+        RegisterCleanupRunOnce();
+    }
+}
+
+void showClosingMessages(bool listed, const QString &listText)
+{
+    const TUninstallState &st = UninstallState();
+    if (st.Silent)
+        return;
+    const QString done = ExpandPlaceholders(message(2));
+    const QString url = general("UninstallURL");
+    auto offerWebPage = [&](const QString &text) {
+        if (ask(message(0), text, Icon::Question, {Button::Yes, Button::No}, Button::No) == Button::Yes)
+            ShellOpen(url);
+    };
+    if (url.isEmpty()) {
+        if (listed)
+            offerCleanupAtLogon(listText);
+        else
+            ask(message(0), done, Icon::Information, {Button::Ok});
+    } else if (!st.ResumeMode) {
+        if (listed) {
+            offerCleanupAtLogon(listText);
+            offerWebPage(ExpandPlaceholders(message(3)));
+        } else {
+            offerWebPage(ExpandPlaceholders(done + kCrLf2 + message(3)));
+        }
+    }
+}
+
+}  // namespace
+
+int RunUninstall(TForm1 &Form)
+{
+    TUninstallState &st = UninstallState();
+    if (st.Silent)
+        Form.hide();
+    st.Caption = message(0, QStringLiteral("Uninstall"));
+    Form.setWindowTitle(st.Caption);
+    QApplication::setApplicationDisplayName(st.Caption);
+    st.X64 = generalFlag("x64", false);
+
+    if (!closeRunningPrograms())
+        return endEarly();
+
+    bool halted = false;
+    forEachEntry(QStringLiteral("ExecBeforeUninstall"), false, [&](const QString &e) {
+        ExecuteCommandEntry(e);
+        halted = UninstallState().HaltRequested;
+        return !halted;
+    });
+    if (halted)
+        return endEarly();
+
+    forEachEntryBackwards(QStringLiteral("Environment"), ApplyEnvironmentEntry);
+    forEachEntryBackwards(QStringLiteral("Fonts"), RemoveFontEntry);
+    if (Settings().sectionExists(QStringLiteral("Fonts")))
+        RefreshFontCache();
+    forEachEntry(QStringLiteral("ActiveX"), true, [](const QString &e) { return UnregisterActiveXEntry(e) || true; });
+    forEachEntry(QStringLiteral(".NET-Assembly"), true,
+                 [](const QString &e) { return UnregisterAssemblyEntry(e) || true; });
+    forEachEntryBackwards(QStringLiteral("TypeLibrary"), UnregisterTypeLibraryEntry);
+    forEachEntryBackwards(QStringLiteral("INIValues"), DeleteIniValueEntry);
+
+    QStringList remaining;
+    if (!removeFiles(Form, &remaining))
+        return endEarly();
+
+    forEachEntryBackwards(QStringLiteral("RegistryValues"), DeleteRegistryValueEntry);
+    forEachEntryBackwards(QStringLiteral("RegistryKeys"), DeleteRegistryKeyEntry);
+    runSettingsCommand();
+
+    forEachEntry(QStringLiteral("Folders"), true, [](const QString &folder) {
+        if (QFileInfo(folder).isDir())
+            RemoveEmptyFolder(folder);
+        PauseFor(10);
+        return true;
+    });
+
+    ProcessMessages();
+    st.LeftoverFolder.clear();
+    removeFoldersByForce();
+
+    PauseFor(300);
+    forEachEntry(QStringLiteral("ExecAfterUninstall"), false, [](const QString &e) {
+        ExecuteCommandEntry(e);
+        return true;
+    });
+    removeEmptyInstallDir();
+
+    Form.PB1->setValue(100);
+    PauseFor(200);
+
+    st.RestartNeeded = generalFlag("UninstallRestart", false);
+    const bool listed = !remaining.isEmpty();
+    const QString listText = listed ? remainingListText(remaining) : QString();
+    if (listed)
+        WriteCleanupList(remaining);
+    showClosingMessages(listed, listText);
+    ProcessMessages();
+    const QString restartText = ExpandPlaceholders(message(5, QStringLiteral("Restart required.")));
+
+    st.Settings.reset();
+    st.KeyList.clear();
+    st.FieldList.clear();
+    WriteSelfDeleteBatch();
+
+    if (st.RestartNeeded && !st.Silent
+        && ask(st.Caption, restartText, Icon::Warning, {Button::Yes, Button::No}, Button::No) == Button::Yes)
+        RebootWindows();
+    Form.close();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "UninstallState.h"
+
+TUninstallState &UninstallState()
+{
+    static TUninstallState state;
+    return state;
+}
+
+void ResetUninstallState() { UninstallState() = TUninstallState(); }
+
+const TUninstallSettings &Settings()
+{
+    static const TUninstallSettings none{QString()};
+    const auto &s = UninstallState().Settings;
+    return s ? *s : none;
+}

@@ -1,0 +1,56 @@
+// Uninstall: removes an installed product as its settings file lists.
+// Switches: /S silent, /I <settings file>, /R, /RUNAS, /T (second stage).
+// Test runs name an answers file in OM_UNINSTALL_ANSWERS (and a log of the
+// boxes in OM_UNINSTALL_EVENT_LOG); see UninstallSystem.h for the sandbox.
+#include "AnsweringMessages.h"
+#include "Unit1.h"
+#include "UninstallState.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    // The first stage may be gone with the pipes it was started with.
+    std::signal(SIGPIPE, SIG_IGN);
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const bool silent = FindSwitch(rawArguments, QStringLiteral("/S")) > 0;
+    const bool answered = !qEnvironmentVariableIsEmpty("OM_UNINSTALL_ANSWERS");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        if (!silent && !answered) {
+            std::fputs("Uninstall: no display to ask on; run it with /S for a silent uninstall.\n", stderr);
+            return 1;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Pimsel Uninstaller"));
+    std::unique_ptr<TAnsweringMessages> answers;
+    if (answered) {
+        answers = std::make_unique<TAnsweringMessages>(qEnvironmentVariable("OM_UNINSTALL_ANSWERS"),
+                                                       qEnvironmentVariable("OM_UNINSTALL_EVENT_LOG"));
+        omui::setMessageService(answers.get());
+    }
+
+    TForm1 form;
+    if (const auto end = form.FormCreate(QApplication::arguments(), QApplication::applicationFilePath()))
+        return *end;
+    if (!UninstallState().Silent)
+        form.show();
+    int exitCode = 0;
+    QTimer::singleShot(0, &form, [&] {
+        exitCode = form.FormActivate();
+        QApplication::quit();
+    });
+    QApplication::exec();
+    omui::setMessageService(nullptr);
+    return exitCode;
+}

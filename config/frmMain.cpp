@@ -220,8 +220,7 @@ void TfrmMain::buildLayout()
     };
     for (const auto &r : serviceRows)
         FServiceRowWidgets << addRow(r.text, r.name, r.field, r.button) << r.field << r.button;
-    FInstallFolderRow = addRow(QStringLiteral("Install Folder"), QStringLiteral("lblInstallFolder"),
-                               editInstallWorkFilesRootFolder);
+    addRow(QStringLiteral("Install Folder"), QStringLiteral("lblInstallFolder"), editInstallWorkFilesRootFolder);
     grid->addWidget(lbStatus, row++, 1);
     grid->setColumnStretch(1, 1);
 

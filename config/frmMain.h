@@ -127,6 +127,5 @@ private:
 
     TomEncryptionType FEncryptionType = TomEncryptionType::etAES256;
     QList<QWidget *> FServiceRowWidgets;
-    QWidget *FInstallFolderRow = nullptr;
     bool FShown = false;
 };

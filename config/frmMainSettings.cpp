@@ -60,12 +60,16 @@ void TfrmMain::btnLoadClick()
 void TfrmMain::loadLegacy(const omsys::IniFile &ini)
 {
     const bool encryptedServer = !ini.readString(LegacySection, QStringLiteral("SQLServer"), {}).trimmed().isEmpty();
-    if (!encryptedServer && ini.readString(PlainLegacySection, QStringLiteral("SQLServer"), {}).trimmed().isEmpty()) {
+    const QString plainServer = ini.readString(PlainLegacySection, QStringLiteral("SQLServer"), {});
+    if (!encryptedServer && plainServer.trimmed().isEmpty()) {
         StopMsg(QStringLiteral("No configuration information was found."));
         return;
     }
-    if (!encryptedServer)
+    if (!encryptedServer) {
+        // The oldest files keep only a plain server name: show it, the rest stays.
+        cbServer->setCurrentText(plainServer);
         return;
+    }
     // Read in the order the older versions wrote them.
     static const char *const keys[] = {"Application", "SQLDriver", "SQLServer", "SQLDatabase",
                                        "UseWindowsAuthentication", "SQLLogin", "SQLPassword", "OMAppBaseURL",

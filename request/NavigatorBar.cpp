@@ -16,6 +16,7 @@ NavigatorBar::NavigatorBar(omdata::Query *dataSet, QWidget *parent)
     addButton(Post, QStringLiteral("Save"), QStringLiteral("Post"));
     addButton(Cancel, QStringLiteral("Cancel"), QStringLiteral("Cancel"));
     addButton(Refresh, QStringLiteral("Refresh"), QStringLiteral("Refresh"));
+    addButton(Filter, QStringLiteral("Filter"), QStringLiteral("Filter"));
 }
 
 void NavigatorBar::addButton(int index, const QString &text, const QString &hint)

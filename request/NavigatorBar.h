@@ -1,6 +1,6 @@
 #pragma once
 // The record navigator of a dataset: first, prior, next, last, insert,
-// delete, post, cancel and refresh buttons, plus custom buttons. Its
+// delete, post, cancel, refresh and filter buttons, plus custom buttons. Its
 // owner sees every click first and can take it over.
 #include <QToolBar>
 

@@ -111,19 +111,6 @@ bool ApplyUserPreferenceLines(const QString &definition, TAppInfo &info)
     return true;
 }
 
-void SetupUserPreferenceQuery(omdata::Query &sqlOQUserDef)
-{
-    sqlOQUserDef.close();
-    sqlOQUserDef.setSql(QStringLiteral(
-        "select RecordNumber, Application, Form, Name, EmployeeRecord, Definition\n"
-        "from EmployeeDefs\n"
-        "where Application=:pApplication and EmployeeRecord=:pAccount and Name=:pName\n"
-        "order by Name"));
-    sqlOQUserDef.setUpdateTable(QStringLiteral("EmployeeDefs"));
-    sqlOQUserDef.setKeyFields(QStringLiteral("RecordNumber"));
-    sqlOQUserDef.setAutoIncField(QStringLiteral("RecordNumber"));
-}
-
 void LoadUserPreferences(TAppInfo &info, omdata::Query &sqlOQUserDef)
 {
     ResetUserPreferences(info);

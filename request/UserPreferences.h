@@ -24,10 +24,9 @@ QString UserPreferenceLines(const TAppInfo &info);
 // at that line (fields set before it keep their new values) and gives false.
 bool ApplyUserPreferenceLines(const QString &definition, TAppInfo &info);
 
-// The preference-row query of the request data module (sqlOQUserDef): the
-// EmployeeDefs rows of an application (pApplication), an employee (pAccount)
-// and a name (pName), posting back to EmployeeDefs by RecordNumber.
-void SetupUserPreferenceQuery(omdata::Query &sqlOQUserDef);
+// Loading and saving work on the request data module's preference-row query
+// sqlOQUserDef (parameters pApplication, pAccount and pName, posting back to
+// EmployeeDefs by RecordNumber).
 
 // Resets the preference fields, then applies the requester's stored row when
 // there is one. Failures end the loading without a message: what was applied

@@ -34,7 +34,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
@@ -94,7 +93,11 @@ TfrmOpen::TfrmOpen(QWidget *parent)
     buildMenus();
 }
 
-TfrmOpen::~TfrmOpen() = default;
+TfrmOpen::~TfrmOpen()
+{
+    if (DataModule1)
+        DataModule1->setWindow(nullptr);
+}
 
 // ---- construction of the window ------------------------------------------------
 
@@ -136,12 +139,14 @@ QWidget *TfrmOpen::buildOverviewPage()
     search->addStretch();
     right->addWidget(panelSearch);
 
-    gridData = named(new QTreeView(page), "gridData");
-    gridData->setRootIsDecorated(true);
-    gridData->setUniformRowHeights(true);
-    gridData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridData->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(gridData, &QTreeView::doubleClicked, this, [this] { gridDataDblClick(); });
+    gridData = named(new QWidget(page), "gridData");
+    auto *grid = new QVBoxLayout(gridData);
+    grid->setContentsMargins(0, 0, 0, 0);
+    View1 = named(new omgrid::GridTableView(gridData), "View1");
+    View1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(View1, &QTreeView::doubleClicked, this, [this] { gridDataDblClick(); });
+    connect(View1, &omgrid::GridTableView::dataChangedInView, this, &TfrmOpen::View1DataChanged);
+    grid->addWidget(View1);
     right->addWidget(gridData, 1);
     layout->addLayout(right, 1);
     return page;
@@ -213,7 +218,8 @@ void TfrmOpen::buildMenus()
     navData = nullptr;
     bar->addSeparator();
     bar->addWidget(lbCount);
-    bar->addWidget(lbSendingEmail);
+    bar->addSeparator();
+    FSendingEmail = bar->addWidget(lbSendingEmail);
 }
 
 void TfrmOpen::AttachDataModule()
@@ -222,24 +228,8 @@ void TfrmOpen::AttachDataModule()
     dm.setWindow(this);
     omdata::Query *requests = dm.sqlRequests;
 
-    View1 = new omdata::GridModel(requests, this);
-    View1->setObjectName(QStringLiteral("View1"));
+    View1->setDataSet(requests);
     buildGridColumns();
-    gridData->setModel(View1);
-    connect(gridData->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &index) {
-                if (index.isValid() && !View1->isGroupRow(index) && index != View1->currentIndex()
-                    && !View1->makeCurrent(index))
-                    gridData->setCurrentIndex(View1->currentIndex());
-            });
-    connect(View1, &omdata::GridModel::currentChanged, this, [this](const QModelIndex &index) {
-        if (gridData->currentIndex().row() != index.row() || gridData->currentIndex().parent() != index.parent())
-            gridData->setCurrentIndex(index);
-        View1DataChanged();
-    });
-    connect(View1, &QAbstractItemModel::modelReset, this, &TfrmOpen::View1DataChanged);
-    connect(View1, &QAbstractItemModel::rowsInserted, this, &TfrmOpen::View1DataChanged);
-    connect(View1, &QAbstractItemModel::rowsRemoved, this, &TfrmOpen::View1DataChanged);
 
     navData = new NavigatorBar(requests, this);
     navData->setObjectName(QStringLiteral("navData"));
@@ -263,6 +253,8 @@ void TfrmOpen::AttachDataModule()
 
 void TfrmOpen::buildGridColumns()
 {
+    omdata::GridModel &model = *View1->gridModel();
+    model.clearColumns();
     const auto column = [this](const char *field, const char *caption, bool visible = true) {
         omdata::GridColumn c;
         c.name = QStringLiteral("View1") + QLatin1String(field);
@@ -275,27 +267,30 @@ void TfrmOpen::buildGridColumns()
     reply.kind = omdata::ColumnKind::Image;
     reply.width = 40;
     reply.images.insert(QStringLiteral("1"), style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    View1->addColumn(reply);
-    View1->addColumn(column("UnitName", ""));
-    View1->addColumn(column("Service", ""));
-    View1->addColumn(column("Requester", ""));
+    model.addColumn(reply);
+    model.addColumn(column("UnitName", ""));
+    model.addColumn(column("Service", ""));
+    model.addColumn(column("Requester", ""));
     omdata::GridColumn requested = column("DateRequested", "Date Requested");
     requested.sortIndex = 0;
-    View1->addColumn(requested);
-    View1->addColumn(column("DateDesired", "Date Desired"));
+    requested.width = 140;
+    model.addColumn(requested);
+    omdata::GridColumn desired = column("DateDesired", "Date Desired");
+    desired.width = 140;
+    model.addColumn(desired);
     for (const char *f : {"Priority", "Status", "Location"})
-        View1->addColumn(column(f, ""));
-    View1->addColumn(column("WorkOrder", "Work Order"));
-    View1->addColumn(column("AssignedDate", "Assigned Date"));
-    View1->addColumn(column("AssignedBy", "Assigned By"));
-    View1->addColumn(column("CompletedDate", "Completed Date"));
-    View1->addColumn(column("UnitNumber", ""));
+        model.addColumn(column(f, ""));
+    model.addColumn(column("WorkOrder", "Work Order"));
+    model.addColumn(column("AssignedDate", "Assigned Date"));
+    model.addColumn(column("AssignedBy", "Assigned By"));
+    model.addColumn(column("CompletedDate", "Completed Date"));
+    model.addColumn(column("UnitNumber", ""));
     const std::pair<const char *, const char *> hidden[] = {
         {"Site", ""}, {"RequesterChanged", "Requester Changed"}, {"CostCenter", "Cost Center"},
         {"CreatedTime", "Created Time"}, {"SubRequester", "Sub Requester"}, {"WinLogin", "Win Login"},
         {"Reference", ""}, {"SubStatus", "Sub Status"}, {"RecordNumber", "Request Number"}};
     for (const auto &[field, caption] : hidden)
-        View1->addColumn(column(field, caption, false));
+        model.addColumn(column(field, caption, false));
 }
 
 // ---- seams the data module uses ---------------------------------------------------
@@ -312,7 +307,7 @@ bool TfrmOpen::detailPageShown() const
 
 bool TfrmOpen::focusedRowIsGroup() const
 {
-    return View1 && View1->isGroupRow(gridData->currentIndex());
+    return View1->focusedRowIsGroup();
 }
 
 void TfrmOpen::setStatusChangeAllowed(bool allowed)
@@ -329,7 +324,7 @@ void TfrmOpen::focusRequesterBox()
 
 void TfrmOpen::setSendingEmailVisible(bool visible)
 {
-    lbSendingEmail->setVisible(visible);
+    FSendingEmail->setVisible(visible);
 }
 
 // ---- start-up -------------------------------------------------------------------
@@ -409,7 +404,7 @@ void TfrmOpen::StartWithSettings()
     RunSearch(SelectedStatusCaption(true));
     Diagnostic(QStringLiteral("Initial Search Completed."));
     dm.ProcessCodes();
-    lbSendingEmail->setVisible(false);
+    setSendingEmailVisible(false);
     omui::restoreCursor();
 }
 
@@ -440,19 +435,20 @@ void TfrmOpen::FormShow()
     for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),
                        static_cast<QWidget *>(arrowMgmtOfChange), static_cast<QWidget *>(stMgmtOfChg)})
         w->setVisible(mgmt);
-    if (mgmt && View1->findColumn(QStringLiteral("View1MgmtOfChange")) < 0) {
+    omdata::GridModel &model = *View1->gridModel();
+    if (mgmt && model.findColumn(QStringLiteral("View1MgmtOfChange")) < 0) {
         omdata::GridColumn c;
         c.name = QStringLiteral("View1MgmtOfChange");
         c.fieldName = QStringLiteral("MgmtOfChange");
         c.caption = QStringLiteral("Mgmt Of Chg");
         c.kind = omdata::ColumnKind::CheckBox;
         c.width = 84;
-        View1->addColumn(c);
+        model.addColumn(c);
     }
-    const int mgmtColumn = View1->findColumn(QStringLiteral("View1MgmtOfChange"));
+    const int mgmtColumn = model.findColumn(QStringLiteral("View1MgmtOfChange"));
     if (mgmtColumn >= 0)
-        View1->setColumnVisible(mgmtColumn, mgmt);
-    gridData->setFocus();
+        model.setColumnVisible(mgmtColumn, mgmt);
+    View1->setFocus();
 }
 
 void TfrmOpen::SetUserPanel()

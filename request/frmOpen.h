@@ -3,7 +3,7 @@
 // grid on the overview page, the current request on the detail page, and the
 // whole start-up of the program, which runs when the window is created.
 #include "RequestWindow.h"
-#include "omGridModel.h"
+#include "omGridView.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -23,7 +23,6 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
-class QTreeView;
 class DetailBindings;
 class NavigatorBar;
 
@@ -102,8 +101,8 @@ public:
     QDateEdit *editFromDate;
     QDateEdit *editThruDate;
     QPushButton *btnRunSearch;
-    QTreeView *gridData;
-    omdata::GridModel *View1 = nullptr;
+    QWidget *gridData;
+    omgrid::GridTableView *View1;
     NavigatorBar *navData;
     QLabel *lbCount;
     QLabel *lbSendingEmail;
@@ -141,6 +140,7 @@ private:
     void SetUserPanel();
 
     DetailBindings *FBindings = nullptr;
+    QAction *FSendingEmail = nullptr;
     bool FShown = false;
     int FPreviousPage = 0;
 };

@@ -4,6 +4,7 @@
 #include "frmOpen.h"
 
 #include "DataModule1.h"
+#include "GridRoutines.h"
 #include "NavigatorBar.h"
 #include "SiteList.h"
 #include "omCursor.h"
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeView>
 
 bool TfrmOpen::RunSearch(const QString &vSearch)
 {
@@ -130,16 +130,14 @@ void TfrmOpen::gridDataDblClick()
 
 void TfrmOpen::View1DataChanged()
 {
-    const int records = View1->recordCount();
-    const int position = View1->recordPosition(View1->currentIndex());
-    lbCount->setText(records <= 0 || position < 0
-                         ? QStringLiteral("Records: %1").arg(records)
-                         : QStringLiteral("Record %1 of %2").arg(position + 1).arg(records));
+    UpdateRecordCounter(View1, lbCount);
 }
 
 bool TfrmOpen::navDataButtonsButtonClick(int buttonIndex)
 {
     omdata::Query &q = *DataModule1->sqlRequests;
+    if (buttonIndex == FilterButtonIndex)
+        return !ToggleFilterRow(View1, buttonIndex);
     if (buttonIndex == NavigatorBar::Custom) {
         btnSearchClick();
         return false;
@@ -177,11 +175,6 @@ bool TfrmOpen::PageControl1Changing(int newIndex)
 
 void TfrmOpen::PageControl1Change(int index)
 {
-    if (PageControl1->widget(index) != tabData)
-        return;
-    const QModelIndex focused = gridData->currentIndex();
-    if (View1->isGroupRow(focused)) {
-        gridData->expand(focused);
-        gridData->setCurrentIndex(gridData->indexBelow(focused));
-    }
+    if (PageControl1->widget(index) == tabData)
+        ExpandFocusedGroupRow(View1);
 }

@@ -8,11 +8,16 @@ namespace {
 const char *iconName(omui::Icon icon)
 {
     switch (icon) {
-    case omui::Icon::Information: return "information";
-    case omui::Icon::Warning: return "warning";
-    case omui::Icon::Error: return "error";
-    case omui::Icon::Question: return "question";
-    case omui::Icon::None: break;
+        case omui::Icon::Information:
+            return "information";
+        case omui::Icon::Warning:
+            return "warning";
+        case omui::Icon::Error:
+            return "error";
+        case omui::Icon::Question:
+            return "question";
+        case omui::Icon::None:
+            break;
     }
     return "none";
 }
@@ -20,9 +25,9 @@ const char *iconName(omui::Icon icon)
 omui::Button buttonNamed(const QString &name)
 {
     static const QList<QPair<QString, omui::Button>> names{
-        {QStringLiteral("yes"), omui::Button::Yes},       {QStringLiteral("no"), omui::Button::No},
-        {QStringLiteral("ok"), omui::Button::Ok},         {QStringLiteral("cancel"), omui::Button::Cancel},
-        {QStringLiteral("abort"), omui::Button::Abort},   {QStringLiteral("retry"), omui::Button::Retry},
+        {QStringLiteral("yes"), omui::Button::Yes},      {QStringLiteral("no"), omui::Button::No},
+        {QStringLiteral("ok"), omui::Button::Ok},        {QStringLiteral("cancel"), omui::Button::Cancel},
+        {QStringLiteral("abort"), omui::Button::Abort},  {QStringLiteral("retry"), omui::Button::Retry},
         {QStringLiteral("ignore"), omui::Button::Ignore}};
     for (const auto &n : names) {
         if (n.first.compare(name.trimmed(), Qt::CaseInsensitive) == 0)

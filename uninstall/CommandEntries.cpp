@@ -12,7 +12,10 @@
 
 namespace {
 
-bool startsWithCI(const QString &s, const char *prefix) { return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); }
+bool startsWithCI(const QString &s, const char *prefix)
+{
+    return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+}
 
 bool isKeyword(const TCommandEntry &e, const char *keyword)
 {

@@ -79,6 +79,5 @@ void ApplyEnvironmentEntry(const QString &Entry)
     if (rest.isNull())
         return;
     const bool path = name.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0;
-    reg.writeValue(root, view, key, name,
-                   {path ? omreg::ValueType::ExpandString : omreg::ValueType::String, rest});
+    reg.writeValue(root, view, key, name, {path ? omreg::ValueType::ExpandString : omreg::ValueType::String, rest});
 }

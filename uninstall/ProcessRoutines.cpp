@@ -9,13 +9,31 @@
 #include <QFileInfo>
 #include <QProcess>
 
+namespace {
+
+// pkexec starts programs with a clean environment; the settings that find the
+// user's display and this run's folders are handed on explicitly.
+QStringList elevatedArguments(const QString &fileName, const QStringList &params)
+{
+    QStringList args{QStringLiteral("/usr/bin/env")};
+    for (const char *name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                             "OM_UNINSTALL_HOME", "OM_UNINSTALL_TEMP", "OM_UNINSTALL_REGISTRY", "OM_UNINSTALL_TOOLS",
+                             "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG", "OM_UNINSTALL_FIRST_STAGE_PID"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            args << QString::fromLatin1(name) + QLatin1Char('=') + qEnvironmentVariable(name);
+    }
+    return args << QFileInfo(fileName).absoluteFilePath() << params;
+}
+
+}  // namespace
+
 bool RunProcess(const QString &FileName, const QStringList &Params, bool Wait, bool RunAs)
 {
     QString program = FileName;
     QStringList args = Params;
     if (RunAs) {
         program = UninstallSystem().Tools.find(QStringLiteral("pkexec"));
-        args.prepend(QFileInfo(FileName).absoluteFilePath());
+        args = elevatedArguments(FileName, Params);
     }
     const omproc::RunResult r = omproc::runProgram(program, args, QString(), Wait, [] {
         QCoreApplication::processEvents();
@@ -36,8 +54,7 @@ bool ShellOpen(const QString &Target, const QStringList &Params, const QString &
     if (!named.isEmpty())
         return omproc::runProgram(named, Params, WorkDir, false).started;
     const QString opener = UninstallSystem().Tools.find(QStringLiteral("xdg-open"));
-    return !opener.isEmpty() && !Target.isEmpty()
-           && omproc::runProgram(opener, {Target}, WorkDir, false).started;
+    return !opener.isEmpty() && !Target.isEmpty() && omproc::runProgram(opener, {Target}, WorkDir, false).started;
 }
 
 QStringList SplitParameters(const QString &Params) { return QProcess::splitCommand(Params); }

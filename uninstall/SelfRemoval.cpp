@@ -81,7 +81,8 @@ QString WriteSelfDeleteBatch()
         name = QStringLiteral("PUCommand2.sh");
     if (!saveLines(st.TempFolder + QLatin1Char('/') + name, lines + QStringList{deleteLine(name)})) {
         const QString third = QStringLiteral("PUCommand3.sh");
-        if (!saveLines(st.TempFolder + QLatin1Char('/') + third, lines + QStringList{deleteLine(name), deleteLine(third)}))
+        if (!saveLines(st.TempFolder + QLatin1Char('/') + third,
+                       lines + QStringList{deleteLine(name), deleteLine(third)}))
             return QString();
         name = third;
     }
@@ -105,8 +106,8 @@ bool WriteCleanupList(const QStringList &RemainingFiles)
 void RegisterCleanupRunOnce()
 {
     const TUninstallState &st = UninstallState();
-    const QString appName = Settings().readString(QStringLiteral("General"), QStringLiteral("AppName"),
-                                                  QStringLiteral("PU"));
+    const QString appName =
+        Settings().readString(QStringLiteral("General"), QStringLiteral("AppName"), QStringLiteral("PU"));
     const QString folder = UninstallSystem().Folders.autostart;
     const QString entry = folder + QLatin1Char('/') + safeFileName(appName) + QStringLiteral(".desktop");
     const QString list = st.TempFolder + QStringLiteral("/PUList.sh");

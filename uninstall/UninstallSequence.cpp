@@ -36,20 +36,10 @@ QString general(const char *key, const QString &def = QString())
 
 bool generalFlag(const char *key, bool def) { return Settings().readFlag(kGeneral, QLatin1String(key), def); }
 
-QString message(int n, const QString &def = QString())
-{
-    return Settings().readString(QStringLiteral("Messages"), QString::number(n), def);
-}
-
 // Message 4 or 8 with %s (every occurrence, any case) replaced, expanded.
 QString messageWith(int n, const QString &name)
 {
-    return ExpandPlaceholders(message(n).replace(QLatin1String("%s"), name, Qt::CaseInsensitive));
-}
-
-Button ask(const QString &caption, const QString &text, Icon icon, QList<Button> buttons, Button def = Button::None)
-{
-    return omui::showMessage(caption, text, icon, std::move(buttons), def);
+    return ExpandPlaceholders(MessageText(n).replace(QLatin1String("%s"), name, Qt::CaseInsensitive));
 }
 
 // Works through a section's entries, first to last or last to first.
@@ -65,7 +55,9 @@ void forEachEntry(const QString &section, bool lastToFirst, const std::function<
     }
 }
 
-void forEachEntryBackwards(const QString &section, void (*op)(const QString &))
+// Hands each entry, last to first, to an operation whose result is not needed.
+template <typename Operation>
+void forEachEntryBackwards(const QString &section, Operation op)
 {
     forEachEntry(section, true, [op](const QString &e) {
         op(e);
@@ -94,8 +86,8 @@ Step closeMainProgram()
     if (!generalFlag("CloseMainExe", false) || exe.isEmpty() || !QFileInfo(exe).isFile() || !IsProcessRunning(exe))
         return Step::Passed;
     if (!st.Silent) {
-        const Button b = ask(st.Caption, messageWith(4, general("AppName")), Icon::Warning,
-                             {Button::Abort, Button::Retry, Button::Ignore});
+        const Button b = omui::showMessage(st.Caption, messageWith(4, general("AppName")), Icon::Warning,
+                                           {Button::Abort, Button::Retry, Button::Ignore});
         if (b == Button::Abort)
             return Step::Aborted;
         if (b == Button::Retry) {
@@ -117,7 +109,8 @@ Step closeOtherProgram()
         KillProcess(FindProcessByExeName(app));
         return Step::Passed;
     }
-    if (ask(st.Caption, messageWith(4, general("CloseAppName")), Icon::Warning, {Button::Ok, Button::Cancel})
+    if (omui::showMessage(st.Caption, messageWith(4, general("CloseAppName")), Icon::Warning,
+                          {Button::Ok, Button::Cancel})
         != Button::Ok)
         return Step::Aborted;
     PauseFor(100);
@@ -153,8 +146,8 @@ bool settleRunningProgram(const QString &path, bool *keep)
             PauseFor(200);
             return true;
         }
-        const Button b = ask(st.Caption, messageWith(8, QFileInfo(path).fileName()), Icon::Warning,
-                             {Button::Abort, Button::Retry, Button::Ignore}, Button::Retry);
+        const Button b = omui::showMessage(st.Caption, messageWith(8, QFileInfo(path).fileName()), Icon::Warning,
+                                           {Button::Abort, Button::Retry, Button::Ignore}, Button::Retry);
         if (b == Button::Abort)
             return false;
         if (b == Button::Ignore) {
@@ -166,9 +159,16 @@ bool settleRunningProgram(const QString &path, bool *keep)
     return true;
 }
 
+// A file, or a link even when what it points to is gone.
+bool present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 void deleteFile(const QString &path)
 {
-    if (!QFileInfo::exists(path) || QFile::remove(path))
+    if (!present(path) || QFile::remove(path))
         return;
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
     ProcessMessages();
@@ -199,7 +199,7 @@ bool removeFiles(TForm1 &form, QStringList *remaining)
         }
         if (!keep)
             deleteFile(path);
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        if (present(path))
             remaining->append(path);
         form.PB1->setValue(static_cast<int>(std::nearbyint(static_cast<double>(i) * 100.0 / static_cast<double>(n))));
         ++i;
@@ -224,7 +224,8 @@ void runSettingsCommand()
     if (st.ResumeMode || command.isEmpty())
         return;
     if (st.Silent
-        || ask(message(0), ExpandPlaceholders(message(7)), Icon::Question, {Button::Yes, Button::No}, Button::No)
+        || omui::showMessage(MessageText(0), ExpandPlaceholders(MessageText(7)), Icon::Question,
+                             {Button::Yes, Button::No}, Button::No)
                == Button::Yes)
         RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, true, false);
 }
@@ -277,8 +278,8 @@ QString remainingListText(const QStringList &remaining)
 
 void offerCleanupAtLogon(const QString &listText)
 {
-    if (ask(message(0), ExpandPlaceholders(message(9) + kCrLf2 + listText), Icon::Question,
-            {Button::Yes, Button::No}, Button::No)
+    if (omui::showMessage(MessageText(0), ExpandPlaceholders(MessageText(9) + kCrLf2 + listText), Icon::Question,
+                          {Button::Yes, Button::No}, Button::No)
         == Button::Yes) {
         UninstallState().RestartNeeded = true;
         RegisterCleanupRunOnce();
@@ -290,23 +291,24 @@ void showClosingMessages(bool listed, const QString &listText)
     const TUninstallState &st = UninstallState();
     if (st.Silent)
         return;
-    const QString done = ExpandPlaceholders(message(2));
+    const QString done = ExpandPlaceholders(MessageText(2));
     const QString url = general("UninstallURL");
     auto offerWebPage = [&](const QString &text) {
-        if (ask(message(0), text, Icon::Question, {Button::Yes, Button::No}, Button::No) == Button::Yes)
+        if (omui::showMessage(MessageText(0), text, Icon::Question, {Button::Yes, Button::No}, Button::No)
+            == Button::Yes)
             ShellOpen(url);
     };
     if (url.isEmpty()) {
         if (listed)
             offerCleanupAtLogon(listText);
         else
-            ask(message(0), done, Icon::Information, {Button::Ok});
+            omui::showMessage(MessageText(0), done, Icon::Information, {Button::Ok});
     } else if (!st.ResumeMode) {
         if (listed) {
             offerCleanupAtLogon(listText);
-            offerWebPage(ExpandPlaceholders(message(3)));
+            offerWebPage(ExpandPlaceholders(MessageText(3)));
         } else {
-            offerWebPage(ExpandPlaceholders(done + kCrLf2 + message(3)));
+            offerWebPage(ExpandPlaceholders(done + kCrLf2 + MessageText(3)));
         }
     }
 }
@@ -318,7 +320,7 @@ int RunUninstall(TForm1 &Form)
     TUninstallState &st = UninstallState();
     if (st.Silent)
         Form.hide();
-    st.Caption = message(0, QStringLiteral("Uninstall"));
+    st.Caption = MessageText(0, QStringLiteral("Uninstall"));
     Form.setWindowTitle(st.Caption);
     QApplication::setApplicationDisplayName(st.Caption);
     st.X64 = generalFlag("x64", false);
@@ -339,9 +341,8 @@ int RunUninstall(TForm1 &Form)
     forEachEntryBackwards(QStringLiteral("Fonts"), RemoveFontEntry);
     if (Settings().sectionExists(QStringLiteral("Fonts")))
         RefreshFontCache();
-    forEachEntry(QStringLiteral("ActiveX"), true, [](const QString &e) { return UnregisterActiveXEntry(e) || true; });
-    forEachEntry(QStringLiteral(".NET-Assembly"), true,
-                 [](const QString &e) { return UnregisterAssemblyEntry(e) || true; });
+    forEachEntryBackwards(QStringLiteral("ActiveX"), UnregisterActiveXEntry);
+    forEachEntryBackwards(QStringLiteral(".NET-Assembly"), UnregisterAssemblyEntry);
     forEachEntryBackwards(QStringLiteral("TypeLibrary"), UnregisterTypeLibraryEntry);
     forEachEntryBackwards(QStringLiteral("INIValues"), DeleteIniValueEntry);
 
@@ -353,11 +354,10 @@ int RunUninstall(TForm1 &Form)
     forEachEntryBackwards(QStringLiteral("RegistryKeys"), DeleteRegistryKeyEntry);
     runSettingsCommand();
 
-    forEachEntry(QStringLiteral("Folders"), true, [](const QString &folder) {
+    forEachEntryBackwards(QStringLiteral("Folders"), [](const QString &folder) {
         if (QFileInfo(folder).isDir())
             RemoveEmptyFolder(folder);
         PauseFor(10);
-        return true;
     });
 
     ProcessMessages();
@@ -381,7 +381,7 @@ int RunUninstall(TForm1 &Form)
         WriteCleanupList(remaining);
     showClosingMessages(listed, listText);
     ProcessMessages();
-    const QString restartText = ExpandPlaceholders(message(5, QStringLiteral("Restart required.")));
+    const QString restartText = ExpandPlaceholders(MessageText(5, QStringLiteral("Restart required.")));
 
     st.Settings.reset();
     st.KeyList.clear();
@@ -389,7 +389,8 @@ int RunUninstall(TForm1 &Form)
     WriteSelfDeleteBatch();
 
     if (st.RestartNeeded && !st.Silent
-        && ask(st.Caption, restartText, Icon::Warning, {Button::Yes, Button::No}, Button::No) == Button::Yes)
+        && omui::showMessage(st.Caption, restartText, Icon::Warning, {Button::Yes, Button::No}, Button::No)
+               == Button::Yes)
         RebootWindows();
     Form.close();
     return 0;

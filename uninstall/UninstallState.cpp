@@ -14,3 +14,8 @@ const TUninstallSettings &Settings()
     const auto &s = UninstallState().Settings;
     return s ? *s : none;
 }
+
+QString MessageText(int Number, const QString &Default)
+{
+    return Settings().readString(QStringLiteral("Messages"), QString::number(Number), Default);
+}

@@ -16,10 +16,10 @@ struct TUninstallState {
     bool HaltRequested = false;  // a command entry asked to stop
     bool ResumeMode = false;     // "/R": no settings command, forced removal or closing web page
     QString LastExitCode = QStringLiteral("-1");
-    QString TempFolder;          // without trailing separator
-    QString LeftoverFolder;      // a folder the clean-up scripts remove later
-    QString ProgramPath;         // this program file
-    QString SettingsPath;        // the settings file in use
+    QString TempFolder;                             // without trailing separator
+    QString LeftoverFolder;                         // a folder the clean-up scripts remove later
+    QString ProgramPath;                            // this program file
+    QString SettingsPath;                           // the settings file in use
     QString Caption = QStringLiteral("Uninstall");  // the main window's caption
     std::unique_ptr<TUninstallSettings> Settings;
     QStringList KeyList;
@@ -35,3 +35,6 @@ void ResetUninstallState();
 // The open settings, or an empty set when none is open, so reading a value
 // always gives the caller's default then.
 const TUninstallSettings &Settings();
+
+// Entry Number of the settings' Messages section, not yet expanded.
+QString MessageText(int Number, const QString &Default = QString());

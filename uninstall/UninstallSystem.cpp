@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,14 @@ void waitWithEvents(int ms)
 
 TUninstallSystem TUninstallSystem::fromEnvironment()
 {
+    // Started through pkexec, the user's own folders are still the ones to
+    // clean, not the superuser's.
+    bool ok = false;
+    const uint invoker = qEnvironmentVariable("PKEXEC_UID").toUInt(&ok);
+    if (ok && qEnvironmentVariableIsEmpty("OM_UNINSTALL_HOME")) {
+        if (const passwd *user = ::getpwuid(invoker))
+            qputenv("HOME", user->pw_dir);
+    }
     TUninstallSystem s;
     s.Folders = omfolders::Folders::fromEnvironment(qEnvironmentVariable("OM_UNINSTALL_HOME"),
                                                     qEnvironmentVariable("OM_UNINSTALL_TEMP"));
@@ -33,7 +42,6 @@ TUninstallSystem TUninstallSystem::fromEnvironment()
     if (admin == QLatin1String("0") || admin == QLatin1String("1"))
         s.AdminOverride = admin.toInt();
     s.ProtectedPids = {::getpid(), ::getppid()};
-    bool ok = false;
     const qint64 firstStage = qEnvironmentVariable("OM_UNINSTALL_FIRST_STAGE_PID").toLongLong(&ok);
     if (ok && firstStage > 0)
         s.ProtectedPids << firstStage;

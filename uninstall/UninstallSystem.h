@@ -28,8 +28,8 @@ struct TUninstallSystem {
     omproc::Tools Tools;
     QString ProcRoot = QStringLiteral("/proc");
     QString RegistryFile;
-    int AdminOverride = -1;        // -1: ask the system
-    QList<qint64> ProtectedPids;   // this process, its parent, the first stage
+    int AdminOverride = -1;             // -1: ask the system
+    QList<qint64> ProtectedPids;        // this process, its parent, the first stage
     std::function<void(int ms)> Pause;  // lets pending events run, then waits
 
     static TUninstallSystem fromEnvironment();

@@ -9,6 +9,7 @@
 #include "omMessages.h"
 #include "omProcessRun.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,11 +35,6 @@ void showError(const QString &text)
 {
     if (!UninstallState().Silent)
         omui::showMessage(kCaption, text, Icon::Error);
-}
-
-QString message(int n, const QString &def)
-{
-    return Settings().readString(QStringLiteral("Messages"), QString::number(n), def);
 }
 
 bool copyOver(const QString &from, const QString &to)
@@ -75,8 +71,9 @@ QPair<QString, QString> copyToTemp()
     QString settings = st.TempFolder + QLatin1Char('/') + QFileInfo(st.SettingsPath).fileName();
     if (copyOver(st.ProgramPath, program) && copyOver(st.SettingsPath, settings))
         return {program, settings};
-    const QString other = QFileInfo::exists(st.TempFolder + QStringLiteral("/PUninstall")) ? QStringLiteral("Uninstall2")
-                                                                                            : QStringLiteral("PUninstall");
+    const QString other = QFileInfo::exists(st.TempFolder + QStringLiteral("/PUninstall"))
+                              ? QStringLiteral("Uninstall2")
+                              : QStringLiteral("PUninstall");
     program = st.TempFolder + QLatin1Char('/') + other;
     settings = st.TempFolder + QLatin1Char('/') + SettingsFileNameFor(other);
     if (copyOver(st.ProgramPath, program) && copyOver(st.SettingsPath, settings))
@@ -98,7 +95,8 @@ int runFirstStage(const QStringList &arguments)
     if (!runStartCommands())
         return 1;
     if (!st.Silent
-        && omui::showMessage(message(0, kCaption), ExpandPlaceholders(message(1, QStringLiteral("Uninstall the program?"))),
+        && omui::showMessage(MessageText(0, kCaption),
+                             ExpandPlaceholders(MessageText(1, QStringLiteral("Uninstall the program?"))),
                              Icon::Question, {Button::Yes, Button::No}, Button::No)
                != Button::Yes)
         return 1;
@@ -108,8 +106,9 @@ int runFirstStage(const QStringList &arguments)
 
     const auto [copy, settingsCopy] = copyToTemp();
     if (copy.isEmpty()) {
-        showError(QStringLiteral("Unable to copy files to temp folder.\r\n"
-                                 "Make sure that other uninstall process is not running and try again."));
+        showError(
+            QStringLiteral("Unable to copy files to temp folder.\r\n"
+                           "Make sure that other uninstall process is not running and try again."));
         return 1;
     }
     QStringList args{QStringLiteral("/T")};
@@ -140,7 +139,8 @@ std::optional<int> runSecondStage()
     st.Settings = std::make_unique<TUninstallSettings>(st.SettingsPath);
     if (Settings().readFlag(kGeneral, QStringLiteral("Admin"), true) && !st.AdminRights) {
         if (!st.Silent)
-            omui::showMessage(message(0, kCaption), ExpandPlaceholders(message(6, QStringLiteral("Admin rights required."))),
+            omui::showMessage(MessageText(0, kCaption),
+                              ExpandPlaceholders(MessageText(6, QStringLiteral("Admin rights required."))),
                               Icon::Warning);
         st.Settings.reset();
         st.LeftoverFolder.clear();
@@ -170,8 +170,9 @@ int FindSwitch(const QStringList &Arguments, const QString &Switch)
     return 0;
 }
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                                      | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
@@ -227,5 +228,16 @@ int TForm1::FormActivate()
 {
     if (UninstallState().Silent)
         move(x(), -200);
-    return RunUninstall(*this);
+    running_ = true;
+    const int exitCode = RunUninstall(*this);
+    running_ = false;
+    return exitCode;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (running_ && event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }

@@ -22,6 +22,13 @@ public:
     int FormActivate();
 
     QProgressBar *PB1;
+
+protected:
+    // The user cannot close the window halfway through the sequence.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool running_ = false;
 };
 
 // The position (1 and up) of the first argument after the program that

@@ -82,8 +82,12 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
         throw DatabaseError(QStringLiteral("No ODBC driver is named in the connection settings"));
     t.sqlite = driver.contains(QStringLiteral("SQLite"), Qt::CaseInsensitive);
     appendAttribute(t.attributes, QStringLiteral("DRIVER"), driver);
+    const QString database = pieceValue(pieces, QStringLiteral("Database"));
+    if (t.sqlite && (database.contains(u';') || database.contains(u'{') || database.contains(u'}')))
+        throw DatabaseError(QStringLiteral("The SQLite ODBC driver cannot open a database file whose path holds \";\", "
+                                           "\"{\" or \"}\": %1").arg(database));
     if (hasPiece(pieces, QStringLiteral("Database")))
-        appendAttribute(t.attributes, QStringLiteral("DATABASE"), pieceValue(pieces, QStringLiteral("Database")));
+        appendAttribute(t.attributes, QStringLiteral("DATABASE"), database);
     appendLogin(t.attributes, pieces);
     t.loginTimeout = timeoutOf(pieces);
     if (t.sqlite && t.loginTimeout > 0)   // the SQLite driver's busy wait, in milliseconds

@@ -20,12 +20,7 @@ struct GridModel::Node {
 GridModel::GridModel(Query *dataSet, QObject *parent)
     : QAbstractItemModel(parent), m_dataSet(dataSet), m_root(std::make_unique<Node>())
 {
-    auto reset = [this] {
-        beginResetModel();
-        rebuild();
-        endResetModel();
-        emit currentChanged(currentIndex());
-    };
+    auto reset = [this] { reshape([] {}); };
     connect(dataSet, &Query::dataReset, this, reset);
     connect(dataSet, &Query::rowInserted, this, reset);
     connect(dataSet, &Query::rowRemoved, this, reset);
@@ -40,38 +35,44 @@ GridModel::GridModel(Query *dataSet, QObject *parent)
 
 GridModel::~GridModel() = default;
 
+// Every change of columns, sorting, grouping or filtering rebuilds the rows
+// and tells the views where the dataset's current row went.
+void GridModel::reshape(const std::function<void()> &change)
+{
+    beginResetModel();
+    change();
+    rebuild();
+    endResetModel();
+    emit currentChanged(currentIndex());
+}
+
 // ---- columns ----------------------------------------------------------------
 
 int GridModel::addColumn(const GridColumn &column)
 {
-    beginResetModel();
-    m_columns << column;
-    rebuild();
-    endResetModel();
+    reshape([&] { m_columns << column; });
     return int(m_columns.size()) - 1;
 }
 
 void GridModel::createDefaultColumns(const QString &namePrefix)
 {
-    beginResetModel();
-    m_columns.clear();
-    for (const QString &f : m_dataSet->fieldNames()) {
-        GridColumn c;
-        c.name = namePrefix + f;
-        c.fieldName = f;
-        c.visible = m_dataSet->fieldByName(f).visible();
-        m_columns << c;
-    }
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        m_columns.clear();
+        for (const QString &f : m_dataSet->fieldNames()) {
+            GridColumn c;
+            c.name = namePrefix + f;
+            c.fieldName = f;
+            c.visible = m_dataSet->fieldByName(f).visible();
+            m_columns << c;
+        }
+    });
 }
 
 void GridModel::clearColumns()
 {
-    beginResetModel();
-    m_columns.clear();
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        m_columns.clear();
+    });
 }
 
 int GridModel::findColumn(const QString &nameOrField) const
@@ -103,61 +104,53 @@ void GridModel::moveColumn(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= m_columns.size() || to >= m_columns.size())
         return;
-    beginResetModel();
-    m_columns.move(from, to);
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        m_columns.move(from, to);
+    });
     emit layoutApplied();
-    emit currentChanged(currentIndex());
 }
 
 // ---- sorting, grouping, filter row ----------------------------------------
 
 void GridModel::setSort(int c, Qt::SortOrder order, bool keepOthers)
 {
-    beginResetModel();
-    int next = 0;
-    for (GridColumn &col : m_columns) {
-        if (!keepOthers && &col != &m_columns[c])
-            col.sortIndex = -1;
-        if (col.sortIndex >= 0 && &col != &m_columns[c])
-            next = std::max(next, col.sortIndex + 1);
-    }
-    if (m_columns[c].sortIndex < 0 || !keepOthers)
-        m_columns[c].sortIndex = keepOthers ? next : 0;
-    m_columns[c].sortOrder = order;
-    rebuild();
-    endResetModel();
-    emit currentChanged(currentIndex());
+    reshape([&] {
+        int next = 0;
+        for (GridColumn &col : m_columns) {
+            if (!keepOthers && &col != &m_columns[c])
+                col.sortIndex = -1;
+            if (col.sortIndex >= 0 && &col != &m_columns[c])
+                next = std::max(next, col.sortIndex + 1);
+        }
+        if (m_columns[c].sortIndex < 0 || !keepOthers)
+            m_columns[c].sortIndex = keepOthers ? next : 0;
+        m_columns[c].sortOrder = order;
+    });
 }
 
 void GridModel::clearSort()
 {
-    beginResetModel();
-    for (GridColumn &col : m_columns)
-        col.sortIndex = -1;
-    rebuild();
-    endResetModel();
-    emit currentChanged(currentIndex());
+    reshape([&] {
+        for (GridColumn &col : m_columns)
+            col.sortIndex = -1;
+    });
 }
 
 void GridModel::setGroupIndex(int c, int groupIndex)
 {
-    beginResetModel();
-    QList<int> order;   // grouped columns by level, the changed one moved to its new level
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].groupIndex >= 0 && i != c)
-            order << i;
-    std::sort(order.begin(), order.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
-    if (groupIndex >= 0)
-        order.insert(std::min<qsizetype>(groupIndex, order.size()), c);
-    m_columns[c].groupIndex = -1;
-    for (int level = 0; level < order.size(); ++level)
-        m_columns[order[level]].groupIndex = level;
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        QList<int> order;   // grouped columns by level, the changed one moved to its new level
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].groupIndex >= 0 && i != c)
+                order << i;
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
+        if (groupIndex >= 0)
+            order.insert(std::min<qsizetype>(groupIndex, order.size()), c);
+        m_columns[c].groupIndex = -1;
+        for (int level = 0; level < order.size(); ++level)
+            m_columns[order[level]].groupIndex = level;
+    });
     emit layoutApplied();
-    emit currentChanged(currentIndex());
 }
 
 int GridModel::groupCount() const
@@ -169,30 +162,24 @@ void GridModel::setFilterValue(int c, const QString &value)
 {
     if (m_columns[c].filterValue == value)
         return;
-    beginResetModel();
-    m_columns[c].filterValue = value;
-    rebuild();
-    endResetModel();
-    emit currentChanged(currentIndex());
+    reshape([&] {
+        m_columns[c].filterValue = value;
+    });
 }
 
 void GridModel::setFilterOperator(int c, FilterOperator op)
 {
-    beginResetModel();
-    m_columns[c].filterOperator = op;
-    rebuild();
-    endResetModel();
-    emit currentChanged(currentIndex());
+    reshape([&] {
+        m_columns[c].filterOperator = op;
+    });
 }
 
 void GridModel::clearFilters()
 {
-    beginResetModel();
-    for (GridColumn &col : m_columns)
-        col.filterValue.clear();
-    rebuild();
-    endResetModel();
-    emit currentChanged(currentIndex());
+    reshape([&] {
+        for (GridColumn &col : m_columns)
+            col.filterValue.clear();
+    });
 }
 
 bool GridModel::hasFilter() const
@@ -202,10 +189,9 @@ bool GridModel::hasFilter() const
 
 void GridModel::setFilterCaseInsensitive(bool on)
 {
-    beginResetModel();
-    m_filterCaseInsensitive = on;
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        m_filterCaseInsensitive = on;
+    });
 }
 
 QString GridModel::storeLayoutToText() const
@@ -218,12 +204,10 @@ bool GridModel::restoreLayoutFromText(const QString &text)
     QList<GridColumn> columns = m_columns;
     if (!applyLayoutText(text, columns))
         return false;
-    beginResetModel();
-    m_columns = columns;
-    rebuild();
-    endResetModel();
+    reshape([&] {
+        m_columns = columns;
+    });
     emit layoutApplied();
-    emit currentChanged(currentIndex());
     return true;
 }
 
@@ -402,8 +386,9 @@ bool GridModel::makeCurrent(const QModelIndex &index)
         return true;
     try {
         m_dataSet->setRecNo(row + 1);
-    } catch (const DatabaseError &e) {
-        emit editFailed(e.message());
+    } catch (const Abort &) {
+    } catch (const std::exception &e) {   // the views call in from the event loop: nothing may escape
+        emit editFailed(QString::fromUtf8(e.what()));
     }
     return m_dataSet->currentRow() == row;
 }
@@ -489,8 +474,10 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
         if (!makeCurrent(index) || !m_dataSet->edit())
             return false;
         return m_dataSet->field(f).setValue(stored);
-    } catch (const DatabaseError &e) {
-        emit editFailed(e.message());
+    } catch (const Abort &) {
+        return false;
+    } catch (const std::exception &e) {
+        emit editFailed(QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // The model a grid view shows over a dataset: live with the dataset's rows,
 // current row and state, with columns, sorting, a filter row and grouping.
 // Rows are read from the dataset's cache; the model keeps only row numbers.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,7 @@ signals:
 private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const;             // the group node an index stands for, or null
+    void reshape(const std::function<void()> &change);
     void rebuild();
     void resolveFields();
     bool passesFilterRow(int row) const;

@@ -36,6 +36,32 @@ FieldType fieldTypeOf(const QSqlField &f)
     }
 }
 
+// Short texts that repeat down a column (sites, statuses, names) share one
+// copy in the cache; a column with too many distinct values stops trying.
+class ValueInterner {
+public:
+    QVariant intern(QVariant v)
+    {
+        if (m_full || v.typeId() != QMetaType::QString)
+            return v;
+        const QString s = v.toString();
+        if (s.size() > 64)
+            return v;
+        const auto it = m_seen.constFind(s);
+        if (it != m_seen.constEnd())
+            return *it;
+        if (m_seen.size() >= 512)
+            m_full = true;
+        else
+            m_seen.insert(s, v);
+        return v;
+    }
+
+private:
+    QHash<QString, QVariant> m_seen;
+    bool m_full = false;
+};
+
 QString errorText(const QSqlError &e)
 {
     QString text = e.databaseText();
@@ -188,11 +214,12 @@ void Query::open()
 
     const int n = rec.count();
     m_rows.clear();
+    std::vector<ValueInterner> interners(n);
     while (q.next()) {
         Row row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(q.value(i));
+            row.append(interners[i].intern(q.value(i)));
         m_rows.push_back(std::move(row));
     }
     q.finish();
@@ -486,10 +513,8 @@ bool Query::accepts(int cacheRow)
 
 void Query::refilter()
 {
-    if (!active())
+    if (!active() || !checkBrowseMode())   // a pending change is posted, not lost
         return;
-    if (isEditing())
-        cancel();
     const int oldCache = m_pos >= 0 ? m_visible[m_pos] : -1;
     m_visible.clear();
     m_visible.reserve(m_order.size());

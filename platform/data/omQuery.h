@@ -106,7 +106,7 @@ public:
     QString filterText() const;
     void setFilterCaseInsensitive(bool on);
     std::function<void(Query &, bool &accept)> onFilterRecord;
-    void refilter();                               // runs the filter again over the cached rows
+    void refilter();                               // posts a pending change, then filters the cached rows again
 
     int tag() const;
     void setTag(int tag);
@@ -145,6 +145,7 @@ private:
     void ensureActive() const;
     void ensureCanModify() const;
     bool beginInsert(bool appendAtEnd);
+    void dropCurrentRow();
     void moveTo(int row, bool forceScrollEvent);
     bool accepts(int cacheRow);
     void bindFields();
@@ -152,6 +153,7 @@ private:
     QStringList resolvedKeys() const;
     void writeUpdate();
     void writeInsert();
+    void readBackKey();
     void writeDelete();
     void refreshRowFromTable(int cacheRow);
     void exec(class QSqlQuery &q, const QString &sql, const QVariantList &values) const;

@@ -120,19 +120,32 @@ bool Query::post()
     if (!fireAbortable(beforePost) || !isEditing())
         return false;
     const int cacheRow = m_visible[m_pos];
-    if (m_state == DataSetState::Insert)
+    const bool inserting = m_state == DataSetState::Insert;
+    if (inserting)
         writeInsert();
     else if (m_modified)
         writeUpdate();
-    m_rows[cacheRow] = m_buffer;
-    if (m_state == DataSetState::Insert)
-        refreshRowFromTable(cacheRow);
+    // The row is stored now: whatever happens next, the post is complete, so
+    // that posting again cannot store the row twice.
+    QString readBackError;
+    try {
+        if (inserting)
+            readBackKey();
+        m_rows[cacheRow] = m_buffer;
+        if (inserting)
+            refreshRowFromTable(cacheRow);
+    } catch (const DatabaseError &e) {
+        m_rows[cacheRow] = m_buffer;
+        readBackError = e.message();
+    }
     m_buffer.clear();
     m_modified = false;
     setState(DataSetState::Browse);
     if (!m_disabled)
         emit rowValuesChanged(m_pos);
     fire(afterPost);
+    if (!readBackError.isEmpty())
+        throw DatabaseError(QStringLiteral("The row was stored, but reading it back failed: ") + readBackError);
     return true;
 }
 
@@ -146,18 +159,7 @@ void Query::cancel()
     m_modified = false;
     setState(DataSetState::Browse);
     if (was == DataSetState::Insert) {
-        const int cacheRow = m_visible[m_pos];
-        m_rows[cacheRow].clear();
-        m_order.erase(std::find(m_order.begin(), m_order.end(), cacheRow));
-        m_visible.erase(m_visible.begin() + m_pos);
-        const int removed = m_pos;
-        if (m_pos >= int(m_visible.size()))
-            m_pos = int(m_visible.size()) - 1;
-        m_bof = m_eof = m_visible.empty();
-        if (!m_disabled) {
-            emit rowRemoved(removed);
-            emit currentRowChanged(m_pos);
-        }
+        dropCurrentRow();
     } else if (!m_disabled && was == DataSetState::Edit) {
         emit rowValuesChanged(m_pos);
     }
@@ -166,23 +168,10 @@ void Query::cancel()
         fire(afterScroll);
 }
 
-bool Query::deleteRecord()
+// Takes the current row out of the cache; the next row (or the new last one)
+// becomes current.
+void Query::dropCurrentRow()
 {
-    ensureCanModify();
-    if (m_state == DataSetState::Insert) {
-        cancel();
-        return true;
-    }
-    if (isEmpty())
-        throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    if (!fireAbortable(beforeDelete))
-        return false;
-    if (m_state == DataSetState::Edit) {
-        m_buffer.clear();
-        m_modified = false;
-        setState(DataSetState::Browse);
-    }
-    writeDelete();
     const int cacheRow = m_visible[m_pos];
     m_rows[cacheRow].clear();
     m_order.erase(std::find(m_order.begin(), m_order.end(), cacheRow));
@@ -196,6 +185,26 @@ bool Query::deleteRecord()
         emit rowRemoved(removed);
         emit currentRowChanged(m_pos);
     }
+}
+
+bool Query::deleteRecord()
+{
+    ensureCanModify();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (isEmpty())
+        throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!fireAbortable(beforeDelete))
+        return false;
+    writeDelete();
+    if (m_state == DataSetState::Edit) {
+        m_buffer.clear();
+        m_modified = false;
+        setState(DataSetState::Browse);
+    }
+    dropCurrentRow();
     fire(afterDelete);
     fire(afterScroll);
     return true;
@@ -312,7 +321,11 @@ void Query::writeInsert()
     else
         exec(q, QStringLiteral("insert into %1 (%2) values (%3)")
                     .arg(quotedIdentifier(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), values);
-    q.finish();
+}
+
+// The key the database gave the row just inserted goes into the buffer.
+void Query::readBackKey()
+{
     Field *autoInc = nullptr;
     for (Field *f : m_columns)
         if (f->dataType() == FieldType::AutoInc)

@@ -46,14 +46,41 @@ Folders Folders::fromEnvironment(const QString &homeOverride, const QString &tem
 
 QStringList Folders::protectedFolders() const
 {
-    QStringList out{home,      temp,     documents, desktop, configHome, dataHome,
-                    userMenu,  autostart, home + QStringLiteral("/.local")};
+    QStringList out{
+        home, temp, documents, desktop, configHome, dataHome, userMenu, autostart, home + QStringLiteral("/.local")};
     out += fontFolders;
-    for (const char *system : {"/", "/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib32", "/lib64",
-                               "/media", "/mnt", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys",
-                               "/tmp", "/usr", "/usr/bin", "/usr/lib", "/usr/local", "/usr/local/bin",
-                               "/usr/local/share", "/usr/sbin", "/usr/share", "/usr/share/applications",
-                               "/usr/share/fonts", "/var", "/var/lib", "/var/tmp"})
+    for (const char *system : {"/",
+                               "/bin",
+                               "/boot",
+                               "/dev",
+                               "/etc",
+                               "/home",
+                               "/lib",
+                               "/lib32",
+                               "/lib64",
+                               "/media",
+                               "/mnt",
+                               "/opt",
+                               "/proc",
+                               "/root",
+                               "/run",
+                               "/sbin",
+                               "/srv",
+                               "/sys",
+                               "/tmp",
+                               "/usr",
+                               "/usr/bin",
+                               "/usr/lib",
+                               "/usr/local",
+                               "/usr/local/bin",
+                               "/usr/local/share",
+                               "/usr/sbin",
+                               "/usr/share",
+                               "/usr/share/applications",
+                               "/usr/share/fonts",
+                               "/var",
+                               "/var/lib",
+                               "/var/tmp"})
         out << QString::fromLatin1(system);
     return out;
 }

@@ -10,12 +10,12 @@ namespace omfolders {
 struct Folders {
     QString home;
     QString temp;
-    QString documents;   // home/Documents
-    QString desktop;     // home/Desktop
-    QString configHome;  // XDG config home
-    QString dataHome;    // XDG data home (the user's application data)
-    QString userMenu;    // the user's application menu entries
-    QString autostart;   // configHome/autostart
+    QString documents;        // home/Documents
+    QString desktop;          // home/Desktop
+    QString configHome;       // XDG config home
+    QString dataHome;         // XDG data home (the user's application data)
+    QString userMenu;         // the user's application menu entries
+    QString autostart;        // configHome/autostart
     QStringList fontFolders;  // user font folders first, then the system's
 
     // Builds the folders from $HOME, $TMPDIR and the XDG variables; a non-empty

@@ -6,14 +6,16 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace omreg {
 
 namespace {
 
-const char *const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
-                                  "HKEY_USERS"};
+const char *const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 
 QString viewName(View view) { return view == View::Bits64 ? QStringLiteral("64") : QStringLiteral("32"); }
 
@@ -81,15 +83,15 @@ struct Store::Node {
         for (const auto &v : values) {
             vals.append(QJsonObject{
                 {QStringLiteral("name"), v.first},
-                {QStringLiteral("type"), v.second.type == ValueType::ExpandString ? QStringLiteral("REG_EXPAND_SZ")
-                                                                                  : QStringLiteral("REG_SZ")},
+                {QStringLiteral("type"),
+                 v.second.type == ValueType::ExpandString ? QStringLiteral("REG_EXPAND_SZ") : QStringLiteral("REG_SZ")},
                 {QStringLiteral("data"), v.second.data}});
         }
         QJsonArray subs;
         for (const auto &k : keys)
             subs.append(k->toJson());
-        return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("values"), vals},
-                           {QStringLiteral("keys"), subs}};
+        return QJsonObject{
+            {QStringLiteral("name"), name}, {QStringLiteral("values"), vals}, {QStringLiteral("keys"), subs}};
     }
     static std::unique_ptr<Node> fromJson(const QJsonObject &o)
     {
@@ -166,12 +168,19 @@ bool Store::commit()
 {
     if (!valid_)
         return false;
+    // Rewritten by the superuser, the file stays its owner's.
+    struct stat before {};
+    const QByteArray native = QFile::encodeName(path_);
+    const bool existed = ::stat(native.constData(), &before) == 0;
     QSaveFile file(path_);
     const QByteArray data = QJsonDocument(top_->toJson()).toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, file.errorString());
         return false;
     }
+    if (existed && ::geteuid() == 0 && before.st_uid != 0
+        && ::chown(native.constData(), before.st_uid, before.st_gid) != 0)
+        error_ = QStringLiteral("Cannot give the registry file \"%1\" back to its owner.").arg(path_);
     return true;
 }
 

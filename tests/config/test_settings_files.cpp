@@ -224,6 +224,16 @@ TEST(ConfigSettingsFile, LoadProblemsShowTheirMessageAndKeepTheWindow)
     }
 }
 
+TEST(ConfigSettingsFile, OldestLayoutGivesItsPlainServerOnly)
+{
+    ConfigTestWindow t({"SRV", "DB"});
+    t.writeFile("OrvaneMaintenance.ini", "[Connection Info]\nSQLServer=PLAINHOST\n[Connection Info Encrypted]\nSQLDatabase=x\n");
+    t.window->btnLoad->click();
+    EXPECT_TRUE(t.messages.shown.isEmpty());
+    EXPECT_EQ(t.window->cbServer->currentText(), "PLAINHOST");
+    EXPECT_EQ(t.window->editDatabase->text(), "DB");
+}
+
 TEST(ConfigSettingsFile, EmptyCurrentLayoutLoadsTheDefaults)
 {
     ConfigTestWindow t({"SRV", "DB", "u", "p", "yes", "yes"});

@@ -53,7 +53,9 @@ TEST(ConnectionString, RejectsBrokenStrings)
 {
     for (const QString &s : {QStringLiteral("ODBCDriver={SQLite3;Database=x;DriverID=ODBC"),
                              QStringLiteral("ODBCDriver=;LoginTimeout=5;DriverID=ODBC"),
-                             QStringLiteral("Database=x;DriverID=Oracle")})
+                             QStringLiteral("Database=x;DriverID=Oracle"),
+                             // the SQLite driver reads no quoted values: such a path is refused, not misread
+                             QStringLiteral("ODBCDriver=SQLite3;Database={/tmp/a;b.db};DriverID=ODBC")})
         EXPECT_THROW(odbcTargetFor(s, QStringLiteral("ODBC")), DatabaseError) << s.toStdString();
 }
 

@@ -313,7 +313,13 @@ TEST_F(QueryTest, FiltersDecideWhatNavigationLocateAndCountSee)
         EXPECT_EQ(q.recordCount(), c.expected.size()) << c.filter.toStdString();
     }
     EXPECT_THROW(q.setFilterText(QStringLiteral("Code like 'N%'")), DatabaseError);
+
+    // changing the filter while a row is being edited posts the row first
+    q.edit();
+    q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("kept"));
     q.setFiltered(false);
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("Description='kept'")), 1);
     EXPECT_EQ(q.recordCount(), 4);
 }
 
@@ -524,4 +530,34 @@ TEST_F(QueryTest, FailuresCarryTheDatabaseMessage)
     Query closed;
     closed.setSql(QStringLiteral("select 1"));
     EXPECT_THROW(closed.open(), DatabaseError);
+}
+
+TEST_F(QueryTest, InsertGoesBeforeTheCurrentRowAndRefreshKeepsThePosition)
+{
+    Query q(&conn);
+    openCodes(q);
+    q.setRecNo(2);
+    ASSERT_TRUE(q.insert());
+    EXPECT_EQ(q.recNo(), 2);
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Inserted"));
+    q.fieldByName(QStringLiteral("CodeType")).setAsString(QStringLiteral("Priority - Requests"));
+    ASSERT_TRUE(q.post());
+    EXPECT_EQ(codes(q), QStringList({"Normal", "Inserted", "Urgent", "normal", "PM"}));
+
+    // refresh reads the table again (in the statement's order) and returns to the same row
+    q.locate(QStringLiteral("Code"), QStringLiteral("Inserted"));
+    exec("update Codes set Description='seen by refresh' where Code='Inserted'");
+    q.refresh();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("Inserted"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Description")).asString(), QStringLiteral("seen by refresh"));
+    EXPECT_EQ(q.recNo(), 5);
+
+    // set-key state takes values without writing and leaves on cancel
+    q.setKey();
+    EXPECT_EQ(q.state(), DataSetState::SetKey);
+    EXPECT_TRUE(q.isEditing());
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("key"));
+    q.cancel();
+    EXPECT_EQ(q.state(), DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("Code='key'")), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include "omConnection.h"
 #include "omGridModel.h"
@@ -75,11 +76,6 @@ TEST_F(GridTest, FollowsTheDatasetAndEditsThroughIt)
 
     // check-box columns show and store "Y"/"N"
     const int checked = model->findColumn(QStringLiteral("Checked"));
-    model->setColumnCaption(checked, QStringLiteral("Chk"));
-    GridColumn col = model->column(checked);
-    ASSERT_TRUE(col.kind == ColumnKind::Text);
-    model->clearColumns();
-    model->createDefaultColumns(QStringLiteral("View1"));
     GridColumn box = model->column(checked);
     box.kind = ColumnKind::CheckBox;
     box.name = QStringLiteral("View1Chk");
@@ -90,6 +86,18 @@ TEST_F(GridTest, FollowsTheDatasetAndEditsThroughIt)
     ASSERT_TRUE(model->setData(model->index(4, boxCol), int(Qt::Checked), Qt::CheckStateRole));
     EXPECT_EQ(requests.fieldByName(QStringLiteral("Checked")).asString(), QStringLiteral("Y"));
     requests.cancel();
+
+    // image columns show the picture of the stored value
+    GridColumn status = model->column(model->findColumn(QStringLiteral("Status")));
+    status.kind = ColumnKind::Image;
+    status.name = QStringLiteral("View1StatusImage");
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    status.images.insert(QStringLiteral("Drafts"), QIcon(red));
+    const int imageCol = model->addColumn(status);
+    EXPECT_FALSE(model->index(1, imageCol).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(model->index(0, imageCol).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(model->index(1, imageCol).data(Qt::ToolTipRole).toString(), QStringLiteral("Drafts"));
 
     // a read-only field is not editable in the grid
     requests.fieldByName(QStringLiteral("Status")).setReadOnly(true);

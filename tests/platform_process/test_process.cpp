@@ -51,8 +51,14 @@ TEST(ProcessList, ReadsNamesFromAProcTree)
         const char *sought;
         qint64 pid;
     } cases[] = {
-        {"/anywhere/orvanerequest", 100}, {"ORVANEREQUEST", 100}, {"Helper", 101}, {"thing", 102},
-        {"kworker", 103},                 {"Zombie", -1},         {"", -1},        {"Other", -1},
+        {"/anywhere/orvanerequest", 100},
+        {"ORVANEREQUEST", 100},
+        {"Helper", 101},
+        {"thing", 102},
+        {"kworker", 103},
+        {"Zombie", -1},
+        {"", -1},
+        {"Other", -1},
         {"C:\\Program Files\\Orvane\\Helper", 101},
     };
     for (const auto &c : cases)
@@ -84,8 +90,8 @@ TEST(ProcessRun, RunsProgramsWithArgumentsAndWaits)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("log");
-    const QString script = makeScript(dir.filePath("tool"), "pwd > '" + log.toUtf8() + "'\nprintf '%s|' \"$@\" >> '"
-                                                                + log.toUtf8() + "'\nexit 3\n");
+    const QString script = makeScript(
+        dir.filePath("tool"), "pwd > '" + log.toUtf8() + "'\nprintf '%s|' \"$@\" >> '" + log.toUtf8() + "'\nexit 3\n");
     const omproc::RunResult r = omproc::runProgram(script, {"a b", "$(id)", ";"}, dir.path(), true);
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.finished);

@@ -22,8 +22,10 @@ TEST(RegistryStore, KeysAndValuesIgnoreCaseAndKeepTheirViews)
         ASSERT_TRUE(reg.isValid());
         EXPECT_TRUE(reg.writeValue(Root::LocalMachine, View::Bits64, "Software\\Orvane\\", "Path",
                                    {ValueType::ExpandString, "/opt/orvane"}));
-        EXPECT_TRUE(reg.writeValue(Root::LocalMachine, View::Bits32, "SOFTWARE\\ORVANE", "path", {ValueType::String, "32"}));
-        EXPECT_TRUE(reg.writeValue(Root::LocalMachine, View::Bits32, "software\\orvane", "PATH", {ValueType::String, "new"}));
+        EXPECT_TRUE(
+            reg.writeValue(Root::LocalMachine, View::Bits32, "SOFTWARE\\ORVANE", "path", {ValueType::String, "32"}));
+        EXPECT_TRUE(
+            reg.writeValue(Root::LocalMachine, View::Bits32, "software\\orvane", "PATH", {ValueType::String, "new"}));
     }
     const Store reg(file);  // read back from the file
     EXPECT_TRUE(reg.keyExists(Root::LocalMachine, View::Bits64, "SOFTWARE\\orvane"));

@@ -11,7 +11,7 @@
 namespace {
 
 // Runs the test in a fresh current directory and restores the old one.
-class InTempDir : public ::testing::Test {
+class AppInfoDefaults : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(InTempDir, DefaultsUseTheProgramFolder)
+TEST_F(AppInfoDefaults, DefaultsUseTheProgramFolder)
 {
     TAppInfo info;
     info.Employee = 42;
@@ -52,7 +52,7 @@ TEST_F(InTempDir, DefaultsUseTheProgramFolder)
     EXPECT_EQ(info.ConnectFile, programFolder + "OrvaneMaintenance.ini");
 }
 
-TEST_F(InTempDir, LocalIniMakesTheCurrentDirectoryTheFolder)
+TEST_F(AppInfoDefaults, LocalIniMakesTheCurrentDirectoryTheFolder)
 {
     QFile ini(dir.filePath("OrvaneRequest.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -64,7 +64,7 @@ TEST_F(InTempDir, LocalIniMakesTheCurrentDirectoryTheFolder)
     EXPECT_EQ(info.ConnectFile, QDir::currentPath() + "/OrvaneMaintenance.ini");
 }
 
-TEST_F(InTempDir, DefaultsSetTheHintDelay)
+TEST_F(AppInfoDefaults, DefaultsSetTheHintDelay)
 {
     TAppInfo info;
     SetAppInfoDefaults(info);

@@ -18,7 +18,12 @@ protected:
     {
         connection.setConnectionString(database.connectionString());
         connection.open();
-        SetupUserPreferenceQuery(query);
+        // The preference-row query as the request data module sets it up.
+        query.setSql("SELECT * FROM EmployeeDefs\nWHERE Application = :pApplication\n"
+                     "AND EmployeeRecord = :pAccount\nAND Name= :pName\nORDER BY Name");
+        query.setUpdateTable("EmployeeDefs");
+        query.setKeyFields("RecordNumber");
+        query.setAutoIncField("RecordNumber");
     }
 
     void exec(const QString &sql, const QVariantList &values = {})

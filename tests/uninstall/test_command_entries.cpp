@@ -45,9 +45,9 @@ TEST(CommandEntries, ConditionsShowMessagesAndHalt)
         const char *text;
     } cases[] = {
         {"IF <ExitCode>=0*?HALT(Stopped with <ExitCode>)*?*?*?x", "0", true, Icon::Warning, "Stopped with 0"},
-        {"IF <ExitCode>=0*?HALT(Stopped)*?*?*?x", "-1", false, Icon::None, ""},  // nothing has run yet
+        {"IF <ExitCode>=0*?HALT(Stopped)*?*?*?x", "-1", false, Icon::None, ""},   // nothing has run yet
         {"IF <ExitCode> = 0*?HALT(Stopped)*?*?*?x", "0", false, Icon::None, ""},  // blanks belong to the operands
-        {"IF <ExitCode>=0*?halt()*?*?*?x", "0", true, Icon::None, ""},           // halts without a message
+        {"IF <ExitCode>=0*?halt()*?*?*?x", "0", true, Icon::None, ""},            // halts without a message
         {"if <ExitCode>=5*?Msg(Line%nTwo)*?*?*?x", "5", false, Icon::Information, "Line\r\nTwo"},
         {"IF a=a*?RUN(x)*?*?*?x", "0", false, Icon::None, ""},
         {"IF a=a*?HALT(x)*?*?*?", "0", false, Icon::None, ""},  // four fields: nothing happens
@@ -102,8 +102,16 @@ TEST(CommandEntries, ElevatedStartGoesThroughPkexec)
     box.activate();
     box.makeTool(QStringLiteral("pkexec"));
     const QString program = box.makeProgram(QStringLiteral("install/tool"));
+    for (const char *name :
+         {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "OM_UNINSTALL_HOME", "OM_UNINSTALL_TEMP",
+          "OM_UNINSTALL_REGISTRY", "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG", "OM_UNINSTALL_FIRST_STAGE_PID"})
+        qunsetenv(name);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("OM_UNINSTALL_TOOLS", box.tools().toUtf8());
     ExecuteCommandEntry(program + QStringLiteral("*?-x*?*?YES*?YES"));
-    EXPECT_EQ(box.events(), QStringList{"pkexec " + program + " -x"});
+    qunsetenv("OM_UNINSTALL_TOOLS");
+    EXPECT_EQ(box.events(), QStringList{"pkexec /usr/bin/env QT_QPA_PLATFORM=offscreen OM_UNINSTALL_TOOLS="
+                                        + box.tools() + " " + program + " -x"});
 }
 
 TEST(CommandEntries, QuestionsRunTheirCommandLineOnYes)
@@ -161,7 +169,8 @@ TEST(CommandEntries, KeywordsAndDocumentsGoToTheirTools)
         QThread::msleep(20);
     QStringList events = box.events();
     ASSERT_GE(events.size(), 2);
-    EXPECT_EQ(events.mid(0, 2), (QStringList{"fc-cache -f", "update-desktop-database " + box.home() + "/.local/share/applications"}));
+    EXPECT_EQ(events.mid(0, 2),
+              (QStringList{"fc-cache -f", "update-desktop-database " + box.home() + "/.local/share/applications"}));
     events = events.mid(2);
     events.sort();
     EXPECT_EQ(events, (QStringList{"xdg-open " + document, "xdg-open https://example.invalid/bye"}));

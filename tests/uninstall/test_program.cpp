@@ -64,25 +64,26 @@ TEST(UninstallProgram, SilentRunRemovesTheProductAndThenItsCopy)
     const QString finish = box.makeProgram("elsewhere/finish");
     const QString data = box.writeFile("install/data.bin", "x");
     omreg::Store(box.registryFile())
-        .writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane", "v", {omreg::ValueType::String, "1"});
-    const QString settings = box.writeFile(
-        "elsewhere/product uninstall.ini",
-        QStringLiteral("[General]\nAppName=Orvane\nAdmin=0\nInstallDir=%1\nUninstallForce=1\n"
-                       "[ExecAtUninstallStart]\n1=%2*?first*?*?yes*?no\n"
-                       "[Files]\n1=%3\n[RegistryKeys]\n1=xHKEY_CURRENT_USER\\Software\\Orvane\n"
-                       "[ExecAfterUninstall]\n1=%4*?last*?*?yes*?no\n")
-            .arg(box.install(), start, data, finish)
-            .toUtf8());
+        .writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane", "v",
+                    {omreg::ValueType::String, "1"});
+    const QString settings =
+        box.writeFile("elsewhere/product uninstall.ini",
+                      QStringLiteral("[General]\nAppName=Orvane\nAdmin=0\nInstallDir=%1\nUninstallForce=1\n"
+                                     "[ExecAtUninstallStart]\n1=%2*?first*?*?yes*?no\n"
+                                     "[Files]\n1=%3\n[RegistryKeys]\n1=xHKEY_CURRENT_USER\\Software\\Orvane\n"
+                                     "[ExecAfterUninstall]\n1=%4*?last*?*?yes*?no\n")
+                          .arg(box.install(), start, data, finish)
+                          .toUtf8());
 
     EXPECT_EQ(runProgram(box, exe, {"/s", "/I", settings}, "0"), 0);
     ASSERT_TRUE(waitFor([&] { return box.events().contains("finish last"); })) << box.events().join("; ").toStdString();
     EXPECT_EQ(box.events(), (QStringList{"start first", "finish last"}));
     EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(box.install()); }));
-    EXPECT_FALSE(omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
+    EXPECT_FALSE(
+        omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
     // The copy and its settings remove themselves after the run.
-    EXPECT_TRUE(waitFor([&] {
-        return QDir(box.temp()).entryList(QDir::Files).isEmpty();
-    }, 8000)) << QDir(box.temp()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(waitFor([&] { return QDir(box.temp()).entryList(QDir::Files).isEmpty(); }, 8000))
+        << QDir(box.temp()).entryList(QDir::Files).join(", ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(settings));
 }
 
@@ -104,10 +105,17 @@ TEST(UninstallProgram, ScriptedAnswersElevationAndClosingMessage)
     EXPECT_EQ(runProgram(box, exe, {}, "0", {"Yes"}), 0);
     ASSERT_TRUE(waitFor([&] { return box.events().size() >= 4; }));
     const QString copy = box.temp() + "/Uninstall";
-    EXPECT_EQ(box.events(), (QStringList{"box question: Orvane Removal | Uninstall the program?",
-                                         "box question: Orvane Removal | Uninstall the program?",
-                                         "pkexec " + copy + " /T /I " + box.temp() + "/Uninstall.ini",
-                                         "box information: Orvane Removal | Done."}));
+    QStringList events = box.events();
+    ASSERT_EQ(events.size(), 4);
+    // pkexec gets the run's settings through env, then the copy with its switches.
+    EXPECT_TRUE(events[2].startsWith("pkexec /usr/bin/env ")) << events[2].toStdString();
+    EXPECT_TRUE(events[2].contains(" OM_UNINSTALL_HOME=" + box.home() + " ")) << events[2].toStdString();
+    EXPECT_FALSE(events[2].contains("OM_UNINSTALL_ADMIN")) << events[2].toStdString();
+    events[2] = "pkexec " + events[2].mid(events[2].indexOf(copy));
+    EXPECT_EQ(events, (QStringList{"box question: Orvane Removal | Uninstall the program?",
+                                   "box question: Orvane Removal | Uninstall the program?",
+                                   "pkexec " + copy + " /T /I " + box.temp() + "/Uninstall.ini",
+                                   "box information: Orvane Removal | Done."}));
 }
 
 TEST(UninstallProgram, EarlyEndsGiveExitCodeOne)
@@ -115,7 +123,7 @@ TEST(UninstallProgram, EarlyEndsGiveExitCodeOne)
     const struct {
         const char *settings;  // nullptr: no settings file
         bool silent;
-        const char *event;     // the box shown, empty when none
+        const char *event;  // the box shown, empty when none
     } cases[] = {
         {nullptr, true, ""},
         {nullptr, false, "box error: Uninstall | File not found: %I/Uninstall.ini"},

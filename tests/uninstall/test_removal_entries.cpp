@@ -35,13 +35,8 @@ TEST(EnvironmentEntries, RemoveListItemKeepsTheOtherItems)
     const struct {
         const char *list, *item, *result;  // result nullptr: item not found
     } cases[] = {
-        {"/a;/b;/c", "/B", "/a;/c"},
-        {"/a;/b;/c", "/a", "/b;/c"},
-        {"/a;/b;/c;", "/c", "/a;/b"},
-        {"/a", "/a", ""},
-        {"/a;/b", "/x", nullptr},
-        {"/a;/bb", "/b", nullptr},
-        {"", "/a", nullptr},
+        {"/a;/b;/c", "/B", "/a;/c"}, {"/a;/b;/c", "/a", "/b;/c"}, {"/a;/b;/c;", "/c", "/a;/b"}, {"/a", "/a", ""},
+        {"/a;/b", "/x", nullptr},    {"/a;/bb", "/b", nullptr},   {"", "/a", nullptr},
     };
     for (const auto &c : cases) {
         const QString r = RemoveListItem(QString::fromUtf8(c.list), QString::fromUtf8(c.item));
@@ -124,8 +119,7 @@ TEST(RegistryEntries, RestoresSavedFileTypeKey)
     {
         Store reg(box.registryFile());
         reg.writeValue(Root::LocalMachine, View::Bits32, key + "\\shell", "", {ValueType::String, "ours"});
-        reg.writeValue(Root::LocalMachine, View::Bits32, key + "_copy\\shell\\open", "",
-                       {ValueType::String, "theirs"});
+        reg.writeValue(Root::LocalMachine, View::Bits32, key + "_copy\\shell\\open", "", {ValueType::String, "theirs"});
         reg.writeValue(Root::LocalMachine, View::Bits32, key + "_copy", "Name", {ValueType::String, "Text"});
     }
     box.activate();
@@ -191,8 +185,8 @@ TEST(ComponentEntries, RegistrationToolsRunWhenPresent)
     EXPECT_TRUE(UnregisterAssemblyEntry(assembly));
     EXPECT_FALSE(UnregisterAssemblyEntry(box.path("install/missing.dll")));
     UnregisterTypeLibraryEntry(tlb);
-    EXPECT_EQ(box.events(), (QStringList{"regsvr32 /s /u " + component, "regasm " + assembly + " /s /u",
-                                         "regtlib -u " + tlb}));
+    EXPECT_EQ(box.events(),
+              (QStringList{"regsvr32 /s /u " + component, "regasm " + assembly + " /s /u", "regtlib -u " + tlb}));
 }
 
 TEST(FolderSafety, ProtectedFoldersAndTheirAncestorsAreRefused)

@@ -59,9 +59,9 @@ TEST(SelfRemoval, LeftoverFolderAndOtherScriptNames)
     QDir().mkpath(box.temp() + "/PUCommand.sh/held");
     const QString script = WriteSelfDeleteBatch();
     EXPECT_EQ(script, box.temp() + "/PUCommand2.sh");
-    EXPECT_EQ(linesOf(script), (QStringList{"sleep 2", "rm -f -- 'Uninstall'", "rm -f -- 'Uninstall.ini'",
-                                            "rmdir -- '" + box.path("install/left over") + "'",
-                                            "rm -f -- 'PUCommand2.sh'"}));
+    EXPECT_EQ(linesOf(script),
+              (QStringList{"sleep 2", "rm -f -- 'Uninstall'", "rm -f -- 'Uninstall.ini'",
+                           "rmdir -- '" + box.path("install/left over") + "'", "rm -f -- 'PUCommand2.sh'"}));
     // When no name can be saved, nothing is started.
     UninstallState().TempFolder = box.path("missing");
     EXPECT_EQ(WriteSelfDeleteBatch(), QString());

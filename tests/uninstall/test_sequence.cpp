@@ -33,10 +33,7 @@ std::unique_ptr<QProcess> startSleeper(const QString &path)
     return p;
 }
 
-bool ended(QProcess &p)
-{
-    return p.state() == QProcess::NotRunning || p.waitForFinished(3000);
-}
+bool ended(QProcess &p) { return p.state() == QProcess::NotRunning || p.waitForFinished(3000); }
 
 QString uniqueName(const char *stem)
 {
@@ -65,22 +62,27 @@ TEST(UninstallSequence, RemovesEverythingInOrderWithProgress)
     const QString after = box.makeProgram("install/bin/after");
     QStringList files;
     for (int i = 0; i < 8; ++i)
-        files << (i == 3 ? box.path("install/missing.txt") : box.writeFile(QStringLiteral("install/f%1.txt").arg(i), "x"));
+        files << (i == 3 ? box.path("install/missing.txt")
+                         : box.writeFile(QStringLiteral("install/f%1.txt").arg(i), "x"));
     const QString ini = box.writeFile("home/product.ini", "[Main]\nKey=1\nOther=2\n");
     QDir().mkpath(box.path("install/empty"));
     box.writeFile("install/full/keep.txt", "x");
     {
         omreg::Store reg(box.registryFile());
-        reg.writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane", "v", {omreg::ValueType::String, "1"});
-        reg.writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Environment", "ORVANE", {omreg::ValueType::String, "1"});
+        reg.writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane", "v",
+                       {omreg::ValueType::String, "1"});
+        reg.writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Environment", "ORVANE",
+                       {omreg::ValueType::String, "1"});
     }
-    QString settings = QStringLiteral("[General]\nAppName=Orvane\nInstallDir=%1\n[ExecBeforeUninstall]\n1=%2*?one*?*?yes*?no\n"
-                                      "[Environment]\n1=DUORVANE\n[INIValues]\n1=%3*?Main*?Key\n[Files]\n")
+    QString settings = QStringLiteral(
+                           "[General]\nAppName=Orvane\nInstallDir=%1\n[ExecBeforeUninstall]\n1=%2*?one*?*?yes*?no\n"
+                           "[Environment]\n1=DUORVANE\n[INIValues]\n1=%3*?Main*?Key\n[Files]\n")
                            .arg(box.install(), before, ini);
     for (int i = 0; i < files.size(); ++i)
         settings += QStringLiteral("%1=%2\n").arg(i).arg(files[i]);
-    settings += QStringLiteral("[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n[Folders]\n1=%1\n2=%2\n3=%3\n"
-                               "[ExecAfterUninstall]\n1=%4*?two <ExitCode>*?*?yes*?no\n")
+    settings += QStringLiteral(
+                    "[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n[Folders]\n1=%1\n2=%2\n3=%3\n"
+                    "[ExecAfterUninstall]\n1=%4*?two <ExitCode>*?*?yes*?no\n")
                     .arg(box.path("install/empty"), box.path("install/full"), box.path("install/bin"), after);
     box.activate(settings.toUtf8());
     UninstallState().Silent = true;
@@ -115,9 +117,9 @@ TEST(UninstallSequence, SilentRunEndsRunningPrograms)
     auto mainProcess = startSleeper(mainExe);
     auto helperProcess = startSleeper(closeApp);
     box.activate(QStringLiteral("[General]\nAppName=Orvane\nMainExecutable=%1\nCloseMainExe=1\nCloseApp=%2\n"
-                               "[Files]\n1=%1\n")
-                    .arg(mainExe, QFileInfo(closeApp).fileName())
-                    .toUtf8());
+                                "[Files]\n1=%1\n")
+                     .arg(mainExe, QFileInfo(closeApp).fileName())
+                     .toUtf8());
     UninstallState().Silent = true;
     EXPECT_EQ(run().exitCode, 0);
     EXPECT_TRUE(ended(*mainProcess));
@@ -132,9 +134,9 @@ TEST(UninstallSequence, QuestionsAboutRunningProgramsCanAbort)
     auto helperProcess = startSleeper(helper);
     box.writeFile("install/file.txt", "x");
     box.activate(QStringLiteral("[General]\nAppName=Orvane\nCloseApp=%1\nCloseAppName=The Helper\n"
-                               "[Messages]\n0=Remove\n4=Close %S first (%s).\n[Files]\n1=%2\n")
-                    .arg(helper, box.path("install/file.txt"))
-                    .toUtf8());
+                                "[Messages]\n0=Remove\n4=Close %S first (%s).\n[Files]\n1=%2\n")
+                     .arg(helper, box.path("install/file.txt"))
+                     .toUtf8());
     omtest::RecordingMessages messages;
     messages.answers = {Button::Ok, Button::Cancel};
     EXPECT_EQ(run().exitCode, 1);
@@ -154,9 +156,9 @@ TEST(UninstallSequence, ProgramInUseAbortLeavesACopyOfTheUninstaller)
     const QString busy = box.path("install/" + uniqueName("orvbusy"));
     auto busyProcess = startSleeper(busy);
     box.activate(QStringLiteral("[General]\nAppName=Orvane\nInstallDir=%1\n[Messages]\n8=%s is running.\n"
-                               "[Files]\n1=%2\n[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n")
-                    .arg(box.install(), busy)
-                    .toUtf8());
+                                "[Files]\n1=%2\n[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n")
+                     .arg(box.install(), busy)
+                     .toUtf8());
     box.writeFile(UninstallState().ProgramPath, "uninstaller");
     omreg::Store(box.registryFile()).createKey(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane");
     omtest::RecordingMessages messages;
@@ -167,7 +169,8 @@ TEST(UninstallSequence, ProgramInUseAbortLeavesACopyOfTheUninstaller)
     EXPECT_EQ(messages.shown[0].defaultButton, Button::Retry);
     EXPECT_TRUE(QFileInfo::exists(busy));
     EXPECT_TRUE(QFileInfo::exists(box.install() + "/Uninstall"));
-    EXPECT_TRUE(omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
+    EXPECT_TRUE(
+        omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
     busyProcess->kill();
     busyProcess->waitForFinished();
 }
@@ -177,9 +180,9 @@ TEST(UninstallSequence, HaltBeforeUninstallEndsWithoutRemoving)
     UninstallSandbox box;
     const QString file = box.writeFile("install/file.txt", "x");
     box.activate(QStringLiteral("[General]\nAppName=Orvane\n[ExecBeforeUninstall]\n1=IF a=a*?HALT(Stop here)*?*?*?x\n"
-                               "[Files]\n1=%1\n")
-                    .arg(file)
-                    .toUtf8());
+                                "[Files]\n1=%1\n")
+                     .arg(file)
+                     .toUtf8());
     omtest::RecordingMessages messages;
     EXPECT_EQ(run().exitCode, 1);
     EXPECT_EQ(messages.texts(), QStringList{"Stop here"});
@@ -237,20 +240,72 @@ TEST(UninstallSequence, ForcedRemovalSparesProtectedFolders)
     box.writeFile("menu/Orvane/entry.desktop", "x");
     box.writeFile("home/data.txt", "x");
     box.activate(QStringLiteral("[General]\nAppName=Orvane\nUninstallForce=1\nInstallDir=%1\nProgramGroupDir=%2\n"
-                               "UninstallSettingsCommand=echo settings \"$0\" >> '%3'\n")
-                    .arg(box.path("install/app"), box.path("menu/Orvane"), box.eventLog())
-                    .toUtf8());
+                                "UninstallSettingsCommand=echo settings \"$0\" >> '%3'\n")
+                     .arg(box.path("install/app"), box.path("menu/Orvane"), box.eventLog())
+                     .toUtf8());
     UninstallState().Silent = true;
     EXPECT_EQ(run().exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(box.path("install/app")));
     EXPECT_FALSE(QFileInfo::exists(box.path("menu/Orvane")));
     EXPECT_EQ(box.events(), QStringList{"settings /bin/sh"});
 
-    box.activate(QStringLiteral("[General]\nAppName=Orvane\nUninstallForce=1\nInstallDir=%1\n").arg(box.home()).toUtf8());
+    box.activate(
+        QStringLiteral("[General]\nAppName=Orvane\nUninstallForce=1\nInstallDir=%1\n").arg(box.home()).toUtf8());
     UninstallState().Silent = true;
     EXPECT_EQ(run().exitCode, 0);
     EXPECT_TRUE(QFileInfo::exists(box.path("home/data.txt")));
     EXPECT_TRUE(UninstallState().LeftoverFolder.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UninstallSequence, RemainingFilesListIsCutAfterTwoHundredCharacters)
+{
+    UninstallSandbox box;
+    QStringList busy;
+    QString files;
+    for (int i = 0; i < 5; ++i) {
+        busy << box.path(QStringLiteral("install/%1-%2").arg(i).arg(QString(60, QLatin1Char('x'))));
+        QDir().mkpath(busy.last() + "/held");
+        files += QStringLiteral("%1=%2\n").arg(i).arg(busy.last());
+    }
+    box.activate(("[General]\nAppName=Orvane\n[Messages]\n9=Left:\n[Files]\n" + files).toUtf8());
+    omtest::RecordingMessages messages;
+    messages.answers = {Button::No};
+    EXPECT_EQ(run().exitCode, 0);
+    QString listed;
+    for (const QString &b : busy) {
+        if (listed.size() < 200)
+            listed += b + "\r\n";
+    }
+    ASSERT_LT(listed.count("\r\n"), 5);
+    EXPECT_EQ(messages.texts(), QStringList{"Left:\r\n\r\n" + listed});
+    // The clean-up list still names every file.
+    QFile list(box.temp() + "/PUList.sh");
+    list.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QString::fromUtf8(list.readAll()).count("rm -f -- "), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UninstallSequence, NeverEndsItsOwnStages)
+{
+    UninstallSandbox box;
+    const QString firstStage = box.path("install/" + uniqueName("orvfirst"));
+    auto firstProcess = startSleeper(firstStage);
+    box.activate(QStringLiteral("[General]\nAppName=Orvane\nMainExecutable=%1\nCloseMainExe=1\nCloseApp=%2\n")
+                     .arg(firstStage, QFileInfo(firstStage).fileName())
+                     .toUtf8());
+    UninstallSystem().ProtectedPids << firstProcess->processId();
+    UninstallState().Silent = true;
+    EXPECT_EQ(run().exitCode, 0);
+    EXPECT_EQ(firstProcess->state(), QProcess::Running);
+    firstProcess->kill();
+    firstProcess->waitForFinished();
 }
 
 }  // namespace

@@ -19,21 +19,22 @@ TUninstallSettings settingsFrom(const QTemporaryDir &dir, const QByteArray &data
     return TUninstallSettings(path);
 }
 
-const QByteArray kSample = "; comment\n"
-                           "Orphan=before any section\n"
-                           "  [ General ]  \n"
-                           "AppName = Orvane Request \n"
-                           "Admin=0x1F\n"
-                           "SilentMode=abc\n"
-                           "Empty=\n"
-                           "Url=http://x/?a=b=c\n"
-                           "[Files]\n"
-                           "no equals sign here\n"
-                           "\n"
-                           "[Lonely]\n"
-                           "[Messages]\r\n"
-                           "1=First\r\n"
-                           "1=Second\r\n";
+const QByteArray kSample =
+    "; comment\n"
+    "Orphan=before any section\n"
+    "  [ General ]  \n"
+    "AppName = Orvane Request \n"
+    "Admin=0x1F\n"
+    "SilentMode=abc\n"
+    "Empty=\n"
+    "Url=http://x/?a=b=c\n"
+    "[Files]\n"
+    "no equals sign here\n"
+    "\n"
+    "[Lonely]\n"
+    "[Messages]\r\n"
+    "1=First\r\n"
+    "1=Second\r\n";
 
 TEST(UninstallSettings, ReadsSectionsKeysAndValuesByItsRules)
 {
@@ -67,8 +68,7 @@ TEST(UninstallSettings, DecodesByteOrderMarksAndLatin1)
     QByteArray utf16be("\xFE\xFF");
     for (QChar c : text)
         utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
-    const QList<QByteArray> encodings{"\xEF\xBB\xBF" + text.toUtf8(), text.toUtf8(), text.toLatin1(), utf16le,
-                                      utf16be};
+    const QList<QByteArray> encodings{"\xEF\xBB\xBF" + text.toUtf8(), text.toUtf8(), text.toLatin1(), utf16le, utf16be};
     for (const QByteArray &data : encodings)
         EXPECT_EQ(settingsFrom(dir, data).readString("General", "AppName", ""), QStringLiteral("Caf\u00e9"));
 }

@@ -19,8 +19,8 @@ TEST(UninstallStart, FindsTheSettingsFile)
 {
     const struct {
         const char *program;
-        QStringList files;  // in the product folder
-        QStringList args;   // "%D": the product folder
+        QStringList files;     // in the product folder
+        QStringList args;      // "%D": the product folder
         const char *settings;  // expected, empty: not found
     } cases[] = {
         {"Uninstall", {"Uninstall.ini", "Uninstall.exe.ini"}, {}, "Uninstall.ini"},
@@ -97,8 +97,26 @@ TEST(UninstallStart, FailedCopyIsReported)
     messages.answers = {Button::Yes};
     TForm1 form;
     EXPECT_EQ(form.FormCreate({"Uninstall"}, program), 1);
-    EXPECT_EQ(messages.texts().last(),
-              "Unable to copy files to temp folder.\r\nMake sure that other uninstall process is not running and try again.");
+    EXPECT_EQ(
+        messages.texts().last(),
+        "Unable to copy files to temp folder.\r\nMake sure that other uninstall process is not running and try again.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UninstallStart, WindowHoldsOneProgressBar)
+{
+    TForm1 form;
+    EXPECT_EQ(form.objectName(), "Form1");
+    EXPECT_EQ(form.windowTitle(), "Uninstall");
+    EXPECT_EQ(form.size(), QSize(344, 46));
+    auto *bar = form.findChild<QProgressBar *>("PB1");
+    ASSERT_EQ(bar, form.PB1);
+    EXPECT_EQ(bar->geometry(), QRect(8, 11, 329, 25));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// Opening a query through the data layer against reading the same rows with
+// the SQLite C API, on a generated Requests table of 200,000 rows of which
+// the query returns 20,000. Prints both times, their ratio and the memory the
+// layer's row cache takes per row.
+//
+//   om_bench_query_open [rows] [repeats]
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "omConnection.h"
+#include "omDatabaseFiles.h"
+#include "omQuery.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char *kSelect =
+    "select * from Requests where Requester = ? and DateRequested between ? and ? order by DateRequested";
+const QString kLayerSelect = QStringLiteral(
+    "select * from Requests\nwhere Requester=:pUser\nand (DateRequested Between :pDate1 and :pDate2)\n"
+    "order by DateRequested Asc");
+const QString kFrom = QStringLiteral("2020-01-01 00:00:00.000");
+const QString kThru = QStringLiteral("2030-01-01 00:00:00.000");
+
+void check(int rc, sqlite3 *db, const char *what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// Every tenth row belongs to the requester the query asks for.
+void generate(const QString &path, int rows)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db, "begin");
+    sqlite3_stmt *ins = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "insert into Requests (Requester, DateRequested, UnitNumber, UnitName, Priority, DateDesired,"
+                             " Site, Location, Service, ServiceNotes, NotesText, Status, WorkOrder, RequesterChanged,"
+                             " ReviewerChanged, CostCenter, CreatedTime, WinLogin, Reference, Checked, MgmtOfChange,"
+                             " InsertUserID, UpdateUserID) values (?, ?, ?, ?, 'Normal', ?, 'North Plant', 'Building A',"
+                             " 'Mechanical Repair', ?, ?, 'Submitted', 0, 1, 0, '100-MNT', ?, 'user', 'Normal', 'N', 'N', 2, 2)",
+                             -1, &ins, nullptr),
+          db, "prepare insert");
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray requester = i % 10 == 0 ? QByteArray("Bench Requester") : "Requester " + QByteArray::number(i % 97);
+        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60LL)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        const QByteArray unit = "Unit " + QByteArray::number(i % 500);
+        const QByteArray notes = "Request " + QByteArray::number(i) + ": the unit makes a noise when it starts.";
+        const QByteArray html = "<p>" + notes + "</p>";
+        sqlite3_bind_text(ins, 1, requester.constData(), int(requester.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(ins, 3, i % 500);
+        sqlite3_bind_text(ins, 4, unit.constData(), int(unit.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 5, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 6, html.constData(), int(html.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 7, notes.constData(), int(notes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 8, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db, "insert");
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+}
+
+// The baseline: the same rows read with the C API, every column's value taken.
+double readWithCApi(const QString &path, int &rowsRead)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    const auto start = Clock::now();
+    sqlite3_stmt *st = nullptr;
+    check(sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr), db, "prepare select");
+    const QByteArray user("Bench Requester"), from = kFrom.toUtf8(), thru = kThru.toUtf8();
+    sqlite3_bind_text(st, 1, user.constData(), int(user.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, from.constData(), int(from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, thru.constData(), int(thru.size()), SQLITE_STATIC);
+    rowsRead = 0;
+    size_t bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                bytes += size_t(sqlite3_column_bytes(st, c)) + (sqlite3_column_text(st, c) ? 1 : 0);
+            else
+                bytes += size_t(sqlite3_column_int64(st, c) & 1);
+        }
+        ++rowsRead;
+    }
+    sqlite3_finalize(st);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    sqlite3_close(db);
+    if (bytes == 0)
+        std::fprintf(stderr, "baseline read nothing\n");
+    return ms;
+}
+
+double openThroughLayer(omdata::Connection &conn, int &rowsRead, double &bytesPerRow)
+{
+    omdata::Query q(&conn);
+    q.setSql(kLayerSelect);
+    q.paramByName(QStringLiteral("pUser")).setAsString(QStringLiteral("Bench Requester"));
+    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(QDateTime::fromString(kFrom, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(QDateTime::fromString(kThru, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    const auto start = Clock::now();
+    q.open();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const size_t after = mallinfo2().uordblks;
+    rowsRead = q.recordCount();
+    bytesPerRow = rowsRead ? double(after > before ? after - before : 0) / rowsRead : 0;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
+    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    omdb::createDatabase(path, false);
+    const auto genStart = Clock::now();
+    generate(path, rows);
+    std::printf("generated %d rows in %.0f ms\n", rows,
+                std::chrono::duration<double, std::milli>(Clock::now() - genStart).count());
+
+    omdata::Connection conn;
+    conn.setConnectionString(omdb::sqliteConnectionString(path));
+    conn.open();
+
+    double bestLayer = 1e300, bestApi = 1e300, bytesPerRow = 0;
+    int layerRows = 0, apiRows = 0;
+    for (int i = 0; i < repeats; ++i) {
+        bestApi = std::min(bestApi, readWithCApi(path, apiRows));
+        double perRow = 0;
+        bestLayer = std::min(bestLayer, openThroughLayer(conn, layerRows, perRow));
+        bytesPerRow = std::max(bytesPerRow, perRow);
+    }
+    if (layerRows != apiRows) {
+        std::fprintf(stderr, "row counts differ: layer %d, C API %d\n", layerRows, apiRows);
+        return 1;
+    }
+    std::printf("rows returned:          %d\n", layerRows);
+    std::printf("SQLite C API:           %.1f ms\n", bestApi);
+    std::printf("data layer (ODBC):      %.1f ms\n", bestLayer);
+    std::printf("ratio layer / C API:    %.1f\n", bestLayer / bestApi);
+    std::printf("row cache memory:       %.0f bytes per row\n", bytesPerRow);
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The main window started on the fixture database, as the program starts it
+// once the settings are read.
+#include "RequestMainFixture.h"
+#include "frmOpen.h"
+
+#include <QTemporaryDir>
+
+namespace omtest {
+
+class WindowTest : public DatabaseTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the main window and runs its start-up.
+    void start();
+    // Ends this run's window and data module and starts again on the same
+    // database, as the next run of the program would.
+    void restart();
+    QStringList statusPanels() const;
+
+    QTemporaryDir flagDir;
+    QString flagFile;
+    TfrmOpen *window = nullptr;
+};
+
+}  // namespace omtest

@@ -1,0 +1,310 @@
+// The request list: the search for each status, view-all and site limits,
+// the date range, returning to the previous row, the status list, the
+// navigator and page guards while a request is edited, and changing the
+// requester.
+#include "WindowFixture.h"
+
+#include "AppInfo.h"
+#include "DataModule1.h"
+#include "NavigatorBar.h"
+#include "frmRequesters.h"
+#include "omGlobals.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTabWidget>
+
+using omui::Button;
+
+namespace omtest {
+
+class SearchTest : public WindowTest {
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        const QDate today = QDate::currentDate();
+        const auto at = [](QDate d, const char *time) {
+            return d.toString("yyyy-MM-dd") + QLatin1Char(' ') + QLatin1String(time);
+        };
+        // unit name, requester, status, reply, site, requested
+        const QList<QStringList> rows = {
+            {"A-submitted", "Ann Smith", "Submitted", "0", "North", at(today.addDays(-2), "09:00:00.000")},
+            {"A-draft-reply", "Ann Smith", "Drafts", "1", "North", at(today.addDays(-2), "10:00:00.000")},
+            {"A-completed-reply", "Ann Smith", "Completed", "1", "<All>", at(today.addDays(-3), "10:00:00.000")},
+            {"A-south", "Ann Smith", "Submitted", "0", "South", at(today.addDays(-3), "11:00:00.000")},
+            {"A-quote", "Ann Smith", "Submitted", "0", "O'Hare", at(today.addDays(-3), "12:00:00.000")},
+            {"B-submitted", "Bob Jones", "Submitted", "0", "North", at(today.addDays(-1), "09:00:00.000")},
+            {"A-day-before-from", "Ann Smith", "Submitted", "0", "North", at(today.addDays(-31), "23:00:00.000")},
+            {"A-too-old", "Ann Smith", "Submitted", "0", "North", at(today.addDays(-32), "23:00:00.000")},
+            {"A-after-thru", "Ann Smith", "Submitted", "0", "North", at(today.addDays(1), "00:00:01.000")},
+        };
+        for (const QStringList &r : rows)
+            exec(QStringLiteral("insert into Requests (UnitName, Requester, Status, ReviewerChanged, Site, DateRequested) "
+                                "values ('%1', '%2', '%3', %4, '%5', '%6')")
+                     .arg(r[0], r[1], r[2], r[3], QString(r[4]).replace("'", "''"), r[5]));
+        exec("update Defaults set QueryRequestsDays=30");
+        start();
+    }
+
+    QStringList listed()
+    {
+        QStringList units;
+        omdata::Query &q = *DataModule1->sqlRequests;
+        for (q.first(); !q.eof(); q.next())
+            units << q.fieldByName("UnitName").asString();
+        units.sort();
+        return units;
+    }
+};
+
+TEST_F(SearchTest, Variants)
+{
+    struct Case {
+        const char *name;
+        QString status;
+        bool viewAll;
+        QString site;
+        QStringList units;
+    };
+    const QList<Case> cases = {
+        {"all statuses of the requester's site", "All", false, "North",
+         {"A-completed-reply", "A-day-before-from", "A-draft-reply", "A-submitted"}},
+        {"replies, whatever the status", "Replies", false, "North", {"A-completed-reply", "A-draft-reply"}},
+        {"one status", "Submitted", false, "North", {"A-day-before-from", "A-submitted"}},
+        {"view all requesters", "Submitted", true, "North", {"A-day-before-from", "A-submitted", "B-submitted"}},
+        {"no site limit", "Submitted", false, "<All>", {"A-day-before-from", "A-quote", "A-south", "A-submitted"}},
+        {"empty site list", "Submitted", false, "", {"A-day-before-from", "A-quote", "A-south", "A-submitted"}},
+        {"two sites with a trailing separator", "Submitted", false, "South~North~",
+         {"A-day-before-from", "A-south", "A-submitted"}},
+        {"a site name with a quote is a value", "Submitted", false, "O'Hare", {"A-quote"}},
+        {"a status of no request", "Canceled", false, "North", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->vViewingAll = c.viewAll;
+        window->vSite = c.site;
+        EXPECT_TRUE(window->RunSearch(c.status));
+        EXPECT_EQ(listed(), c.units);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SearchTest, ViewAllTogglesAndSaysSo)
+{
+    window->listStatus->setCurrentRow(3);   // "Submitted"
+    window->PageControl1->setCurrentWidget(window->tabData);
+    window->btnViewAllClick();
+    EXPECT_EQ(window->btnViewAll->text(), "View My Requests");
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
+    EXPECT_TRUE(listed().contains("B-submitted"));
+    window->btnViewAllClick();
+    EXPECT_EQ(window->btnViewAll->text(), "View All Requests");
+    EXPECT_FALSE(listed().contains("B-submitted"));
+}
+
+TEST_F(SearchTest, ReturnsToThePreviousRequest)
+{
+    ASSERT_TRUE(window->RunSearch("All"));
+    omdata::Query &q = *DataModule1->sqlRequests;
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-draft-reply")));
+    window->RunSearch("Replies");
+    EXPECT_EQ(q.fieldByName("UnitName").asString(), "A-draft-reply");
+    window->RunSearch("Submitted");
+    EXPECT_TRUE(q.active());
+    EXPECT_NE(q.fieldByName("UnitName").asString(), "A-draft-reply");
+}
+
+TEST_F(SearchTest, FailsQuietlyWithoutARequesterAndWarnsWhenTheQueryFails)
+{
+    GlobalRecord.UserFullName.clear();
+    EXPECT_FALSE(window->RunSearch("All"));
+    GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
+    exec("alter table Requests rename to RequestsGone");
+    EXPECT_TRUE(window->RunSearch("All"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().icon, omui::Icon::Warning);
+    EXPECT_FALSE(DataModule1->sqlRequests->active());
+}
+
+TEST_F(SearchTest, WorkOrderButtonFollowsTheStatusItem)
+{
+    for (int i = 0; i < window->listStatus->count(); ++i) {
+        const QString caption = window->listStatus->item(i)->text();
+        window->listStatusChange(window->listStatus->item(i));
+        EXPECT_EQ(window->btnWorkOrder->isEnabled(),
+                  caption == "Assigned" || caption == "Completed" || caption == "All")
+            << caption.toStdString();
+    }
+}
+
+TEST_F(SearchTest, StatusClickPostsThePendingEditFirst)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    ASSERT_TRUE(q.append());
+    q.fieldByName("UnitName").setValue(QStringLiteral("New pump"));
+    window->listStatus->setCurrentRow(0);   // "All"
+    window->listStatusClick(window->listStatus->item(0));
+    EXPECT_EQ(q.state(), omdata::DataSetState::Browse);
+    EXPECT_TRUE(listed().contains("New pump"));
+
+    ASSERT_TRUE(q.append());   // refused by the checks: no search
+    messages.shown.clear();
+    window->listStatus->setCurrentRow(3);
+    window->listStatusClick(window->listStatus->item(3));
+    EXPECT_EQ(messages.texts(), QStringList{"Eqp Name is a Required field."});
+    EXPECT_EQ(q.state(), omdata::DataSetState::Insert);
+}
+
+TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    window->RunSearch("All");
+    q.first();
+    ASSERT_TRUE(q.edit());   // shows the detail page
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    const int row = q.recNo();
+    for (int button : {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last}) {
+        messages.shown.clear();
+        window->navData->click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"Please save or cancel edits before changing records."});
+        EXPECT_EQ(q.recNo(), row);
+    }
+    messages.shown.clear();
+    window->PageControl1->setCurrentWidget(window->tabOverview);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    EXPECT_EQ(messages.texts(), QStringList{"Please save or cancel record before changing tabs."});
+
+    q.cancel();
+    window->PageControl1->setCurrentWidget(window->tabOverview);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
+    window->navData->click(NavigatorBar::Next);
+    EXPECT_EQ(q.recNo(), row + 1);
+}
+
+TEST_F(SearchTest, DeleteOnlyFromTheDetailPage)
+{
+    window->RunSearch("Drafts");
+    omdata::Query &q = *DataModule1->sqlRequests;
+    ASSERT_EQ(q.recordCount(), 1);
+    messages.answers = {Button::Ok};
+    window->navData->click(NavigatorBar::Delete);
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    window->PageControl1->setCurrentWidget(window->tabData);
+    window->navData->click(NavigatorBar::Delete);
+    EXPECT_EQ(q.recordCount(), 0);
+}
+
+TEST_F(SearchTest, DetailPageFollowsTheStatusOfTheRequest)
+{
+    window->RunSearch("All");
+    omdata::Query &q = *DataModule1->sqlRequests;
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-completed-reply")));
+    window->PageControl1->setCurrentWidget(window->tabData);
+    EXPECT_TRUE(window->btnChange->isHidden());
+    EXPECT_FALSE(window->editUnit->isEnabled());
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-submitted")));
+    EXPECT_FALSE(window->btnChange->isHidden());
+    EXPECT_TRUE(window->editUnit->isEnabled());
+}
+
+TEST_F(SearchTest, SearchPanelShownFromTheDetailPageSwitchesToTheOverview)
+{
+    window->PageControl1->setCurrentWidget(window->tabData);
+    window->navData->click(NavigatorBar::Custom);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
+    EXPECT_FALSE(window->panelSearch->isHidden());
+    window->btnSearchClick();
+    EXPECT_TRUE(window->panelSearch->isHidden());
+}
+
+TEST_F(SearchTest, RecordCounter)
+{
+    window->RunSearch("Canceled");
+    EXPECT_EQ(window->lbCount->text(), "Records: 0");
+    window->RunSearch("Submitted");
+    DataModule1->sqlRequests->last();
+    EXPECT_EQ(window->lbCount->text(), "Record 2 of 2");
+}
+
+// ---- change requester ---------------------------------------------------------------
+
+TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)
+{
+    SetRequesterDialogAnswer([](TfrmRequesters &d) {
+        d.editRequester->setCurrentRow(1);   // Bob Jones
+        d.btnProceedClick();
+    });
+    window->btnChangeRequesterClick();
+    EXPECT_EQ(GlobalRecord.UserFullName, "Bob Jones");
+    EXPECT_EQ(window->vSite, "South~East");
+    EXPECT_EQ(window->SelectedStatusCaption(false), "Drafts");
+    EXPECT_EQ(window->StatusPanels[3]->text(), "User: Bob Jones");
+    EXPECT_EQ(DataModule1->sqlUsers->fieldByName("EmployeeRecord").asInteger(), 2);
+    EXPECT_EQ(DataModule1->GetPermissionSetting("Administration", "Codes"), "F");
+
+    // A new request carries Bob's stamps and notifies with his address.
+    omdata::Query &q = *DataModule1->sqlRequests;
+    ASSERT_TRUE(q.append());
+    q.fieldByName("UnitName").setValue(QStringLiteral("Gate"));
+    ASSERT_TRUE(q.post());
+    EXPECT_EQ(scalar("select InsertUserID || ' ' || Requester || ' ' || Site from Requests where UnitName='Gate'").toString(),
+              "2 Bob Jones South~East");
+    ASSERT_EQ(notifier.sent.size(), 1);
+    EXPECT_EQ(notifier.sent.first().email, "bob@example.com");
+}
+
+TEST_F(SearchTest, ChangingToTheSameRequesterOrCancellingChangesNothing)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    q.setTag(7);   // a new search would reset it
+    SetRequesterDialogAnswer([](TfrmRequesters &d) { d.btnProceedClick(); });   // the current one is preselected
+    window->btnChangeRequesterClick();
+    SetRequesterDialogAnswer([](TfrmRequesters &d) { d.btnCancelClick(); });
+    window->btnChangeRequesterClick();
+    EXPECT_EQ(GlobalRecord.UserFullName, "Ann Smith");
+    EXPECT_EQ(q.tag(), 7);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+}  // namespace omtest
+
+namespace omtest {
+
+// ---- the detail page edits the current request ---------------------------------------
+
+TEST_F(SearchTest, AddingARequestThroughTheDetailPage)
+{
+    window->navData->click(NavigatorBar::Insert);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    window->editUnit->setEditText(QStringLiteral("Compressor"));
+    window->editService->setEditText(QStringLiteral("Repair"));
+    window->editPriority->setEditText(QStringLiteral("High"));
+    window->editReference->setEditText(QStringLiteral("R-77"));
+    window->editDateDesired->setDate(QDate(2030, 5, 6));
+    window->DBHtmlNotes->setHtml(QStringLiteral("<p>Noisy <i>bearing</i></p>"));
+    window->navData->click(NavigatorBar::Post);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("select UnitName || '|' || Service || '|' || Priority || '|' || Reference || '|' || "
+                     "substr(DateDesired, 1, 10) || '|' || NotesText from Requests where UnitName='Compressor'")
+                  .toString(),
+              "Compressor|Repair|High|R-77|2030-05-06|Noisy bearing");
+
+    // Typing into another requester's request is refused and the box shows the row again.
+    window->vViewingAll = true;
+    window->RunSearch("All");
+    ASSERT_TRUE(DataModule1->sqlRequests->locate("UnitName", QStringLiteral("B-submitted")));
+    messages.shown.clear();
+    window->editReference->setEditText(QStringLiteral("mine now"));
+    EXPECT_EQ(messages.texts(), QStringList{"Editing other user requests is not allowed."});
+    EXPECT_EQ(window->editReference->currentText(), "");
+    EXPECT_EQ(DataModule1->sqlRequests->state(), omdata::DataSetState::Browse);
+}
+
+}  // namespace omtest

@@ -68,6 +68,7 @@ public:
     omdata::Query *sql1;
 
 private:
+    static QString FieldText(omdata::Query &q, const QString &name);
     omdata::Query *makeQuery(const QString &name, const QString &sql, bool readOnly);
     omdata::Query &defaults();   // the settings row, opened on first use
     void sendPendingNotification();

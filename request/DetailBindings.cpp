@@ -17,28 +17,28 @@ DetailBindings::DetailBindings(omdata::Query *dataSet, QObject *parent)
     connect(dataSet, &omdata::Query::stateChanged, this, &DetailBindings::refresh);
 }
 
-void DetailBindings::add(QWidget *widget, const QString &field, std::function<void(const QVariant &)> show)
+void DetailBindings::add(const QString &field, std::function<void(const QVariant &)> show)
 {
-    m_bindings.append({field, std::move(show), widget});
+    m_bindings.append({field, std::move(show), QVariant(), false});
 }
 
 void DetailBindings::bind(QComboBox *box, const QString &field)
 {
     box->setEditable(true);
-    add(box, field, [box](const QVariant &v) { box->setEditText(v.toString()); });
+    add(field, [box](const QVariant &v) { box->setEditText(v.toString()); });
     connect(box, &QComboBox::editTextChanged, this, [this, field](const QString &text) { write(field, text); });
 }
 
 void DetailBindings::bind(QLineEdit *edit, const QString &field)
 {
-    add(edit, field, [edit](const QVariant &v) { edit->setText(v.toString()); });
+    add(field, [edit](const QVariant &v) { edit->setText(v.toString()); });
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { write(field, text); });
 }
 
 void DetailBindings::bind(QDateEdit *edit, const QString &field)
 {
     edit->setSpecialValueText(QStringLiteral(" "));
-    add(edit, field, [edit](const QVariant &v) {
+    add(field, [edit](const QVariant &v) {
         const QDateTime t = v.toDateTime();
         edit->setDate(t.isValid() ? t.date() : edit->minimumDate());
     });
@@ -49,13 +49,13 @@ void DetailBindings::bind(QDateEdit *edit, const QString &field)
 
 void DetailBindings::bind(QTextEdit *edit, const QString &field)
 {
-    add(edit, field, [edit](const QVariant &v) { edit->setHtml(v.toString()); });
+    add(field, [edit](const QVariant &v) { edit->setHtml(v.toString()); });
     connect(edit, &QTextEdit::textChanged, this, [this, edit, field] { write(field, edit->toHtml()); });
 }
 
 void DetailBindings::bind(QCheckBox *box, const QString &field)
 {
-    add(box, field, [box](const QVariant &v) { box->setChecked(v.toString() == QLatin1String("Y")); });
+    add(field, [box](const QVariant &v) { box->setChecked(v.toString() == QLatin1String("Y")); });
     connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
         write(field, on ? QStringLiteral("Y") : QStringLiteral("N"));
     });
@@ -63,20 +63,20 @@ void DetailBindings::bind(QCheckBox *box, const QString &field)
 
 void DetailBindings::refresh()
 {
-    refreshExcept(QString());
-}
-
-void DetailBindings::refreshExcept(const QString &field)
-{
     if (m_updating)
         return;
     m_updating = true;
     const bool hasRow = m_dataSet->active() && (m_dataSet->isEditing() || !m_dataSet->isEmpty());
-    for (const Binding &b : m_bindings) {
-        if (b.field == field)
-            continue;
+    for (Binding &b : m_bindings) {
         const omdata::Field *f = hasRow ? m_dataSet->findField(b.field) : nullptr;
-        b.show(f ? f->value() : QVariant());
+        const QVariant value = f ? f->value() : QVariant();
+        // A control is set only when its value changed, so typing in one box
+        // does not redraw the others (the notes above all).
+        if (!b.shownOnce || value != b.shown || value.isNull() != b.shown.isNull()) {
+            b.show(value);
+            b.shown = value;
+            b.shownOnce = true;
+        }
     }
     m_updating = false;
 }
@@ -94,11 +94,26 @@ void DetailBindings::write(const QString &field, const QVariant &value)
         }
     } catch (...) {
         m_updating = false;
+        forgetShown(field);
         refresh();
         throw;
     }
     m_updating = false;
-    // Handlers may have filled other fields; the control being typed in keeps
-    // its text unless the change was refused.
-    refreshExcept(written ? field : QString());
+    // The control being typed in already shows the new value; a refused
+    // change is taken back. Handlers may have filled other fields.
+    if (written) {
+        for (Binding &b : m_bindings)
+            if (b.field == field)
+                b.shown = value;
+    } else {
+        forgetShown(field);
+    }
+    refresh();
+}
+
+void DetailBindings::forgetShown(const QString &field)
+{
+    for (Binding &b : m_bindings)
+        if (b.field == field)
+            b.shownOnce = false;
 }

@@ -31,16 +31,17 @@ public:
     void bind(QTextEdit *edit, const QString &field);  // HTML
     void bind(QCheckBox *box, const QString &field);   // "Y" checked, anything else not
 
-    void refresh();   // shows the current row in every control
+    void refresh();   // shows the current row in the controls
 
 private:
     struct Binding {
         QString field;
         std::function<void(const QVariant &)> show;
-        QWidget *widget;
+        QVariant shown;          // the value the control shows
+        bool shownOnce = false;
     };
-    void refreshExcept(const QString &field);
-    void add(QWidget *widget, const QString &field, std::function<void(const QVariant &)> show);
+    void forgetShown(const QString &field);
+    void add(const QString &field, std::function<void(const QVariant &)> show);
     void write(const QString &field, const QVariant &value);
 
     omdata::Query *m_dataSet;

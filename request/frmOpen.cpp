@@ -1,33 +1,24 @@
+// The main window's controls: status bar, the overview page with status
+// list, date range and request grid, the detail page, menus and navigator.
 #include "frmOpen.h"
 
 #include "AppInfo.h"
 #include "DataModule1.h"
 #include "DetailBindings.h"
 #include "NavigatorBar.h"
-#include "RequestApplication.h"
-#include "UserPreferences.h"
-#include "frmSplash.h"
-#include "omCore.h"
-#include "omCursor.h"
+#include "NoteLinks.h"
 #include "omGlobals.h"
-#include "omMessages.h"
-#include "omProgramEnd.h"
-#include "omSysUtils.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -35,8 +26,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
 
 QPointer<TfrmOpen> frmOpen;
 
@@ -169,6 +158,8 @@ QWidget *TfrmOpen::buildDetailPage()
     editDateDesired->setCalendarPopup(true);
     editDateDesired->setDisplayFormat(FormatSettings.ShortDateFormat);
     DBHtmlNotes = named(new QTextEdit(page), "DBHtmlNotes");
+    DBHtmlNotes->viewport()->installEventFilter(this);
+    DBHtmlNotes->setToolTip(QStringLiteral("Ctrl+click a link to open it."));
     btnChange = named(new QPushButton(QStringLiteral("Change Status"), page), "btnChange");
 
     lMgmtOfChange = named(new QLabel(QStringLiteral("Mgmt Of Change"), page), "lMgmtOfChange");
@@ -293,6 +284,20 @@ void TfrmOpen::buildGridColumns()
         model.addColumn(column(field, caption, false));
 }
 
+bool TfrmOpen::eventFilter(QObject *watched, QEvent *event)
+{
+    // A Ctrl+click on a link of the notes opens it.
+    if (watched == DBHtmlNotes->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QString href = DBHtmlNotes->anchorAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier) && !href.isEmpty()) {
+            OpenNoteLink(href);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // ---- seams the data module uses ---------------------------------------------------
 
 void TfrmOpen::showDetailPage()
@@ -327,181 +332,3 @@ void TfrmOpen::setSendingEmailVisible(bool visible)
     FSendingEmail->setVisible(visible);
 }
 
-// ---- start-up -------------------------------------------------------------------
-
-QString TfrmOpen::ErrorCheckFlagFile()
-{
-    const QString setting = qEnvironmentVariable("OM_ERROR_CHECK_FILE");
-    return setting.isEmpty() ? QDir::tempPath() + QStringLiteral("/ErrorCheckOQ.txt") : setting;
-}
-
-void TfrmOpen::Diagnostic(const QString &text)
-{
-    if (vErrorChecking)
-        omui::showMessage(ApplicationTitle, text, omui::Icon::None);
-}
-
-void TfrmOpen::FormCreate()
-{
-    Initialize_OmGlobalRecord();
-    StartWithSettings();
-}
-
-void TfrmOpen::StartWithSettings()
-{
-    omui::showWaitCursor();
-    SetAppInfoDefaults(AppInfo);
-    if (auto *app = dynamic_cast<RequestApplication *>(QCoreApplication::instance()))
-        app->OnException = [this](const std::exception &e) { AppException(e); };
-
-    CreateDataModule<TDataModule1>(QCoreApplication::instance());
-    AttachDataModule();
-    TDataModule1 &dm = *DataModule1;
-    AppInfo.ADO = dm.ADO1;
-    try {
-        DatabaseConnected(*dm.ADO1, GlobalRecord.DBConnStr);
-    } catch (const std::exception &e) {
-        qCWarning(lcRequestStart).noquote() << "Open DoDatabaseConnect call:" << QString::fromUtf8(e.what());
-    }
-    if (!dm.ADO1->connected()) {
-        omui::restoreCursor();
-        omui::endProgram(0);
-    }
-
-    vErrorChecking = false;
-    if (QFileInfo::exists(ErrorCheckFlagFile())) {
-        vErrorChecking = true;
-        Diagnostic(QStringLiteral("Error Checking is enabled."));
-    }
-
-    StatusPanels[0]->setText(QStringLiteral("Version: ") + GlobalRecord.ProgramVersion);
-    StatusPanels[1]->setText(QStringLiteral("Server: ") + GlobalRecord.DBServerName + QString(8, QLatin1Char(' ')));
-    StatusPanels[2]->setText(QStringLiteral("Database: ") + GlobalRecord.DBName + QString(8, QLatin1Char(' ')));
-
-    dm.sqlDefaults->open();
-    Diagnostic(QStringLiteral("Defaults Table Read."));
-    const bool themesRefused = dm.sqlDefaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
-    if (themesRefused)
-        AppInfo.AppStyle = QStringLiteral("Windows");
-
-    GetExtInfo();
-    Diagnostic(QStringLiteral("Extended Info Read."));
-    LoadUserPreferences(AppInfo, *dm.sqlOQUserDef);
-    Diagnostic(QStringLiteral("App Info Read."));
-    dm.GetUserDefinitions(AppInfo.Employee);
-    Diagnostic(QStringLiteral("User Definitions Read."));
-
-    if (themesRefused)
-        AppInfo.AppStyle = QStringLiteral("Windows");
-    AppInfo.Rap = 0;
-
-    PageControl1->setCurrentWidget(tabOverview);
-    SelectDefaultStatus();
-    const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
-    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
-    editThruDate->setDate(QDate::currentDate());
-    panelSearch->setVisible(false);
-    RunSearch(SelectedStatusCaption(true));
-    Diagnostic(QStringLiteral("Initial Search Completed."));
-    dm.ProcessCodes();
-    setSendingEmailVisible(false);
-    omui::restoreCursor();
-}
-
-void TfrmOpen::FormShow()
-{
-    if (frmSplash) {
-        try {
-            frmSplash->close();
-            delete frmSplash;
-        } catch (...) {
-        }
-    }
-    if (GlobalRecord.UserFullName.isEmpty()) {
-        omui::showMessage(ApplicationTitle, QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
-                          omui::Icon::Information);
-        omui::endProgram(0);
-    }
-    SetUserPanel();
-    TDataModule1 &dm = *DataModule1;
-    const auto fixedList = [&dm](const char *column) {
-        return dm.sqlDefaults->active()
-            && dm.sqlDefaults->fieldByName(QLatin1String(column)).asString() == QLatin1String("Y");
-    };
-    editUnit->setInsertPolicy(fixedList("RequestsRequireUnit") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
-    editService->setInsertPolicy(fixedList("RequestsRequireService") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
-
-    const bool mgmt = AppInfo.MgmtOfChangeReqEnabled == QLatin1String("Y");
-    for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),
-                       static_cast<QWidget *>(arrowMgmtOfChange), static_cast<QWidget *>(stMgmtOfChg)})
-        w->setVisible(mgmt);
-    omdata::GridModel &model = *View1->gridModel();
-    if (mgmt && model.findColumn(QStringLiteral("View1MgmtOfChange")) < 0) {
-        omdata::GridColumn c;
-        c.name = QStringLiteral("View1MgmtOfChange");
-        c.fieldName = QStringLiteral("MgmtOfChange");
-        c.caption = QStringLiteral("Mgmt Of Chg");
-        c.kind = omdata::ColumnKind::CheckBox;
-        c.width = 84;
-        model.addColumn(c);
-    }
-    const int mgmtColumn = model.findColumn(QStringLiteral("View1MgmtOfChange"));
-    if (mgmtColumn >= 0)
-        model.setColumnVisible(mgmtColumn, mgmt);
-    View1->setFocus();
-}
-
-void TfrmOpen::SetUserPanel()
-{
-    StatusPanels[3]->setText(QStringLiteral("User: ") + GlobalRecord.UserFullName);
-}
-
-void TfrmOpen::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
-// ---- end ----------------------------------------------------------------------------
-
-bool TfrmOpen::FormCloseQuery()
-{
-    if (DataModule1 && DataModule1->sqlRequests->isEditing()) {
-        StopMsg(QStringLiteral("Please post or cancel the current request record before closing."));
-        showDetailPage();
-        return false;
-    }
-    if (AppInfo.PromptClose != 0)
-        return omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you wish to exit OrvaneRequest?"),
-                                 omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-            == omui::Button::Yes;
-    return true;
-}
-
-void TfrmOpen::FormClose()
-{
-    if (DataModule1)
-        SaveUserPreferences(AppInfo, *DataModule1->sqlOQUserDef);
-}
-
-void TfrmOpen::closeEvent(QCloseEvent *event)
-{
-    if (!FormCloseQuery()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
-}
-
-void TfrmOpen::AppException(const std::exception &E)
-{
-    const QString message = QString::fromUtf8(E.what());
-    omui::showMessage(ApplicationTitle, message, omui::Icon::Error);
-    if (DataModule1)
-        DataModule1->WriteError(QStringLiteral("System"), message);
-    omui::restoreCursor();
-}

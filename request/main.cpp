@@ -2,6 +2,7 @@
 // the message loop.
 #include "AppInfo.h"
 #include "RequestApplication.h"
+#include "RequestEmailDM.h"
 #include "frmOpen.h"
 #include "frmSplash.h"
 #include "omProgramVariant.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     RequestApplication app(argc, argv);
     SetProgramVariant(omProgramVariant::RequestClient);
+    InstallRequestMailNotifier();
     return omui::runProgram([&app] {
         frmSplash = new TfrmSplash;
         try {

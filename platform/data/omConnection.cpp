@@ -1,6 +1,7 @@
 #include "omConnection.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include "omConnectionString.h"
@@ -34,6 +35,9 @@ void Connection::open()
 {
     close();
     const OdbcTarget target = odbcTargetFor(m_connectionString, m_driverName);
+    // the SQLite driver would create a missing file and open it empty
+    if (target.sqlite && target.databaseFile != QStringLiteral(":memory:") && !QFileInfo(target.databaseFile).isFile())
+        throw DatabaseError(QStringLiteral("The database file \"%1\" does not exist").arg(target.databaseFile));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_qtName);
         if (!db.isValid()) {

@@ -88,13 +88,18 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
                                            "\"{\" or \"}\": %1").arg(database));
     if (hasPiece(pieces, QStringLiteral("Database")))
         appendAttribute(t.attributes, QStringLiteral("DATABASE"), database);
-    appendLogin(t.attributes, pieces);
+    if (t.sqlite)
+        t.databaseFile = database;
+    // The SQLite driver has no login and reads no quoted values: it gets no
+    // login, and no attribute whose value would need quoting.
+    if (!t.sqlite)
+        appendLogin(t.attributes, pieces);
     t.loginTimeout = timeoutOf(pieces);
     if (t.sqlite && t.loginTimeout > 0)   // the SQLite driver's busy wait, in milliseconds
         appendAttribute(t.attributes, QStringLiteral("Timeout"), QString::number(t.loginTimeout * 1000));
     if (hasPiece(pieces, QStringLiteral("ODBCAdvanced"))) {
         for (const auto &[key, value] : parseConnectionString(pieceValue(pieces, QStringLiteral("ODBCAdvanced"))))
-            if (!key.isEmpty())
+            if (!key.isEmpty() && (!t.sqlite || quoteConnectionValue(value) == value))
                 appendAttribute(t.attributes, key, value);
     }
     return t;

@@ -6,6 +6,19 @@ namespace omdata {
 
 Field::Field(Query *owner, const QString &name) : m_owner(owner), m_name(name) {}
 
+int Field::displayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    switch (m_type) {
+    case FieldType::String: return m_size > 0 ? m_size : 20;
+    case FieldType::DateTime: return 18;
+    case FieldType::LargeInt: return 15;
+    case FieldType::Bit: return 5;
+    default: return 10;
+    }
+}
+
 QVariant Field::value() const { return m_owner->valueOf(m_index); }
 bool Field::isNull() const { return value().isNull(); }
 

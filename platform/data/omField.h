@@ -24,6 +24,8 @@ public:
     void setDisplayLabel(const QString &label) { m_label = label; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
+    int displayWidth() const;                           // characters; the text size, or a width by type
+    void setDisplayWidth(int width) { m_displayWidth = width; }
     bool visible() const { return m_visible; }
     void setVisible(bool on) { m_visible = on; }
     bool inUpdate() const { return m_inUpdate; }        // written by generated updates
@@ -63,6 +65,7 @@ private:
     int m_index = -1;
     FieldType m_type = FieldType::Unknown;
     int m_size = 0;
+    int m_displayWidth = 0;                             // 0: by type
     bool m_readOnly = false;
     bool m_visible = true;
     bool m_inUpdate = true;

@@ -194,6 +194,12 @@ void GridModel::setFilterCaseInsensitive(bool on)
     });
 }
 
+void GridModel::setFindText(const QString &text)
+{
+    if (m_findText != text)
+        reshape([&] { m_findText = text; });
+}
+
 QString GridModel::storeLayoutToText() const
 {
     return layoutToText(m_columns);
@@ -231,6 +237,13 @@ QString GridModel::cellText(int row, int c) const
 bool GridModel::passesFilterRow(int row) const
 {
     const Qt::CaseSensitivity cs = m_filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (!m_findText.isEmpty()) {
+        bool found = false;
+        for (int c = 0; c < m_columns.size() && !found; ++c)
+            found = m_columns[c].visible && cellText(row, c).contains(m_findText, Qt::CaseInsensitive);
+        if (!found)
+            return false;
+    }
     for (int c = 0; c < m_columns.size(); ++c) {
         const GridColumn &col = m_columns[c];
         if (col.filterValue.isEmpty())
@@ -256,7 +269,7 @@ void GridModel::rebuild()
     const int total = m_dataSet->recordCount();
     std::vector<int> rows;
     rows.reserve(total);
-    const bool filtering = hasFilter();
+    const bool filtering = hasFilter() || !m_findText.isEmpty();
     const int inserting = m_dataSet->state() == DataSetState::Insert ? m_dataSet->currentRow() : -1;
     for (int r = 0; r < total; ++r)
         if (!filtering || r == inserting || passesFilterRow(r))

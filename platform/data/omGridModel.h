@@ -45,6 +45,8 @@ public:
     void clearFilters();
     bool hasFilter() const;
     void setFilterCaseInsensitive(bool on);
+    void setFindText(const QString &text);                   // rows with the text in any visible column
+    QString findText() const { return m_findText; }
 
     QString storeLayoutToText() const;
     bool restoreLayoutFromText(const QString &text);
@@ -85,6 +87,7 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex;                                  // dataset column of each grid column
     bool m_filterCaseInsensitive = true;
+    QString m_findText;
     std::unique_ptr<Node> m_root;
     std::vector<std::pair<const Node *, int>> m_where;        // per dataset row: parent node and row in it
     int m_records = 0;

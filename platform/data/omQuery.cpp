@@ -1,6 +1,5 @@
 #include "omQuery.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -148,6 +147,13 @@ QStringList Query::paramNames() const
     return names;
 }
 
+void Query::addLookupField(const QString &name, const QString &keyField, Query *lookup,
+                           const QString &lookupKeyField, const QString &resultField)
+{
+    close();
+    m_lookups.push_back({name, keyField, lookupKeyField, resultField, lookup});
+}
+
 void Query::setUpdateTable(const QString &table) { m_updateTable = table; }
 QString Query::updateTable() const { return m_updateTable; }
 void Query::setKeyFields(const QString &fields) { m_keyFields = fields; }
@@ -209,6 +215,20 @@ void Query::open()
         f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0
                         ? FieldType::AutoInc : fieldTypeOf(sf);
         f->m_size = f->m_type == FieldType::String ? sf.length() : 0;
+        m_columns << f;
+    }
+    m_resultColumns = rec.count();
+    for (const LookupField &l : m_lookups) {
+        Field *f = m_fieldByName.value(l.name.toLower());
+        if (!f || f->m_index >= 0) {
+            m_fields.push_back(std::make_unique<Field>(this, l.name));
+            f = m_fields.back().get();
+            m_fieldByName.insert(l.name.toLower(), f);
+        }
+        f->m_index = int(m_columns.size());
+        f->m_type = FieldType::String;
+        f->m_readOnly = true;
+        f->m_inUpdate = false;
         m_columns << f;
     }
 
@@ -326,12 +346,35 @@ QVariant Query::valueOf(int column) const
     if (column < 0)
         return {};
     if (m_evalRow >= 0)
-        return m_rows[m_evalRow].value(column);
+        return cellOf(m_rows[m_evalRow], column);
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert || m_state == DataSetState::SetKey)
-        return m_buffer.value(column);
+        return cellOf(m_buffer, column);
     if (m_pos < 0)
         return {};
-    return m_rows[m_visible[m_pos]].value(column);
+    return cellOf(m_rows[m_visible[m_pos]], column);
+}
+
+QVariant Query::cellOf(const Row &row, int column) const
+{
+    if (column < m_resultColumns)
+        return row.value(column);
+    const size_t n = size_t(column - m_resultColumns);
+    if (n >= m_lookups.size())
+        return {};
+    const LookupField &l = m_lookups[n];
+    const Field *key = m_fieldByName.value(l.keyField.toLower());
+    Query *lookup = l.lookup;
+    if (!key || key->index() < 0 || key->index() >= m_resultColumns || !lookup || !lookup->active())
+        return {};
+    const QVariant keyValue = row.value(key->index());
+    const Field *lookupKey = lookup->findField(l.lookupKeyField);
+    const Field *result = lookup->findField(l.resultField);
+    if (keyValue.isNull() || !lookupKey || !result)
+        return {};
+    for (int r : lookup->m_visible)
+        if (compareValues(lookup->cellOf(lookup->m_rows[r], lookupKey->index()), keyValue, false) == 0)
+            return lookup->cellOf(lookup->m_rows[r], result->index());
+    return {};
 }
 
 // ---- navigation -----------------------------------------------------------
@@ -439,7 +482,7 @@ bool Query::locate(const QString &fields, const QVariantList &values, int option
         const Row &row = m_rows[m_visible[r]];
         bool hit = true;
         for (int i = 0; i < columns.size() && hit; ++i) {
-            const QVariant &v = row.at(columns[i]);
+            const QVariant v = cellOf(row, columns[i]);
             if (options & LocatePartialKey) {
                 hit = !v.isNull() && v.toString().startsWith(values[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             } else {
@@ -558,8 +601,8 @@ QVariant Query::rowValue(int row, int column) const
     if (row < 0 || row >= int(m_visible.size()))
         return {};
     if (row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
-        return m_buffer.value(column);
-    return m_rows[m_visible[row]].value(column);
+        return cellOf(m_buffer, column);
+    return cellOf(m_rows[m_visible[row]], column);
 }
 
 QString Query::rowText(int row, int column) const

@@ -59,6 +59,12 @@ public:
     void setReadOnly(bool on);                     // no insert, edit or delete
     bool readOnly() const;
 
+    // A read-only field shown after the result's columns: resultField of the
+    // first row of lookup (among those its filter accepts) whose lookupKeyField
+    // equals this row's keyField; null when there is none. Defined before opening.
+    void addLookupField(const QString &name, const QString &keyField, Query *lookup,
+                        const QString &lookupKeyField, const QString &resultField);
+
     void open();                                   // throws DatabaseError
     void close();
     bool active() const;
@@ -137,6 +143,7 @@ private:
     using Row = QList<QVariant>;
 
     QVariant valueOf(int column) const;
+    QVariant cellOf(const QList<QVariant> &row, int column) const;   // a stored or looked-up value
     bool assign(Field &field, const QVariant &value);
     void setState(DataSetState s);
     void fire(const Handler &h);                   // throws Abort through
@@ -151,6 +158,7 @@ private:
     void bindFields();
     QString resolvedUpdateTable() const;
     QStringList resolvedKeys() const;
+    bool isWritten(const Field &f) const;
     void writeUpdate();
     void writeInsert();
     void readBackKey();
@@ -164,6 +172,13 @@ private:
     std::vector<std::unique_ptr<Param>> m_params;
     QString m_updateTable, m_keyFields, m_autoIncField;
     bool m_readOnly = false;
+
+    struct LookupField {
+        QString name, keyField, lookupKeyField, resultField;
+        QPointer<Query> lookup;
+    };
+    std::vector<LookupField> m_lookups;
+    int m_resultColumns = 0;                       // columns of the result; lookup fields follow
 
     std::vector<std::unique_ptr<Field>> m_fields;  // every field ever bound, metadata kept
     QHash<QString, Field *> m_fieldByName;         // lower-case name

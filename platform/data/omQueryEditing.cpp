@@ -5,7 +5,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "omFilterText.h"
 #include "omSqlDialect.h"
 
 namespace omdata {
@@ -264,6 +263,12 @@ QStringList Query::resolvedKeys() const
     return keys;
 }
 
+// Columns of the result that generated statements write.
+bool Query::isWritten(const Field &f) const
+{
+    return f.inUpdate() && f.dataType() != FieldType::AutoInc && f.index() >= 0 && f.index() < m_resultColumns;
+}
+
 namespace {
 QString keyCondition(const QStringList &keys)
 {
@@ -284,10 +289,11 @@ void Query::writeUpdate()
     QStringList sets;
     QVariantList values;
     for (const Field *f : m_columns) {
+        if (!isWritten(*f))
+            continue;
         const QVariant &now = m_buffer.at(f->index());
         const QVariant &before = original.at(f->index());
-        const bool same = now.isNull() == before.isNull() && (now.isNull() || now == before);
-        if (same || !f->inUpdate() || f->dataType() == FieldType::AutoInc)
+        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
             continue;
         sets << quotedIdentifier(f->fieldName()) + QStringLiteral(" = ?");
         values << now;
@@ -308,9 +314,9 @@ void Query::writeInsert()
     QStringList columns, marks;
     QVariantList values;
     for (const Field *f : m_columns) {
-        const QVariant &v = m_buffer.at(f->index());
-        if (v.isNull() || !f->inUpdate() || f->dataType() == FieldType::AutoInc)
+        if (!isWritten(*f) || m_buffer.at(f->index()).isNull())
             continue;
+        const QVariant &v = m_buffer.at(f->index());
         columns << quotedIdentifier(f->fieldName());
         marks << QStringLiteral("?");
         values << v;
@@ -359,7 +365,7 @@ void Query::refreshRowFromTable(int cacheRow)
     QList<int> targets;
     for (int i = 0; i < rec.count(); ++i) {
         Field *f = findField(rec.fieldName(i));
-        targets << (f ? f->index() : -1);
+        targets << (f && f->index() < m_resultColumns ? f->index() : -1);
     }
     for (int i = 0; i < rec.count(); ++i)   // read in column order, as the driver wants
         if (const QVariant v = q.value(i); targets[i] >= 0)

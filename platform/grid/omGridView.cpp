@@ -1,5 +1,6 @@
 #include "omGridView.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace omgrid {
@@ -15,7 +17,8 @@ using omdata::FilterOperator;
 using omdata::GridModel;
 
 GridTableView::GridTableView(QWidget *parent)
-    : QTreeView(parent), m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)),
+    : QTreeView(parent), m_findPanel(new QWidget(this)), m_findEdit(new QLineEdit(m_findPanel)),
+      m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)),
       m_filterBoxText(new QLabel(m_filterBox)), m_filterBoxClear(new QToolButton(m_filterBox))
 {
     setUniformRowHeights(true);
@@ -50,6 +53,32 @@ GridTableView::GridTableView(QWidget *parent)
         m_syncing = false;
         m_model->moveColumn(from, to);
     });
+
+    m_findPanel->setObjectName(QStringLiteral("FindPanel"));
+    m_findEdit->setObjectName(QStringLiteral("FindPanelEdit"));
+    m_findEdit->setClearButtonEnabled(true);
+    auto *find = new QHBoxLayout(m_findPanel);
+    find->setContentsMargins(4, 2, 4, 2);
+    find->addWidget(m_findEdit, 1);
+    auto *findTimer = new QTimer(this);
+    findTimer->setSingleShot(true);
+    findTimer->setInterval(300);
+    connect(m_findEdit, &QLineEdit::textChanged, findTimer, qOverload<>(&QTimer::start));
+    connect(findTimer, &QTimer::timeout, this, [this] {
+        if (m_model)
+            m_model->setFindText(m_findEdit->text().trimmed());
+    });
+    m_findPanel->hide();
+    auto *showFind = new QAction(this);
+    showFind->setShortcut(QKeySequence::Find);
+    showFind->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(showFind, &QAction::triggered, this, [this] { setFindPanelVisible(true); });
+    addAction(showFind);
+    auto *hideFind = new QAction(m_findEdit);
+    hideFind->setShortcut(Qt::Key_Escape);
+    hideFind->setShortcutContext(Qt::WidgetShortcut);
+    connect(hideFind, &QAction::triggered, this, [this] { setFindPanelVisible(false); });
+    m_findEdit->addAction(hideFind);
 
     m_filterRow->setObjectName(QStringLiteral("FilterRow"));
     m_filterRow->hide();
@@ -167,6 +196,24 @@ void GridTableView::setFilterRowVisible(bool on)
 
 bool GridTableView::filterRowVisible() const { return !m_filterRow->isHidden(); }
 
+void GridTableView::setFindPanelVisible(bool on)
+{
+    m_findPanel->setVisible(on);
+    if (on) {
+        m_findEdit->setFocus();
+    } else {
+        m_findEdit->clear();
+        if (m_model)
+            m_model->setFindText(QString());
+        setFocus();
+    }
+    updateGeometries();
+}
+
+bool GridTableView::findPanelVisible() const { return !m_findPanel->isHidden(); }
+
+void GridTableView::setFindPrompt(const QString &prompt) { m_findEdit->setPlaceholderText(prompt); }
+
 void GridTableView::setFilterBoxMode(FilterBoxMode mode)
 {
     m_filterBoxMode = mode;
@@ -241,13 +288,16 @@ void GridTableView::updateFilterBox()
 void GridTableView::updateGeometries()
 {
     QTreeView::updateGeometries();
+    const int ph = m_findPanel->isHidden() ? 0 : m_findPanel->sizeHint().height();
     const int hh = header()->isHidden() ? 0 : header()->sizeHint().height();
     const int fh = m_filterRow->isHidden() ? 0 : m_filterRow->sizeHint().expandedTo(QLineEdit().sizeHint()).height();
     const int bh = m_filterBox->isHidden() ? 0 : m_filterBox->sizeHint().height();
-    if (fh == 0 && bh == 0)
+    if (ph == 0 && fh == 0 && bh == 0)
         return;
-    setViewportMargins(0, hh + fh, 0, bh);
+    setViewportMargins(0, ph + hh + fh, 0, bh);
     const QRect vg = viewport()->geometry();
+    if (ph)
+        m_findPanel->setGeometry(vg.left(), vg.top() - ph - hh - fh, vg.width(), ph);
     if (hh)
         header()->setGeometry(vg.left(), vg.top() - hh - fh, vg.width(), hh);
     if (fh) {

@@ -29,6 +29,12 @@ public:
 
     void setFilterRowVisible(bool on);
     bool filterRowVisible() const;
+    // The find panel above the headers, shown on demand (Ctrl+F; Esc hides
+    // and clears it): rows holding its text in any visible column.
+    void setFindPanelVisible(bool on);
+    bool findPanelVisible() const;
+    void setFindPrompt(const QString &prompt);
+
     void setFilterBoxMode(FilterBoxMode mode);
     FilterBoxMode filterBoxMode() const { return m_filterBoxMode; }
 
@@ -58,6 +64,8 @@ private:
     void updateFilterBox();
 
     QPointer<omdata::GridModel> m_model;
+    QWidget *m_findPanel;
+    QLineEdit *m_findEdit;
     QWidget *m_filterRow;
     QList<QLineEdit *> m_filterEditors;
     QWidget *m_filterBox;

@@ -2,6 +2,7 @@
 // real SQLite file opened through the SQLite3 ODBC driver.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -35,8 +36,12 @@ TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
          QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;DATABASE=M;UID=u;PWD=p;SERVER=s\\inst;"
                         "Trusted_Connection=No;APP=;WSID=w"), 15, false},
         // a password holding ";" and "}" stays one value and adds no attribute
-        {QStringLiteral("ODBCDriver=SQLite3;Password={a;DRIVER=x}};b};Database=f.db;DriverID=ODBC"),
-         QStringLiteral("DRIVER=SQLite3;DATABASE=f.db;PWD={a;DRIVER=x}};b}"), -1, true},
+        {QStringLiteral("ODBCDriver=ODBC Driver 17 for SQL Server;Password={a;DRIVER=x}};b};Database=M;DriverID=ODBC"),
+         QStringLiteral("DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b}"), -1, false},
+        // the SQLite driver gets no login and nothing it would have to unquote
+        {QStringLiteral("ODBCDriver=SQLite3;User_Name=u;Password={a;Database=/x};Database=f.db;"
+                        "ODBCAdvanced={SERVER={s;Database=/y}};WSID=pc};DriverID=ODBC"),
+         QStringLiteral("DRIVER=SQLite3;DATABASE=f.db;WSID=pc"), -1, true},
         // without DriverID the driver name decides
         {QStringLiteral("ODBCDriver=SQLite3;Database=f.db;LoginTimeout=2"),
          QStringLiteral("DRIVER=SQLite3;DATABASE=f.db;Timeout=2000"), 2, true},
@@ -75,6 +80,10 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("with blank.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));   // an empty file is a new SQLite database
+    }
     Connection conn;
     conn.setDriverName(QStringLiteral("ODBC"));
     conn.setConnectionString(sqliteString(file));
@@ -102,6 +111,14 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
 
 TEST(Connection, FailureThrowsWithTheDriversMessage)
 {
+    // a missing database file is an error, not a new empty database
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    Connection sqlite;
+    sqlite.setConnectionString(sqliteString(missing));
+    EXPECT_THROW(sqlite.open(), DatabaseError);
+    EXPECT_FALSE(QFile::exists(missing));
+
     Connection conn;
     conn.setConnectionString(QStringLiteral("ODBCDriver=No Such Driver;Database=x;DriverID=ODBC"));
     try {

@@ -124,6 +124,8 @@ TEST_F(QueryTest, FieldMetadataFollowsTheSchema)
         EXPECT_EQ(f.dataType(), c.type) << c.field;
         EXPECT_EQ(f.size(), c.size) << c.field;
     }
+    EXPECT_EQ(q.fieldByName(QStringLiteral("UnitName")).displayWidth(), 80);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("DateRequested")).displayWidth(), 18);
     Query d(&conn);
     d.setSql(QStringLiteral("select RequireSubRequester from Defaults"));
     d.open();
@@ -514,6 +516,62 @@ TEST_F(QueryTest, DialectRunsServerStatementsOnSqlite)
     EXPECT_TRUE(q.fieldByName(QStringLiteral("Size")).asString().endsWith(QStringLiteral(" KB")));
     EXPECT_FALSE(q.fieldByName(QStringLiteral("MaxSize")).asString().isEmpty());
     EXPECT_FALSE(q.fieldByName(QStringLiteral("Growth")).asString().isEmpty());
+}
+
+TEST_F(QueryTest, UpdatesThroughASchemaQualifiedTable)
+{
+    Query q(&conn);
+    q.setSql(QStringLiteral("select RecordNumber, Description from dbo.Codes where Code=N'PM'"));
+    q.setUpdateTable(QStringLiteral("dbo.Codes"));
+    q.setKeyFields(QStringLiteral("RecordNumber"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    q.edit();
+    q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("it's done"));
+    ASSERT_TRUE(q.post());
+    EXPECT_EQ(count(QStringLiteral("Description='it''s done'")), 1);
+}
+
+TEST_F(QueryTest, LookupFieldsShowTheLookedUpValueAndAreNeverWritten)
+{
+    exec("insert into Units (Name, Unit, Site) values ('Boiler 1', 'B-001', 'North'), ('Pump 2', 'P-002', 'South')");
+    exec("insert into Requests (UnitNumber, UnitName) values (2, 'Pump 2'), (1, 'Boiler 1'), (7, 'Gone')");
+    Query units(&conn);
+    units.setSql(QStringLiteral("select RecordNumber, Name, Unit, Site from Units"));
+    units.open();
+    Query q(&conn);
+    q.setSql(QStringLiteral("select RecordNumber, UnitNumber, UnitName from Requests order by RecordNumber"));
+    q.setAutoIncField(QStringLiteral("RecordNumber"));
+    q.addLookupField(QStringLiteral("Unit"), QStringLiteral("UnitNumber"), &units, QStringLiteral("RecordNumber"), QStringLiteral("Unit"));
+    q.open();
+    Field &unit = q.fieldByName(QStringLiteral("Unit"));
+    EXPECT_TRUE(unit.readOnly());
+    EXPECT_EQ(unit.asString(), QStringLiteral("P-002"));
+    EXPECT_EQ(q.rowText(1, unit.index()), QStringLiteral("B-001"));
+    EXPECT_TRUE(q.rowValue(2, unit.index()).isNull());   // no such unit
+    EXPECT_TRUE(q.locate(QStringLiteral("Unit"), QStringLiteral("B-001")));
+    EXPECT_EQ(q.recNo(), 2);
+
+    // it follows the row being edited and the lookup's filter
+    q.edit();
+    q.fieldByName(QStringLiteral("UnitNumber")).setAsInteger(2);
+    EXPECT_EQ(unit.asString(), QStringLiteral("P-002"));
+    EXPECT_THROW(unit.setAsString(QStringLiteral("x")), DatabaseError);
+    ASSERT_TRUE(q.post());   // the update names no lookup column
+    units.setFilterText(QStringLiteral("Site='North'"));
+    units.setFiltered(true);
+    EXPECT_TRUE(unit.isNull());
+    q.append();
+    q.fieldByName(QStringLiteral("UnitNumber")).setAsInteger(1);
+    EXPECT_EQ(unit.asString(), QStringLiteral("B-001"));
+    ASSERT_TRUE(q.post());
+    Query stored(&conn);
+    stored.setSql(QStringLiteral("select UnitNumber from Requests order by RecordNumber"));
+    stored.open();
+    QList<int> numbers;
+    for (; !stored.eof(); stored.next())
+        numbers << stored.field(0).asInteger();
+    EXPECT_EQ(numbers, QList<int>({2, 2, 7, 1}));
 }
 
 TEST_F(QueryTest, FailuresCarryTheDatabaseMessage)

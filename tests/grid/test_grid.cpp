@@ -144,6 +144,15 @@ TEST_F(GridTest, SortsAndFiltersWithoutMovingTheDataset)
     }
     model->clearFilters();
     EXPECT_EQ(model->recordCount(), 5);
+
+    // the find text looks in every visible column
+    model->setFindText(QStringLiteral("NORTH"));
+    EXPECT_EQ(model->recordCount(), 3);
+    model->setColumnVisible(model->findColumn(QStringLiteral("Site")), false);
+    model->setFindText(QStringLiteral("north"));
+    EXPECT_EQ(model->recordCount(), 0);
+    model->setFindText(QString());
+    EXPECT_EQ(model->recordCount(), 5);
     model->clearSort();
     EXPECT_EQ(column(QStringLiteral("Requester")), QStringList({"Ann", "Bob", "Ann", "Cy", "Bob"}));
 }
@@ -253,6 +262,18 @@ TEST_F(GridTest, ViewKeepsFocusFilterRowAndGroupsInStep)
     EXPECT_EQ(view.filteredRecordCount(), 2);
     view.setFilterRowVisible(false);
     EXPECT_FALSE(view.filterRowVisible());
+
+    view.gridModel()->clearFilters();
+    view.setFindPrompt(QStringLiteral("Enter text to find..."));
+    view.setFindPanelVisible(true);
+    auto *find = view.findChild<QLineEdit *>(QStringLiteral("FindPanelEdit"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(view.findPanelVisible());
+    EXPECT_EQ(find->placeholderText(), QStringLiteral("Enter text to find..."));
+    view.gridModel()->setFindText(QStringLiteral("cy"));
+    EXPECT_EQ(view.filteredRecordCount(), 1);
+    view.setFindPanelVisible(false);   // hiding clears the search
+    EXPECT_EQ(view.gridModel()->findText(), QString());
 
     view.gridModel()->clearFilters();
     view.gridModel()->setGroupIndex(view.gridModel()->findColumn(QStringLiteral("Site")), 0);

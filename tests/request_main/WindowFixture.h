@@ -19,6 +19,15 @@ public:
     // database, as the next run of the program would.
     void restart();
     QStringList statusPanels() const;
+    // A control of the main window by its component name.
+    template <class T>
+    T *named(const char *name) const
+    {
+        T *control = window->findChild<T *>(QLatin1String(name));
+        if (!control)
+            ADD_FAILURE() << "the main window has no " << name;
+        return control;
+    }
 
     QTemporaryDir flagDir;
     QString flagFile;

@@ -97,14 +97,14 @@ TEST_F(SearchTest, Variants)
 
 TEST_F(SearchTest, ViewAllTogglesAndSaysSo)
 {
-    window->listStatus->setCurrentRow(3);   // "Submitted"
-    window->PageControl1->setCurrentWidget(window->tabData);
+    named<QListWidget>("listStatus")->setCurrentRow(3);   // "Submitted"
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
     window->btnViewAllClick();
-    EXPECT_EQ(window->btnViewAll->text(), "View My Requests");
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
+    EXPECT_EQ(named<QAction>("btnViewAll")->text(), "View My Requests");
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
     EXPECT_TRUE(listed().contains("B-submitted"));
     window->btnViewAllClick();
-    EXPECT_EQ(window->btnViewAll->text(), "View All Requests");
+    EXPECT_EQ(named<QAction>("btnViewAll")->text(), "View All Requests");
     EXPECT_FALSE(listed().contains("B-submitted"));
 }
 
@@ -134,10 +134,10 @@ TEST_F(SearchTest, FailsQuietlyWithoutARequesterAndWarnsWhenTheQueryFails)
 
 TEST_F(SearchTest, WorkOrderButtonFollowsTheStatusItem)
 {
-    for (int i = 0; i < window->listStatus->count(); ++i) {
-        const QString caption = window->listStatus->item(i)->text();
-        window->listStatusChange(window->listStatus->item(i));
-        EXPECT_EQ(window->btnWorkOrder->isEnabled(),
+    for (int i = 0; i < named<QListWidget>("listStatus")->count(); ++i) {
+        const QString caption = named<QListWidget>("listStatus")->item(i)->text();
+        window->listStatusChange(named<QListWidget>("listStatus")->item(i));
+        EXPECT_EQ(named<QPushButton>("btnWorkOrder")->isEnabled(),
                   caption == "Assigned" || caption == "Completed" || caption == "All")
             << caption.toStdString();
     }
@@ -148,15 +148,15 @@ TEST_F(SearchTest, StatusClickPostsThePendingEditFirst)
     omdata::Query &q = *DataModule1->sqlRequests;
     ASSERT_TRUE(q.append());
     q.fieldByName("UnitName").setValue(QStringLiteral("New pump"));
-    window->listStatus->setCurrentRow(0);   // "All"
-    window->listStatusClick(window->listStatus->item(0));
+    named<QListWidget>("listStatus")->setCurrentRow(0);   // "All"
+    window->listStatusClick(named<QListWidget>("listStatus")->item(0));
     EXPECT_EQ(q.state(), omdata::DataSetState::Browse);
     EXPECT_TRUE(listed().contains("New pump"));
 
     ASSERT_TRUE(q.append());   // refused by the checks: no search
     messages.shown.clear();
-    window->listStatus->setCurrentRow(3);
-    window->listStatusClick(window->listStatus->item(3));
+    named<QListWidget>("listStatus")->setCurrentRow(3);
+    window->listStatusClick(named<QListWidget>("listStatus")->item(3));
     EXPECT_EQ(messages.texts(), QStringList{"Eqp Name is a Required field."});
     EXPECT_EQ(q.state(), omdata::DataSetState::Insert);
 }
@@ -167,23 +167,23 @@ TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
     window->RunSearch("All");
     q.first();
     ASSERT_TRUE(q.edit());   // shows the detail page
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
     const int row = q.recNo();
     for (int button : {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last}) {
         messages.shown.clear();
-        window->navData->click(button);
+        named<NavigatorBar>("navData")->click(button);
         EXPECT_EQ(messages.texts(), QStringList{"Please save or cancel edits before changing records."});
         EXPECT_EQ(q.recNo(), row);
     }
     messages.shown.clear();
-    window->PageControl1->setCurrentWidget(window->tabOverview);
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabOverview"));
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
     EXPECT_EQ(messages.texts(), QStringList{"Please save or cancel record before changing tabs."});
 
     q.cancel();
-    window->PageControl1->setCurrentWidget(window->tabOverview);
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
-    window->navData->click(NavigatorBar::Next);
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabOverview"));
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
+    named<NavigatorBar>("navData")->click(NavigatorBar::Next);
     EXPECT_EQ(q.recNo(), row + 1);
 }
 
@@ -193,11 +193,11 @@ TEST_F(SearchTest, DeleteOnlyFromTheDetailPage)
     omdata::Query &q = *DataModule1->sqlRequests;
     ASSERT_EQ(q.recordCount(), 1);
     messages.answers = {Button::Ok};
-    window->navData->click(NavigatorBar::Delete);
+    named<NavigatorBar>("navData")->click(NavigatorBar::Delete);
     EXPECT_EQ(q.recordCount(), 1);
     EXPECT_TRUE(messages.shown.isEmpty());
-    window->PageControl1->setCurrentWidget(window->tabData);
-    window->navData->click(NavigatorBar::Delete);
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
+    named<NavigatorBar>("navData")->click(NavigatorBar::Delete);
     EXPECT_EQ(q.recordCount(), 0);
 }
 
@@ -206,31 +206,31 @@ TEST_F(SearchTest, DetailPageFollowsTheStatusOfTheRequest)
     window->RunSearch("All");
     omdata::Query &q = *DataModule1->sqlRequests;
     ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-completed-reply")));
-    window->PageControl1->setCurrentWidget(window->tabData);
-    EXPECT_TRUE(window->btnChange->isHidden());
-    EXPECT_FALSE(window->editUnit->isEnabled());
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
+    EXPECT_TRUE(named<QPushButton>("btnChange")->isHidden());
+    EXPECT_FALSE(named<QComboBox>("editUnit")->isEnabled());
     ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-submitted")));
-    EXPECT_FALSE(window->btnChange->isHidden());
-    EXPECT_TRUE(window->editUnit->isEnabled());
+    EXPECT_FALSE(named<QPushButton>("btnChange")->isHidden());
+    EXPECT_TRUE(named<QComboBox>("editUnit")->isEnabled());
 }
 
 TEST_F(SearchTest, SearchPanelShownFromTheDetailPageSwitchesToTheOverview)
 {
-    window->PageControl1->setCurrentWidget(window->tabData);
-    window->navData->click(NavigatorBar::Custom);
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
-    EXPECT_FALSE(window->panelSearch->isHidden());
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
+    named<NavigatorBar>("navData")->click(NavigatorBar::Custom);
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
+    EXPECT_FALSE(named<QWidget>("panelSearch")->isHidden());
     window->btnSearchClick();
-    EXPECT_TRUE(window->panelSearch->isHidden());
+    EXPECT_TRUE(named<QWidget>("panelSearch")->isHidden());
 }
 
 TEST_F(SearchTest, RecordCounter)
 {
     window->RunSearch("Canceled");
-    EXPECT_EQ(window->lbCount->text(), "Records: 0");
+    EXPECT_EQ(named<QLabel>("lbCount")->text(), "Records: 0");
     window->RunSearch("Submitted");
     DataModule1->sqlRequests->last();
-    EXPECT_EQ(window->lbCount->text(), "Record 2 of 2");
+    EXPECT_EQ(named<QLabel>("lbCount")->text(), "Record 2 of 2");
 }
 
 // ---- change requester ---------------------------------------------------------------
@@ -281,15 +281,15 @@ namespace omtest {
 
 TEST_F(SearchTest, AddingARequestThroughTheDetailPage)
 {
-    window->navData->click(NavigatorBar::Insert);
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
-    window->editUnit->setEditText(QStringLiteral("Compressor"));
-    window->editService->setEditText(QStringLiteral("Repair"));
-    window->editPriority->setEditText(QStringLiteral("High"));
-    window->editReference->setEditText(QStringLiteral("R-77"));
-    window->editDateDesired->setDate(QDate(2030, 5, 6));
-    window->DBHtmlNotes->setHtml(QStringLiteral("<p>Noisy <i>bearing</i></p>"));
-    window->navData->click(NavigatorBar::Post);
+    named<NavigatorBar>("navData")->click(NavigatorBar::Insert);
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
+    named<QComboBox>("editUnit")->setEditText(QStringLiteral("Compressor"));
+    named<QComboBox>("editService")->setEditText(QStringLiteral("Repair"));
+    named<QComboBox>("editPriority")->setEditText(QStringLiteral("High"));
+    named<QComboBox>("editReference")->setEditText(QStringLiteral("R-77"));
+    named<QDateEdit>("editDateDesired")->setDate(QDate(2030, 5, 6));
+    named<QTextEdit>("DBHtmlNotes")->setHtml(QStringLiteral("<p>Noisy <i>bearing</i></p>"));
+    named<NavigatorBar>("navData")->click(NavigatorBar::Post);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(scalar("select UnitName || '|' || Service || '|' || Priority || '|' || Reference || '|' || "
                      "substr(DateDesired, 1, 10) || '|' || NotesText from Requests where UnitName='Compressor'")
@@ -301,9 +301,9 @@ TEST_F(SearchTest, AddingARequestThroughTheDetailPage)
     window->RunSearch("All");
     ASSERT_TRUE(DataModule1->sqlRequests->locate("UnitName", QStringLiteral("B-submitted")));
     messages.shown.clear();
-    window->editReference->setEditText(QStringLiteral("mine now"));
+    named<QComboBox>("editReference")->setEditText(QStringLiteral("mine now"));
     EXPECT_EQ(messages.texts(), QStringList{"Editing other user requests is not allowed."});
-    EXPECT_EQ(window->editReference->currentText(), "");
+    EXPECT_EQ(named<QComboBox>("editReference")->currentText(), "");
     EXPECT_EQ(DataModule1->sqlRequests->state(), omdata::DataSetState::Browse);
 }
 

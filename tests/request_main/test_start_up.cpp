@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QFile>
 #include <QListWidget>
@@ -107,6 +108,28 @@ TEST_F(WindowTest, DialogListsNamedRequestersAndPreselectsTheCurrentOne)
 
 // ---- start-up steps ---------------------------------------------------------------
 
+TEST_F(WindowTest, StartsFromTheSettingsFileOfTheCurrentFolder)
+{
+    QFile ini(flagDir.filePath("OrvaneMaintenance.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n"
+                             "username=demo\r\npassword=demo\r\ntimeout=5\r\n")
+                  .arg(db->path())
+                  .toUtf8());
+    ini.close();
+    GlobalRecord = omGlobalRecord();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(flagDir.path());
+    window = new TfrmOpen;
+    EXPECT_NO_THROW(window->FormCreate());
+    QDir::setCurrent(before);
+    EXPECT_EQ(GlobalRecord.UserFullName, "Ann Smith");
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Server: local        ");
+    EXPECT_EQ(window->StatusPanels[2]->text(), QStringLiteral("Database: ") + db->path() + QString(8, ' '));
+    EXPECT_TRUE(DataModule1->FDConnMain->connected());
+    EXPECT_TRUE(DataModule1->ADO1->connected());
+}
+
 TEST_F(WindowTest, DiagnosticsReportEveryStepInOrder)
 {
     QFile flag(flagFile);
@@ -138,10 +161,10 @@ TEST_F(WindowTest, FirstSearchDateRange)
         SetUp();
         exec(QStringLiteral("update Defaults set QueryRequestsDays=%1").arg(QLatin1String(days)));
         start();
-        EXPECT_EQ(window->editFromDate->date(), QDate::currentDate().addDays(-back));
-        EXPECT_EQ(window->editThruDate->date(), QDate::currentDate());
-        EXPECT_FALSE(window->panelSearch->isVisibleTo(window));
-        EXPECT_EQ(window->PageControl1->currentWidget(), window->tabOverview);
+        EXPECT_EQ(named<QDateEdit>("editFromDate")->date(), QDate::currentDate().addDays(-back));
+        EXPECT_EQ(named<QDateEdit>("editThruDate")->date(), QDate::currentDate());
+        EXPECT_FALSE(named<QWidget>("panelSearch")->isVisibleTo(window));
+        EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
     }
 }
 
@@ -207,7 +230,7 @@ TEST_F(WindowTest, ShowingWithARequesterFillsTheUserPanel)
     AppInfo.MgmtOfChangeReqEnabled = QStringLiteral("Y");
     window->FormShow();
     EXPECT_EQ(window->StatusPanels[3]->text(), "User: Ann Smith");
-    EXPECT_FALSE(window->cbMgmtOfChange->isHidden());
+    EXPECT_FALSE(named<QCheckBox>("cbMgmtOfChange")->isHidden());
     EXPECT_GE(window->View1->gridModel()->findColumn("View1MgmtOfChange"), 0);
 }
 
@@ -220,7 +243,7 @@ TEST_F(WindowTest, CloseQuery)
     ASSERT_TRUE(requests.append());
     EXPECT_FALSE(window->FormCloseQuery());
     EXPECT_EQ(messages.texts(), QStringList{"Please post or cancel the current request record before closing."});
-    EXPECT_EQ(window->PageControl1->currentWidget(), window->tabData);
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
     requests.cancel();
 
     messages.shown.clear();

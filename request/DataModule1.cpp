@@ -3,6 +3,9 @@
 #include "DataModule1.h"
 
 #include "AppInfo.h"
+#include "LookupSiteFilters.h"
+
+#include <QScopeGuard>
 
 QPointer<TDataModule1> DataModule1;
 
@@ -36,6 +39,10 @@ TDataModule1::TDataModule1(QObject *owner)
                          QStringLiteral("select RecordNumber, Name, Type, Unit, Make, CategoryID, Site, Location, Model, SerialNumber, CostCenter \n"
                                         "from Units\nwhere Site=:pSite and Status<>'I'\nand RequestAvailable<>'N'\norder by Name"),
                          true);
+    // The unit's own code, shown beside the request; the unit lookup decides
+    // which units are known.
+    sqlRequests->addLookupField(QStringLiteral("Unit"), QStringLiteral("UnitNumber"), sqlUnits,
+                                QStringLiteral("RecordNumber"), QStringLiteral("Unit"));
     sqlServices = makeQuery(QStringLiteral("sqlServices"),
                             QStringLiteral("select Service, CostCenter, WorkGroup, SiteLimitService from Services\n"
                                            "where RequestsAvailable='Y' and Service<>'<Manage Codes>'\norder by Service"),
@@ -107,6 +114,17 @@ void TDataModule1::DataModuleCreate(QObject *)
 {
     fCodesIncludeManage = false;
     fCodeType = QStringLiteral("Reference - Work Orders");
+    AttachLookupSiteFilters(*this);
+}
+
+void TDataModule1::SetCodesIncludeManageOption(const QString &vCodeType, bool vCodesIncludeManage)
+{
+    if (vCodesIncludeManage == fCodesIncludeManage && vCodeType == fCodeType)
+        return;
+    sqlCodes->close();
+    fCodesIncludeManage = vCodesIncludeManage;
+    fCodeType = vCodeType;
+    sqlCodes->open();
 }
 
 omdata::Query &TDataModule1::defaults()
@@ -120,18 +138,29 @@ omdata::Query &TDataModule1::defaults()
 
 void TDataModule1::ProcessCodes()
 {
-    // The flag decides the priority of a new request, so only priority codes
-    // count.
+    // The flag decides the priority of a new request, so the walk looks for
+    // "Normal" among the codes the requester's priority box offers: the
+    // lookup's filter admits the requester's sites and, for the walk, the
+    // priority codes only. The lookup's own choice comes back afterwards.
     FDefaultReqPriorityToNormal = false;
-    sqlCodes->open();
-    for (sqlCodes->first(); !sqlCodes->eof(); sqlCodes->next()) {
-        if (FieldText(*sqlCodes, QStringLiteral("Code")) == QLatin1String("Normal")
-            && FieldText(*sqlCodes, QStringLiteral("CodeType")) == QLatin1String("Priority - Requests")) {
-            FDefaultReqPriorityToNormal = true;
-            break;
+    {
+        const auto restoreChoice = qScopeGuard(
+            [this, codeType = fCodeType, includeManage = fCodesIncludeManage] {
+                fCodeType = codeType;
+                fCodesIncludeManage = includeManage;
+            });
+        sqlCodes->close();
+        fCodeType = QStringLiteral("Priority - Requests");
+        fCodesIncludeManage = false;
+        sqlCodes->open();
+        for (sqlCodes->first(); !sqlCodes->eof(); sqlCodes->next()) {
+            if (FieldText(*sqlCodes, QStringLiteral("Code")) == QLatin1String("Normal")) {
+                FDefaultReqPriorityToNormal = true;
+                break;
+            }
         }
+        sqlCodes->close();
     }
-    sqlCodes->close();
     sqlCodes->setSql(QStringLiteral("select CodeType, Code, SiteLimitCodes \nfrom Codes \norder by Code"));
     sqlCodes->open();
 }
@@ -154,6 +183,12 @@ bool TDataModule1::LocateIdentifiedUser()
 {
     return sqlUsers->active()
         && sqlUsers->locate(QStringLiteral("EmployeeRecord"), QVariant(qint64(AppInfo.Employee)));
+}
+
+void TDataModule1::RefilterSiteLookups()
+{
+    for (omdata::Query *lookup : {sqlCodes, sqlCostCenters, sqlRequesters, sqlServices})
+        lookup->refilter();
 }
 
 QString TDataModule1::GetPermissionSetting(const QString &vCategory, const QString &vItem)

@@ -32,6 +32,9 @@ public:
     void WriteError(const QString &vUser, const QString &vText);
     // Puts the users query on the first row of the identified requester.
     bool LocateIdentifiedUser();
+    // The site-limited lookups (codes, cost centers, requesters, services)
+    // filter their rows again for the requester the users query is on.
+    void RefilterSiteLookups();
 
     // The select, from and join lines of the users query, before its
     // conditions.
@@ -40,6 +43,10 @@ public:
     bool DefaultReqPriorityToNormal() const { return FDefaultReqPriorityToNormal; }
     QString CodeType() const { return fCodeType; }
     bool CodesIncludeManage() const { return fCodesIncludeManage; }
+    // Chooses what the codes lookup shows (a code type, and the
+    // code-management rows for those allowed to manage codes); the lookup is
+    // reopened only when the choice changes.
+    void SetCodesIncludeManageOption(const QString &vCodeType, bool vCodesIncludeManage);
 
     // Handlers of the request dataset.
     void sqlRequestsAfterOpen(omdata::Query &);

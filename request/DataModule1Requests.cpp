@@ -26,6 +26,14 @@ QString thousands(qint64 n)
     return QLocale(QLocale::English).toString(n);   // "###,###,###,##0"
 }
 
+// A request belongs to one site: the first of the requester's site list.
+QString RequestSite(QString siteList)
+{
+    if (siteList.endsWith(QLatin1Char('~')))
+        siteList.chop(1);
+    return siteList.section(QLatin1Char('~'), 0, 0);
+}
+
 }  // namespace
 
 bool StatusLocksRequest(const QString &status)
@@ -85,6 +93,16 @@ void TDataModule1::sqlRequestsAfterOpen(omdata::Query &q)
     label("UnitNumber", "Eqp Number");
     label("UnitName", "Eqp Name");
     label("MgmtOfChange", "Mgmt Of Change");
+    // The request list shows the day of these stamps; the time of entry is
+    // under "Created Time".
+    for (const char *stamp : {"DateRequested", "DateDesired", "AssignedDate", "CompletedDate"}) {
+        if (omdata::Field *f = q.findField(QLatin1String(stamp)))
+            f->onGetText = [](const omdata::Field &field, QString &text, bool) {
+                const QDateTime t = field.asDateTime();
+                if (t.isValid())
+                    text = t.date().toString(FormatSettings.ShortDateFormat);
+            };
+    }
     if (omdata::Field *service = q.findField(QStringLiteral("Service")))
         service->onValidate = [this](omdata::Field &f) { sqlRequestsServiceValidate(f); };
 }
@@ -102,7 +120,9 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
     set("DateRequested", QDateTime::currentDateTime());
     if (FDefaultReqPriorityToNormal)
         set("Priority", QStringLiteral("Normal"));
-    set("Site", FWindow ? FWindow->requesterSite() : QString());
+    // The whole list would match none of the requester's sites when the
+    // requests are searched again.
+    set("Site", FWindow ? RequestSite(FWindow->requesterSite()) : QString());
     set("Location", FWindow ? FWindow->requesterLocation() : QString());
     set("RequesterChanged", 1);
     set("ReviewerChanged", 0);

@@ -1,7 +1,7 @@
 #include "LookupSiteFilters.h"
 
 #include "DataModule1.h"
-#include "SiteMatching.h"
+#include "SiteList.h"
 #include "omQuery.h"
 
 namespace {

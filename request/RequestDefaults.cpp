@@ -160,7 +160,8 @@ void BuildThemeMenu(TfrmOpen &window)
     QMenu *menu = window.menuBar()->addMenu(QStringLiteral("Choose Theme"));
     menu->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
     auto *group = new QActionGroup(menu);
-    for (const QString &name : QStringList(AvailableThemes()) << QStringLiteral("Windows")) {
+    const QStringList names = AvailableThemes() << QStringLiteral("Windows");
+    for (const QString &name : names) {
         QAction *action = menu->addAction(name);
         action->setCheckable(true);
         action->setChecked(name == AppInfo.AppStyle);

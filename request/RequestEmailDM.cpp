@@ -97,17 +97,6 @@ TRequestEmail_DM::TRequestEmail_DM(omdata::Connection *connection, QObject *pare
     sqlUnitEmailList->setReadOnly(true);
 }
 
-bool TRequestEmail_DM::SendRequest(const QString &vEmail, qint64 vUnitRecordNumber, const QString &vStatus,
-                                   const QString &vRequester, const QString &vWinLogin, const QString &vSubRequester,
-                                   const QDateTime &vDateDesired, const QString &vPriority, const QString &vSite,
-                                   const QString &vLocation, const QString &vUnitName, const QString &vReference,
-                                   const QString &vCostCenter, const QString &vService, const QString &vNotes)
-{
-    return SendRequest(RequestNotification{vEmail, vUnitRecordNumber, vStatus, vRequester, vWinLogin, vSubRequester,
-                                           vDateDesired, vPriority, vSite, vLocation, vUnitName, vReference,
-                                           vCostCenter, vService, vNotes});
-}
-
 bool TRequestEmail_DM::SendRequest(const RequestNotification &request)
 {
     // Every failure, the settings' included, ends in a message and false: a
@@ -148,9 +137,12 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     }
 
     TKRNSendEmail mail;
+    // Without a sender of the settings the requester's address sends, in the
+    // header too: a mail without a From address is refused.
     const QString from = text(d, "EmailFrom");
-    mail.SetFromAddr(from);
-    mail.SetSender(filled(from) ? from : request.email);
+    const QString sender = filled(from) ? from : request.email;
+    mail.SetFromAddr(sender);
+    mail.SetSender(sender);
     mail.SetSubject(text(d, "EmailRequestsSubject"));
     mail.SetServerAddr(text(d, "EmailServer"));
     mail.SetUserName(text(d, "EmailLogin"));

@@ -23,11 +23,6 @@ public:
 
     // True when the mail was sent or notifications are switched off; false
     // after the failure was shown.
-    bool SendRequest(const QString &vEmail, qint64 vUnitRecordNumber, const QString &vStatus,
-                     const QString &vRequester, const QString &vWinLogin, const QString &vSubRequester,
-                     const QDateTime &vDateDesired, const QString &vPriority, const QString &vSite,
-                     const QString &vLocation, const QString &vUnitName, const QString &vReference,
-                     const QString &vCostCenter, const QString &vService, const QString &vNotes);
     bool SendRequest(const RequestNotification &request);
 
     omdata::Query *sqlDefaults;

@@ -7,6 +7,10 @@
 #include "DetailBindings.h"
 #include "NavigatorBar.h"
 #include "NoteLinks.h"
+#include "RequestStatusActions.h"
+#include "SMTPTest.h"
+#include "frmOpenLookups.h"
+#include "frmOpenStatusImages.h"
 #include "omGlobals.h"
 
 #include <QCheckBox>
@@ -19,9 +23,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -31,8 +35,10 @@ QPointer<TfrmOpen> frmOpen;
 
 namespace {
 
-const char *const kStatusCaptions[] = {"All", "Replies", "Drafts", "Submitted", "Reviewed",
-                                       "Assigned", "Completed", "Un-Resolved", "Rejected", "Canceled"};
+// The status list: caption and picture.
+const std::pair<const char *, int> kStatusItems[] = {
+    {"All", 14},      {"Replies", 12},  {"Drafts", 0},      {"Submitted", 1}, {"Reviewed", 2},
+    {"Assigned", 3},  {"Completed", 4}, {"Un-Resolved", 5}, {"Rejected", 6},  {"Canceled", 6}};
 
 template <class W>
 W *named(W *widget, const char *name)
@@ -71,11 +77,16 @@ TfrmOpen::TfrmOpen(QWidget *parent)
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == FPreviousPage)
             return;
-        if (!PageControl1Changing(index)) {
+        // The old page stays in view while the change is checked, so a
+        // refusal's message shows over the page being kept.
+        const auto showPage = [this](int page) {
             const QSignalBlocker block(PageControl1);
-            PageControl1->setCurrentIndex(FPreviousPage);
+            PageControl1->setCurrentIndex(page);
+        };
+        showPage(FPreviousPage);
+        if (!PageControl1Changing(index))
             return;
-        }
+        showPage(index);
         FPreviousPage = index;
         PageControl1Change(index);
     });
@@ -97,8 +108,9 @@ QWidget *TfrmOpen::buildOverviewPage()
 
     auto *left = new QVBoxLayout;
     listStatus = named(new QListWidget(page), "listStatus");
-    for (const char *caption : kStatusCaptions)
-        listStatus->addItem(QLatin1String(caption));
+    listStatus->setIconSize(QSize(16, 16));
+    for (const auto &[caption, image] : kStatusItems)
+        listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
     connect(listStatus, &QListWidget::currentItemChanged, this,
@@ -133,6 +145,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     grid->setContentsMargins(0, 0, 0, 0);
     View1 = named(new omgrid::GridTableView(gridData), "View1");
     View1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    View1->setFindPrompt(QStringLiteral("Enter text to find..."));
     connect(View1, &QTreeView::doubleClicked, this, [this] { gridDataDblClick(); });
     connect(View1, &omgrid::GridTableView::dataChangedInView, this, &TfrmOpen::View1DataChanged);
     grid->addWidget(View1);
@@ -145,7 +158,7 @@ QWidget *TfrmOpen::buildDetailPage()
 {
     auto *page = named(new QWidget, "tabData");
     auto *form = new QFormLayout(page);
-    const auto combo = [page](const char *name) { return named(new QComboBox(page), name); };
+    const auto combo = [page](const char *name) { return named<QComboBox>(new LookupComboBox(page), name); };
     auto *requesterName = named(new QLineEdit(page), "editRequesterName");
     requesterName->setReadOnly(true);
     editRequestor = combo("editRequestor");
@@ -161,6 +174,7 @@ QWidget *TfrmOpen::buildDetailPage()
     DBHtmlNotes->viewport()->installEventFilter(this);
     DBHtmlNotes->setToolTip(QStringLiteral("Ctrl+click a link to open it."));
     btnChange = named(new QPushButton(QStringLiteral("Change Status"), page), "btnChange");
+    btnChange->hide();   // shown for a request whose status the requester may still change
 
     lMgmtOfChange = named(new QLabel(QStringLiteral("Mgmt Of Change"), page), "lMgmtOfChange");
     cbMgmtOfChange = named(new QCheckBox(page), "cbMgmtOfChange");
@@ -198,6 +212,14 @@ void TfrmOpen::buildMenus()
     btnChangeRequester = named(setup->addAction(QStringLiteral("Change Requester")), "btnChangeRequester");
     connect(btnChangeRequester, &QAction::triggered, this, &TfrmOpen::btnChangeRequesterClick);
 
+    btnEmailOptions = named(menuBar()->addMenu(QStringLiteral("Email Options")), "btnEmailOptions");
+    btnEmailTest = named(btnEmailOptions->addAction(QStringLiteral("Email Test")), "btnEmailTest");
+    btnEmailTest->setToolTip(btnEmailTest->text());
+    connect(btnEmailTest, &QAction::triggered, this, [this] {
+        if (DataModule1)
+            ShowSMTPTest(this, *DataModule1->sqlDefaults);
+    });
+
     QToolBar *bar = named(addToolBar(QStringLiteral("Main")), "barMain");
     btnSearch = named(bar->addAction(QStringLiteral("Search Date Range")), "btnSearch");
     btnSearch->setToolTip(QStringLiteral("Show / hide search options"));
@@ -222,12 +244,20 @@ void TfrmOpen::AttachDataModule()
     View1->setDataSet(requests);
     buildGridColumns();
 
-    navData = new NavigatorBar(requests, this);
+    navData = new NavigatorBar(View1, this);
     navData->setObjectName(QStringLiteral("navData"));
     navData->addCustomButton(QStringLiteral("Search"), QStringLiteral("Search"));
     navData->onButtonClick = [this](int index) { return navDataButtonsButtonClick(index); };
     if (auto *bar = findChild<QToolBar *>(QStringLiteral("barMain")))
         bar->insertWidget(bar->actions().value(0), navData);
+
+    AttachLookupLists();
+    // The grid's menu carries the status actions and the mail commands.
+    BuildStatusMenus(*this);
+    if (auto *gridMenu = findChild<QMenu *>(QStringLiteral("menuPopup"))) {
+        gridMenu->addSeparator();
+        gridMenu->addMenu(btnEmailOptions);
+    }
 
     FBindings = new DetailBindings(requests, this);
     FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequesterName")), QStringLiteral("Requester"));
@@ -257,7 +287,10 @@ void TfrmOpen::buildGridColumns()
     omdata::GridColumn reply = column("ReviewerChanged", "Reply");
     reply.kind = omdata::ColumnKind::Image;
     reply.width = 40;
-    reply.images.insert(QStringLiteral("1"), style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    reply.images.insert(QStringLiteral("1"), StatusImage(12));
+    QPixmap plain(16, 16);   // keeps every row as tall as one with the marker
+    plain.fill(Qt::transparent);
+    reply.images.insert(QStringLiteral("0"), QIcon(plain));
     model.addColumn(reply);
     model.addColumn(column("UnitName", ""));
     model.addColumn(column("Service", ""));
@@ -279,7 +312,7 @@ void TfrmOpen::buildGridColumns()
     const std::pair<const char *, const char *> hidden[] = {
         {"Site", ""}, {"RequesterChanged", "Requester Changed"}, {"CostCenter", "Cost Center"},
         {"CreatedTime", "Created Time"}, {"SubRequester", "Sub Requester"}, {"WinLogin", "Win Login"},
-        {"Reference", ""}, {"SubStatus", "Sub Status"}, {"RecordNumber", "Request Number"}};
+        {"Reference", ""}, {"SubStatus", "Sub Status"}, {"Unit", "Unit Record"}, {"RecordNumber", "Request Number"}};
     for (const auto &[field, caption] : hidden)
         model.addColumn(column(field, caption, false));
 }

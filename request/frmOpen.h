@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -109,6 +110,8 @@ public:
     QAction *btnSearch;
     QAction *btnViewAll;
     QAction *btnChangeRequester;
+    QMenu *btnEmailOptions;
+    QAction *btnEmailTest;
 
     QComboBox *editRequestor;
     QComboBox *editUnit;
@@ -132,6 +135,7 @@ protected:
 private:
     void buildMenus();
     void AttachDataModule();
+    void AttachLookupLists();
     QWidget *buildOverviewPage();
     QWidget *buildDetailPage();
     void buildGridColumns();

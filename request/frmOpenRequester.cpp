@@ -4,6 +4,7 @@
 
 #include "AppInfo.h"
 #include "DataModule1.h"
+#include "RequestDefaults.h"
 #include "WindowsNames.h"
 #include "frmRequesters.h"
 #include "frmSplash.h"
@@ -114,8 +115,10 @@ void TfrmOpen::btnChangeRequesterClick()
     }
     if (GlobalRecord.UserFullName != previous) {
         // Stamps, site filters and the notification read the users query:
-        // it follows the new requester.
+        // it follows the new requester, and so do the lookups.
         DataModule1->LocateIdentifiedUser();
+        DataModule1->RefilterSiteLookups();
+        SetupTables(*this);
         SelectDefaultStatus();
         RunSearch(SelectedStatusCaption(true));
         SetUserPanel();

@@ -112,7 +112,11 @@ void TfrmOpen::btnSearchClick()
 {
     if (detailPageShown())
         PageControl1->setCurrentWidget(tabOverview);
-    panelSearch->setVisible(!panelSearch->isVisibleTo(this));
+    const bool shown = !panelSearch->isVisibleTo(this);
+    panelSearch->setVisible(shown);
+    // The grid's find panel comes and goes with the date range; Ctrl+F and
+    // Esc still show and hide it on demand.
+    View1->setFindPanelVisible(shown);
 }
 
 void TfrmOpen::btnViewAllClick()

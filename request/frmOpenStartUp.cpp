@@ -5,7 +5,10 @@
 
 #include "AppInfo.h"
 #include "DataModule1.h"
+#include "FormLayout.h"
 #include "RequestApplication.h"
+#include "RequestDefaults.h"
+#include "RequestThemes.h"
 #include "UserPreferences.h"
 #include "frmSplash.h"
 #include "omCore.h"
@@ -53,6 +56,7 @@ void TfrmOpen::StartWithSettings()
     SetAppInfoDefaults(AppInfo);
     if (auto *app = dynamic_cast<RequestApplication *>(QCoreApplication::instance()))
         app->OnException = [this](const std::exception &e) { AppException(e); };
+    ApplyStandardLook();
 
     CreateDataModule<TDataModule1>(QCoreApplication::instance());
     AttachDataModule();
@@ -91,8 +95,19 @@ void TfrmOpen::StartWithSettings()
     dm.GetUserDefinitions(AppInfo.Employee);
     Diagnostic(QStringLiteral("User Definitions Read."));
 
+    ApplySettings(*this);
+    SetDefaultValues(*this);
+    Diagnostic(QStringLiteral("Default Values Applied."));
+    QString searchPanels;
+    RestoreFormLayout(this, AppInfo, searchPanels);
+    Diagnostic(QStringLiteral("Main Form Properties Applied."));
+    SetupTables(*this);
+    Diagnostic(QStringLiteral("Setup Tables Opened."));
     if (themesRefused)
         AppInfo.AppStyle = QStringLiteral("Windows");
+    SetSkin(*this, AppInfo.AppStyle);
+    BuildThemeMenu(*this);
+    Diagnostic(QStringLiteral("Theme Checked and Applied."));
     AppInfo.Rap = 0;
 
     PageControl1->setCurrentWidget(tabOverview);
@@ -183,8 +198,10 @@ bool TfrmOpen::FormCloseQuery()
 
 void TfrmOpen::FormClose()
 {
-    if (DataModule1)
-        SaveUserPreferences(AppInfo, *DataModule1->sqlOQUserDef);
+    if (!DataModule1)
+        return;
+    SaveFormLayout(this, AppInfo, QString());
+    SaveUserPreferences(AppInfo, *DataModule1->sqlOQUserDef);
 }
 
 void TfrmOpen::closeEvent(QCloseEvent *event)

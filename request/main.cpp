@@ -11,6 +11,11 @@
 
 int main(int argc, char **argv)
 {
+    // With TZ unset the C library reads /etc/localtime again for every local
+    // time conversion, and the request lists convert a date for each value.
+    // Naming the zone file once keeps the same zone and reads it once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     RequestApplication app(argc, argv);
     SetProgramVariant(omProgramVariant::RequestClient);
     InstallRequestMailNotifier();

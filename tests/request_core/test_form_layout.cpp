@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "FormLayout.h"
 #include "omGridModel.h"
+#include "omGridView.h"
 #include "omQuery.h"
 
 #include <QComboBox>
@@ -26,8 +27,18 @@ public:
         View1 = makeView(units, "View1");
         View2 = makeView(units, "View2");
         View2->setProperty("Tag", 99);
+        View3 = new omgrid::GridTableView(this);
+        View3->setObjectName(QStringLiteral("View3"));
+        View3->setDataSet(units);
+        for (const char *field : {"Name", "Site"}) {
+            omdata::GridColumn c;
+            c.name = QStringLiteral("View3") + QLatin1String(field);
+            c.fieldName = QLatin1String(field);
+            View3->gridModel()->addColumn(c);
+        }
         box = new QComboBox(this);
         auto *layout = new QVBoxLayout(this);
+        layout->addWidget(View3);
         for (auto *view : {View1, View2}) {
             auto *tree = new QTreeView(this);
             tree->setModel(view);
@@ -46,6 +57,7 @@ public:
 
     omdata::GridModel *View1;
     omdata::GridModel *View2;
+    omgrid::GridTableView *View3;
     QComboBox *box;
 
 private:
@@ -114,6 +126,7 @@ TEST_F(FormLayoutTest, SavedLayoutsComeBackInTheNextWindow)
         w.View1->moveColumn(1, 0);
         w.View1->setColumnWidth(0, 77);
         w.View2->moveColumn(1, 0);
+        w.View3->gridModel()->moveColumn(1, 0);
         SaveFormLayout(&w, AppInfo, QString());
     }
     EXPECT_TRUE(stored(QStringLiteral("Form")).toString().startsWith(QStringLiteral("Maximized=0\r\nTop=")));
@@ -127,6 +140,7 @@ TEST_F(FormLayoutTest, SavedLayoutsComeBackInTheNextWindow)
     EXPECT_EQ(again.columnOrder(again.View1), QStringList({"Site", "Name"}));
     EXPECT_EQ(again.View1->column(0).width, 77);
     EXPECT_EQ(again.columnOrder(again.View2), QStringList({"Name", "Site"}));
+    EXPECT_EQ(again.columnOrder(again.View3->gridModel()), QStringList({"Site", "Name"}));
 }
 
 TEST_F(FormLayoutTest, WindowRowRules)

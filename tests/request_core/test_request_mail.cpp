@@ -1,7 +1,10 @@
 // The notification mail, sent for real to a server the test starts.
 #include "CoreFixture.h"
 
+#include "AppInfo.h"
 #include "RequestEmailDM.h"
+#include "omGlobals.h"
+#include "omQuery.h"
 #include "omSmtpServer.h"
 
 #include <QApplication>
@@ -215,6 +218,8 @@ TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
         {"unit without a list", "Units Only", "", 8, "No recipient"},
         {"line break in the subject", "Requests Only", ", EmailRequestsSubject='New'||char(13)||char(10)||'Bcc: x@y.z'", 7,
          "line break"},
+        {"line break in an address", "Requests Only",
+         ", EmailRequestsTo='desk@example.com'||char(10)||'Bcc: x@y.z'", 7, ""},
         {"login without TLS", "Requests Only", ", EmailLogin='desk', EmailLoginPassword='S3cret-pw'", 7, "TLS"},
     };
     SmtpServer server;
@@ -239,19 +244,46 @@ TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
-TEST_F(RequestMailTest, InstalledNotifierMailsWhatTheDataModuleHandsIt)
+TEST_F(RequestMailTest, WithoutASenderOfTheSettingsTheRequesterSends)
 {
     SmtpServer server;
     ASSERT_TRUE(server.isRunning());
-    configure(server, QStringLiteral("Units Only"));
-    InstallRequestMailNotifier();
-    RequestNotification r = sampleRequest();
-    r.unitNumber = 7;
-    requestNotifier().SendRequestEmail(r);
-    setRequestNotifier(nullptr);
+    configure(server, QStringLiteral("Requests Only"), QStringLiteral(", EmailFrom=' '"));
+    ASSERT_TRUE(send(sampleRequest())) << messages.texts().join('\n').toStdString();
     const QList<ReceivedMail> mails = server.takeMessages(1);
     ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(mails[0].header(QStringLiteral("From")).contains(QStringLiteral("ann@example.com")));
+}
+
+TEST_F(RequestMailTest, StoringANewSubmittedRequestMailsIt)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning());
+    configure(server, QStringLiteral("Units Only"), QStringLiteral(", EmailFrom=null"));
+    exec(QStringLiteral("insert into Employees (RecordNumber, Login, RequesterName, Requester, RequesterSite, Email) "
+                        "values (1, 'ann', 'Ann Smith', 'Y', 'North', 'ann@example.com')"));
+    GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
+    AppInfo.Employee = 1;
+    dm->sqlUsers->open();
+    ASSERT_TRUE(dm->LocateIdentifiedUser());
+    InstallRequestMailNotifier();
+    omdata::Query &requests = *dm->sqlRequests;
+    requests.open();
+    for (const char *status : {"Drafts", "Submitted"}) {
+        ASSERT_TRUE(requests.append());
+        requests.fieldByName(QStringLiteral("UnitName")).setValue(QStringLiteral("Boiler 1"));
+        requests.fieldByName(QStringLiteral("UnitNumber")).setValue(7);
+        requests.fieldByName(QStringLiteral("Status")).setValue(QLatin1String(status));
+        ASSERT_TRUE(requests.post());
+    }
+    setRequestNotifier(nullptr);
+    const QList<ReceivedMail> mails = server.takeMessages(1);
+    EXPECT_TRUE(server.takeMessages(1, 200).isEmpty()) << "a draft sends nothing";
+    ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].recipients, QStringList({"unit1@example.com", "unit2@example.com"}));
+    EXPECT_EQ(mails[0].mailFrom, QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(mails[0].html.contains(QStringLiteral("Request Status: Submitted<br>Requester: Ann Smith<br>")));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "AppInfo.h"
 #include "LookupSiteFilters.h"
 #include "SiteList.h"
-#include "SiteMatching.h"
 #include "omQuery.h"
 
 namespace omtest {
@@ -88,7 +87,6 @@ public:
         exec(QStringLiteral("insert into Codes (CodeType, Code, SiteLimitCodes) values "
                             "('Reference - Work Orders', 'R-N', 'North'), ('Reference - Work Orders', 'R-S', 'South'), "
                             "('Priority - Requests', 'P-ALL', ''), ('ZSystem', 'Z', '<All>')"));
-        AttachLookupSiteFilters(*dm);
     }
 
     void identify(double employee)
@@ -103,6 +101,12 @@ public:
     {
         q.close();
         q.open();
+        return shown(q, column);
+    }
+
+    // The rows as the lookup holds them now, without reopening it.
+    QStringList shown(omdata::Query &q, const char *column)
+    {
         QStringList values;
         for (q.first(); !q.eof(); q.next())
             values << q.fieldByName(QLatin1String(column)).asString();
@@ -122,6 +126,57 @@ TEST_F(LookupFilterTest, LookupsShowTheRowsOfTheRequestersSites)
     identify(3);   // "<All>" sees every row
     EXPECT_EQ(rows(*dm->sqlCostCenters, "Code").size(), 5);
     EXPECT_EQ(rows(*dm->sqlRequesters, "RequesterName").size(), 4);
+}
+
+TEST_F(LookupFilterTest, CodeTypeSwitchingReopensTheCodesOnlyOnAChange)
+{
+    identify(1);   // sites North and East, code management "W"
+    omdata::Query &codes = *dm->sqlCodes;
+    codes.open();
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"R-N"}));
+
+    dm->SetCodesIncludeManageOption(QStringLiteral("Priority - Requests"), false);
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"P-ALL"}));
+
+    // The same choice again does not reopen: a code added meanwhile stays unseen.
+    exec(QStringLiteral("insert into Codes (CodeType, Code, SiteLimitCodes) values ('Priority - Requests', 'P-E', 'East')"));
+    dm->SetCodesIncludeManageOption(QStringLiteral("Priority - Requests"), false);
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"P-ALL"}));
+
+    dm->SetCodesIncludeManageOption(QStringLiteral("Priority - Requests"), true);
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"P-ALL", "P-E", "Z"}));
+    dm->SetCodesIncludeManageOption(QStringLiteral("Reference - Work Orders"), false);
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"R-N"}));
+
+    identify(2);   // South, no right to manage codes
+    dm->SetCodesIncludeManageOption(QStringLiteral("Reference - Work Orders"), true);
+    EXPECT_EQ(shown(codes, "Code"), QStringList({"R-S"}));
+}
+
+TEST_F(LookupFilterTest, NormalPriorityCountsOnlyWhenTheRequestersPriorityBoxOffersIt)
+{
+    const struct {
+        const char *type, *site;
+        bool normal;
+    } cases[] = {
+        {"Priority - Requests", "East~", true},
+        {"Priority - Requests", "", true},
+        {"Priority - Requests", "South", false},
+        {"Reference - Work Orders", "North", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " / " + c.site);
+        exec(QStringLiteral("delete from Codes where Code='Normal'"));
+        exec(QStringLiteral("insert into Codes (CodeType, Code, SiteLimitCodes) values (:p0, 'Normal', :p1)"),
+             {QString::fromLatin1(c.type), QString::fromLatin1(c.site)});
+        identify(1);
+        dm->ProcessCodes();
+        EXPECT_EQ(dm->DefaultReqPriorityToNormal(), c.normal);
+        EXPECT_EQ(dm->CodeType(), QStringLiteral("Reference - Work Orders"));
+        const bool reference = QLatin1String(c.type) == QLatin1String("Reference - Work Orders");
+        EXPECT_EQ(shown(*dm->sqlCodes, "Code"), reference ? QStringList({"Normal", "R-N"}) : QStringList({"R-N"}))
+            << "afterwards the lookup shows the reference codes again";
+    }
 }
 
 TEST_F(LookupFilterTest, SiteColumnsShowCommas)

@@ -3,8 +3,12 @@
 #include "CoreFixture.h"
 
 #include "RequestStatusActions.h"
+#include "frmOpen.h"
 #include "omGlobals.h"
 #include "omQuery.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <stdexcept>
 
@@ -148,6 +152,34 @@ TEST_F(StatusActionTest, MarkAllReadReturnsToTheCurrentRequest)
     EXPECT_EQ(column(3, "ReviewerChanged").toInt(), 0);
     EXPECT_EQ(column(4, "ReviewerChanged").toInt(), 1) << "another requester's reply stays";
     EXPECT_EQ(column(6, "ReviewerChanged").toInt(), 1) << "outside the result";
+}
+
+TEST_F(StatusActionTest, MenusCarryTheActions)
+{
+    TfrmOpen window;
+    BuildStatusMenus(window);
+    const auto names = [&window](const char *menu) {
+        QStringList list;
+        for (QAction *a : window.findChild<QMenu *>(QLatin1String(menu))->actions())
+            if (!a->isSeparator())
+                list << a->objectName() + QLatin1Char('=') + a->text();
+        return list;
+    };
+    EXPECT_EQ(names("menuChange"), QStringList({"dxBarButton1=Draft", "dxBarButton2=Submitted",
+                                                "dxBarButton3=Un-Resolved", "dxBarButton4=Canceled"}));
+    EXPECT_EQ(names("menuPopup"),
+              QStringList({"dxBarDBNavEdit1=Edit Selected Request", "dxBarDBNavInsert1=Insert New Request",
+                           "dxBarButton11=Submit Request", "dxBarButton9=Mark Request as Read",
+                           "dxBarButton10=Mark All Requests as Read"}));
+    auto *edit = window.findChild<QAction *>(QStringLiteral("dxBarDBNavEdit1"));
+    EXPECT_TRUE(edit->isEnabled());
+    go(2);
+    window.findChild<QAction *>(QStringLiteral("dxBarButton11"))->trigger();
+    EXPECT_EQ(status(2), QStringLiteral("Submitted"));
+    edit->trigger();
+    EXPECT_FALSE(edit->isEnabled()) << "editing: the navigator items wait";
+    requests().cancel();
+    EXPECT_TRUE(edit->isEnabled());
 }
 
 }  // namespace

@@ -240,6 +240,19 @@ TEST_F(RequestMainTest, NewRequestDefaults)
     EXPECT_TRUE(window.changeAllowed);
 }
 
+TEST_F(RequestMainTest, ANewRequestBelongsToTheFirstOfTheRequestersSites)
+{
+    identifyAnn();
+    const std::pair<const char *, const char *> cases[] = {
+        {"North", "North"}, {"North Plant~South Plant~", "North Plant"}, {"East~West", "East"}, {"<All>", "<All>"}};
+    for (const auto &[sites, site] : cases) {
+        window.site = QLatin1String(sites);
+        appendRequest([](omdata::Query &) {});
+        EXPECT_EQ(text("Site"), site) << sites;
+        dm->sqlRequests->cancel();
+    }
+}
+
 TEST_F(RequestMainTest, PriorityNormalOnlyFromThePriorityCodes)
 {
     // The fixture's "Normal" is a reference code.
@@ -263,6 +276,35 @@ TEST_F(RequestMainTest, ServiceFillsAnEmptyCostCenter)
 }
 
 // ---- notification ------------------------------------------------------------
+
+TEST_F(RequestMainTest, UnitIsLookedUpFromTheUnitListAndNeverWritten)
+{
+    identifyAnn();
+    exec("insert into Units (Name, Unit, Site, Status, RequestAvailable) values ('Press 9', 'P9', 'South', 'A', 'Y')");
+    const qint64 boiler = scalar("select RecordNumber from Units where Name='Boiler 1'").toLongLong();
+    const qint64 press = scalar("select RecordNumber from Units where Name='Press 9'").toLongLong();
+    dm->sqlUnits->paramByName(QStringLiteral("pSite")).setAsString(QStringLiteral("North"));
+    dm->sqlUnits->open();
+    appendRequest([&](omdata::Query &) {
+        set("UnitName", QStringLiteral("Boiler 1"));
+        set("UnitNumber", boiler);
+    });
+    omdata::Query &q = *dm->sqlRequests;
+    EXPECT_EQ(text("Unit"), "B1");
+    EXPECT_TRUE(q.fieldByName("Unit").readOnly());
+    ASSERT_TRUE(q.post());
+    q.close();
+    q.open();
+    EXPECT_EQ(text("Unit"), "B1");
+
+    // A unit of another site is not in the list, and neither is no unit.
+    for (const qint64 unit : {press, qint64(0)}) {
+        ASSERT_TRUE(q.edit());
+        set("UnitNumber", unit);
+        EXPECT_TRUE(q.fieldByName("Unit").isNull()) << unit;
+        q.cancel();
+    }
+}
 
 TEST_F(BeforePostChain, ANewSubmittedRequestNotifiesOnceAfterItIsStored)
 {

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -176,6 +177,22 @@ TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
         EXPECT_EQ(q.recNo(), row);
     }
     messages.shown.clear();
+    // The refusal shows over the page being kept, not over the one asked for.
+    struct PageAtMessage final : omui::MessageService {
+        QTabWidget *pages;
+        QList<QWidget *> seen;
+        omui::Button show(const omui::MessageRequest &) override
+        {
+            seen << pages->currentWidget();
+            return omui::Button::Ok;
+        }
+    } pageAtMessage;
+    pageAtMessage.pages = named<QTabWidget>("PageControl1");
+    omui::setMessageService(&pageAtMessage);
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabOverview"));
+    omui::setMessageService(&messages);
+    EXPECT_EQ(pageAtMessage.seen, QList<QWidget *>{named<QWidget>("tabData")});
+    messages.shown.clear();
     named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabOverview"));
     EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
     EXPECT_EQ(messages.texts(), QStringList{"Please save or cancel record before changing tabs."});
@@ -185,6 +202,61 @@ TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
     EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
     named<NavigatorBar>("navData")->click(NavigatorBar::Next);
     EXPECT_EQ(q.recNo(), row + 1);
+}
+
+TEST_F(SearchTest, NavigatorOffersWhatTheRequestListAllows)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    auto *nav = named<NavigatorBar>("navData");
+    const auto enabled = [nav] {
+        QList<int> on;
+        for (const int b : {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last,
+                            NavigatorBar::Insert, NavigatorBar::Delete, NavigatorBar::Post, NavigatorBar::Cancel,
+                            NavigatorBar::Refresh})
+            if (nav->findChild<QAction *>(QStringLiteral("navButton%1").arg(b))->isEnabled())
+                on << b;
+        return on;
+    };
+    using N = NavigatorBar;
+    window->RunSearch("All");
+    q.first();
+    EXPECT_EQ(enabled(), (QList<int>{N::Next, N::Last, N::Insert, N::Delete, N::Refresh}));
+    q.last();
+    EXPECT_EQ(enabled(), (QList<int>{N::First, N::Prior, N::Insert, N::Delete, N::Refresh}));
+    ASSERT_TRUE(q.edit());
+    EXPECT_EQ(enabled(), (QList<int>{N::First, N::Prior, N::Post, N::Cancel}));
+    q.cancel();
+    window->RunSearch("Canceled");
+    EXPECT_EQ(enabled(), (QList<int>{N::Insert, N::Refresh}));
+}
+
+TEST_F(SearchTest, NavigatorMovesInTheOrderAndSelectionTheGridShows)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    auto *nav = named<NavigatorBar>("navData");
+    omdata::GridModel &model = *window->View1->gridModel();
+    window->RunSearch("All");
+    QStringList descending = listed();
+    std::reverse(descending.begin(), descending.end());
+    ASSERT_EQ(descending, (QStringList{"A-submitted", "A-draft-reply", "A-day-before-from", "A-completed-reply"}));
+    model.setSort(model.findColumn("View1UnitName"), Qt::DescendingOrder);
+    const auto unit = [&q] { return q.fieldByName("UnitName").asString(); };
+    nav->click(NavigatorBar::First);
+    EXPECT_EQ(unit(), "A-submitted");
+    nav->click(NavigatorBar::Next);
+    EXPECT_EQ(unit(), "A-draft-reply");
+    nav->click(NavigatorBar::Last);
+    EXPECT_EQ(unit(), "A-completed-reply");
+    nav->click(NavigatorBar::Prior);
+    EXPECT_EQ(unit(), "A-day-before-from");
+
+    // Rows the find panel hides are passed over.
+    model.setFindText(QStringLiteral("reply"));
+    nav->click(NavigatorBar::First);
+    EXPECT_EQ(unit(), "A-draft-reply");
+    nav->click(NavigatorBar::Next);
+    EXPECT_EQ(unit(), "A-completed-reply");
+    EXPECT_FALSE(nav->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Next))->isEnabled());
 }
 
 TEST_F(SearchTest, DeleteOnlyFromTheDetailPage)
@@ -216,12 +288,37 @@ TEST_F(SearchTest, DetailPageFollowsTheStatusOfTheRequest)
 
 TEST_F(SearchTest, SearchPanelShownFromTheDetailPageSwitchesToTheOverview)
 {
+    omgrid::GridTableView *view = window->View1;
+    EXPECT_EQ(view->findChild<QLineEdit *>("FindPanelEdit")->placeholderText(), "Enter text to find...");
+    EXPECT_FALSE(view->findPanelVisible());
     named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
     named<NavigatorBar>("navData")->click(NavigatorBar::Custom);
     EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
     EXPECT_FALSE(named<QWidget>("panelSearch")->isHidden());
+    EXPECT_TRUE(view->findPanelVisible());
     window->btnSearchClick();
     EXPECT_TRUE(named<QWidget>("panelSearch")->isHidden());
+    EXPECT_FALSE(view->findPanelVisible());
+}
+
+TEST_F(SearchTest, GridShowsTheDayOfEachStampAndKeepsTheUnitRecordHidden)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    window->RunSearch("All");
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-submitted")));
+    omdata::GridModel &model = *window->View1->gridModel();
+    const auto shown = [&](const char *column) {
+        return model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn(QLatin1String(column)))).toString();
+    };
+    EXPECT_EQ(shown("View1DateRequested"), QDate::currentDate().addDays(-2).toString("MM/dd/yyyy"));
+    EXPECT_EQ(q.fieldByName("DateRequested").asDateTime().time(), QTime(9, 0));
+
+    const int unit = model.findColumn("View1Unit");
+    ASSERT_GE(unit, 0);
+    EXPECT_EQ(model.column(unit).fieldName, "Unit");
+    EXPECT_EQ(model.column(unit).caption, "Unit Record");
+    EXPECT_FALSE(model.column(unit).visible);
+    EXPECT_EQ(unit + 1, model.findColumn("View1RecordNumber"));
 }
 
 TEST_F(SearchTest, RecordCounter)
@@ -255,9 +352,12 @@ TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)
     q.fieldByName("UnitName").setValue(QStringLiteral("Gate"));
     ASSERT_TRUE(q.post());
     EXPECT_EQ(scalar("select InsertUserID || ' ' || Requester || ' ' || Site from Requests where UnitName='Gate'").toString(),
-              "2 Bob Jones South~East");
+              "2 Bob Jones South");
     ASSERT_EQ(notifier.sent.size(), 1);
     EXPECT_EQ(notifier.sent.first().email, "bob@example.com");
+    // ... and Bob finds it again among his requests.
+    window->RunSearch("All");
+    EXPECT_TRUE(listed().contains("Gate"));
 }
 
 TEST_F(SearchTest, ChangingToTheSameRequesterOrCancellingChangesNothing)

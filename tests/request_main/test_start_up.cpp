@@ -140,7 +140,8 @@ TEST_F(WindowTest, DiagnosticsReportEveryStepInOrder)
               (QStringList{"Error Checking is enabled.", "Defaults Table Read.", "Computer Name: DESK1",
                            "Opening User Info.", "User Records Found: 3", "Getting Windows Login Name.",
                            "Windows Login Name: Ann Smith", "Extended Info Read.", "App Info Read.",
-                           "User Definitions Read.", "Initial Search Completed."}));
+                           "User Definitions Read.", "Default Values Applied.", "Main Form Properties Applied.",
+                           "Setup Tables Opened.", "Theme Checked and Applied.", "Initial Search Completed."}));
     EXPECT_TRUE(window->vErrorChecking);
 }
 
@@ -281,7 +282,7 @@ TEST_F(WindowTest, PreferencesSavedOnCloseComeBackAtTheNextStart)
     EXPECT_EQ(AppInfo.DefaultTab, " Overview");
     window->FormClose();
     EXPECT_EQ(scalar("select Definition from EmployeeDefs where Form='NA' and EmployeeRecord=1").toString(), stored);
-    EXPECT_EQ(scalar("select count(*) from EmployeeDefs").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from EmployeeDefs where Form='NA'").toInt(), 1);
 }
 
 TEST_F(WindowTest, ChangeRequesterWithNoRequesterLeftEnds)

@@ -136,6 +136,7 @@ private:
     void buildMenus();
     void AttachDataModule();
     void AttachLookupLists();
+    void UnitChosen(int index);
     QWidget *buildOverviewPage();
     QWidget *buildDetailPage();
     void buildGridColumns();

@@ -123,6 +123,38 @@ TEST_F(WiringTest, DetailBoxesListTheLookupsOfTheRequestersSites)
     EXPECT_EQ(DataModule1->sqlRequests->state(), omdata::DataSetState::Browse) << "listing edits nothing";
 }
 
+TEST_F(WiringTest, ChoosingAUnitGivesTheRequestItsNumberSiteAndCostCenter)
+{
+    exec("update Units set Location='Boiler House' where Name='Boiler 1'");
+    start();
+    omdata::Query &requests = dm(&TDataModule1::sqlRequests);
+    ASSERT_TRUE(requests.append());
+    QComboBox *unit = window->editUnit;
+    unit->showPopup();
+    unit->hidePopup();
+    const auto choose = [unit](const char *name) {
+        const int index = unit->findText(QLatin1String(name));
+        ASSERT_GE(index, 0) << name;
+        unit->setCurrentIndex(index);
+        emit unit->activated(index);
+    };
+    const auto field = [&requests](const char *name) { return requests.fieldByName(QLatin1String(name)).asString(); };
+
+    choose("Gate All");
+    EXPECT_EQ(field("Site"), "<All>");
+    EXPECT_EQ(field("CostCenter"), "");
+    choose("Boiler 1");
+    EXPECT_EQ(requests.fieldByName("UnitNumber").asInteger(), scalar("select RecordNumber from Units where Name='Boiler 1'").toInt());
+    EXPECT_EQ(field("UnitName"), "Boiler 1");
+    EXPECT_EQ(field("Site"), "North");
+    EXPECT_EQ(field("Location"), "Boiler House");
+    EXPECT_EQ(field("CostCenter"), "CC1");
+
+    requests.fieldByName("CostCenter").setValue(QStringLiteral("MINE"));
+    choose("Boiler 1");
+    EXPECT_EQ(field("CostCenter"), "MINE") << "a cost center already given stays";
+}
+
 TEST_F(WiringTest, WindowLayoutIsRestoredAtStartAndSavedOnClose)
 {
     exec("insert into EmployeeDefs (Application, Form, Name, EmployeeRecord, Definition) values "

@@ -8,10 +8,11 @@
 #include "NavigatorBar.h"
 #include "NoteLinks.h"
 #include "RequestStatusActions.h"
-#include "SMTPTest.h"
 #include "frmOpenLookups.h"
+#include "frmOpenSpelling.h"
 #include "frmOpenStatusImages.h"
 #include "omGlobals.h"
+#include "omHtmlEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,6 +92,7 @@ TfrmOpen::TfrmOpen(QWidget *parent)
         PageControl1Change(index);
     });
     buildMenus();
+    Spelling = new NotesSpelling(this);
 }
 
 TfrmOpen::~TfrmOpen()
@@ -162,15 +164,20 @@ QWidget *TfrmOpen::buildDetailPage()
     auto *requesterName = named(new QLineEdit(page), "editRequesterName");
     requesterName->setReadOnly(true);
     editRequestor = combo("editRequestor");
-    editUnit = combo("editUnit");
+    editUnit = named(new UnitLookupCombo(page), "editUnit");
     editService = combo("editService");
-    editPriority = combo("editPriority");
-    editReference = combo("editReference");
+    editPriority = named<QComboBox>(new omlookup::LookupCombo(page), "editPriority");
+    editReference = named<QComboBox>(new omlookup::LookupCombo(page), "editReference");
     editCostCenter = combo("editCostCenter");
     editDateDesired = named(new QDateEdit(page), "editDateDesired");
     editDateDesired->setCalendarPopup(true);
     editDateDesired->setDisplayFormat(FormatSettings.ShortDateFormat);
-    DBHtmlNotes = named(new QTextEdit(page), "DBHtmlNotes");
+    auto *notesPanel = named(new QWidget(page), "notesPanel");
+    auto *notesLayout = new QVBoxLayout(notesPanel);
+    notesLayout->setContentsMargins(0, 0, 0, 0);
+    notesLayout->setSpacing(0);
+    DBHtmlNotes = named<QTextEdit>(new omhtml::HtmlEditor(notesPanel), "DBHtmlNotes");
+    notesLayout->addWidget(DBHtmlNotes);
     DBHtmlNotes->viewport()->installEventFilter(this);
     DBHtmlNotes->setToolTip(QStringLiteral("Ctrl+click a link to open it."));
     btnChange = named(new QPushButton(QStringLiteral("Change Status"), page), "btnChange");
@@ -195,7 +202,7 @@ QWidget *TfrmOpen::buildDetailPage()
     form->addRow(QStringLiteral("Reference"), editReference);
     form->addRow(QStringLiteral("Cost Center"), editCostCenter);
     form->addRow(lMgmtOfChange, mgmt);
-    form->addRow(QStringLiteral("Notes"), DBHtmlNotes);
+    form->addRow(QStringLiteral("Notes"), notesPanel);
     form->addRow(QString(), btnChange);
     for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),
                        static_cast<QWidget *>(arrowMgmtOfChange), static_cast<QWidget *>(stMgmtOfChg)})
@@ -205,25 +212,52 @@ QWidget *TfrmOpen::buildDetailPage()
 
 void TfrmOpen::buildMenus()
 {
-    QMenu *setup = menuBar()->addMenu(QStringLiteral("Setup"));
-    btnViewAll = named(setup->addAction(QStringLiteral("View All Requests")), "btnViewAll");
-    btnViewAll->setVisible(false);
-    connect(btnViewAll, &QAction::triggered, this, &TfrmOpen::btnViewAllClick);
-    btnChangeRequester = named(setup->addAction(QStringLiteral("Change Requester")), "btnChangeRequester");
-    connect(btnChangeRequester, &QAction::triggered, this, &TfrmOpen::btnChangeRequesterClick);
+    // Every item's hint is its caption.
+    const auto item = [](QWidget *menu, const char *name, const char *caption) {
+        auto *action = new QAction(QLatin1String(caption), menu);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(action->text());
+        action->setStatusTip(action->text());
+        menu->addAction(action);
+        return action;
+    };
+    const auto submenu = [this](const char *name, const char *caption) {
+        QMenu *menu = named(menuBar()->addMenu(QLatin1String(caption)), name);
+        menu->setToolTipsVisible(true);
+        menu->menuAction()->setToolTip(menu->title());
+        return menu;
+    };
 
-    btnEmailOptions = named(menuBar()->addMenu(QStringLiteral("Email Options")), "btnEmailOptions");
-    btnEmailTest = named(btnEmailOptions->addAction(QStringLiteral("Email Test")), "btnEmailTest");
-    btnEmailTest->setToolTip(btnEmailTest->text());
-    connect(btnEmailTest, &QAction::triggered, this, [this] {
-        if (DataModule1)
-            ShowSMTPTest(this, *DataModule1->sqlDefaults);
-    });
+    btnEmailOptions = submenu("btnEmailOptions", "Email Options");
+    btnEmailRequest = item(btnEmailOptions, "btnEmailRequest", "Email Request to Recipients");
+    btnViewRecipients = item(btnEmailOptions, "btnViewRecipients", "View Email Recipient List");
+    btnEmailTest = item(btnEmailOptions, "btnEmailTest", "Email Test");
+
+    btnSetup = submenu("btnSetup", "Setup");
+    btnChangeRequester = item(btnSetup, "btnChangeRequester", "Change Requester");
+    btnViewAll = item(btnSetup, "btnViewAll", "View All Requests");
+    btnViewAll->setVisible(false);
+    dxBarButton5 = item(btnSetup, "dxBarButton5", "Set Units Lookup List");
+    btnRefreshLookupLists = item(btnSetup, "btnRefreshLookupLists", "Refresh Lookup Tables");
+    btnAppProperties = item(btnSetup, "btnAppProperties", "Application Preferences");
+    btnConnectionInfo = item(btnSetup, "btnConnectionInfo", "View Connection Info");
+    btnAbout = item(btnSetup, "btnAbout", "About OrvaneRequest");
+
+    btnHelp = item(menuBar(), "btnHelp", "Help");
+    btnExit = item(menuBar(), "btnExit", "Exit");
+    GetHelp = named(new QAction(QStringLiteral("Get Help"), this), "GetHelp");
+    GetHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(GetHelp);
+
+    // Items of the request grid's menu.
+    dxBarButton8 = named(new QAction(QStringLiteral("View Work Order Info"), this), "dxBarButton8");
+    btnFilter = named(new QAction(QStringLiteral("Filter Requests"), this), "btnFilter");
+    btnFilter->setToolTip(QStringLiteral("Filter data"));
+    btnFind = named(new QAction(QStringLiteral("Find Requests"), this), "btnFind");
 
     QToolBar *bar = named(addToolBar(QStringLiteral("Main")), "barMain");
     btnSearch = named(bar->addAction(QStringLiteral("Search Date Range")), "btnSearch");
     btnSearch->setToolTip(QStringLiteral("Show / hide search options"));
-    connect(btnSearch, &QAction::triggered, this, &TfrmOpen::btnSearchClick);
     lbCount = named(new QLabel(QStringLiteral("0 Records"), bar), "lbCount");
     lbSendingEmail = named(new QLabel(QStringLiteral("Sending Email..."), bar), "lbSendingEmail");
     // The navigator needs the request dataset; it joins the bar once the data
@@ -233,6 +267,7 @@ void TfrmOpen::buildMenus()
     bar->addWidget(lbCount);
     bar->addSeparator();
     FSendingEmail = bar->addWidget(lbSendingEmail);
+    buildCommands();
 }
 
 void TfrmOpen::AttachDataModule()
@@ -255,6 +290,9 @@ void TfrmOpen::AttachDataModule()
     // The grid's menu carries the status actions and the mail commands.
     BuildStatusMenus(*this);
     if (auto *gridMenu = findChild<QMenu *>(QStringLiteral("menuPopup"))) {
+        gridMenu->addAction(dxBarButton8);
+        gridMenu->addSeparator();
+        gridMenu->addActions({btnSearch, btnFilter, btnFind});
         gridMenu->addSeparator();
         gridMenu->addMenu(btnEmailOptions);
     }
@@ -270,6 +308,7 @@ void TfrmOpen::AttachDataModule()
     FBindings->bind(editCostCenter, QStringLiteral("CostCenter"));
     FBindings->bind(DBHtmlNotes, QStringLiteral("ServiceNotes"));
     FBindings->bind(cbMgmtOfChange, QStringLiteral("MgmtOfChange"));
+    AttachNotes();
 }
 
 void TfrmOpen::buildGridColumns()

@@ -4,6 +4,7 @@
 // whole start-up of the program, which runs when the window is created.
 #include "RequestWindow.h"
 #include "omGridView.h"
+#include "frmOpenLookups.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,6 +27,9 @@ class QTabWidget;
 class QTextEdit;
 class DetailBindings;
 class NavigatorBar;
+class NotesBar;
+class NotesSpelling;
+struct TAppInfo;
 
 class TfrmOpen : public QMainWindow, public RequestWindow {
     Q_OBJECT
@@ -61,6 +65,37 @@ public:
     // False refuses the change of page.
     bool PageControl1Changing(int newIndex);
     void PageControl1Change(int index);
+
+    // Commands of the main bar, the grid menu and the detail page.
+    void btnEmailRequestClick();
+    void btnViewRecipientsClick();
+    // The recipients of the current request's notification, as the
+    // recipient list shows them; empty when there are none.
+    QString EmailRecipientListText();
+    void btnEmailTestClick();
+    void btnRefreshLookupListsClick();
+    void dxBarButton5Click();
+    void SetListProperties(const TAppInfo &vAppInfo, const QString &fListName);
+    void btnAppPropertiesClick();
+    void btnConnectionInfoClick();
+    void btnAboutClick();
+    void btnFilterClick();
+    void btnFindClick();
+    void btnHelpClick();
+    void btnExitClick();
+    void DisplayWorkOrder();
+    // Opens the help site's page of a topic (its root for an empty topic).
+    void RunHelp(const QString &vTopic);
+    // The address RunHelp opens.
+    static QString HelpAddress(const QString &vTopic);
+    QString UserAccessSetting(const QString &vReportGroup) const;
+    // The unit box's list opening (false cancels it) and closing.
+    bool editUnitPropertiesInitPopup();
+    void editUnitPropertiesCloseUp();
+
+    // Spelling of the notes editors.
+    void SetupSpellChecking();
+    void SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor);
 
     // RequestWindow
     QString requesterSite() const override { return vSite; }
@@ -111,16 +146,32 @@ public:
     QAction *btnViewAll;
     QAction *btnChangeRequester;
     QMenu *btnEmailOptions;
+    QAction *btnEmailRequest;
+    QAction *btnViewRecipients;
     QAction *btnEmailTest;
+    QMenu *btnSetup;
+    QAction *dxBarButton5;
+    QAction *btnRefreshLookupLists;
+    QAction *btnAppProperties;
+    QAction *btnConnectionInfo;
+    QAction *btnAbout;
+    QAction *btnHelp;
+    QAction *GetHelp;
+    QAction *btnExit;
+    QAction *btnFilter;
+    QAction *btnFind;
+    QAction *dxBarButton8;
 
     QComboBox *editRequestor;
-    QComboBox *editUnit;
+    UnitLookupCombo *editUnit;
     QComboBox *editService;
     QComboBox *editPriority;
     QComboBox *editReference;
     QComboBox *editCostCenter;
     QDateEdit *editDateDesired;
     QTextEdit *DBHtmlNotes;
+    NotesBar *barNotes = nullptr;
+    NotesSpelling *Spelling;
     QPushButton *btnChange;
     QLabel *lMgmtOfChange;
     QCheckBox *cbMgmtOfChange;
@@ -134,6 +185,8 @@ protected:
 
 private:
     void buildMenus();
+    void buildCommands();
+    void AttachNotes();
     void AttachDataModule();
     void AttachLookupLists();
     void UnitChosen(int index);

@@ -2,6 +2,8 @@
 #include "frmOpenLookups.h"
 
 #include "DataModule1.h"
+#include "LookupColumns.h"
+#include "LookupRoutines.h"
 #include "frmOpen.h"
 #include "omQuery.h"
 
@@ -14,29 +16,33 @@ void LookupComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+void UnitLookupCombo::hidePopup()
+{
+    omlookup::LookupCombo::hidePopup();
+    if (onCloseUp)
+        onCloseUp();
+}
+
 namespace {
 
 const QString kUnitKey = QStringLiteral("RecordNumber");
 
-// The box lists the lookup's rows (each item keeps the row's key field when
-// one is named); the text being edited stays as it is, so the request is not
-// touched by the listing.
-void listRows(QComboBox *box, omdata::Query &lookup, const QString &field, const QString &keyField)
+// The box lists the lookup's rows; the text being edited stays as it is, so
+// the request is not touched by the listing.
+void listRows(QComboBox *box, omdata::Query &lookup, const QString &field)
 {
-    QList<std::pair<QString, QVariant>> items;
+    QStringList items;
     if (lookup.active()) {
         const int at = lookup.recNo();
         for (lookup.first(); !lookup.eof(); lookup.next())
-            items.append({lookup.fieldByName(field).asString(),
-                          keyField.isEmpty() ? QVariant() : lookup.fieldByName(keyField).value()});
+            items.append(lookup.fieldByName(field).asString());
         if (at > 0)
             lookup.setRecNo(at);
     }
     const QSignalBlocker block(box);
     const QString text = box->currentText();
     box->clear();
-    for (const auto &[name, key] : items)
-        box->addItem(name, key);
+    box->addItems(items);
     box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
     box->setEditText(text);
 }
@@ -55,14 +61,10 @@ void TfrmOpen::AttachLookupLists()
         QComboBox *box;
         Lookup lookup;
         const char *field;
-        const char *codeType;   // the codes lookup switches to this code type first
     } lists[] = {
-        {editRequestor, &TDataModule1::sqlRequesters, "RequesterName", nullptr},
-        {editUnit, &TDataModule1::sqlUnits, "Name", nullptr},
-        {editService, &TDataModule1::sqlServices, "Service", nullptr},
-        {editPriority, &TDataModule1::sqlCodes, "Code", "Priority - Requests"},
-        {editReference, &TDataModule1::sqlCodes, "Code", "Reference - Work Orders"},
-        {editCostCenter, &TDataModule1::sqlCostCenters, "Code", nullptr},
+        {editRequestor, &TDataModule1::sqlRequesters, "RequesterName"},
+        {editService, &TDataModule1::sqlServices, "Service"},
+        {editCostCenter, &TDataModule1::sqlCostCenters, "Code"},
     };
     for (const auto &l : lists) {
         auto *box = qobject_cast<LookupComboBox *>(l.box);
@@ -70,17 +72,75 @@ void TfrmOpen::AttachLookupLists()
             continue;
         const Lookup lookup = l.lookup;
         const QString field = QLatin1String(l.field);
-        const QString codeType = l.codeType ? QLatin1String(l.codeType) : QString();
-        const QString keyField = box == editUnit ? kUnitKey : QString();
-        box->onDropDown = [box, lookup, field, codeType, keyField] {
-            if (!DataModule1)
-                return;
-            if (!codeType.isEmpty())
-                DataModule1->SetCodesIncludeManageOption(codeType, false);
-            listRows(box, *(DataModule1->*lookup), field, keyField);
+        box->onDropDown = [box, lookup, field] {
+            if (DataModule1)
+                listRows(box, *(DataModule1->*lookup), field);
         };
     }
+
+    // The priority and reference boxes list the codes of their code type
+    // with the sites each code is limited to.
+    const std::pair<QComboBox *, const char *> codeBoxes[] = {{editPriority, "Priority - Requests"},
+                                                              {editReference, "Reference - Work Orders"}};
+    for (const auto &[widget, type] : codeBoxes) {
+        auto *box = qobject_cast<omlookup::LookupCombo *>(widget);
+        if (!box)
+            continue;
+        box->setListSource(DataModule1->sqlCodes);
+        box->setKeyFieldNames(QStringLiteral("Code"));
+        box->clearListColumns();
+        box->addListColumn({QStringLiteral("Code"), box == editPriority ? QStringLiteral("Priorities") : QStringLiteral("Code"),
+                            120, 20, false});
+        box->addListColumn({QStringLiteral("SiteLimitCodes"), QStringLiteral("Site Limit"), 160, 20, false});
+        const QString codeType = QLatin1String(type);
+        box->onDropDown = [codeType] {
+            if (DataModule1)
+                DataModule1->SetCodesIncludeManageOption(codeType, false);
+            return true;
+        };
+    }
+
+    editUnit->setListSource(DataModule1->sqlUnits);
+    editUnit->setKeyFieldNames(kUnitKey);
+    editUnit->clearListColumns();
+    const std::pair<const char *, int> unitColumns[] = {{"Site", 80}, {"Name", 160}, {"Unit", 80}, {"Make", 100}, {"Model", 100}};
+    for (const auto &[column, width] : unitColumns)
+        editUnit->addListColumn({QLatin1String(column), QLatin1String(column), width, 20, false});
+    editUnit->setMaxVisibleItems(16);
+    editUnit->onDropDown = [this] { return editUnitPropertiesInitPopup(); };
+    editUnit->onCloseUp = [this] { editUnitPropertiesCloseUp(); };
+    editUnitPropertiesCloseUp();
     connect(editUnit, &QComboBox::activated, this, &TfrmOpen::UnitChosen);
+}
+
+bool TfrmOpen::editUnitPropertiesInitPopup()
+{
+    if (!editUnit->isEnabled())
+        return false;
+    // Changing the shown column must not change the text the request holds.
+    const QSignalBlocker block(editUnit);
+    const QString text = editUnit->currentText();
+    editUnit->setListFieldIndex(0);
+    const bool built = SetupLookupColumns(QStringLiteral("SelectUnitsR"), *editUnit);
+    editUnit->setEditText(text);
+    return built;
+}
+
+void TfrmOpen::editUnitPropertiesCloseUp()
+{
+    // The box shows the unit's name again; a unit chosen from the list is
+    // taken by UnitChosen, so only opening and closing the list leaves the
+    // request as it is.
+    QStringList fields;
+    for (const omlookup::ListColumn &c : editUnit->listColumns())
+        fields << c.fieldName;
+    const QSignalBlocker block(editUnit);
+    const QString text = editUnit->currentText();
+    editUnit->setListFieldIndex(FindListColumnIndex(QStringLiteral("Units"), fields));
+    // The item showing the text is the current one, so that leaving the box
+    // does not take it as a new choice.
+    editUnit->setCurrentIndex(editUnit->findText(text, Qt::MatchExactly));
+    editUnit->setEditText(text);
 }
 
 void TfrmOpen::UnitChosen(int index)

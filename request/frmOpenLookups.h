@@ -2,6 +2,9 @@
 // The detail page's lookup boxes (unit, service, priority, reference, cost
 // center, sub-requester): each lists the rows its lookup of the data module
 // holds for the identified requester, read afresh whenever its list opens.
+// The unit box lists several columns of the units, chosen per requester.
+#include "omLookupCombo.h"
+
 #include <QComboBox>
 
 #include <functional>
@@ -15,4 +18,16 @@ public:
     std::function<void()> onDropDown;
 
     void showPopup() override;
+};
+
+// The unit box: a list of several unit columns whose closing is reported.
+class UnitLookupCombo : public omlookup::LookupCombo {
+    Q_OBJECT
+public:
+    using omlookup::LookupCombo::LookupCombo;
+
+    // Runs once the list has closed, before a chosen item is taken.
+    std::function<void()> onCloseUp;
+
+    void hidePopup() override;
 };

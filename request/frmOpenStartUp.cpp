@@ -6,6 +6,7 @@
 #include "AppInfo.h"
 #include "DataModule1.h"
 #include "FormLayout.h"
+#include "HTMLEditor_VCL.h"
 #include "RequestApplication.h"
 #include "RequestDefaults.h"
 #include "RequestThemes.h"
@@ -109,6 +110,14 @@ void TfrmOpen::StartWithSettings()
     BuildThemeMenu(*this);
     Diagnostic(QStringLiteral("Theme Checked and Applied."));
     AppInfo.Rap = 0;
+    if (!HTMLEditor_VCL) {
+        try {
+            CreateHTMLEditor(this);
+        } catch (const std::exception &e) {
+            qCWarning(lcRequestStart).noquote() << "Open Form Show Setup Notes Editor:" << QString::fromUtf8(e.what());
+        }
+    }
+    Diagnostic(QStringLiteral("Report Builder and Editor Opened."));
 
     PageControl1->setCurrentWidget(tabOverview);
     SelectDefaultStatus();
@@ -138,6 +147,7 @@ void TfrmOpen::FormShow()
         omui::endProgram(0);
     }
     SetUserPanel();
+    SetupSpellChecking();
     TDataModule1 &dm = *DataModule1;
     const auto fixedList = [&dm](const char *column) {
         return dm.sqlDefaults->active()

@@ -141,7 +141,8 @@ TEST_F(WindowTest, DiagnosticsReportEveryStepInOrder)
                            "Opening User Info.", "User Records Found: 3", "Getting Windows Login Name.",
                            "Windows Login Name: Ann Smith", "Extended Info Read.", "App Info Read.",
                            "User Definitions Read.", "Default Values Applied.", "Main Form Properties Applied.",
-                           "Setup Tables Opened.", "Theme Checked and Applied.", "Initial Search Completed."}));
+                           "Setup Tables Opened.", "Theme Checked and Applied.", "Report Builder and Editor Opened.",
+                           "Initial Search Completed."}));
     EXPECT_TRUE(window->vErrorChecking);
 }
 

@@ -1,0 +1,211 @@
+#include "omHtmlEditor.h"
+
+#include "omHtmlElements.h"
+
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+
+namespace omhtml {
+
+HtmlEditor::HtmlEditor(QWidget *parent) : QTextEdit(parent)
+{
+    setAcceptRichText(true);
+    m_basePointSize = font().pointSizeF();
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_highlight.isEmpty())
+            setHighlightText(m_highlight);
+    });
+}
+
+void HtmlEditor::setOuterHtml(const QString &html)
+{
+    setHtml(checkboxesAsText(html));
+}
+
+void HtmlEditor::insertHtmlText(const QString &html)
+{
+    textCursor().insertHtml(checkboxesAsText(html));
+}
+
+bool HtmlEditor::isModified() const
+{
+    return document()->isModified();
+}
+
+void HtmlEditor::setModified(bool on)
+{
+    document()->setModified(on);
+}
+
+void HtmlEditor::setHighlightText(const QString &text)
+{
+    m_highlight = text;
+    QList<ExtraSelection> marks;
+    if (!text.isEmpty()) {
+        QTextCharFormat f;
+        f.setBackground(QColor(255, 235, 59));
+        for (QTextCursor c = document()->find(text); !c.isNull(); c = document()->find(text, c))
+            marks.append({c, f});
+    }
+    setExtraSelections(marks);
+}
+
+void HtmlEditor::setBaseFont(const QFont &font)
+{
+    m_basePointSize = font.pointSizeF();
+    QFont f = font;
+    if (m_basePointSize > 0)
+        f.setPointSizeF(m_basePointSize * m_zoom / 100.0);
+    setFont(f);
+}
+
+void HtmlEditor::setZoomPercent(int percent)
+{
+    percent = qBound(10, percent, 1000);
+    if (m_zoom == percent)
+        return;
+    m_zoom = percent;
+    QFont f = font();
+    if (m_basePointSize > 0)
+        f.setPointSizeF(m_basePointSize * percent / 100.0);
+    setFont(f);
+    emit zoomChanged(percent);
+}
+
+void HtmlEditor::insertImage(const QString &address, int width, int height, const QString &align)
+{
+    QTextImageFormat f;
+    f.setName(address);
+    if (width > 0)
+        f.setWidth(width);
+    if (height > 0)
+        f.setHeight(height);
+    QTextCursor c = textCursor();
+    if (align == QLatin1String("left"))
+        c.insertImage(f, QTextFrameFormat::FloatLeft);
+    else if (align == QLatin1String("right"))
+        c.insertImage(f, QTextFrameFormat::FloatRight);
+    else
+        c.insertImage(f);
+}
+
+bool HtmlEditor::insertEmbeddedImage(const QByteArray &bytes)
+{
+    const QString address = imageDataAddress(bytes);
+    if (address.isEmpty())
+        return false;
+    insertImage(address, 0, 0, QString());
+    return true;
+}
+
+QStringList HtmlEditor::selectedLines() const
+{
+    QStringList out;
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return out;
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        if (b == last && b.position() == c.selectionEnd() && b.position() > c.selectionStart())
+            break;   // the selection ends at the very start of this line
+        out << b.text();
+        if (b == last)
+            break;
+    }
+    return out;
+}
+
+void HtmlEditor::insertTable(int rows, int columns)
+{
+    QTextTableFormat f;
+    f.setBorder(1);
+    f.setCellPadding(2);
+    f.setCellSpacing(0);
+    QTextTable *table = textCursor().insertTable(qMax(1, rows), qMax(1, columns), f);
+    setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+}
+
+void HtmlEditor::insertTableRow()
+{
+    if (QTextTable *t = textCursor().currentTable())
+        t->insertRows(t->cellAt(textCursor()).row() + 1, 1);
+}
+
+void HtmlEditor::deleteTableRow()
+{
+    if (QTextTable *t = textCursor().currentTable())
+        t->removeRows(t->cellAt(textCursor()).row(), 1);
+}
+
+void HtmlEditor::insertTableColumn()
+{
+    if (QTextTable *t = textCursor().currentTable())
+        t->insertColumns(t->cellAt(textCursor()).column() + 1, 1);
+}
+
+void HtmlEditor::deleteTableColumn()
+{
+    if (QTextTable *t = textCursor().currentTable())
+        t->removeColumns(t->cellAt(textCursor()).column(), 1);
+}
+
+void HtmlEditor::mergeTableCells()
+{
+    if (QTextTable *t = textCursor().currentTable())
+        t->mergeCells(textCursor());
+}
+
+void HtmlEditor::changeColumnSpan(int delta)
+{
+    QTextTable *t = textCursor().currentTable();
+    if (!t)
+        return;
+    const QTextTableCell cell = t->cellAt(textCursor());
+    const int span = cell.columnSpan() + delta;
+    if (delta > 0 && cell.column() + span <= t->columns())
+        t->mergeCells(cell.row(), cell.column(), cell.rowSpan(), span);
+    else if (delta < 0 && span >= 1)
+        t->splitCell(cell.row(), cell.column(), cell.rowSpan(), span);
+}
+
+bool HtmlEditor::toggleCheckboxAt(int position)
+{
+    const QTextBlock b = document()->findBlock(position);
+    const int offset = position - b.position();
+    if (!b.isValid() || offset < 0 || offset >= b.text().size())
+        return false;
+    const QChar ch = b.text().at(offset);
+    if (ch != QChar(kUnchecked) && ch != QChar(kChecked))
+        return false;
+    QTextCursor c(document());
+    c.setPosition(position);
+    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = c.charFormat();
+    c.insertText(QString(ch == QChar(kUnchecked) ? QChar(kChecked) : QChar(kUnchecked)), format);
+    return true;
+}
+
+void HtmlEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || isReadOnly() || textCursor().hasSelection())
+        return;
+    // The click toggles the box only when it lands on the box itself.
+    const QPoint point = event->position().toPoint();
+    const int nearest = cursorForPosition(point).position();
+    for (const int pos : {nearest, nearest - 1}) {
+        if (pos < 0)
+            continue;
+        QTextCursor from(document()), to(document());
+        from.setPosition(pos);
+        to.setPosition(qMin(pos + 1, document()->characterCount() - 1));
+        const int left = qMin(cursorRect(from).left(), cursorRect(to).left());
+        const int right = qMax(cursorRect(from).left(), cursorRect(to).left());
+        if (point.x() >= left && point.x() <= right && toggleCheckboxAt(pos))
+            return;
+    }
+}
+
+}  // namespace omhtml

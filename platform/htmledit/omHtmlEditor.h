@@ -1,0 +1,63 @@
+#pragma once
+// The formatted-notes editor: a rich-text editor whose document is read and
+// written as HTML, with the document operations of the notes windows (images,
+// tables, check boxes, search highlighting and zoom).
+#include <QTextEdit>
+
+namespace omhtml {
+
+class HtmlEditor : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit HtmlEditor(QWidget *parent = nullptr);
+
+    // The whole document as HTML; check boxes of loaded HTML become ballot boxes.
+    QString outerHtml() const { return toHtml(); }
+    void setOuterHtml(const QString &html);
+    // Inserts HTML at the cursor, check boxes shown as ballot boxes.
+    void insertHtmlText(const QString &html);
+
+    bool isModified() const;
+    void setModified(bool on);
+
+    // Every occurrence of text (any letter case) gets a highlight; empty clears.
+    void setHighlightText(const QString &text);
+    QString highlightText() const { return m_highlight; }
+
+    // The font at 100 percent; the zoom applies to it.
+    void setBaseFont(const QFont &font);
+    void setZoomPercent(int percent);
+    int zoomPercent() const { return m_zoom; }
+
+    // Images: an address (file:// or http(s)://) or bytes kept in the document.
+    void insertImage(const QString &address, int width, int height, const QString &align);
+    bool insertEmbeddedImage(const QByteArray &bytes);   // false: not an image
+
+    // The text of each line (block) that the selection touches, in order.
+    QStringList selectedLines() const;
+
+    // Table operations at the cursor; nothing happens outside a table.
+    void insertTable(int rows, int columns);
+    void insertTableRow();
+    void deleteTableRow();
+    void insertTableColumn();
+    void deleteTableColumn();
+    void mergeTableCells();
+    void changeColumnSpan(int delta);
+
+    // Ticks or unticks the check box at the position; false when none is there.
+    bool toggleCheckboxAt(int position);
+
+signals:
+    void zoomChanged(int percent);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_highlight;
+    int m_zoom = 100;
+    qreal m_basePointSize = 0;
+};
+
+}  // namespace omhtml

@@ -1,0 +1,81 @@
+#include "omHtmlElements.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace omhtml {
+
+QString checkboxesAsText(const QString &html)
+{
+    static const QRegularExpression input(QStringLiteral("<input\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression checkbox(QStringLiteral("\\btype\\s*=\\s*[\"']?checkbox\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression checked(QStringLiteral("\\schecked\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = input.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString tag = m.captured();
+        if (!tag.contains(checkbox))
+            continue;
+        out += QStringView(html).mid(last, m.capturedStart() - last);
+        out += QChar(tag.contains(checked) ? kChecked : kUnchecked);
+        last = m.capturedEnd();
+    }
+    out += QStringView(html).mid(last);
+    return out;
+}
+
+QString imageDataAddress(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty() || reader.read().isNull())
+        return QString();
+    const QByteArray mime = format == "jpg" ? QByteArray("jpeg") : format == "svg" ? QByteArray("svg+xml") : format;
+    return QStringLiteral("data:image/%1;base64,%2").arg(QString::fromLatin1(mime), QString::fromLatin1(bytes.toBase64()));
+}
+
+QList<BackgroundTarget> backgroundTargets(const QTextCursor &cursor)
+{
+    QList<BackgroundTarget> out;
+    if (cursor.currentTable()) {
+        out.append({QStringLiteral("td"), cursor.position()});
+        out.append({QStringLiteral("table"), cursor.position()});
+    }
+    out.append({QStringLiteral("body"), -1});
+    return out;
+}
+
+void setBackgroundImage(QTextDocument *document, const BackgroundTarget &target, const QString &address)
+{
+    QTextCursor c(document);
+    if (target.tablePosition < 0) {
+        QTextFrameFormat f = document->rootFrame()->frameFormat();
+        f.setProperty(QTextFormat::BackgroundImageUrl, address);
+        document->rootFrame()->setFrameFormat(f);
+        return;
+    }
+    c.setPosition(target.tablePosition);
+    QTextTable *table = c.currentTable();
+    if (!table)
+        return;
+    if (target.tag == QLatin1String("table")) {
+        QTextTableFormat f = table->format();
+        f.setProperty(QTextFormat::BackgroundImageUrl, address);
+        table->setFormat(f);
+    } else {
+        QTextTableCell cell = table->cellAt(c);
+        QTextCharFormat f = cell.format();
+        f.setProperty(QTextFormat::BackgroundImageUrl, address);
+        cell.setFormat(f);
+    }
+}
+
+}  // namespace omhtml

@@ -1,0 +1,80 @@
+#pragma once
+// The spelling checker: an ordered list of dictionaries (hunspell word lists
+// and the user's own list), each switched on or off, asked together. A word is
+// valid when an enabled dictionary knows it or the user chose to ignore it.
+#include "omUserDictionary.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace omspell {
+
+class HunspellDictionary;
+
+enum class DictionaryKind { Hunspell, User };
+
+struct DictionarySettings {
+    DictionaryKind kind = DictionaryKind::Hunspell;
+    QString path;        // word list (hunspell) or user word file
+    QString affixPath;   // hunspell only
+    int language = 0;    // Windows language id, 1033 English (US)
+    bool enabled = true;
+};
+
+class SpellChecker : public QObject {
+    Q_OBJECT
+public:
+    explicit SpellChecker(QObject *parent = nullptr);
+    ~SpellChecker() override;
+
+    // Settings; loadDictionaries() makes changed paths take effect.
+    void addDictionary(const DictionarySettings &settings);
+    int dictionaryCount() const { return int(m_entries.size()); }
+    DictionarySettings &dictionary(int index);
+    const DictionarySettings &dictionary(int index) const;
+    void setEnabled(int index, bool on);   // takes effect at once
+
+    bool checkAsYouType() const { return m_checkAsYouType; }
+    void setCheckAsYouType(bool on);
+
+    // Reads every dictionary whose files exist, enabled or not, so that a
+    // dictionary switched on later works at once.
+    void loadDictionaries();
+    bool isLoaded(int index) const;
+
+    // True for an empty word and while no enabled dictionary is loaded.
+    bool isValidWord(const QString &word) const;
+    // Suggestions of the enabled dictionaries, in dictionary order, no repeats.
+    QStringList suggestions(const QString &word) const;
+
+    void ignoreAll(const QString &word);
+    // The file that added words are written to (with the words already read);
+    // empty: the user dictionary's own path.
+    void setAddedWordsFile(const QString &path) { m_addedWordsFile = path; }
+    // Adds the word to the first user dictionary and writes it. False with
+    // errorText() when the file cannot be written.
+    bool addToUserDictionary(const QString &word);
+    QString errorText() const { return m_error; }
+
+signals:
+    // Dictionaries, their switches or the accepted words changed: marks must be redone.
+    void wordsChanged();
+    void checkAsYouTypeChanged(bool on);
+
+private:
+    struct Entry;
+    bool anyEnabledLoaded() const;
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    QSet<QString> m_ignored;
+    bool m_checkAsYouType = false;
+    QString m_error;
+    QString m_addedWordsFile;
+};
+
+}  // namespace omspell

@@ -1,0 +1,57 @@
+#include "omSpellHighlighter.h"
+
+#include "omSpellChecker.h"
+#include "omWords.h"
+
+namespace omspell {
+
+SpellHighlighter::SpellHighlighter(SpellChecker *checker, QTextDocument *document)
+    : QSyntaxHighlighter(document), m_checker(checker)
+{
+    connect(checker, &SpellChecker::wordsChanged, this, &SpellHighlighter::redoMarks);
+    connect(checker, &SpellChecker::checkAsYouTypeChanged, this, &SpellHighlighter::redoMarks);
+    redoMarks();   // in place of the queued first pass, which would report a change
+}
+
+void SpellHighlighter::redoMarks()
+{
+    if (!document())
+        return;
+    const QSignalBlocker quiet(document());
+    rehighlight();
+}
+
+void SpellHighlighter::setWordTest(WordTest test)
+{
+    m_test = std::move(test);
+    redoMarks();
+}
+
+void SpellHighlighter::setMarksEnabled(bool on)
+{
+    if (m_marks == on)
+        return;
+    m_marks = on;
+    redoMarks();
+}
+
+bool SpellHighlighter::isValidWord(const QString &word) const
+{
+    return m_test ? m_test(word) : m_checker->isValidWord(word);
+}
+
+void SpellHighlighter::highlightBlock(const QString &text)
+{
+    if (!m_marks || !m_checker->checkAsYouType())
+        return;
+    for (const WordSpan &w : wordsIn(text)) {
+        if (isValidWord(text.mid(w.start, w.length)))
+            continue;
+        QTextCharFormat f = format(w.start);
+        f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        f.setUnderlineColor(Qt::red);
+        setFormat(w.start, w.length, f);
+    }
+}
+
+}  // namespace omspell

@@ -1,0 +1,121 @@
+#pragma once
+// The full-window notes editor: takes the HTML of one notes box (its source),
+// lets the requester edit it with the complete tool set, and writes the result
+// back into the box, whose dataset is then posted by the box's window. The
+// same window shows notes read-only. One instance lives from start-up to exit.
+#include "omHtmlEditor.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QSlider;
+class QStackedWidget;
+class QStatusBar;
+class QToolBar;
+class NotesSpelling;
+
+class THTMLEditor_VCL : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit THTMLEditor_VCL(QWidget *mainWindow = nullptr);
+
+    void SetupHTMLEditor(QTextEdit *vEditor, bool vAllowEdit);
+    void LoadEditor();
+    QString SourceSizeText() const;
+    QString EditorSizeText() const;
+    void ApplyEditorSettings();
+    void SaveToSource();
+
+    // False keeps the window open.
+    bool FormCloseQuery();
+    void FormCreate();
+    void FormShow();
+    void HtmlEditor1Change();
+    void HtmlEditor1UrlClick(const QString &href);
+    void cbEditRawHTMLClick();
+    void cbAddCheckPropertiesButtonClick();
+    void sbAddImage2Click();
+    void sbOpenClick();
+    void sbSaveClick();
+    void sbFindClick();
+    void sbMergeCellsClick();
+    void sbSpellClick();
+    void sbPrintPreviewClick();
+    void bSearchAndHighlightChange();
+    void TrackBar1Change();
+    void bbeClick();
+    void bbSelectAllClick();
+    void bbCheckSizeClick();
+    // Save As: false when the user cancelled or the file could not be written.
+    bool HtFileSaveAs1Execute();
+    bool HtFileSave1Execute();
+
+    QPointer<QTextEdit> Source;
+    bool AllowEdit = false;
+    bool FRawHTMLClickIgnore = false;
+    NotesSpelling *Spelling = nullptr;
+
+    // File pickers and the image dialog run, replaceable so that tests need
+    // no modal dialog. The pickers return an empty name when cancelled.
+    std::function<QString()> PickOpenFile;
+    std::function<QString()> PickSaveFile;
+    std::function<bool(class TAddImageForm &)> RunAddImageForm;
+
+    QStackedWidget *pcBackground;
+    QWidget *tsHTMLEditor;
+    QWidget *tsTextEditor;
+    QPlainTextEdit *mRawHTML;
+    omhtml::HtmlEditor *HtmlEditor1;
+    QToolBar *RzToolbar1;
+    QToolBar *RzToolbar2;
+    QLineEdit *bSearchAndHighlight;
+    QComboBox *HtAddTableCombo1;
+    QComboBox *HtTableBorderCombo1;
+    QFontComboBox *HtFontCombo1;
+    QComboBox *HtFontSizeCombo1;
+    QLineEdit *cbAddCheck;
+    QStatusBar *pStatusBar;
+    QSlider *TrackBar1;
+    QCheckBox *cbEditRawHTML;
+    QLabel *lHTMLSize;
+    QLabel *lSize;
+    QLabel *lModified;
+    QMenu *menuNotes;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBars();
+    void buildStatusBar();
+    void buildMenuNotes();
+    QAction *addTool(QToolBar *bar, const char *name, const QString &text, const QString &hint,
+                     const QKeySequence &shortcut = {});
+    void applyCharFormat(const class QTextCharFormat &format);
+    void showCurrentFormat();
+    QString SourceHtml() const;
+    // The document that printing and saving to a file work on.
+    QTextEdit *DocumentEditor() const;
+    bool writeFile(const QString &fileName);
+    QWidget *m_mainWindow;
+    QString m_fileName;   // the file last opened or saved
+};
+
+// The window, created once by CreateHTMLEditor and kept until exit.
+extern QPointer<THTMLEditor_VCL> HTMLEditor_VCL;
+THTMLEditor_VCL *CreateHTMLEditor(QWidget *mainWindow);
+// Byte size of an HTML text as the notes memo stores it (two bytes a UTF-16
+// unit), formatted with thousands separators.
+QString NotesSizeText(const QString &html);

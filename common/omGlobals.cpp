@@ -21,6 +21,8 @@ omFormatSettings FormatSettings;
 
 namespace {
 
+QString settingsFilePath;
+
 // The settings file in the current folder, else in the program folder;
 // null when neither exists.
 std::unique_ptr<omsys::IniFile> openSettingsFile(const QString &exePath)
@@ -63,6 +65,7 @@ void Initialize_OmGlobalRecord()
     g.InstallWorkFilesRootDir = g.ExePath + QStringLiteral("WorkFiles/");
 
     const std::unique_ptr<omsys::IniFile> file = openSettingsFile(g.ExePath);
+    settingsFilePath = file ? file->fileName() : QString();
     try {
         ReadDatabaseConfig(file.get());
     } catch (const omConfigError &e) {
@@ -77,3 +80,5 @@ void Initialize_OmGlobalRecord()
 
     FormatSettings = omFormatSettings{};
 }
+
+QString SettingsFilePath() { return settingsFilePath; }

@@ -105,6 +105,10 @@ inline const QString omSettingsFileName = QStringLiteral("OrvaneMaintenance.ini"
 // utility shows why and goes on with what it has.
 void Initialize_OmGlobalRecord();
 
+// The settings file the last Initialize_OmGlobalRecord read; empty when it
+// found none (the command line gave the connection).
+QString SettingsFilePath();
+
 // Splits the program file's path at its last "/": path gets everything up to
 // and including it, name the rest; a path without "/" changes neither.
 void SetExePathName(QString &path, QString &name);

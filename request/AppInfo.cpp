@@ -2,6 +2,7 @@
 
 #include "FolderNames.h"
 #include "HintTiming.h"
+#include "omGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,10 @@ void SetAppInfoDefaults(TAppInfo &info)
     const QString current = QDir::currentPath();
     const bool localIni = QFileInfo(QDir(current).filePath(ApplicationTitle + QStringLiteral(".ini"))).isFile();
     info.AppFolder = WithTrailingSeparator(localIni ? current : QCoreApplication::applicationDirPath());
-    info.ConnectFile = info.AppFolder + QStringLiteral("OrvaneMaintenance.ini");
+    // The file the connection really came from, wherever it was found; the
+    // client's folder only when start-up read none.
+    const QString used = SettingsFilePath();
+    info.ConnectFile = used.isEmpty() ? info.AppFolder + omSettingsFileName : used;
 
     SetHintTiming(600, 3000);
 

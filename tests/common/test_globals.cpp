@@ -67,6 +67,7 @@ TEST_F(Globals, CurrentFolderComesFirst)
     CurrentFolder cwd(dir.filePath("cwd"));
     Initialize_OmGlobalRecord();
     EXPECT_EQ(GlobalRecord.DBServerName, "CURRENT");
+    EXPECT_EQ(SettingsFilePath(), dir.filePath("cwd") + "/OrvaneMaintenance.ini");
 }
 
 TEST_F(Globals, LauncherUsesItsOwnHome)

@@ -1,8 +1,11 @@
 #include "AppInfo.h"
+#include "omGlobals.h"
+#include "omProgramVariant.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStyle>
 #include <QTemporaryDir>
 
@@ -62,6 +65,32 @@ TEST_F(AppInfoDefaults, LocalIniMakesTheCurrentDirectoryTheFolder)
     SetAppInfoDefaults(info);
     EXPECT_EQ(info.AppFolder, QDir::currentPath() + "/");
     EXPECT_EQ(info.ConnectFile, QDir::currentPath() + "/OrvaneMaintenance.ini");
+}
+
+TEST_F(AppInfoDefaults, ConnectFileIsTheSettingsFileStartUpRead)
+{
+    // The connection came from the current folder's settings file, not from
+    // one beside the program: the connection information must name that file.
+    QFile ini(dir.filePath("OrvaneMaintenance.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Database Configuration]\r\nserver=HERE\r\ndriver=SQLite3\r\n");
+    ini.close();
+    SetProgramVariant(omProgramVariant::RequestClient);
+    Initialize_OmGlobalRecord();
+    ASSERT_EQ(GlobalRecord.DBServerName, "HERE");
+
+    TAppInfo info;
+    SetAppInfoDefaults(info);
+    EXPECT_EQ(info.AppFolder, QCoreApplication::applicationDirPath() + "/");
+    EXPECT_EQ(info.ConnectFile, QFileInfo(ini).absoluteFilePath());
+
+    // Leave no settings file behind for the other tests.
+    ini.remove();
+    SetProgramVariant(omProgramVariant::ConfigUtility);
+    Initialize_OmGlobalRecord();
+    EXPECT_TRUE(SettingsFilePath().isEmpty());
+    SetProgramVariant(omProgramVariant::RequestClient);
+    GlobalRecord = omGlobalRecord();
 }
 
 TEST_F(AppInfoDefaults, DefaultsSetTheHintDelay)

@@ -199,6 +199,8 @@ void THTMLEditor_VCL::LoadEditor()
         }
         if (!HtmlEditor1->isReadOnly())
             HtmlEditor1->setModified(true);
+        if (!isVisible() && m_mainWindow)   // centred on the main window
+            move(m_mainWindow->frameGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
         raise();
         activateWindow();

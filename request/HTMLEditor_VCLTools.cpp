@@ -58,7 +58,7 @@ void THTMLEditor_VCL::buildToolBars()
     connect(addTool(RzToolbar1, "sbCut", QStringLiteral("Cut"), QString(), QKeySequence(QStringLiteral("Ctrl+X"))),
             &QAction::triggered, e, &QTextEdit::cut);
     connect(addTool(RzToolbar1, "sbPaste", QStringLiteral("Paste"), QString()), &QAction::triggered, e, &QTextEdit::paste);
-    connect(addTool(RzToolbar1, "sbPasteImage", QStringLiteral("Paste Image"), QString()), &QAction::triggered, e,
+    connect(addTool(RzToolbar1, "sbPasteImage", QStringLiteral("Paste Img"), QStringLiteral("Paste Image")), &QAction::triggered, e,
             &QTextEdit::paste);
     connect(addTool(RzToolbar1, "sbUndo", QStringLiteral("Undo"), QString()), &QAction::triggered, e, &QTextEdit::undo);
     connect(addTool(RzToolbar1, "sbRedo", QStringLiteral("Redo"), QStringLiteral("Redo")), &QAction::triggered, e,
@@ -89,25 +89,9 @@ void THTMLEditor_VCL::buildToolBars()
     charTool("sbSuperScript", QStringLiteral("x\u00b2"), {}, [](QTextCharFormat &f, bool on) {
         f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
     });
-    RzToolbar1->addSeparator();
-    connect(addTool(RzToolbar1, "sbFind", QStringLiteral("Find"), QStringLiteral("Find")), &QAction::triggered, this,
-            &THTMLEditor_VCL::sbFindClick);
-    bSearchAndHighlight = new QLineEdit(this);
-    bSearchAndHighlight->setObjectName(QStringLiteral("bSearchAndHighlight"));
-    bSearchAndHighlight->setPlaceholderText(QStringLiteral("Search and Highlight"));
-    bSearchAndHighlight->setToolTip(QStringLiteral("Search and Highlight"));
-    bSearchAndHighlight->setMaximumWidth(160);
-    RzToolbar1->addWidget(bSearchAndHighlight);
-    connect(bSearchAndHighlight, &QLineEdit::textChanged, this, &THTMLEditor_VCL::bSearchAndHighlightChange);
-    RzToolbar1->addSeparator();
-    connect(addTool(RzToolbar1, "sbPrintPreview", QStringLiteral("Preview"), QStringLiteral("Print Preview")),
-            &QAction::triggered, this, &THTMLEditor_VCL::sbPrintPreviewClick);
-    addTool(RzToolbar1, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print"))->setEnabled(false);
-    connect(addTool(RzToolbar1, "sbSpell", QStringLiteral("ABC"), QStringLiteral("Check Spelling")), &QAction::triggered,
-            this, &THTMLEditor_VCL::sbSpellClick);
 
     addToolBarBreak();
-    RzToolbar2 = addToolBar(QStringLiteral("Paragraph and Insert"));
+    RzToolbar2 = addToolBar(QStringLiteral("Paragraph"));
     RzToolbar2->setObjectName(QStringLiteral("RzToolbar2"));
     const auto listTool = [this](const char *name, const QString &text, const QString &hint, QTextListFormat::Style style) {
         connect(addTool(RzToolbar2, name, text, hint), &QAction::triggered, this, [this, style] {
@@ -145,7 +129,25 @@ void THTMLEditor_VCL::buildToolBars()
     alignTool("sbAlignRight", QStringLiteral("Right"), QString(), Qt::AlignRight | Qt::AlignAbsolute, "Ctrl+R");
     alignTool("sbAlignFull", QStringLiteral("Justify"), QStringLiteral("Align Full"), Qt::AlignJustify, nullptr);
     RzToolbar2->addSeparator();
+    connect(addTool(RzToolbar2, "sbFind", QStringLiteral("Find"), QStringLiteral("Find")), &QAction::triggered, this,
+            &THTMLEditor_VCL::sbFindClick);
+    bSearchAndHighlight = new QLineEdit(this);
+    bSearchAndHighlight->setObjectName(QStringLiteral("bSearchAndHighlight"));
+    bSearchAndHighlight->setPlaceholderText(QStringLiteral("Search and Highlight"));
+    bSearchAndHighlight->setToolTip(QStringLiteral("Search and Highlight"));
+    bSearchAndHighlight->setMaximumWidth(160);
+    RzToolbar2->addWidget(bSearchAndHighlight);
+    connect(bSearchAndHighlight, &QLineEdit::textChanged, this, &THTMLEditor_VCL::bSearchAndHighlightChange);
+    RzToolbar2->addSeparator();
+    connect(addTool(RzToolbar2, "sbPrintPreview", QStringLiteral("Preview"), QStringLiteral("Print Preview")),
+            &QAction::triggered, this, &THTMLEditor_VCL::sbPrintPreviewClick);
+    addTool(RzToolbar2, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print"))->setEnabled(false);
+    connect(addTool(RzToolbar2, "sbSpell", QStringLiteral("ABC"), QStringLiteral("Check Spelling")), &QAction::triggered,
+            this, &THTMLEditor_VCL::sbSpellClick);
 
+    addToolBarBreak();
+    QToolBar *tables = addToolBar(QStringLiteral("Tables"));
+    tables->setObjectName(QStringLiteral("tbTables"));
     HtAddTableCombo1 = new QComboBox(this);
     HtAddTableCombo1->setObjectName(QStringLiteral("HtAddTableCombo1"));
     HtAddTableCombo1->setToolTip(QStringLiteral("Add Table"));
@@ -153,7 +155,7 @@ void THTMLEditor_VCL::buildToolBars()
     for (int rows = 1; rows <= 8; ++rows)
         for (int cols = 1; cols <= 6; ++cols)
             HtAddTableCombo1->addItem(QStringLiteral("%1 x %2").arg(rows).arg(cols), QSize(cols, rows));
-    RzToolbar2->addWidget(HtAddTableCombo1);
+    tables->addWidget(HtAddTableCombo1);
     connect(HtAddTableCombo1, &QComboBox::activated, this, [this](int index) {
         const QSize size = HtAddTableCombo1->itemData(index).toSize();
         if (size.isValid() && !HtmlEditor1->isReadOnly())
@@ -166,7 +168,7 @@ void THTMLEditor_VCL::buildToolBars()
     for (int px = 0; px <= 5; ++px)
         HtTableBorderCombo1->addItem(QStringLiteral("Border %1").arg(px), px);
     HtTableBorderCombo1->setEnabled(false);
-    RzToolbar2->addWidget(HtTableBorderCombo1);
+    tables->addWidget(HtTableBorderCombo1);
     connect(HtTableBorderCombo1, &QComboBox::activated, this, [this](int index) {
         if (QTextTable *t = HtmlEditor1->textCursor().currentTable()) {
             QTextTableFormat f = t->format();
@@ -174,26 +176,28 @@ void THTMLEditor_VCL::buildToolBars()
             t->setFormat(f);
         }
     });
-    connect(addTool(RzToolbar2, "sbAddRow", QStringLiteral("+Row"), QString()), &QAction::triggered, e,
+    connect(addTool(tables, "sbAddRow", QStringLiteral("+Row"), QString()), &QAction::triggered, e,
             &omhtml::HtmlEditor::insertTableRow);
-    connect(addTool(RzToolbar2, "sbDeleteRow", QStringLiteral("-Row"), QString()), &QAction::triggered, e,
+    connect(addTool(tables, "sbDeleteRow", QStringLiteral("-Row"), QString()), &QAction::triggered, e,
             &omhtml::HtmlEditor::deleteTableRow);
-    connect(addTool(RzToolbar2, "sbInsertColumn", QStringLiteral("+Col"), QString()), &QAction::triggered, e,
+    connect(addTool(tables, "sbInsertColumn", QStringLiteral("+Col"), QString()), &QAction::triggered, e,
             &omhtml::HtmlEditor::insertTableColumn);
-    connect(addTool(RzToolbar2, "sbDeleteColumn", QStringLiteral("-Col"), QString()), &QAction::triggered, e,
+    connect(addTool(tables, "sbDeleteColumn", QStringLiteral("-Col"), QString()), &QAction::triggered, e,
             &omhtml::HtmlEditor::deleteTableColumn);
-    connect(addTool(RzToolbar2, "sbIncreaseColSpan", QStringLiteral("+Span"), QString()), &QAction::triggered, this,
+    connect(addTool(tables, "sbIncreaseColSpan", QStringLiteral("+Span"), QString()), &QAction::triggered, this,
             [e] { e->changeColumnSpan(1); });
-    connect(addTool(RzToolbar2, "sbDecreaseColSpan", QStringLiteral("-Span"), QString()), &QAction::triggered, this,
+    connect(addTool(tables, "sbDecreaseColSpan", QStringLiteral("-Span"), QString()), &QAction::triggered, this,
             [e] { e->changeColumnSpan(-1); });
-    connect(addTool(RzToolbar2, "sbMergeCells", QStringLiteral("Merge"), QStringLiteral("Merge Cells")),
+    connect(addTool(tables, "sbMergeCells", QStringLiteral("Merge"), QStringLiteral("Merge Cells")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbMergeCellsClick);
-    RzToolbar2->addSeparator();
 
+    addToolBarBreak();
+    QToolBar *insert = addToolBar(QStringLiteral("Fonts and Insert"));
+    insert->setObjectName(QStringLiteral("sbAddImage"));
     HtFontCombo1 = new QFontComboBox(this);
     HtFontCombo1->setObjectName(QStringLiteral("HtFontCombo1"));
     HtFontCombo1->setToolTip(QStringLiteral("Font Picker"));
-    RzToolbar2->addWidget(HtFontCombo1);
+    insert->addWidget(HtFontCombo1);
     connect(HtFontCombo1, &QComboBox::activated, this, [this] {
         QTextCharFormat f;
         f.setFontFamilies({HtFontCombo1->currentFont().family()});
@@ -204,14 +208,14 @@ void THTMLEditor_VCL::buildToolBars()
     HtFontSizeCombo1->setToolTip(QStringLiteral("Font Size"));
     for (int size : {8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 22, 24, 26, 28, 36, 48, 72})
         HtFontSizeCombo1->addItem(QString::number(size));
-    RzToolbar2->addWidget(HtFontSizeCombo1);
+    insert->addWidget(HtFontSizeCombo1);
     connect(HtFontSizeCombo1, &QComboBox::activated, this, [this] {
         QTextCharFormat f;
         f.setFontPointSize(HtFontSizeCombo1->currentText().toDouble());
         applyCharFormat(f);
     });
-    const auto colorTool = [this](const char *name, const QString &text, const QString &hint, bool background) {
-        connect(addTool(RzToolbar2, name, text, hint), &QAction::triggered, this, [this, background, hint] {
+    const auto colorTool = [this, insert](const char *name, const QString &text, const QString &hint, bool background) {
+        connect(addTool(insert, name, text, hint), &QAction::triggered, this, [this, background, hint] {
             const QColor c = QColorDialog::getColor(Qt::black, this, hint);
             if (!c.isValid())
                 return;
@@ -225,7 +229,7 @@ void THTMLEditor_VCL::buildToolBars()
     };
     colorTool("HtTextColorCombo1", QStringLiteral("A"), QStringLiteral("Font Color"), false);
     colorTool("HtBgColorCombo1", QStringLiteral("\u25a7"), QStringLiteral("Font Background"), true);
-    RzToolbar2->addSeparator();
+    insert->addSeparator();
 
     cbAddCheck = new QLineEdit(this);
     cbAddCheck->setObjectName(QStringLiteral("cbAddCheck"));
@@ -236,9 +240,9 @@ void THTMLEditor_VCL::buildToolBars()
     addCheck->setObjectName(QStringLiteral("cbAddCheckButton"));
     addCheck->setToolTip(QStringLiteral("Add Checkbox with Label"));
     connect(addCheck, &QAction::triggered, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
-    RzToolbar2->addWidget(cbAddCheck);
+    insert->addWidget(cbAddCheck);
 
-    QAction *addChar = addTool(RzToolbar2, "sbAddChar", QStringLiteral("\u03a9"), QStringLiteral("Special Character"));
+    QAction *addChar = addTool(insert, "sbAddChar", QStringLiteral("\u03a9"), QStringLiteral("Special Character"));
     auto *chars = new QMenu(this);
     for (const QChar ch : QStringLiteral("\u00a9\u00ae\u2122\u00b0\u00b1\u00bd\u00bc\u00be\u20ac\u00a3\u00a5\u00a7\u00b6\u2022\u2014\u2026\u2190\u2192\u2713"))
         connect(chars->addAction(QString(ch)), &QAction::triggered, this, [this, ch] {
@@ -247,7 +251,7 @@ void THTMLEditor_VCL::buildToolBars()
         });
     addChar->setMenu(chars);
     connect(addChar, &QAction::triggered, this, [chars, this] { chars->popup(QCursor::pos()); });
-    connect(addTool(RzToolbar2, "sbAddURL", QStringLiteral("Link"), QStringLiteral("Insert Link"),
+    connect(addTool(insert, "sbAddURL", QStringLiteral("Link"), QStringLiteral("Insert Link"),
                     QKeySequence(QStringLiteral("Ctrl+K"))),
             &QAction::triggered, this, [this] {
                 if (HtmlEditor1->isReadOnly())
@@ -262,7 +266,7 @@ void THTMLEditor_VCL::buildToolBars()
                 const QString text = c.hasSelection() ? c.selectedText() : address;
                 c.insertHtml(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
             });
-    connect(addTool(RzToolbar2, "sbAddImage2", QStringLiteral("Image"), QStringLiteral("Add Image")),
+    connect(addTool(insert, "sbAddImage2", QStringLiteral("Image"), QStringLiteral("Add Image")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbAddImage2Click);
 
     QAction *save = new QAction(QStringLiteral("&Save"), this);

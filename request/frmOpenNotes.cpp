@@ -22,6 +22,7 @@ NotesBar::NotesBar(QTextEdit *notesEditor, omdata::Query *requests, NotesSpellin
     setObjectName(QStringLiteral("Notes"));
     setMovable(false);
     setFloatable(false);
+    setIconSize(QSize(16, 16));
     addWidget(new QLabel(QStringLiteral("Request Notes "), this));
     btnClear = addAction(QStringLiteral("Clear Notes"));
     btnClear->setObjectName(QStringLiteral("btnClear"));

@@ -123,6 +123,7 @@ void HtmlEditor::insertTable(int rows, int columns)
     f.setBorder(1);
     f.setCellPadding(2);
     f.setCellSpacing(0);
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QTextTable *table = textCursor().insertTable(qMax(1, rows), qMax(1, columns), f);
     setTextCursor(table->cellAt(0, 0).firstCursorPosition());
 }

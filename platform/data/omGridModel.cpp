@@ -26,6 +26,12 @@ GridModel::GridModel(Query *dataSet, QObject *parent)
     connect(dataSet, &Query::rowRemoved, this, reset);
     connect(dataSet, &Query::currentRowChanged, this, [this] { emit currentChanged(currentIndex()); });
     connect(dataSet, &Query::rowValuesChanged, this, [this](int row) {
+        // A row posted (or given back its stored values) takes its place by
+        // the sorting, grouping and filters like every other row.
+        if (!m_dataSet->isEditing() && ordersRows()) {
+            reshape([] {});
+            return;
+        }
         const QModelIndex first = indexForDataSetRow(row, 0);
         if (first.isValid())
             emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
@@ -180,6 +186,12 @@ void GridModel::clearFilters()
         for (GridColumn &col : m_columns)
             col.filterValue.clear();
     });
+}
+
+bool GridModel::ordersRows() const
+{
+    return hasFilter() || !m_findText.isEmpty()
+        || std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.sortIndex >= 0 || c.groupIndex >= 0; });
 }
 
 bool GridModel::hasFilter() const

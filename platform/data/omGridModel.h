@@ -78,6 +78,7 @@ private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const;             // the group node an index stands for, or null
     void reshape(const std::function<void()> &change);
+    bool ordersRows() const;                                  // sorting, grouping or filtering decides the rows
     void rebuild();
     void resolveFields();
     bool passesFilterRow(int row) const;

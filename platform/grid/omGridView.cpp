@@ -324,8 +324,14 @@ void GridTableView::followDataSet(const QModelIndex &index)
     m_syncing = true;
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         expand(p);
-    setCurrentIndex(index);
-    scrollTo(index);
+    // Only the row follows the dataset: the focused column and the
+    // horizontal position stay where the user left them.
+    const QModelIndex sibling = index.siblingAtColumn(m_focusColumn);
+    const QModelIndex target = sibling.isValid() && !isColumnHidden(m_focusColumn) ? sibling : index;
+    const int x = horizontalScrollBar()->value();
+    setCurrentIndex(target);
+    scrollTo(target);
+    horizontalScrollBar()->setValue(x);
     m_syncing = false;
     emit dataChangedInView();
 }
@@ -333,6 +339,8 @@ void GridTableView::followDataSet(const QModelIndex &index)
 void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTreeView::currentChanged(current, previous);
+    if (current.isValid())
+        m_focusColumn = current.column();
     if (m_syncing || !m_model || !current.isValid())
         return;
     if (!m_model->isGroupRow(current) && !m_model->makeCurrent(current)) {

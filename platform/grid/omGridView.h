@@ -74,6 +74,7 @@ private:
     FilterBoxMode m_filterBoxMode = FilterBoxMode::NonEmpty;
     int m_tag = 0;
     bool m_syncing = false;
+    int m_focusColumn = 0;                            // the column focus stays in while the dataset moves
 };
 
 } // namespace omgrid

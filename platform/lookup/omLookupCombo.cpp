@@ -58,10 +58,47 @@ int LookupCombo::sortColumn() const
     return -1;
 }
 
+bool LookupCombo::rowShows(int row, const QString &text) const
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (const QStandardItem *item = m_model->item(row, c); item && item->text() == text)
+            return true;
+    return false;
+}
+
+QVariant LookupCombo::keyOfRowShowing(int row, const QString &text) const
+{
+    const QStandardItem *item = row >= 0 ? m_model->item(row, 0) : nullptr;
+    return item && rowShows(row, text) ? item->data(Qt::UserRole) : QVariant();
+}
+
+// The row of the item the box stands for: the one with the key the current
+// item had, else the first showing the box's text in the list field's
+// column, else in any column. An empty box stands for no item.
+int LookupCombo::rowFor(const QVariant &key, const QString &text) const
+{
+    if (text.isEmpty())
+        return -1;
+    const int rows = m_model->rowCount();
+    if (key.isValid())
+        for (int r = 0; r < rows; ++r)
+            if (keyOfRowShowing(r, text) == key)
+                return r;
+    if (const int c = m_listFieldIndex; c >= 0 && c < m_model->columnCount())
+        for (int r = 0; r < rows; ++r)
+            if (m_model->item(r, c)->text() == text)
+                return r;
+    for (int r = 0; r < rows; ++r)
+        if (rowShows(r, text))
+            return r;
+    return -1;
+}
+
 void LookupCombo::fillList()
 {
     const QSignalBlocker block(this);
     const QString text = currentText();
+    const QVariant key = keyOfRowShowing(currentIndex(), text);
     m_model->clear();
     m_model->setColumnCount(int(m_columns.size()));
     for (int c = 0; c < m_columns.size(); ++c)
@@ -100,7 +137,7 @@ void LookupCombo::fillList()
     m_view->header()->setMinimumSectionSize(20);
     m_view->setHeaderHidden(m_columns.size() < 2);
     m_listWidth = total + m_view->frameWidth() * 2 + m_view->verticalScrollBar()->sizeHint().width();
-    setCurrentIndex(findText(text, Qt::MatchExactly));
+    setCurrentIndex(rowFor(key, text));
     if (isEditable())
         setEditText(text);
 }

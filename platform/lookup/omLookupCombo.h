@@ -57,7 +57,9 @@ public:
     std::function<bool()> onDropDown;
 
     // Fills the list from the source with the current columns; the text
-    // being edited stays as it is.
+    // being edited stays as it is, and the item that shows it (the same key
+    // as before when it still does) becomes the current one, so the opening
+    // list highlights it whatever column the box shows.
     void fillList();
 
     QTreeView *listView() const { return m_view; }
@@ -66,6 +68,9 @@ public:
 
 private:
     int sortColumn() const;
+    bool rowShows(int row, const QString &text) const;                 // in any column
+    QVariant keyOfRowShowing(int row, const QString &text) const;      // invalid when the row does not show it
+    int rowFor(const QVariant &key, const QString &text) const;
 
     omdata::Query *m_source = nullptr;
     QList<ListColumn> m_columns;

@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QValidator>
 
 using namespace omtest;
@@ -110,6 +113,40 @@ TEST_F(GridPropertiesTest, SavesTheCheckedItemsInListOrder)
 
     // The lookup reads the saved columns the next time it opens.
     EXPECT_EQ(GetLookupColumnDefinitions(QStringLiteral("SelectUnitsR")), stored());
+}
+
+// A user checks fields with the mouse on the check box and with Space; the
+// rule looks at the first item of the list, so the checked "Name" has to be
+// moved to the top before Save takes it.
+TEST_F(GridPropertiesTest, ClicksAndSpaceCheckFieldsAndTheFirstItemDecidesTheRule)
+{
+    open();
+    QListWidget *list = dialog->listColumns;
+    QListWidgetItem *name = list->findItems(QStringLiteral("Name"), Qt::MatchExactly).first();
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(name);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = name->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(name->checkState(), Qt::Checked);
+
+    select(QStringLiteral("Unit"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(items().filter(QStringLiteral("+")), QStringList({"+Name", "+Unit"}));
+
+    dialog->btnSave->click();   // "CategoryID" is still the first item
+    EXPECT_EQ(messages.texts(),
+              QStringList({"The first displayed field must be \"Name\" or \"Unit\" in the Units lookup list."}));
+    select(QStringLiteral("Name"));
+    while (list->currentRow() > 0)
+        dialog->btnUp->click();
+    dialog->btnSave->click();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(stored().startsWith(QStringLiteral("FieldName=Name;")));
+    EXPECT_EQ(stored().count(QStringLiteral("FieldName=")), 2);
 }
 
 TEST_F(GridPropertiesTest, RefusesASaveThatBreaksTheRulesAndStoresNothing)

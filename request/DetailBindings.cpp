@@ -1,5 +1,6 @@
 #include "DetailBindings.h"
 
+#include "omHtmlEditor.h"
 #include "omQuery.h"
 
 #include <QCheckBox>
@@ -49,8 +50,19 @@ void DetailBindings::bind(QDateEdit *edit, const QString &field)
 
 void DetailBindings::bind(QTextEdit *edit, const QString &field)
 {
-    add(field, [edit](const QVariant &v) { edit->setHtml(v.toString()); });
-    connect(edit, &QTextEdit::textChanged, this, [this, edit, field] { write(field, edit->toHtml()); });
+    // The notes editor shows the check boxes of stored notes as ballot boxes
+    // and writes them back as check-box inputs; a plain rich-text box would
+    // drop them.
+    auto *notesEditor = qobject_cast<omhtml::HtmlEditor *>(edit);
+    add(field, [edit, notesEditor](const QVariant &v) {
+        if (notesEditor)
+            notesEditor->setOuterHtml(v.toString());
+        else
+            edit->setHtml(v.toString());
+    });
+    connect(edit, &QTextEdit::textChanged, this, [this, edit, notesEditor, field] {
+        write(field, notesEditor ? notesEditor->outerHtml() : edit->toHtml());
+    });
 }
 
 void DetailBindings::bind(QCheckBox *box, const QString &field)

@@ -28,7 +28,7 @@ public:
     void bind(QComboBox *box, const QString &field);   // editable text
     void bind(QLineEdit *edit, const QString &field);
     void bind(QDateEdit *edit, const QString &field);  // date without time; the minimum date shows a null
-    void bind(QTextEdit *edit, const QString &field);  // HTML
+    void bind(QTextEdit *edit, const QString &field);  // HTML; a notes editor keeps check boxes
     void bind(QCheckBox *box, const QString &field);   // "Y" checked, anything else not
 
     void refresh();   // shows the current row in the controls

@@ -1,10 +1,12 @@
 #include "RequestThemes.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace {
@@ -25,6 +27,33 @@ const Theme kThemes[] = {
      QColor(0x3a, 0x3a, 0x3a), QColor(0x58, 0x8c, 0xc8), Qt::white},
 };
 
+// Fusion outlines a check box in a shade of the window colour, which all but
+// vanishes against the base colour of a dark theme. Every check box, alone or
+// in an item view, gets an outline half way between the text and the base
+// colour, so an unticked box stays visible in any theme.
+class CheckBoxOutlineStyle : public QProxyStyle {
+public:
+    explicit CheckBoxOutlineStyle(QStyle *base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox)
+            return;
+        const QColor base = option->palette.color(QPalette::Base);
+        const QColor text = option->palette.color(QPalette::Text);
+        const QColor outline = QColor::fromRgbF((base.redF() + text.redF()) / 2, (base.greenF() + text.greenF()) / 2,
+                                                (base.blueF() + text.blueF()) / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(outline);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 const QString &systemStyleName()
 {
     static const QString name = QApplication::style()->name();
@@ -35,9 +64,10 @@ const QString &systemStyleName()
 void setBaseStyle(const QString &styleName)
 {
     systemStyleName();
-    QStyle *style = QStyleFactory::create(styleName);
-    if (!style)
+    QStyle *created = QStyleFactory::create(styleName);
+    if (!created)
         return;
+    QStyle *style = new CheckBoxOutlineStyle(created);
     auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
     if (!proxy) {
         QApplication::setStyle(style);

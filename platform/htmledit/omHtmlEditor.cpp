@@ -19,6 +19,11 @@ HtmlEditor::HtmlEditor(QWidget *parent) : QTextEdit(parent)
     });
 }
 
+QString HtmlEditor::outerHtml() const
+{
+    return checkboxesAsInputs(toHtml());
+}
+
 void HtmlEditor::setOuterHtml(const QString &html)
 {
     setHtml(checkboxesAsText(html));

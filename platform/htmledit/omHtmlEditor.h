@@ -12,7 +12,7 @@ public:
     explicit HtmlEditor(QWidget *parent = nullptr);
 
     // The whole document as HTML; check boxes of loaded HTML become ballot boxes.
-    QString outerHtml() const { return toHtml(); }
+    QString outerHtml() const;  // the document's HTML with real check-box inputs
     void setOuterHtml(const QString &html);
     // Inserts HTML at the cursor, check boxes shown as ballot boxes.
     void insertHtmlText(const QString &html);

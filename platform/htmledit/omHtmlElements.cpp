@@ -30,6 +30,21 @@ QString checkboxesAsText(const QString &html)
     return out;
 }
 
+QString checkboxesAsInputs(const QString &html)
+{
+    QString out;
+    out.reserve(html.size());
+    for (const QChar c : html) {
+        if (c == QChar(kUnchecked))
+            out += QStringLiteral("<input type=\"checkbox\">");
+        else if (c == QChar(kChecked))
+            out += QStringLiteral("<input type=\"checkbox\" checked>");
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString imageDataAddress(const QByteArray &bytes)
 {
     QBuffer buffer;

@@ -16,6 +16,10 @@ inline constexpr char16_t kChecked = u'\u2611';
 // (ticked when the input carries "checked"), since the text engine shows no
 // form controls.
 QString checkboxesAsText(const QString &html);
+// The reverse, for storing: every ballot box becomes an
+// <input type="checkbox"> (with "checked" when ticked), so the stored notes
+// keep real check boxes for the other programs that read them.
+QString checkboxesAsInputs(const QString &html);
 
 // A data address ("data:image/png;base64,...") holding the image bytes;
 // empty when the bytes are not an image this program can read.

@@ -1,0 +1,182 @@
+#include "RBuilder.h"
+
+#include "DataModule1.h"
+#include "omCursor.h"
+#include "omMessages.h"
+#include "omSysUtils.h"
+
+#include <QComboBox>
+
+namespace {
+
+const QString kReports = QStringLiteral("Reports");
+
+}  // namespace
+
+TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, const QString &bundleFolder)
+    : QWidget(parent), FBundleFolder(bundleFolder)
+{
+    setObjectName(QStringLiteral("frmRBuilder"));
+    setVisible(false);
+    if (!connection && DataModule1)
+        connection = DataModule1->ADO1;
+
+    sqlReports = new omdata::Query(connection, this);
+    sqlReports->setObjectName(QStringLiteral("sqlReports"));
+    sqlReports->setUpdateTable(kReports);
+    sqlReports->setKeyFields(QStringLiteral("RecordNumber"));
+    sqlReports->setAutoIncField(QStringLiteral("RecordNumber"));
+    sqlReports->setSql(QStringLiteral("select RecordNumber, ReportName, ReportGroup, fdDef,\n"
+                                      "HasEmails, EmailList, Converted\n"
+                                      "from dbo.Reports\n"
+                                      "order by ReportName, ReportGroup"));
+    sqlReports->afterOpen = [this](omdata::Query &q) { sqlReportsAfterOpen(q); };
+    sqlReports->beforeInsert = [this](omdata::Query &q) { sqlReportsBeforeInsert(q); };
+    sqlReports->afterInsert = [this](omdata::Query &q) { sqlReportsAfterInsert(q); };
+    sqlReports->beforeEdit = [this](omdata::Query &q) { sqlReportsBeforeEdit(q); };
+    sqlReports->beforePost = [this](omdata::Query &q) { sqlReportsBeforePost(q); };
+    sqlReports->beforeDelete = [this](omdata::Query &q) { sqlReportsBeforeDelete(q); };
+
+    sqlWork = new omdata::Query(connection, this);
+    sqlWork->setObjectName(QStringLiteral("sqlWork"));
+
+    editReportGroup = new QComboBox(this);
+    editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
+    editReportGroup->setEditable(true);
+
+    RunSearch();
+}
+
+void TfrmRBuilder::defineReportFields()
+{
+    struct Def { const char *name; const char *label; int width; };
+    static const Def defs[] = {
+        {"ReportName", "Report Name", 40}, {"ReportGroup", "Report Group", 15},
+        {"HasEmails", "Has Emails", 0},    {"EmailList", "Email List", 0},
+    };
+    for (const Def &d : defs) {
+        if (omdata::Field *f = sqlReports->findField(QLatin1String(d.name))) {
+            f->setDisplayLabel(QLatin1String(d.label));
+            if (d.width > 0)
+                f->setDisplayWidth(d.width);
+        }
+    }
+    if (omdata::Field *f = sqlReports->findField(QStringLiteral("RecordNumber"))) {
+        f->setReadOnly(true);
+        f->setVisible(false);
+    }
+}
+
+void TfrmRBuilder::Inform(const QString &text)
+{
+    omui::showMessage(QStringLiteral("Information"), text, omui::Icon::Information);
+}
+
+void TfrmRBuilder::setCurrentReport(const QString &name, const QString &group)
+{
+    CurrentReportName = name;
+    CurrentReportGroup = group;
+}
+
+bool TfrmRBuilder::RunSearch()
+{
+    PopulateReportGroups();
+    if (sqlReports->isEditing()) {
+        showDataView();
+        StopMsg(QStringLiteral("Please post or cancel edits first."));
+        return false;
+    }
+    omui::CursorScope wait(Qt::WaitCursor);
+    try {
+        sqlReports->close();
+        sqlReports->clearSql();
+        sqlReports->addSql(QStringLiteral("select RecordNumber, ReportName, ReportGroup, fdDef,"));
+        sqlReports->addSql(QStringLiteral("HasEmails, EmailList, Converted"));
+        sqlReports->addSql(QStringLiteral("from dbo.Reports"));
+        sqlReports->addSql(QStringLiteral("where RecordNumber>0"));
+        sqlReports->addSql(QStringLiteral("order by ReportName Asc, ReportGroup Asc"));
+        sqlReports->open();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void TfrmRBuilder::PopulateReportGroups()
+{
+    try {
+        sqlWork->close();
+        sqlWork->setSql(QStringLiteral("select ReportGroup from dbo.Reports\n"
+                                       "group by ReportGroup\n"
+                                       "order by ReportGroup"));
+        sqlWork->open();
+        editReportGroup->clear();
+        for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
+            const QString group = sqlWork->field(0).asString();
+            if (!group.isEmpty())
+                editReportGroup->addItem(group);
+        }
+        sqlWork->close();
+    } catch (const std::exception &) {
+    }
+}
+
+void TfrmRBuilder::sqlReportsAfterOpen(omdata::Query &q)
+{
+    // Rows arrive with their templates, so nothing more is fetched here.
+    defineReportFields();
+    if (q.isEmpty())
+        importNewInstallation();
+}
+
+void TfrmRBuilder::sqlReportsBeforeInsert(omdata::Query &)
+{
+    showDataView();
+}
+
+void TfrmRBuilder::sqlReportsAfterInsert(omdata::Query &q)
+{
+    q.fieldByName(QStringLiteral("HasEmails")).setAsString(QStringLiteral("N"));
+    q.fieldByName(QStringLiteral("Converted")).setAsString(QStringLiteral("Y"));
+    showDataView();
+    focusReportNameEditor();
+}
+
+void TfrmRBuilder::sqlReportsBeforeEdit(omdata::Query &q)
+{
+    if (q.tag() != 99)
+        showDataView();
+}
+
+void TfrmRBuilder::sqlReportsBeforePost(omdata::Query &q)
+{
+    if (q.fieldByName(QStringLiteral("ReportName")).asString().isEmpty()) {
+        q.cancel();   // the post then stores nothing
+        return;
+    }
+    omdata::Field &group = q.fieldByName(QStringLiteral("ReportGroup"));
+    if (group.asString().isEmpty() && !CurrentReportGroup.isEmpty() && CurrentReportGroup != QLatin1String("All")
+        && CurrentReportGroup != QLatin1String("<All>"))
+        group.setAsString(CurrentReportGroup);
+    const bool hasEmails = !q.fieldByName(QStringLiteral("EmailList")).asString().trimmed().isEmpty();
+    q.fieldByName(QStringLiteral("HasEmails")).setAsString(hasEmails ? QStringLiteral("Y") : QStringLiteral("N"));
+}
+
+void TfrmRBuilder::sqlReportsBeforeDelete(omdata::Query &)
+{
+    if (focusedRowIsGroup())
+        omdata::abortAction();
+}
+
+void TfrmRBuilder::dxBarButton5Click()
+{
+    if (omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete this report?"),
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
+        != omui::Button::Yes)
+        return;
+    try {
+        sqlReports->deleteRecord();
+    } catch (const std::exception &e) {
+        StopMsg(QString::fromStdString(e.what()));
+    }
+}

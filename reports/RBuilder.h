@@ -1,0 +1,98 @@
+#pragma once
+// The report manager: the report list over the Reports table, the scratch
+// query every storage operation uses, favourites, the access level of the
+// open report, and the exchange-file import and export commands. Its window
+// layout, designer and report running live elsewhere; this class is created
+// hidden and keeps the datasets for as long as the program runs.
+#include "omQuery.h"
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QListWidget;
+
+class TfrmRBuilder : public QWidget {
+    Q_OBJECT
+public:
+    // The queries use the given connection, or the request data module's
+    // ADO1 when none is given. The report list is opened at once; an empty
+    // report table gets the bundle of reports in bundleFolder (the program's
+    // folder when empty).
+    explicit TfrmRBuilder(QWidget *parent = nullptr, omdata::Connection *connection = nullptr,
+                          const QString &bundleFolder = QString());
+
+    // Report list and groups
+    bool RunSearch();
+    void PopulateReportGroups();
+
+    // Favourites and group lists
+    void AddToFavorites(const QString &fReportName, const QString &fReportGroup, const QString &fUserName);
+    void DropFromFavorites(const QString &fReportName, const QString &fReportGroup, const QString &fUserName);
+    void PopulatePublicReports(const QString &fGroup, QListWidget *fList);
+    void PopulateFavoritesReports(const QString &fGroup, QListWidget *fList, const QString &fLogin);
+
+    // Access level of the open report: "F" full, "R" read, "N" none.
+    void SetAccess(const QString &vCategory, const QString &vItem);
+    QString currentAccess() const { return CurrentAccess; }
+
+    // The report last opened; its group is the default group of new rows and
+    // the group of single exports.
+    void setCurrentReport(const QString &name, const QString &group);
+    QString currentReportName() const { return CurrentReportName; }
+    QString currentReportGroup() const { return CurrentReportGroup; }
+
+    // Storage of single reports
+    int LocateReport(const QString &fReportName, const QString &fReportGroup);
+    bool WriteReport(const QString &fReportName, const QString &fReportGroup, const QString &fReportDef);
+
+    // Exchange files
+    QString ExportReportToFile(const QString &fReportName, const QString &fReportGroup, const QString &fFileName);
+    QString ImportReportFromFile(const QString &fFileName, bool fPreCount);
+    void importNewInstallation();
+
+    // Conversion of the current row from its last imported template
+    bool ConvertReportFD();
+
+    // Commands
+    void dxBarButton5Click();              // Delete Report
+    void ExportToFileMenu2Click();          // Export Selected Report to File
+    void ExportAllReportsToFile1Click();    // Export All Reports to Single File
+    void ExportAllWorkOrderReports1Click();
+    void ExportAllPurchaseOrderReports1Click();
+    void btnExportAllClick();               // Export All / to Separate Files
+    void ExportAllReportsToSeperateFiles1Click() { btnExportAllClick(); }
+    void ImportFromFileMenu2Click();        // Import Report(s) from File
+    void dxBarButton4Click();               // Convert Report to Latest Version
+    void btnUnconvertClick();               // Set All Reports to Unconverted
+
+    // Row events of the report list
+    void sqlReportsAfterOpen(omdata::Query &);
+    void sqlReportsAfterInsert(omdata::Query &);
+    void sqlReportsBeforeInsert(omdata::Query &);
+    void sqlReportsBeforeEdit(omdata::Query &);
+    void sqlReportsBeforePost(omdata::Query &);
+    void sqlReportsBeforeDelete(omdata::Query &);
+
+    omdata::Query *sqlReports;
+    omdata::Query *sqlWork;
+    QComboBox *editReportGroup;            // group choice of the row editor
+
+protected:
+    // Hooks for the window's own layout.
+    virtual void showDataView() {}
+    virtual void focusReportNameEditor() {}
+    virtual bool focusedRowIsGroup() const { return false; }
+
+private:
+    static void Inform(const QString &text);   // information box
+    void defineReportFields();
+    // Walks the list from the current row (or the first) and writes the
+    // reports whose name contains the filter into one chosen file.
+    void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
+
+    QString CurrentReportName;
+    QString CurrentReportGroup;
+    QString CurrentAccess = QStringLiteral("R");
+    QString FBundleFolder;
+};

@@ -1,0 +1,91 @@
+#include "RBuilderExchange.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <stdexcept>
+
+namespace {
+
+const char *const kAnsi = "windows-1252";
+
+QString fileError(const QString &what, const QString &fileName, const QString &reason)
+{
+    return what + QLatin1Char(' ') + fileName + QStringLiteral(": ") + reason;
+}
+
+}  // namespace
+
+QString ExtractReportInfo(const QString &fString)
+{
+    const QString value = headerValue(fString);
+    return value.isEmpty() ? QStringLiteral("<Untitled>") : value;
+}
+
+QString headerValue(const QString &fString)
+{
+    int i = fString.indexOf(QLatin1Char('=')) + 1;
+    while (i < fString.size()
+           && (fString[i] == QLatin1Char(' ') || fString[i] == QLatin1Char('\'') || fString[i] == QLatin1Char('=')))
+        ++i;
+    QString value = fString.mid(i);
+    if (value.endsWith(QLatin1Char('\'')))
+        value.chop(1);
+    return value;
+}
+
+QString exchangeEntry(const QString &name, const QString &group, const QString &definition)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("ReportName = ") + name + crlf + QStringLiteral("ReportGroup = ") + group + crlf
+           + definition + crlf;
+}
+
+QString decodeExchangeText(const QByteArray &bytes)
+{
+    if (auto bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder d(*bom, QStringConverter::Flag::ConvertInitialBom);
+        QString text = d.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi(kAnsi);
+    return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
+}
+
+QByteArray encodeExchangeText(const QString &text)
+{
+    QStringEncoder ansi(kAnsi);
+    if (ansi.isValid()) {
+        const QByteArray bytes = ansi.encode(text);
+        if (!ansi.hasError() && QStringDecoder(kAnsi).decode(bytes) == text)
+            return bytes;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QStringList readExchangeLines(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(fileError(QStringLiteral("Cannot read"), fileName, f.errorString()).toStdString());
+    QString text = decodeExchangeText(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void writeExchangeFile(const QString &fileName, const QString &text)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(encodeExchangeText(text)) < 0 || !f.commit())
+        throw std::runtime_error(fileError(QStringLiteral("Cannot write"), fileName, f.errorString()).toStdString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The report exchange file: each report is a "ReportName = " line, a
+// "ReportGroup = " line and the template text; lines end with CR LF.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The value of a header line: what follows the first "=", without the
+// blanks, apostrophes and equals signs right after it and without an
+// apostrophe closing the line; "<Untitled>" when nothing is left.
+QString ExtractReportInfo(const QString &fString);
+// The same value, empty when nothing is left.
+QString headerValue(const QString &line);
+
+// One report as written to a file.
+QString exchangeEntry(const QString &name, const QString &group, const QString &definition);
+
+// Text of a file: a byte-order mark (UTF-8, UTF-16) chooses the encoding;
+// without one, valid UTF-8 is read as such and anything else as Windows-1252.
+QString decodeExchangeText(const QByteArray &bytes);
+// Bytes of a file: Windows-1252 without a mark when every character fits,
+// else UTF-8 with its mark, so that no character is lost.
+QByteArray encodeExchangeText(const QString &text);
+
+// The lines of a file (CR LF, CR or LF end a line); throws std::runtime_error
+// when it cannot be read.
+QStringList readExchangeLines(const QString &fileName);
+// Replaces the file in one step; the old file stays when the write fails
+// (std::runtime_error).
+void writeExchangeFile(const QString &fileName, const QString &text);

@@ -1,0 +1,144 @@
+// Export commands: one report, every report into one file, or one file per
+// report in a chosen folder.
+#include "RBuilder.h"
+#include "RBuilderExchange.h"
+#include "RBuilderFileDialogs.h"
+
+#include "omCursor.h"
+#include "omSysUtils.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A report name as a file name in the chosen folder: characters that would
+// leave the folder or are not allowed in file names become "_".
+QString reportFileName(const QString &folder, const QString &reportName)
+{
+    QString name = reportName;
+    for (QChar &c : name) {
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c < QLatin1Char(' '))
+            c = QLatin1Char('_');
+    }
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return QDir(folder).filePath(name + QStringLiteral(".rtm"));
+}
+
+QString fieldText(omdata::Query &q, const char *name)
+{
+    return q.fieldByName(QLatin1String(name)).asString();
+}
+
+}  // namespace
+
+QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QString &fReportGroup,
+                                         const QString &fFileName)
+{
+    QString result = QStringLiteral("0");
+    QString fileName = fFileName;
+    if (fileName.isEmpty()) {
+        QString proposed = fReportName + QStringLiteral(".rtm");
+        if (reportFileDialogs().saveFile(this, proposed))
+            fileName = proposed;
+        else
+            result = QStringLiteral("Cancel");
+    }
+    if (fileName.isEmpty())
+        return result;
+    omui::CursorScope wait(Qt::WaitCursor);
+    if (LocateReport(fReportName, fReportGroup) == 1) {
+        writeExchangeFile(fileName, exchangeEntry(fReportName, fieldText(*sqlWork, "ReportGroup"),
+                                                  fieldText(*sqlWork, "fdDef")));
+        result = fileName;
+    }
+    return result;
+}
+
+void TfrmRBuilder::ExportToFileMenu2Click()
+{
+    const QString name = sqlReports->active() ? fieldText(*sqlReports, "ReportName") : QString();
+    try {
+        const QString result = ExportReportToFile(name, CurrentReportGroup, QString());
+        if (result == QLatin1String("0"))
+            StopMsg(QStringLiteral("Unable to export report."));
+        else if (result != QLatin1String("Cancel"))
+            Inform(QStringLiteral("Report: ") + name + kCrLf + QStringLiteral("File Name: ") + result + kCrLf + kCrLf
+                   + QStringLiteral("Export Completed."));
+    } catch (const std::exception &e) {
+        StopMsg(QString::fromStdString(e.what()));
+    }
+}
+
+void TfrmRBuilder::exportListToSingleFile(bool fromFirstRow, const QString &nameFilter)
+{
+    QString fileName;
+    if (!reportFileDialogs().saveFile(this, fileName) || fileName.isEmpty())
+        return;
+    QString text;
+    int count = 0;
+    try {
+        {
+            omui::CursorScope wait(Qt::WaitCursor);
+            if (!sqlReports->active())
+                sqlReports->open();
+            if (fromFirstRow)
+                sqlReports->first();
+            // The current row is visited even when the list stands on its last row.
+            for (bool more = !sqlReports->isEmpty(); more; sqlReports->next(), more = !sqlReports->eof()) {
+                const QString name = fieldText(*sqlReports, "ReportName");
+                if (!name.contains(nameFilter))
+                    continue;
+                text += exchangeEntry(name, fieldText(*sqlReports, "ReportGroup"), fieldText(*sqlReports, "fdDef"));
+                ++count;
+            }
+            sqlReports->first();
+        }
+        writeExchangeFile(fileName, text);
+    } catch (const std::exception &e) {
+        StopMsg(QString::fromStdString(e.what()));
+        return;
+    }
+    Inform(QStringLiteral("Reports Exported: ") + QString::number(count) + kCrLf + QStringLiteral("File Name: ")
+           + fileName + kCrLf + kCrLf + QStringLiteral("Export Complete."));
+}
+
+void TfrmRBuilder::ExportAllReportsToFile1Click()
+{
+    exportListToSingleFile(true, QString());
+}
+
+void TfrmRBuilder::ExportAllWorkOrderReports1Click()
+{
+    exportListToSingleFile(false, QStringLiteral("Work Order"));
+}
+
+void TfrmRBuilder::ExportAllPurchaseOrderReports1Click()
+{
+    exportListToSingleFile(false, QStringLiteral("Purchase Order"));
+}
+
+void TfrmRBuilder::btnExportAllClick()
+{
+    QString folder;
+    if (!reportFileDialogs().chooseFolder(this, folder) || folder.isEmpty())
+        return;
+    int count = 0;
+    try {
+        omui::CursorScope wait(Qt::WaitCursor);
+        for (sqlReports->first(); !sqlReports->eof(); sqlReports->next()) {
+            const QString group = fieldText(*sqlReports, "ReportGroup");
+            if (group == QLatin1String("Varnhold"))
+                continue;
+            const QString name = fieldText(*sqlReports, "ReportName");
+            ExportReportToFile(name, group, reportFileName(folder, name));
+            ++count;
+        }
+    } catch (const std::exception &e) {
+        StopMsg(QString::fromStdString(e.what()));
+        return;
+    }
+    Inform(QStringLiteral("Finished: ") + QString::number(count) + QStringLiteral(" Reports exported."));
+}

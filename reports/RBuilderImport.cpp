@@ -1,0 +1,133 @@
+// Import of exchange files: one or several reports from a chosen file, and
+// the shipped bundle when the report table is empty.
+#include "RBuilder.h"
+#include "RBuilderExchange.h"
+#include "RBuilderFileDialogs.h"
+
+#include "omCursor.h"
+#include "omMessages.h"
+#include "omSysUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNameHeader = QStringLiteral("ReportName =");
+const QString kGroupHeader = QStringLiteral("ReportGroup =");
+const QString kEngineName = QStringLiteral("Template.DatabaseSettings.Name =");
+
+}  // namespace
+
+QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCount)
+{
+    QString fileName = fFileName;
+    if (fileName.isEmpty()) {
+        QString chosen;
+        if (!reportFileDialogs().openFile(this, chosen))
+            return QStringLiteral("Cancel");
+        fileName = chosen;
+    }
+    if (fileName.isEmpty())
+        return QStringLiteral("0");
+    if (!QFileInfo(fileName).isFile()) {
+        StopMsg(QStringLiteral("The specified file was not found.") + QLatin1Char('\r') + fileName);
+        return QStringLiteral("0");
+    }
+
+    int count = 0;
+    QString name;
+    try {
+        omui::CursorScope wait(Qt::WaitCursor);
+        const QStringList lines = readExchangeLines(fileName);
+        if (fPreCount) {
+            const auto headers = std::count_if(lines.begin(), lines.end(),
+                                               [](const QString &l) { return l.contains(kNameHeader); });
+            if (headers > 1) {
+                omui::CursorScope arrow(Qt::ArrowCursor);
+                if (omui::showMessage(QStringLiteral("Confirm"),
+                                      QString::number(headers) + QStringLiteral(" Reports found in this file.") + kCrLf
+                                          + QStringLiteral("Would you like to proceed with import?"),
+                                      omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
+                    != omui::Button::Yes)
+                    return QStringLiteral("0");
+            }
+        }
+        QString group, definition;
+        bool headerSeen = false;
+        for (const QString &line : lines) {
+            if (line.contains(kNameHeader)) {
+                if (headerSeen && WriteReport(name, group, definition))
+                    ++count;
+                name = ExtractReportInfo(line);
+                group.clear();
+                definition.clear();
+                headerSeen = true;
+            } else if (line.contains(kGroupHeader)) {
+                // A report without a group keeps none, rather than "<Untitled>".
+                group = headerValue(line);
+            } else if (line.contains(kEngineName) && name.isEmpty()) {
+                definition += line + kCrLf;
+                name = ExtractReportInfo(line);
+                group = CurrentReportGroup;
+                headerSeen = true;
+            } else if (!line.isEmpty()) {
+                definition += line + kCrLf;
+            }
+        }
+        if (headerSeen && !name.isEmpty() && WriteReport(name, group, definition))
+            ++count;
+    } catch (const std::exception &e) {
+        // The reports stored before the failure stay; say how many.
+        throw std::runtime_error(std::string(e.what()) + "\r\n\r\n"
+                                 + QString::number(count).toStdString() + " Reports imported before the error.");
+    }
+    if (count == 0)
+        return QStringLiteral("0");
+    if (count == 1)
+        return QStringLiteral("Report: ") + name;
+    return QStringLiteral("Reports Imported: ") + QString::number(count);
+}
+
+void TfrmRBuilder::ImportFromFileMenu2Click()
+{
+    QString result;
+    try {
+        result = ImportReportFromFile(QString(), true);
+    } catch (const std::exception &e) {
+        StopMsg(QString::fromStdString(e.what()));
+        RunSearch();
+        return;
+    }
+    if (result == QLatin1String("0"))
+        StopMsg(QStringLiteral("Unable to Import report from file."));
+    else if (result != QLatin1String("Cancel")) {
+        RunSearch();
+        Inform(result + kCrLf + kCrLf + QStringLiteral("Import Completed."));
+    }
+}
+
+void TfrmRBuilder::importNewInstallation()
+{
+    try {
+        Inform(QStringLiteral("This appears to be a new installation.") + kCrLf
+               + QStringLiteral("All Reports will now be imported."));
+        const QString folder = FBundleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FBundleFolder;
+        const QString file = QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
+        if (QFileInfo::exists(file)) {
+            const QString result = ImportReportFromFile(file, false);
+            if (!result.trimmed().isEmpty())
+                Inform(QStringLiteral("Import of Reports complete.") + kCrLf + result);
+        } else {
+            StopMsg(QStringLiteral("Unable to locate the file containing Reports.") + kCrLf + file);
+        }
+    } catch (const std::exception &e) {
+        // The window still opens; the failure is shown rather than hidden.
+        StopMsg(QString::fromStdString(e.what()));
+    }
+}

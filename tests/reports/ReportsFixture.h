@@ -1,0 +1,56 @@
+#pragma once
+// A report manager over the request data module's fixture database, with
+// its file dialogs answered from fields and its window hooks recorded.
+#include "RBuilder.h"
+#include "RBuilderFileDialogs.h"
+#include "RequestMainFixture.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace omtest {
+
+class TestRBuilder : public TfrmRBuilder {
+public:
+    using TfrmRBuilder::TfrmRBuilder;
+    int dataViewShown = 0;
+    int nameFocused = 0;
+    bool groupRow = false;
+
+protected:
+    void showDataView() override { ++dataViewShown; }
+    void focusReportNameEditor() override { ++nameFocused; }
+    bool focusedRowIsGroup() const override { return groupRow; }
+};
+
+class FakeFileDialogs : public ReportFileDialogs {
+public:
+    FakeFileDialogs() { setReportFileDialogs(this); }
+    ~FakeFileDialogs() override { setReportFileDialogs(nullptr); }
+    bool saveFile(QWidget *, QString &file) override { proposed << file; file = answer; return !cancel; }
+    bool openFile(QWidget *, QString &file) override { file = answer; return !cancel; }
+    bool chooseFolder(QWidget *, QString &folder) override { folder = answer; return !cancel; }
+    QString answer;
+    bool cancel = false;
+    QStringList proposed;
+};
+
+class ReportsTest : public RequestMainTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the report manager (the list opens at once).
+    void createBuilder();
+    void addReport(const QString &name, const QString &group, const QString &def, int recordNumber = 0);
+    QVariant reportValue(const QString &name, const char *column);
+    QString tempFile(const QString &name) const { return dir.filePath(name); }
+    static QByteArray readBytes(const QString &file);
+    static void writeBytes(const QString &file, const QByteArray &bytes);
+
+    QTemporaryDir dir;
+    FakeFileDialogs dialogs;
+    std::unique_ptr<TestRBuilder> rb;
+};
+
+}  // namespace omtest

@@ -1,0 +1,143 @@
+#include "GridExportWriters.h"
+
+#include "omGridModel.h"
+#include "omGridView.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+void collectRows(const omdata::GridModel &model, const QModelIndex &parent, const QList<int> &columns,
+                 ExportTable &table)
+{
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+        const QModelIndex first = model.index(r, 0, parent);
+        if (model.isGroupRow(first)) {
+            collectRows(model, first, columns, table);
+            continue;
+        }
+        QList<ExportCell> row;
+        row.reserve(columns.size());
+        for (int c : columns) {
+            const QModelIndex index = model.index(r, c, parent);
+            ExportCell cell;
+            cell.value = model.data(index, Qt::EditRole);
+            const omdata::ColumnKind kind = model.column(c).kind;
+            cell.text = kind == omdata::ColumnKind::Text ? model.data(index, Qt::DisplayRole).toString()
+                        : kind == omdata::ColumnKind::Image ? model.data(index, Qt::ToolTipRole).toString()
+                                                            : cell.value.toString();
+            row.append(cell);
+        }
+        table.rows.append(row);
+    }
+}
+
+QString cellString(const ExportCell &cell, bool formatted)
+{
+    if (formatted)
+        return cell.text;
+    if (cell.value.isNull())
+        return {};
+    return cell.value.toString();
+}
+
+// Spreadsheet programs run a cell starting with one of these as a formula;
+// such a text (but not a plain negative number) gets a leading apostrophe.
+QString defused(const QString &text)
+{
+    if (text.isEmpty() || !QStringLiteral("=+-@").contains(text.front()))
+        return text;
+    bool number = false;
+    text.toDouble(&number);
+    return number ? text : QLatin1Char('\'') + text;
+}
+
+QString delimitedField(const QString &raw, QChar separator)
+{
+    const QString text = defused(raw);
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+                       || text.contains(QLatin1Char('\r'));
+    if (!quote)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString commitText(const QString &fileName, const QString &content)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    const QByteArray bytes = content.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    return {};
+}
+
+QString htmlCell(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return escaped;
+}
+
+} // namespace
+
+ExportTable TableFromGrid(const omgrid::GridTableView &grid)
+{
+    ExportTable table;
+    table.title = grid.objectName();
+    const omdata::GridModel *model = grid.gridModel();
+    if (!model)
+        return table;
+    QList<int> columns;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->column(c).visible) {
+            columns.append(c);
+            table.captions.append(model->headerData(c, Qt::Horizontal).toString());
+        }
+    }
+    collectRows(*model, {}, columns, table);
+    return table;
+}
+
+QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
+{
+    // UTF-8 with a byte-order mark, so that spreadsheet programs read accents right
+    QString out = QStringLiteral("\uFEFF");
+    auto line = [&](const QStringList &fields) {
+        QStringList parts;
+        for (const QString &f : fields)
+            parts.append(delimitedField(f, separator));
+        out += parts.join(separator) + QStringLiteral("\r\n");
+    };
+    line(table.captions);
+    for (const auto &row : table.rows) {
+        QStringList fields;
+        for (const ExportCell &cell : row)
+            fields.append(cellString(cell, formatted));
+        line(fields);
+    }
+    return commitText(fileName, out);
+}
+
+QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                                 "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead>\n<tr>")
+                      .arg(table.title.toHtmlEscaped());
+    for (const QString &caption : table.captions)
+        out += QStringLiteral("<th>") + htmlCell(caption) + QStringLiteral("</th>");
+    out += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+    for (const auto &row : table.rows) {
+        out += QStringLiteral("<tr>");
+        for (const ExportCell &cell : row)
+            out += QStringLiteral("<td>") + htmlCell(cellString(cell, formatted)) + QStringLiteral("</td>");
+        out += QStringLiteral("</tr>\n");
+    }
+    out += QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n");
+    return commitText(fileName, out);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A grid over a small request table on a temporary SQLite file, with texts
+// that need care in every export format, and a folder to export into.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "omConnection.h"
+#include "omGridView.h"
+#include "omQuery.h"
+#include "omRecordingMessages.h"
+#include "omTestDatabase.h"
+#include "ReportsFixture.h"
+
+namespace omtest {
+
+class ExportGridTest : public ::testing::Test {
+public:
+    static QByteArray readBytes(const QString &file) { return ReportsTest::readBytes(file); }
+    static void writeBytes(const QString &file, const QByteArray &bytes) { ReportsTest::writeBytes(file, bytes); }
+
+protected:
+    void SetUp() override;
+    QString file(const QString &name) const { return dir.filePath(name); }
+    static QString readText(const QString &file);   // UTF-8, without the byte-order mark
+
+    TestDatabase db;
+    omdata::Connection conn;
+    omdata::Query requests;
+    omgrid::GridTableView grid;
+    QTemporaryDir dir;
+    RecordingMessages messages;
+};
+
+}  // namespace omtest

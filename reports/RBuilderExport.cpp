@@ -27,11 +27,6 @@ QString reportFileName(const QString &folder, const QString &reportName)
     return QDir(folder).filePath(name + QStringLiteral(".rtm"));
 }
 
-QString fieldText(omdata::Query &q, const char *name)
-{
-    return q.fieldByName(QLatin1String(name)).asString();
-}
-
 }  // namespace
 
 QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QString &fReportGroup,
@@ -50,8 +45,8 @@ QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QStri
         return result;
     omui::CursorScope wait(Qt::WaitCursor);
     if (LocateReport(fReportName, fReportGroup) == 1) {
-        writeExchangeFile(fileName, exchangeEntry(fReportName, fieldText(*sqlWork, "ReportGroup"),
-                                                  fieldText(*sqlWork, "fdDef")));
+        writeExchangeFile(fileName, exchangeEntry(fReportName, omdata::fieldText(*sqlWork, "ReportGroup"),
+                                                  omdata::fieldText(*sqlWork, "fdDef")));
         result = fileName;
     }
     return result;
@@ -59,7 +54,7 @@ QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QStri
 
 void TfrmRBuilder::ExportToFileMenu2Click()
 {
-    const QString name = sqlReports->active() ? fieldText(*sqlReports, "ReportName") : QString();
+    const QString name = sqlReports->active() ? omdata::fieldText(*sqlReports, "ReportName") : QString();
     try {
         const QString result = ExportReportToFile(name, CurrentReportGroup, QString());
         if (result == QLatin1String("0"))
@@ -88,10 +83,10 @@ void TfrmRBuilder::exportListToSingleFile(bool fromFirstRow, const QString &name
                 sqlReports->first();
             // The current row is visited even when the list stands on its last row.
             for (bool more = !sqlReports->isEmpty(); more; sqlReports->next(), more = !sqlReports->eof()) {
-                const QString name = fieldText(*sqlReports, "ReportName");
+                const QString name = omdata::fieldText(*sqlReports, "ReportName");
                 if (!name.contains(nameFilter))
                     continue;
-                text += exchangeEntry(name, fieldText(*sqlReports, "ReportGroup"), fieldText(*sqlReports, "fdDef"));
+                text += exchangeEntry(name, omdata::fieldText(*sqlReports, "ReportGroup"), omdata::fieldText(*sqlReports, "fdDef"));
                 ++count;
             }
             sqlReports->first();
@@ -129,10 +124,10 @@ void TfrmRBuilder::btnExportAllClick()
     try {
         omui::CursorScope wait(Qt::WaitCursor);
         for (sqlReports->first(); !sqlReports->eof(); sqlReports->next()) {
-            const QString group = fieldText(*sqlReports, "ReportGroup");
+            const QString group = omdata::fieldText(*sqlReports, "ReportGroup");
             if (group == QLatin1String("Varnhold"))
                 continue;
-            const QString name = fieldText(*sqlReports, "ReportName");
+            const QString name = omdata::fieldText(*sqlReports, "ReportName");
             ExportReportToFile(name, group, reportFileName(folder, name));
             ++count;
         }

@@ -60,17 +60,12 @@ void filterToForm(omdata::Query &defs, const QString &formName)
     defs.setFiltered(true);
 }
 
-QString text(omdata::Query &q, const char *field)
-{
-    return q.fieldByName(QLatin1String(field)).asString();
-}
-
 // Puts the set on the row called name among the rows of the filter; false
 // when it has none.
 bool locateRow(omdata::Query &defs, const QString &formName, const QString &name)
 {
-    return !defs.isEmpty() && defs.locate(QStringLiteral("Name"), name) && text(defs, "Form") == formName
-        && text(defs, "Name") == name;
+    return !defs.isEmpty() && defs.locate(QStringLiteral("Name"), name) && omdata::fieldText(defs, "Form") == formName
+        && omdata::fieldText(defs, "Name") == name;
 }
 
 bool fixedBorder(const QWidget *form)
@@ -91,7 +86,7 @@ int number(const QString &line)
 void restoreWindow(QWidget *form, const TAppInfo &info, omdata::Query &defs, QString &searchPanels)
 {
     TFormInfo stored;
-    ParseFormInfo(text(defs, "Definition"), stored);
+    ParseFormInfo(omdata::fieldText(defs, "Definition"), stored);
     if (!stored.SearchPanels.isEmpty())
         searchPanels = stored.SearchPanels;
     if (stored.Maximized == 1) {
@@ -147,7 +142,7 @@ void SaveUserDefinition(const QString &formName, const QString &name, const QStr
     try {
         filterToForm(*defs, formName);
         if (locateRow(*defs, formName, name)) {
-            if (text(*defs, "Definition") == definition)
+            if (omdata::fieldText(*defs, "Definition") == definition)
                 return;
             defs->edit();
         } else {
@@ -183,7 +178,7 @@ void RestoreFormLayout(QWidget *form, const TAppInfo &info, QString &searchPanel
                 ApplyGridViewStyle(shown, copy.AppStyle);
             if (!locateRow(*defs, formName, view.name))
                 continue;
-            QByteArray lines = text(*defs, "Definition").toUtf8();
+            QByteArray lines = omdata::fieldText(*defs, "Definition").toUtf8();
             QBuffer stream(&lines);
             stream.open(QIODevice::ReadOnly);
             RestoreLayoutFromText(*view.model, stream);
@@ -202,7 +197,7 @@ void SaveFormLayout(QWidget *form, const TAppInfo &, const QString &searchPanels
         SaveUserDefinition(formName, kFormRow, FormInfoText(form, searchPanels));
         for (const LayoutView &view : layoutViews(form)) {
             filterToForm(*defs, formName);
-            if (locateRow(*defs, formName, view.name) && !IsGridLayoutText(text(*defs, "Definition")))
+            if (locateRow(*defs, formName, view.name) && !IsGridLayoutText(omdata::fieldText(*defs, "Definition")))
                 continue;
             QBuffer stream;
             stream.open(QIODevice::WriteOnly);
@@ -229,8 +224,8 @@ bool ResetGridLayout(QWidget *form, const QObject *view, bool confirm)
     try {
         form->close();
         defs->setFiltered(false);
-        if (defs->locate(QStringLiteral("Form;Name"), {formName, viewName}) && text(*defs, "Form") == formName
-            && text(*defs, "Name") == viewName)
+        if (defs->locate(QStringLiteral("Form;Name"), {formName, viewName}) && omdata::fieldText(*defs, "Form") == formName
+            && omdata::fieldText(*defs, "Name") == viewName)
             defs->deleteRecord();
         return true;
     } catch (...) {

@@ -20,11 +20,6 @@ const QString kRequestsOnly = QStringLiteral("Requests Only");
 const QString kUnitsOnly = QStringLiteral("Units Only");
 const QString kBoth = QStringLiteral("Both");
 
-QString text(omdata::Query &q, const char *field)
-{
-    return q.fieldByName(QLatin1String(field)).asString();
-}
-
 bool filled(const QString &value)
 {
     return !value.trimmed().isEmpty();
@@ -115,7 +110,7 @@ QString TRequestEmail_DM::unitRecipients(qint64 unitRecordNumber)
     sqlUnitEmailList->setSql(QStringLiteral("SELECT u.EmailList FROM\tUnits u WHERE\tu.RecordNumber = :UnitRecordNumber"));
     sqlUnitEmailList->paramByName(QStringLiteral("UnitRecordNumber")).setAsInteger(unitRecordNumber);
     sqlUnitEmailList->open();
-    return sqlUnitEmailList->isEmpty() ? QString() : text(*sqlUnitEmailList, "EmailList").trimmed();
+    return sqlUnitEmailList->isEmpty() ? QString() : omdata::fieldText(*sqlUnitEmailList, "EmailList").trimmed();
 }
 
 bool TRequestEmail_DM::send(const RequestNotification &request)
@@ -123,11 +118,11 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     if (!sqlDefaults->active())
         sqlDefaults->open();
     omdata::Query &d = *sqlDefaults;
-    const QString mode = text(d, "EmailRequests");
+    const QString mode = omdata::fieldText(d, "EmailRequests");
     if (mode != kRequestsOnly && mode != kBoth && mode != kUnitsOnly)
         return true;
 
-    const QString portText = text(d, "EmailPort");
+    const QString portText = omdata::fieldText(d, "EmailPort");
     bool portIsNumber = false;
     const int port = portText.trimmed().toInt(&portIsNumber, 10);
     if (!portIsNumber) {
@@ -139,24 +134,24 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     TKRNSendEmail mail;
     // Without a sender of the settings the requester's address sends, in the
     // header too: a mail without a From address is refused.
-    const QString from = text(d, "EmailFrom");
+    const QString from = omdata::fieldText(d, "EmailFrom");
     const QString sender = filled(from) ? from : request.email;
     mail.SetFromAddr(sender);
     mail.SetSender(sender);
-    mail.SetSubject(text(d, "EmailRequestsSubject"));
-    mail.SetServerAddr(text(d, "EmailServer"));
-    mail.SetUserName(text(d, "EmailLogin"));
-    mail.SetPassword(DecryptValue(text(d, "EmailLoginPassword"), QString()));
+    mail.SetSubject(omdata::fieldText(d, "EmailRequestsSubject"));
+    mail.SetServerAddr(omdata::fieldText(d, "EmailServer"));
+    mail.SetUserName(omdata::fieldText(d, "EmailLogin"));
+    mail.SetPassword(DecryptValue(omdata::fieldText(d, "EmailLoginPassword"), QString()));
     mail.SetProtocol(TMailProtocolEnum(d.fieldByName(QStringLiteral("EmailProtocol")).asInteger()));
     mail.SetAuthType(std::int8_t(d.fieldByName(QStringLiteral("EmailAuthType")).asInteger()));
     mail.SetServerPort(port);
     mail.SetConnectType(ConnectTryTLS);
     if (const std::uint8_t priority = mailPriority(d.fieldByName(QStringLiteral("EmailPriority")).asInteger()))
         mail.SetPriority(priority);
-    mail.SetBodyType(text(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
+    mail.SetBodyType(omdata::fieldText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
 
     if (mode == kBoth || mode == kRequestsOnly)
-        mail.AddRecipients(text(d, "EmailRequestsTo").trimmed(), RecipientNormal);
+        mail.AddRecipients(omdata::fieldText(d, "EmailRequestsTo").trimmed(), RecipientNormal);
     if (mode == kBoth || mode == kUnitsOnly)
         mail.AddRecipients(unitRecipients(request.unitNumber), RecipientNormal);
 

@@ -42,11 +42,6 @@ void information(const QString &text)
     omui::showMessage(ApplicationTitle, text, omui::Icon::Information);
 }
 
-QString text(omdata::Query &q, const char *field)
-{
-    return q.fieldByName(QLatin1String(field)).asString();
-}
-
 // The non-blank lines of a list, trimmed, each after three blanks.
 QStringList indentedLines(const QString &list)
 {
@@ -117,18 +112,18 @@ void TfrmOpen::btnEmailRequestClick()
     omdata::Query &defaults = *DataModule1->sqlDefaults;
     if (!defaults.active())
         defaults.open();
-    const QString mode = text(defaults, "EmailRequests");
+    const QString mode = omdata::fieldText(defaults, "EmailRequests");
     if (mode != kBoth && mode != kRequestsOnly && mode != kUnitsOnly) {
         information(QStringLiteral("Request emails are switched off in the settings.  No email was sent."));
         return;
     }
     const bool sent = SendRequestEmail(
-        text(*DataModule1->sqlUsers, "Email"), requests.fieldByName(QStringLiteral("UnitNumber")).asInteger(),
-        text(requests, "Status"), text(requests, "Requester"), text(requests, "WinLogin"),
-        text(requests, "SubRequester"), requests.fieldByName(QStringLiteral("DateDesired")).value().toDateTime(),
-        text(requests, "Priority"), text(requests, "Site"), text(requests, "Location"), text(requests, "UnitName"),
-        text(requests, "Reference"), text(requests, "CostCenter"), text(requests, "Service"),
-        text(requests, "NotesText"));
+        omdata::fieldText(*DataModule1->sqlUsers, "Email"), requests.fieldByName(QStringLiteral("UnitNumber")).asInteger(),
+        omdata::fieldText(requests, "Status"), omdata::fieldText(requests, "Requester"), omdata::fieldText(requests, "WinLogin"),
+        omdata::fieldText(requests, "SubRequester"), requests.fieldByName(QStringLiteral("DateDesired")).value().toDateTime(),
+        omdata::fieldText(requests, "Priority"), omdata::fieldText(requests, "Site"), omdata::fieldText(requests, "Location"), omdata::fieldText(requests, "UnitName"),
+        omdata::fieldText(requests, "Reference"), omdata::fieldText(requests, "CostCenter"), omdata::fieldText(requests, "Service"),
+        omdata::fieldText(requests, "NotesText"));
     if (sent)
         information(QStringLiteral("Email for this request has been sent."));
 }
@@ -138,10 +133,10 @@ QString TfrmOpen::EmailRecipientListText()
     omdata::Query &defaults = *DataModule1->sqlDefaults;
     if (!defaults.active())
         defaults.open();
-    const QString mode = text(defaults, "EmailRequests");
+    const QString mode = omdata::fieldText(defaults, "EmailRequests");
     QStringList lines;
     if (mode == kBoth || mode == kRequestsOnly) {
-        const QStringList all = indentedLines(text(defaults, "EmailRequestsTo"));
+        const QStringList all = indentedLines(omdata::fieldText(defaults, "EmailRequestsTo"));
         if (!all.isEmpty())
             lines << QStringLiteral("Email List for all New Requests:") << all << QString();
     }
@@ -153,7 +148,7 @@ QString TfrmOpen::EmailRecipientListText()
         q.setSql(QStringLiteral("select EmailList from Units\nwhere Units.RecordNumber=:pUnit"));
         q.paramByName(QStringLiteral("pUnit")).setAsInteger(unit);
         q.open();
-        const QStringList forUnit = q.isEmpty() ? QStringList() : indentedLines(text(q, "EmailList"));
+        const QStringList forUnit = q.isEmpty() ? QStringList() : indentedLines(omdata::fieldText(q, "EmailList"));
         q.close();
         if (!forUnit.isEmpty())
             lines << QStringLiteral("Email List for selected Unit / Equipment:") << forUnit;

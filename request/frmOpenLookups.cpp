@@ -47,11 +47,6 @@ void listRows(QComboBox *box, omdata::Query &lookup, const QString &field)
     box->setEditText(text);
 }
 
-QString text(omdata::Query &q, const char *field)
-{
-    return q.fieldByName(QLatin1String(field)).asString();
-}
-
 }  // namespace
 
 void TfrmOpen::AttachLookupLists()
@@ -157,10 +152,10 @@ void TfrmOpen::UnitChosen(int index)
     if (!requests.isEditing())
         return;
     requests.fieldByName(QStringLiteral("UnitNumber")).setValue(units.fieldByName(kUnitKey).value());
-    requests.fieldByName(QStringLiteral("UnitName")).setValue(text(units, "Name"));
-    requests.fieldByName(QStringLiteral("Site")).setValue(text(units, "Site"));
-    requests.fieldByName(QStringLiteral("Location")).setValue(text(units, "Location"));
-    const QString costCenter = text(units, "CostCenter");
-    if (!costCenter.isEmpty() && text(requests, "CostCenter").isEmpty())
+    requests.fieldByName(QStringLiteral("UnitName")).setValue(omdata::fieldText(units, "Name"));
+    requests.fieldByName(QStringLiteral("Site")).setValue(omdata::fieldText(units, "Site"));
+    requests.fieldByName(QStringLiteral("Location")).setValue(omdata::fieldText(units, "Location"));
+    const QString costCenter = omdata::fieldText(units, "CostCenter");
+    if (!costCenter.isEmpty() && omdata::fieldText(requests, "CostCenter").isEmpty())
         requests.fieldByName(QStringLiteral("CostCenter")).setValue(costCenter);
 }

@@ -639,4 +639,9 @@ bool Query::fireAbortable(const Handler &h)
     }
 }
 
+QString fieldText(Query &q, const char *name)
+{
+    return q.fieldByName(QLatin1String(name)).asString();
+}
+
 } // namespace omdata

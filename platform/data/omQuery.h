@@ -204,4 +204,8 @@ private:
     int m_disabled = 0;
 };
 
+// A field of the current row as text (a null gives an empty text); throws
+// like fieldByName when the result has no such column.
+QString fieldText(Query &q, const char *name);
+
 } // namespace omdata

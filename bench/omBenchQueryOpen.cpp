@@ -14,9 +14,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "omConnection.h"
-#include "omDatabaseFiles.h"
-#include "omQuery.h"
+#include "platform/data/omConnection.h"
+#include "db/omDatabaseFiles.h"
+#include "platform/data/omQuery.h"
 
 namespace {
 

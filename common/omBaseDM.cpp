@@ -1,12 +1,12 @@
-#include "omBaseDM.h"
+#include "common/omBaseDM.h"
 
-#include "omCore.h"
-#include "omDatabaseConfig.h"
-#include "omGlobals.h"
-#include "omProgramEnd.h"
-#include "omProgramVariant.h"
-#include "omSysUtils.h"
-#include "omTrace.h"
+#include "common/omCore.h"
+#include "common/omDatabaseConfig.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omProgramEnd.h"
+#include "common/omProgramVariant.h"
+#include "common/omSysUtils.h"
+#include "common/omTrace.h"
 
 #include <QCoreApplication>
 #include <QSqlError>

@@ -4,8 +4,8 @@
 // before the module's creator goes on. Create modules with
 // CreateDataModule<T>(...), which runs AfterConstruction() once the object
 // is complete, so derived overrides take effect.
-#include "omConnection.h"
-#include "omRestClient.h"
+#include "platform/data/omConnection.h"
+#include "platform/net/omRestClient.h"
 
 #include <QEvent>
 #include <QObject>

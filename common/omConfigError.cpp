@@ -1,4 +1,4 @@
-#include "omConfigError.h"
+#include "common/omConfigError.h"
 
 omConfigError::omConfigError(const QString &message) : std::runtime_error(message.toStdString()) {}
 

@@ -1,11 +1,11 @@
-#include "omCore.h"
+#include "common/omCore.h"
 
-#include "omConnection.h"
-#include "omConnectionString.h"
-#include "omGlobals.h"
-#include "omHostIdentity.h"
-#include "omOdbcDrivers.h"
-#include "omSysUtils.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
+#include "common/omGlobals.h"
+#include "platform/sys/omHostIdentity.h"
+#include "platform/odbc/omOdbcDrivers.h"
+#include "common/omSysUtils.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
-#include "omDatabaseConfig.h"
+#include "common/omDatabaseConfig.h"
 
-#include "omBuildSettings.h"
-#include "omConfigError.h"
-#include "omCore.h"
-#include "omGlobals.h"
-#include "omIniFile.h"
-#include "omProgramEnd.h"
-#include "omProgramVariant.h"
-#include "omSysUtils.h"
+#include "common/omBuildSettings.h"
+#include "common/omConfigError.h"
+#include "common/omCore.h"
+#include "common/omGlobals.h"
+#include "platform/settings/omIniFile.h"
+#include "platform/ui/omProgramEnd.h"
+#include "common/omProgramVariant.h"
+#include "common/omSysUtils.h"
 
 #include <QCoreApplication>
 

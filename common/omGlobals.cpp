@@ -1,15 +1,15 @@
-#include "omGlobals.h"
+#include "common/omGlobals.h"
 
-#include "omBuildSettings.h"
-#include "omConfigError.h"
-#include "omCore.h"
-#include "omDatabaseConfig.h"
-#include "omIniFile.h"
-#include "omProgramEnd.h"
-#include "omProgramFile.h"
-#include "omProgramVariant.h"
-#include "omSysUtils.h"
-#include "omTrace.h"
+#include "common/omBuildSettings.h"
+#include "common/omConfigError.h"
+#include "common/omCore.h"
+#include "common/omDatabaseConfig.h"
+#include "platform/settings/omIniFile.h"
+#include "platform/ui/omProgramEnd.h"
+#include "platform/sys/omProgramFile.h"
+#include "common/omProgramVariant.h"
+#include "common/omSysUtils.h"
+#include "common/omTrace.h"
 
 #include <QDir>
 #include <QFileInfo>

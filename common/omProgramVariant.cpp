@@ -1,4 +1,4 @@
-#include "omProgramVariant.h"
+#include "common/omProgramVariant.h"
 
 namespace {
 omProgramVariant current = omProgramVariant::RequestClient;

@@ -1,9 +1,9 @@
-#include "omSysUtils.h"
+#include "common/omSysUtils.h"
 
-#include "omCursor.h"
-#include "omMessages.h"
-#include "omProgramFile.h"
-#include "omTrace.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
+#include "platform/sys/omProgramFile.h"
+#include "common/omTrace.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // Small helpers used everywhere: version texts of the program file, text
 // helpers and the two message routines. The value encryption is part of this
 // unit's interface too.
-#include "omValueCrypt.h"
+#include "common/omValueCrypt.h"
 
 #include <QString>
 #include <QtGlobal>

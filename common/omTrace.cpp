@@ -1,4 +1,4 @@
-#include "omTrace.h"
+#include "common/omTrace.h"
 
 Q_LOGGING_CATEGORY(lcOmTrace, "om.trace", QtWarningMsg)
 

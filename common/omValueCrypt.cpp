@@ -1,11 +1,11 @@
-#include "omValueCrypt.h"
+#include "common/omValueCrypt.h"
 
-#include "omAes.h"
-#include "omBlowfish.h"
-#include "omBuildSettings.h"
-#include "omConfigError.h"
-#include "omGlobals.h"
-#include "omSha1.h"
+#include "platform/crypto/omAes.h"
+#include "platform/crypto/omBlowfish.h"
+#include "common/omBuildSettings.h"
+#include "common/omConfigError.h"
+#include "common/omGlobals.h"
+#include "platform/crypto/omSha1.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frmHelp.h"
+#include "config/frmHelp.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 // Creation, layout and field handlers of the main window.
-#include "frmMain.h"
+#include "config/frmMain.h"
 
-#include "frmHelp.h"
-#include "omConnection.h"
-#include "omCore.h"
-#include "omDatabaseConfig.h"
-#include "omGlobals.h"
-#include "omCursor.h"
-#include "omProgramFile.h"
-#include "omSysUtils.h"
+#include "config/frmHelp.h"
+#include "platform/data/omConnection.h"
+#include "common/omCore.h"
+#include "common/omDatabaseConfig.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omCursor.h"
+#include "platform/sys/omProgramFile.h"
+#include "common/omSysUtils.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "omSqlBrowser.h"
+#include "platform/net/omSqlBrowser.h"
 
 class QCheckBox;
 class QComboBox;

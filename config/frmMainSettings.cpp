@@ -1,12 +1,12 @@
 // Loading and writing the settings file.
-#include "frmMain.h"
+#include "config/frmMain.h"
 
-#include "omConfigDefaults.h"
-#include "omConfigMessages.h"
-#include "omDatabaseConfig.h"
-#include "omGlobals.h"
-#include "omIniFile.h"
-#include "omSysUtils.h"
+#include "config/omConfigDefaults.h"
+#include "config/omConfigMessages.h"
+#include "common/omDatabaseConfig.h"
+#include "common/omGlobals.h"
+#include "platform/settings/omIniFile.h"
+#include "common/omSysUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // The SQL Server connection test with the key read and the default-password
 // re-encryption, the web-service address tests and the server list.
-#include "frmMain.h"
+#include "config/frmMain.h"
 
-#include "omConfigDM.h"
-#include "omConfigDefaults.h"
-#include "omConfigMessages.h"
-#include "omConnection.h"
-#include "omConnectionString.h"
-#include "omCursor.h"
-#include "omGlobals.h"
-#include "omQuery.h"
-#include "omRESTQuery.h"
-#include "omSysUtils.h"
-#include "omTrace.h"
+#include "config/omConfigDM.h"
+#include "config/omConfigDefaults.h"
+#include "config/omConfigMessages.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
+#include "platform/ui/omCursor.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
+#include "config/omRESTQuery.h"
+#include "common/omSysUtils.h"
+#include "common/omTrace.h"
 
 #include <QApplication>
 #include <QCheckBox>

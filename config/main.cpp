@@ -1,7 +1,7 @@
 // OrvaneConfig: builds the application, its main window and the data module.
-#include "frmMain.h"
-#include "omConfigDM.h"
-#include "omProgramVariant.h"
+#include "config/frmMain.h"
+#include "config/omConfigDM.h"
+#include "common/omProgramVariant.h"
 
 #include <QApplication>
 

@@ -1,3 +1,3 @@
-#include "omConfigDM.h"
+#include "config/omConfigDM.h"
 
 QPointer<TdmOmBase> dmOmBase;

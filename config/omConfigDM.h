@@ -2,7 +2,7 @@
 // The configuration utility's data module: it opens no connection and lends
 // its REST client to the web-service address tests. Empty until the program
 // (or a test) creates it.
-#include "omBaseDM.h"
+#include "common/omBaseDM.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "omConfigDefaults.h"
+#include "config/omConfigDefaults.h"
 
-#include "omConfigSettings.h"
+#include "config/omConfigSettings.h"
 
 namespace omConfigDefaults {
 

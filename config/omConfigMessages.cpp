@@ -1,6 +1,6 @@
-#include "omConfigMessages.h"
+#include "config/omConfigMessages.h"
 
-#include "omMessages.h"
+#include "platform/ui/omMessages.h"
 
 void InformationBox(const QString &text)
 {

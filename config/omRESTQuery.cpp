@@ -1,7 +1,7 @@
-#include "omRESTQuery.h"
+#include "config/omRESTQuery.h"
 
-#include "omConfigDM.h"
-#include "omGlobals.h"
+#include "config/omConfigDM.h"
+#include "common/omGlobals.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,8 +4,8 @@
 // an attached dataset: a paged answer is unwrapped, a dataset with a single
 // placeholder field gets one text field per member, and date-time members
 // are rewritten into one ISO 8601 form.
-#include "omRestClient.h"
-#include "omRestDataSet.h"
+#include "platform/net/omRestClient.h"
+#include "platform/net/omRestDataSet.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "omDatabaseFiles.h"
+#include "db/omDatabaseFiles.h"
 
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "omConnectionString.h"
-#include "omDatabaseError.h"
+#include "platform/data/omConnectionString.h"
+#include "platform/data/omDatabaseError.h"
 
 namespace omdb {
 

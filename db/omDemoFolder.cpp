@@ -1,16 +1,16 @@
-#include "omDemoFolder.h"
+#include "db/omDemoFolder.h"
 
 #include <stdexcept>
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "omConnection.h"
-#include "omDatabaseFiles.h"
-#include "omGlobals.h"
-#include "omIniFile.h"
-#include "omQuery.h"
-#include "omValueCrypt.h"
+#include "platform/data/omConnection.h"
+#include "db/omDatabaseFiles.h"
+#include "common/omGlobals.h"
+#include "platform/settings/omIniFile.h"
+#include "platform/data/omQuery.h"
+#include "common/omValueCrypt.h"
 
 namespace omdb {
 

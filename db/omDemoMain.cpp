@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 
-#include "omDemoFolder.h"
-#include "omDemoSettings.h"
-#include "omProgramVariant.h"
+#include "db/omDemoFolder.h"
+#include "db/omDemoSettings.h"
+#include "common/omProgramVariant.h"
 
 int main(int argc, char **argv)
 {

@@ -1,14 +1,14 @@
-#include "ExportData.h"
+#include "reports/ExportData.h"
 
-#include "DataModule1.h"
-#include "FolderNames.h"
-#include "GridExportWriters.h"
-#include "NoteLinks.h"
-#include "omCursor.h"
-#include "omField.h"
-#include "omGridView.h"
-#include "omMessages.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "request/FolderNames.h"
+#include "reports/GridExportWriters.h"
+#include "request/NoteLinks.h"
+#include "platform/ui/omCursor.h"
+#include "platform/data/omField.h"
+#include "platform/grid/omGridView.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "omGridView.h"
+#include "platform/grid/omGridView.h"
 
 class QButtonGroup;
 class QCheckBox;

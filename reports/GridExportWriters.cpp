@@ -1,7 +1,7 @@
-#include "GridExportWriters.h"
+#include "reports/GridExportWriters.h"
 
-#include "omGridModel.h"
-#include "omGridView.h"
+#include "platform/data/omGridModel.h"
+#include "platform/grid/omGridView.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 // The xlsx writer of the grid export, over libxlsxwriter. The workbook is
 // written to a temporary file beside the target and renamed over it.
-#include "GridExportWriters.h"
+#include "reports/GridExportWriters.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "RBuilder.h"
+#include "reports/RBuilder.h"
 
-#include "DataModule1.h"
-#include "omCursor.h"
-#include "omMessages.h"
-#include "omSysUtils.h"
+#include "request/DataModule1.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
+#include "common/omSysUtils.h"
 
 #include <QComboBox>
 

@@ -4,7 +4,7 @@
 // open report, and the exchange-file import and export commands. Its window
 // layout, designer and report running live elsewhere; this class is created
 // hidden and keeps the datasets for as long as the program runs.
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
-#include "RBuilderConversion.h"
-#include "RBuilder.h"
+#include "reports/RBuilderConversion.h"
+#include "reports/RBuilder.h"
 
-#include "DataModule1.h"
-#include "omCursor.h"
-#include "omSysUtils.h"
+#include "request/DataModule1.h"
+#include "platform/ui/omCursor.h"
+#include "common/omSysUtils.h"
 
 #include <QRegularExpression>
 

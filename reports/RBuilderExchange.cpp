@@ -1,4 +1,4 @@
-#include "RBuilderExchange.h"
+#include "reports/RBuilderExchange.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,11 +1,11 @@
 // Export commands: one report, every report into one file, or one file per
 // report in a chosen folder.
-#include "RBuilder.h"
-#include "RBuilderExchange.h"
-#include "RBuilderFileDialogs.h"
+#include "reports/RBuilder.h"
+#include "reports/RBuilderExchange.h"
+#include "reports/RBuilderFileDialogs.h"
 
-#include "omCursor.h"
-#include "omSysUtils.h"
+#include "platform/ui/omCursor.h"
+#include "common/omSysUtils.h"
 
 #include <QDir>
 

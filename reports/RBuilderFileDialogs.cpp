@@ -1,4 +1,4 @@
-#include "RBuilderFileDialogs.h"
+#include "reports/RBuilderFileDialogs.h"
 
 #include <QFileDialog>
 

@@ -1,12 +1,12 @@
 // Import of exchange files: one or several reports from a chosen file, and
 // the shipped bundle when the report table is empty.
-#include "RBuilder.h"
-#include "RBuilderExchange.h"
-#include "RBuilderFileDialogs.h"
+#include "reports/RBuilder.h"
+#include "reports/RBuilderExchange.h"
+#include "reports/RBuilderFileDialogs.h"
 
-#include "omCursor.h"
-#include "omMessages.h"
-#include "omSysUtils.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
+#include "common/omSysUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>

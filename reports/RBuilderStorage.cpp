@@ -1,11 +1,11 @@
 // Favourites, group lists, the access level and the storage of single
 // reports; every value reaches the database as a bound parameter.
-#include "RBuilder.h"
-#include "RBuilderConversion.h"
+#include "reports/RBuilder.h"
+#include "reports/RBuilderConversion.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "omGlobals.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "common/omGlobals.h"
 
 #include <QListWidget>
 

@@ -1,7 +1,7 @@
-#include "About.h"
+#include "request/About.h"
 
-#include "NoteLinks.h"
-#include "omProgramFile.h"
+#include "request/NoteLinks.h"
+#include "platform/sys/omProgramFile.h"
 
 #include <QApplication>
 #include <QFrame>

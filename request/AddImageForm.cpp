@@ -1,4 +1,4 @@
-#include "AddImageForm.h"
+#include "request/AddImageForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

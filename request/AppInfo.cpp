@@ -1,8 +1,8 @@
-#include "AppInfo.h"
+#include "request/AppInfo.h"
 
-#include "FolderNames.h"
-#include "HintTiming.h"
-#include "omGlobals.h"
+#include "request/FolderNames.h"
+#include "request/HintTiming.h"
+#include "common/omGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>

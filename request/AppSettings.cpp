@@ -1,10 +1,10 @@
-#include "AppSettings.h"
+#include "request/AppSettings.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "FormLayout.h"
-#include "RequestThemes.h"
-#include "UserPreferences.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/FormLayout.h"
+#include "request/RequestThemes.h"
+#include "request/UserPreferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // grids and whether the program asks before it closes. The choices go into
 // AppInfo on "Apply" (a theme change shows at once) and are stored for the
 // requester when the window closes. Modeless, on top of the main window.
-#include "AppSettingsHost.h"
+#include "request/AppSettingsHost.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "AppSettingsHost.h"
+#include "request/AppSettingsHost.h"
 
-#include "AppInfo.h"
-#include "RequestDefaults.h"
-#include "frmOpen.h"
+#include "request/AppInfo.h"
+#include "request/RequestDefaults.h"
+#include "request/frmOpen.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ConnectionInfoText.h"
+#include "request/ConnectionInfoText.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "WindowsNames.h"
-#include "omGlobals.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/WindowsNames.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
 
 #include <QCoreApplication>
 #include <QFile>

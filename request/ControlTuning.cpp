@@ -1,7 +1,7 @@
-#include "ControlTuning.h"
+#include "request/ControlTuning.h"
 
-#include "AppInfo.h"
-#include "omGridModel.h"
+#include "request/AppInfo.h"
+#include "platform/data/omGridModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

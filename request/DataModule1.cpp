@@ -1,9 +1,9 @@
 // The request data module: its connection and queries, the start-up
 // routines, the permission look-up and the error log.
-#include "DataModule1.h"
+#include "request/DataModule1.h"
 
-#include "AppInfo.h"
-#include "LookupSiteFilters.h"
+#include "request/AppInfo.h"
+#include "request/LookupSiteFilters.h"
 
 #include <QScopeGuard>
 

@@ -3,8 +3,8 @@
 // dataset with the handlers that give a new request its defaults, guard
 // editing and deleting and check a request before it is stored, and the
 // lookup, settings, users, required-field and user-definition queries.
-#include "omBaseDM.h"
-#include "omQuery.h"
+#include "common/omBaseDM.h"
+#include "platform/data/omQuery.h"
 
 #include <QPointer>
 

@@ -1,17 +1,17 @@
 // The request dataset's handlers: defaults of a new request, the edit and
 // delete guards, and the checks that run before a request is stored, with
 // the notification once it is.
-#include "DataModule1.h"
+#include "request/DataModule1.h"
 
-#include "AppInfo.h"
-#include "RequestNotifier.h"
-#include "RequestRecordRoutines.h"
-#include "RequestWindow.h"
-#include "WindowsNames.h"
-#include "omCursor.h"
-#include "omGlobals.h"
-#include "omMessages.h"
-#include "omSysUtils.h"
+#include "request/AppInfo.h"
+#include "request/RequestNotifier.h"
+#include "request/RequestRecordRoutines.h"
+#include "request/RequestWindow.h"
+#include "request/WindowsNames.h"
+#include "platform/ui/omCursor.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omMessages.h"
+#include "common/omSysUtils.h"
 
 #include <QCoreApplication>
 #include <QLocale>

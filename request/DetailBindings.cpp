@@ -1,7 +1,7 @@
-#include "DetailBindings.h"
+#include "request/DetailBindings.h"
 
-#include "omHtmlEditor.h"
-#include "omQuery.h"
+#include "platform/htmledit/omHtmlEditor.h"
+#include "platform/data/omQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>

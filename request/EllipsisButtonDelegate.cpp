@@ -1,4 +1,4 @@
-#include "EllipsisButtonDelegate.h"
+#include "request/EllipsisButtonDelegate.h"
 
 #include <QApplication>
 #include <QMouseEvent>

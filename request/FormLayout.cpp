@@ -1,14 +1,14 @@
-#include "FormLayout.h"
+#include "request/FormLayout.h"
 
-#include "AppInfo.h"
-#include "ControlTuning.h"
-#include "DataModule1.h"
-#include "TextRoutines.h"
-#include "cxTextStorage.h"
-#include "omGridModel.h"
-#include "omGridView.h"
-#include "omMessages.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/ControlTuning.h"
+#include "request/DataModule1.h"
+#include "request/TextRoutines.h"
+#include "request/cxTextStorage.h"
+#include "platform/data/omGridModel.h"
+#include "platform/grid/omGridView.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "FormRoutines.h"
+#include "request/FormRoutines.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "GridProperties.h"
+#include "request/GridProperties.h"
 
-#include "FormLayout.h"
-#include "LookupColumns.h"
-#include "TextRoutines.h"
-#include "omField.h"
-#include "omQuery.h"
-#include "omSysUtils.h"
+#include "request/FormLayout.h"
+#include "request/LookupColumns.h"
+#include "request/TextRoutines.h"
+#include "platform/data/omField.h"
+#include "platform/data/omQuery.h"
+#include "common/omSysUtils.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

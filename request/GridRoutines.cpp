@@ -1,6 +1,6 @@
-#include "GridRoutines.h"
+#include "request/GridRoutines.h"
 
-#include "omGridView.h"
+#include "platform/grid/omGridView.h"
 
 bool UpdateRecordCounter(const omgrid::GridTableView *view, QObject *item)
 {

@@ -3,7 +3,7 @@
 // lets the requester edit it with the complete tool set, and writes the result
 // back into the box, whose dataset is then posted by the box's window. The
 // same window shows notes read-only. One instance lives from start-up to exit.
-#include "omHtmlEditor.h"
+#include "platform/htmledit/omHtmlEditor.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The tool bars, status bar and notes menu of the full-window notes editor.
-#include "HTMLEditor_VCL.h"
+#include "request/HTMLEditor_VCL.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

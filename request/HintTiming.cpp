@@ -1,4 +1,4 @@
-#include "HintTiming.h"
+#include "request/HintTiming.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
-#include "Information.h"
+#include "request/Information.h"
 
-#include "AppInfo.h"
-#include "ConnectionInfoText.h"
+#include "request/AppInfo.h"
+#include "request/ConnectionInfoText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "LookupColumns.h"
+#include "request/LookupColumns.h"
 
-#include "DataModule1.h"
-#include "FormLayout.h"
-#include "TextRoutines.h"
-#include "omLookupCombo.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "request/FormLayout.h"
+#include "request/TextRoutines.h"
+#include "platform/lookup/omLookupCombo.h"
+#include "platform/data/omQuery.h"
 
 namespace {
 

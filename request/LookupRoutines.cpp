@@ -1,4 +1,4 @@
-#include "LookupRoutines.h"
+#include "request/LookupRoutines.h"
 
 int FindListColumnIndex(const QString &kind, const QStringList &listColumnFields)
 {

@@ -1,8 +1,8 @@
-#include "LookupSiteFilters.h"
+#include "request/LookupSiteFilters.h"
 
-#include "DataModule1.h"
-#include "SiteList.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "request/SiteList.h"
+#include "platform/data/omQuery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MailConversation.h"
+#include "request/MailConversation.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "NavigatorBar.h"
+#include "request/NavigatorBar.h"
 
-#include "omGridView.h"
-#include "omQuery.h"
+#include "platform/grid/omGridView.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
-#include "NoteLinks.h"
+#include "request/NoteLinks.h"
 
-#include "omMessages.h"
+#include "platform/ui/omMessages.h"
 
 #include <QDesktopServices>
 #include <QUrl>

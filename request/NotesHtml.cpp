@@ -1,4 +1,4 @@
-#include "NotesHtml.h"
+#include "request/NotesHtml.h"
 
 QString StripCheckboxValues(const QString &text)
 {

@@ -1,4 +1,4 @@
-#include "RadioGroup.h"
+#include "request/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "RequestApplication.h"
+#include "request/RequestApplication.h"
 
-#include "omMessages.h"
-#include "omQuery.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 bool RequestApplication::notify(QObject *receiver, QEvent *event)
 {

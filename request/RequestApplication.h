@@ -2,7 +2,7 @@
 // The request client's application object: an error that no handler caught
 // while an event was handled goes to one exception handler (the main window
 // shows it and writes it to the error log); a cancelled action ends quietly.
-#include "omProgramEnd.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <exception>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "RequestDefaults.h"
+#include "request/RequestDefaults.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "FormLayout.h"
-#include "RequestThemes.h"
-#include "SiteList.h"
-#include "frmOpen.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/FormLayout.h"
+#include "request/RequestThemes.h"
+#include "request/SiteList.h"
+#include "request/frmOpen.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,11 +1,11 @@
-#include "RequestEmailDM.h"
+#include "request/RequestEmailDM.h"
 
-#include "DataModule1.h"
-#include "MailConversation.h"
-#include "SendEmail.h"
-#include "omQuery.h"
-#include "omSysUtils.h"
-#include "omValueCrypt.h"
+#include "request/DataModule1.h"
+#include "request/MailConversation.h"
+#include "common/SendMail/SendEmail.h"
+#include "platform/data/omQuery.h"
+#include "common/omSysUtils.h"
+#include "common/omValueCrypt.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // (read once per run), the recipients of the chosen mode and the body that
 // lists the request. Sent when a new request is stored as anything but a
 // draft, and again on demand.
-#include "RequestNotifier.h"
+#include "request/RequestNotifier.h"
 
 #include <QDateTime>
 #include <QObject>

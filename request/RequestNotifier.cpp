@@ -1,4 +1,4 @@
-#include "RequestNotifier.h"
+#include "request/RequestNotifier.h"
 
 namespace {
 

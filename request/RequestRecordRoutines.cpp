@@ -1,7 +1,7 @@
-#include "RequestRecordRoutines.h"
+#include "request/RequestRecordRoutines.h"
 
-#include "omField.h"
-#include "omSysUtils.h"
+#include "platform/data/omField.h"
+#include "common/omSysUtils.h"
 
 #include <QTextDocumentFragment>
 

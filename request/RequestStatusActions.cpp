@@ -1,15 +1,15 @@
-#include "RequestStatusActions.h"
+#include "request/RequestStatusActions.h"
 
-#include "DataModule1.h"
-#include "frmOpen.h"
-#include "omMessages.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "request/frmOpen.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
-#include "omGridView.h"
+#include "platform/grid/omGridView.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "RequestThemes.h"
+#include "request/RequestThemes.h"
 
 #include <QApplication>
 #include <QPainter>

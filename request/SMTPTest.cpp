@@ -1,14 +1,14 @@
-#include "SMTPTest.h"
+#include "request/SMTPTest.h"
 
-#include "AppInfo.h"
-#include "FormLayout.h"
-#include "MailConversation.h"
-#include "RadioGroup.h"
-#include "SendEmail.h"
-#include "omMessages.h"
-#include "omQuery.h"
-#include "omSysUtils.h"
-#include "omValueCrypt.h"
+#include "request/AppInfo.h"
+#include "request/FormLayout.h"
+#include "request/MailConversation.h"
+#include "request/RadioGroup.h"
+#include "common/SendMail/SendEmail.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
+#include "common/omSysUtils.h"
+#include "common/omValueCrypt.h"
 
 #include <QAction>
 #include <QCloseEvent>

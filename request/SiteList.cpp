@@ -1,4 +1,4 @@
-#include "SiteList.h"
+#include "request/SiteList.h"
 
 namespace {
 

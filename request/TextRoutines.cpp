@@ -1,4 +1,4 @@
-#include "TextRoutines.h"
+#include "request/TextRoutines.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "UserPreferences.h"
+#include "request/UserPreferences.h"
 
-#include "TextRoutines.h"
-#include "omQuery.h"
+#include "request/TextRoutines.h"
+#include "platform/data/omQuery.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

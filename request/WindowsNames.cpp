@@ -1,6 +1,6 @@
-#include "WindowsNames.h"
+#include "request/WindowsNames.h"
 
-#include "omHostIdentity.h"
+#include "platform/sys/omHostIdentity.h"
 
 QString WindowsLoginName()
 {

@@ -1,15 +1,15 @@
-#include "WoInfo.h"
+#include "request/WoInfo.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "DetailBindings.h"
-#include "EllipsisButtonDelegate.h"
-#include "FormLayout.h"
-#include "NoteLinks.h"
-#include "WoNotesEditor.h"
-#include "omGridView.h"
-#include "omMessages.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/DetailBindings.h"
+#include "request/EllipsisButtonDelegate.h"
+#include "request/FormLayout.h"
+#include "request/NoteLinks.h"
+#include "request/WoNotesEditor.h"
+#include "platform/grid/omGridView.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

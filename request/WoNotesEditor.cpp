@@ -1,7 +1,7 @@
-#include "WoNotesEditor.h"
+#include "request/WoNotesEditor.h"
 
-#include "FormRoutines.h"
-#include "HTMLEditor_VCL.h"
+#include "request/FormRoutines.h"
+#include "request/HTMLEditor_VCL.h"
 
 #include <QMenu>
 

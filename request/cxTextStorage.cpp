@@ -1,7 +1,7 @@
-#include "cxTextStorage.h"
+#include "request/cxTextStorage.h"
 
-#include "omGridColumn.h"
-#include "omGridModel.h"
+#include "platform/data/omGridColumn.h"
+#include "platform/data/omGridModel.h"
 
 #include <QIODevice>
 

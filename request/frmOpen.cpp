@@ -1,18 +1,18 @@
 // The main window's controls: status bar, the overview page with status
 // list, date range and request grid, the detail page, menus and navigator.
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "DetailBindings.h"
-#include "NavigatorBar.h"
-#include "NoteLinks.h"
-#include "RequestStatusActions.h"
-#include "frmOpenLookups.h"
-#include "frmOpenSpelling.h"
-#include "frmOpenStatusImages.h"
-#include "omGlobals.h"
-#include "omHtmlEditor.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/DetailBindings.h"
+#include "request/NavigatorBar.h"
+#include "request/NoteLinks.h"
+#include "request/RequestStatusActions.h"
+#include "request/frmOpenLookups.h"
+#include "request/frmOpenSpelling.h"
+#include "request/frmOpenStatusImages.h"
+#include "common/omGlobals.h"
+#include "platform/htmledit/omHtmlEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // The request client's main window: the status list, date range and request
 // grid on the overview page, the current request on the detail page, and the
 // whole start-up of the program, which runs when the window is created.
-#include "RequestWindow.h"
-#include "omGridView.h"
-#include "frmOpenLookups.h"
+#include "request/RequestWindow.h"
+#include "platform/grid/omGridView.h"
+#include "request/frmOpenLookups.h"
 
 #include <QMainWindow>
 #include <QPointer>

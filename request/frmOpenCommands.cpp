@@ -2,22 +2,22 @@
 // recipients, the mail test, the lookup tables and the unit list's columns,
 // the preferences, connection-information and About windows, the grid's
 // filter and find tools, the work order, help and leaving the program.
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "About.h"
-#include "AppInfo.h"
-#include "AppSettings.h"
-#include "DataModule1.h"
-#include "GridProperties.h"
-#include "Information.h"
-#include "NoteLinks.h"
-#include "RequestDefaults.h"
-#include "RequestEmailDM.h"
-#include "SMTPTest.h"
-#include "WoInfo.h"
-#include "omMessages.h"
-#include "omQuery.h"
-#include "omSysUtils.h"
+#include "request/About.h"
+#include "request/AppInfo.h"
+#include "request/AppSettings.h"
+#include "request/DataModule1.h"
+#include "request/GridProperties.h"
+#include "request/Information.h"
+#include "request/NoteLinks.h"
+#include "request/RequestDefaults.h"
+#include "request/RequestEmailDM.h"
+#include "request/SMTPTest.h"
+#include "request/WoInfo.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
+#include "common/omSysUtils.h"
 
 #include <QAction>
 #include <QPushButton>

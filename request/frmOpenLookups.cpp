@@ -1,11 +1,11 @@
 // The detail page's lookup boxes and the lookups behind them.
-#include "frmOpenLookups.h"
+#include "request/frmOpenLookups.h"
 
-#include "DataModule1.h"
-#include "LookupColumns.h"
-#include "LookupRoutines.h"
-#include "frmOpen.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "request/LookupColumns.h"
+#include "request/LookupRoutines.h"
+#include "request/frmOpen.h"
+#include "platform/data/omQuery.h"
 
 #include <QSignalBlocker>
 

@@ -3,7 +3,7 @@
 // center, sub-requester): each lists the rows its lookup of the data module
 // holds for the identified requester, read afresh whenever its list opens.
 // The unit box lists several columns of the units, chosen per requester.
-#include "omLookupCombo.h"
+#include "platform/lookup/omLookupCombo.h"
 
 #include <QComboBox>
 

@@ -1,10 +1,10 @@
-#include "frmOpenNotes.h"
+#include "request/frmOpenNotes.h"
 
-#include "HTMLEditor_VCL.h"
-#include "frmOpenSpelling.h"
-#include "omHtmlDataSource.h"
-#include "omMessages.h"
-#include "omQuery.h"
+#include "request/HTMLEditor_VCL.h"
+#include "request/frmOpenSpelling.h"
+#include "platform/htmledit/omHtmlDataSource.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The main window's notes: the notes bar above the notes editor, and the one
 // spell checker that serves the notes editor and the full-window editor.
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "DataModule1.h"
-#include "frmOpenNotes.h"
-#include "frmOpenSpelling.h"
+#include "request/DataModule1.h"
+#include "request/frmOpenNotes.h"
+#include "request/frmOpenSpelling.h"
 
 #include <QBoxLayout>
 #include <QTextEdit>

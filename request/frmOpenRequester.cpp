@@ -1,16 +1,16 @@
 // Which requester uses the program: identification at start-up by computer
 // and login, and "Change Requester".
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "RequestDefaults.h"
-#include "WindowsNames.h"
-#include "frmRequesters.h"
-#include "frmSplash.h"
-#include "omGlobals.h"
-#include "omMessages.h"
-#include "omProgramEnd.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/RequestDefaults.h"
+#include "request/WindowsNames.h"
+#include "request/frmRequesters.h"
+#include "request/frmSplash.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QListWidget>
 

@@ -1,16 +1,16 @@
 // The request list: the search over status, date range and requester, the
 // status list, the date-range panel, "View All Requests", and the grid,
 // navigator and page events that keep list and detail page consistent.
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "DataModule1.h"
-#include "GridRoutines.h"
-#include "NavigatorBar.h"
-#include "SiteList.h"
-#include "omCursor.h"
-#include "omGlobals.h"
-#include "omMessages.h"
-#include "omSysUtils.h"
+#include "request/DataModule1.h"
+#include "request/GridRoutines.h"
+#include "request/NavigatorBar.h"
+#include "request/SiteList.h"
+#include "platform/ui/omCursor.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omMessages.h"
+#include "common/omSysUtils.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,12 +1,12 @@
-#include "frmOpenSpelling.h"
+#include "request/frmOpenSpelling.h"
 
-#include "HTMLEditor_VCL.h"
-#include "omGlobals.h"
-#include "omMessages.h"
-#include "omSpellChecker.h"
-#include "omSpellDialog.h"
-#include "omSpellHighlighter.h"
-#include "omWords.h"
+#include "request/HTMLEditor_VCL.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omMessages.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omSpellDialog.h"
+#include "platform/spell/omSpellHighlighter.h"
+#include "platform/spell/omWords.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,23 +1,23 @@
 // The request client's start-up, which runs while the main window is
 // created, the first showing of the window, closing it, and the handler of
 // every error no one else caught.
-#include "frmOpen.h"
+#include "request/frmOpen.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "FormLayout.h"
-#include "HTMLEditor_VCL.h"
-#include "RequestApplication.h"
-#include "RequestDefaults.h"
-#include "RequestThemes.h"
-#include "UserPreferences.h"
-#include "frmSplash.h"
-#include "omCore.h"
-#include "omCursor.h"
-#include "omGlobals.h"
-#include "omMessages.h"
-#include "omProgramEnd.h"
-#include "omSysUtils.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/FormLayout.h"
+#include "request/HTMLEditor_VCL.h"
+#include "request/RequestApplication.h"
+#include "request/RequestDefaults.h"
+#include "request/RequestThemes.h"
+#include "request/UserPreferences.h"
+#include "request/frmSplash.h"
+#include "common/omCore.h"
+#include "platform/ui/omCursor.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
+#include "common/omSysUtils.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "frmOpenStatusImages.h"
+#include "request/frmOpenStatusImages.h"
 
 #include <QPainter>
 #include <QPainterPath>

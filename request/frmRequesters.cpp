@@ -1,9 +1,9 @@
-#include "frmRequesters.h"
+#include "request/frmRequesters.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "WindowsNames.h"
-#include "omGlobals.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/WindowsNames.h"
+#include "common/omGlobals.h"
 
 #include <QGroupBox>
 #include <QLabel>

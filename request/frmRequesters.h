@@ -1,7 +1,7 @@
 #pragma once
 // "Select Requester": lists the requesters allowed on this computer and sets
 // the chosen one as the identified requester.
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 #include <QDialog>
 #include <QPointer>

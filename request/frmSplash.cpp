@@ -1,6 +1,6 @@
-#include "frmSplash.h"
+#include "request/frmSplash.h"
 
-#include "omProgramFile.h"
+#include "platform/sys/omProgramFile.h"
 
 #include <QCloseEvent>
 #include <QFont>

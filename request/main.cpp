@@ -1,11 +1,11 @@
 // OrvaneRequest: the splash while the main window starts the program, then
 // the message loop.
-#include "AppInfo.h"
-#include "RequestApplication.h"
-#include "RequestEmailDM.h"
-#include "frmOpen.h"
-#include "frmSplash.h"
-#include "omProgramVariant.h"
+#include "request/AppInfo.h"
+#include "request/RequestApplication.h"
+#include "request/RequestEmailDM.h"
+#include "request/frmOpen.h"
+#include "request/frmSplash.h"
+#include "common/omProgramVariant.h"
 
 #include <QTimer>
 

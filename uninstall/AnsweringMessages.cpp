@@ -1,4 +1,4 @@
-#include "AnsweringMessages.h"
+#include "uninstall/AnsweringMessages.h"
 
 #include <QFile>
 #include <QSaveFile>

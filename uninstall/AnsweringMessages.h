@@ -6,7 +6,7 @@
 // line left it takes the box's default button. Each box is also appended to
 // the event log, when one is named, as "box <icon>: <caption> | <text>" with
 // line breaks shown as "\n".
-#include "omMessages.h"
+#include "platform/ui/omMessages.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "CommandEntries.h"
+#include "uninstall/CommandEntries.h"
 
-#include "ComponentEntries.h"
-#include "OSInfo.h"
-#include "ProcessRoutines.h"
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omMessages.h"
+#include "uninstall/ComponentEntries.h"
+#include "uninstall/OSInfo.h"
+#include "uninstall/ProcessRoutines.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/ui/omMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "ComponentEntries.h"
+#include "uninstall/ComponentEntries.h"
 
-#include "ProcessRoutines.h"
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omProcessRun.h"
+#include "uninstall/ProcessRoutines.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/process/omProcessRun.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "EnvironmentEntry.h"
+#include "uninstall/EnvironmentEntry.h"
 
-#include "UninstallState.h"
-#include "UninstallSystem.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "FolderRoutines.h"
+#include "uninstall/FolderRoutines.h"
 
-#include "UninstallSystem.h"
-#include "omFolderTree.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/folders/omFolderTree.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "IniValueEntry.h"
+#include "uninstall/IniValueEntry.h"
 
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omIniFile.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/settings/omIniFile.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "OSInfo.h"
+#include "uninstall/OSInfo.h"
 
 #include <cstring>
 #include <sys/utsname.h>

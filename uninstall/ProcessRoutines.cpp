@@ -1,9 +1,9 @@
-#include "ProcessRoutines.h"
+#include "uninstall/ProcessRoutines.h"
 
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omProcessList.h"
-#include "omProcessRun.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/process/omProcessList.h"
+#include "platform/process/omProcessRun.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "RegistryEntries.h"
+#include "uninstall/RegistryEntries.h"
 
-#include "UninstallState.h"
-#include "UninstallSystem.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
 
 #include <optional>
 

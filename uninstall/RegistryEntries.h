@@ -4,7 +4,7 @@
 // when General x64 is set, else the program's own 32-bit view; "3" 32-bit;
 // "6" 64-bit; anything else the program's own. The root is one of the four
 // full root names in any case; any other root makes the entry do nothing.
-#include "omRegistryStore.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QString>
 

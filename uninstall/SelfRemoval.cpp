@@ -1,8 +1,8 @@
-#include "SelfRemoval.h"
+#include "uninstall/SelfRemoval.h"
 
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omProcessRun.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/process/omProcessRun.h"
 
 #include <QDir>
 #include <QFile>

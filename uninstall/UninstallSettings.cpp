@@ -1,4 +1,4 @@
-#include "UninstallSettings.h"
+#include "uninstall/UninstallSettings.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "UninstallState.h"
+#include "uninstall/UninstallState.h"
 
 TUninstallState &UninstallState()
 {

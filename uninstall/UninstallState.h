@@ -1,7 +1,7 @@
 #pragma once
 // The uninstaller's process-wide state, shared by the start, the sequence and
 // the entry operations.
-#include "UninstallSettings.h"
+#include "uninstall/UninstallSettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "UninstallSystem.h"
+#include "uninstall/UninstallSystem.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -13,9 +13,9 @@
 //   OM_UNINSTALL_ADMIN     "1" or "0": the rights check's answer
 // and, set by the first stage for the second:
 //   OM_UNINSTALL_FIRST_STAGE_PID  the first stage, never to be ended
-#include "omFolders.h"
-#include "omRegistryStore.h"
-#include "omTools.h"
+#include "platform/folders/omFolders.h"
+#include "platform/registry/omRegistryStore.h"
+#include "platform/process/omTools.h"
 
 #include <QList>
 #include <QString>

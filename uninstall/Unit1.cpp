@@ -1,13 +1,13 @@
-#include "Unit1.h"
+#include "uninstall/Unit1.h"
 
-#include "CommandEntries.h"
-#include "ProcessRoutines.h"
-#include "SelfRemoval.h"
-#include "UninstallSequence.h"
-#include "UninstallState.h"
-#include "UninstallSystem.h"
-#include "omMessages.h"
-#include "omProcessRun.h"
+#include "uninstall/CommandEntries.h"
+#include "uninstall/ProcessRoutines.h"
+#include "uninstall/SelfRemoval.h"
+#include "uninstall/UninstallSequence.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
+#include "platform/ui/omMessages.h"
+#include "platform/process/omProcessRun.h"
 
 #include <QCloseEvent>
 #include <QFile>

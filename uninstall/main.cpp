@@ -2,9 +2,9 @@
 // Switches: /S silent, /I <settings file>, /R, /RUNAS, /T (second stage).
 // Test runs name an answers file in OM_UNINSTALL_ANSWERS (and a log of the
 // boxes in OM_UNINSTALL_EVENT_LOG); see UninstallSystem.h for the sandbox.
-#include "AnsweringMessages.h"
-#include "Unit1.h"
-#include "UninstallState.h"
+#include "uninstall/AnsweringMessages.h"
+#include "uninstall/Unit1.h"
+#include "uninstall/UninstallState.h"
 
 #include <QApplication>
 #include <QTimer>

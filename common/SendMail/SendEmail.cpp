@@ -1,6 +1,6 @@
-#include "SendEmail.h"
+#include "common/SendMail/SendEmail.h"
 
-#include "omMail.h"
+#include "platform/mail/omMail.h"
 
 #include <QLoggingCategory>
 

@@ -2,7 +2,7 @@
 // TKRNSendEmail: one mail, set up through typed properties, sent once.
 // The fields mirror what was last passed to a setter; the component keeps
 // its own defaults until a setter overrides them.
-#include "SendEmailConstants.h"
+#include "common/SendMail/SendEmailConstants.h"
 
 #include <QString>
 

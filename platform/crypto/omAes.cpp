@@ -1,4 +1,4 @@
-#include "omAes.h"
+#include "platform/crypto/omAes.h"
 
 #include <openssl/evp.h>
 

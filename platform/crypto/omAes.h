@@ -1,6 +1,6 @@
 #pragma once
 // AES-256 in CBC mode with PKCS#7 padding.
-#include "omCryptoError.h"
+#include "platform/crypto/omCryptoError.h"
 
 #include <QByteArray>
 

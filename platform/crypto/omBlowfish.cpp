@@ -1,6 +1,6 @@
-#include "omBlowfish.h"
+#include "platform/crypto/omBlowfish.h"
 
-#include "omCryptoError.h"
+#include "platform/crypto/omCryptoError.h"
 
 // The low-level Blowfish routines stay in libcrypto without needing the
 // legacy provider; they are only marked as deprecated.

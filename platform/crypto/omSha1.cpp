@@ -1,4 +1,4 @@
-#include "omSha1.h"
+#include "platform/crypto/omSha1.h"
 
 #include <openssl/evp.h>
 

@@ -1,10 +1,10 @@
-#include "omConnection.h"
+#include "platform/data/omConnection.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
 
-#include "omConnectionString.h"
+#include "platform/data/omConnectionString.h"
 
 namespace omdata {
 

@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "omDatabaseError.h"
+#include "platform/data/omDatabaseError.h"
 
 namespace omdata {
 

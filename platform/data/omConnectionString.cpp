@@ -1,6 +1,6 @@
-#include "omConnectionString.h"
+#include "platform/data/omConnectionString.h"
 
-#include "omDatabaseError.h"
+#include "platform/data/omDatabaseError.h"
 
 namespace omdata {
 

@@ -1,6 +1,6 @@
-#include "omField.h"
+#include "platform/data/omField.h"
 
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 namespace omdata {
 

@@ -1,9 +1,9 @@
-#include "omFilterText.h"
+#include "platform/data/omFilterText.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "omDatabaseError.h"
+#include "platform/data/omDatabaseError.h"
 
 namespace omdata {
 

@@ -1,4 +1,4 @@
-#include "omGridColumn.h"
+#include "platform/data/omGridColumn.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "omGridModel.h"
+#include "platform/data/omGridModel.h"
 
 #include <algorithm>
 #include <map>
 
-#include "omFilterText.h"
+#include "platform/data/omFilterText.h"
 
 namespace omdata {
 

@@ -9,8 +9,8 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 
-#include "omGridColumn.h"
-#include "omQuery.h"
+#include "platform/data/omGridColumn.h"
+#include "platform/data/omQuery.h"
 
 namespace omdata {
 

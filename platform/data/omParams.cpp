@@ -1,4 +1,4 @@
-#include "omParams.h"
+#include "platform/data/omParams.h"
 
 namespace omdata {
 

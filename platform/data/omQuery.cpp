@@ -1,12 +1,12 @@
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "omFilterText.h"
-#include "omSqlDialect.h"
+#include "platform/data/omFilterText.h"
+#include "platform/data/omSqlDialect.h"
 
 namespace omdata {
 

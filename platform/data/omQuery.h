@@ -12,9 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "omConnection.h"
-#include "omField.h"
-#include "omParams.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omField.h"
+#include "platform/data/omParams.h"
 
 namespace omdata {
 

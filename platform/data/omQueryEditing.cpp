@@ -1,11 +1,11 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "omSqlDialect.h"
+#include "platform/data/omSqlDialect.h"
 
 namespace omdata {
 

@@ -1,4 +1,4 @@
-#include "omSqlDialect.h"
+#include "platform/data/omSqlDialect.h"
 
 #include <QHash>
 #include <QRegularExpression>

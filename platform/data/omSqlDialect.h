@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "omConnection.h"
+#include "platform/data/omConnection.h"
 
 namespace omdata {
 

@@ -1,6 +1,6 @@
-#include "omFolderTree.h"
+#include "platform/folders/omFolderTree.h"
 
-#include "omFolders.h"
+#include "platform/folders/omFolders.h"
 
 #include <QDir>
 #include <QFile>

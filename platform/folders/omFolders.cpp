@@ -1,4 +1,4 @@
-#include "omFolders.h"
+#include "platform/folders/omFolders.h"
 
 #include <QDir>
 #include <QtGlobal>

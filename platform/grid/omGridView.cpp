@@ -1,4 +1,4 @@
-#include "omGridView.h"
+#include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTreeView>
 
-#include "omGridModel.h"
+#include "platform/data/omGridModel.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "omHtmlDataSource.h"
+#include "platform/htmledit/omHtmlDataSource.h"
 
-#include "omQuery.h"
+#include "platform/data/omQuery.h"
 
 #include <QPointer>
 #include <QTextEdit>

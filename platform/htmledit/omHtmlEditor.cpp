@@ -1,6 +1,6 @@
-#include "omHtmlEditor.h"
+#include "platform/htmledit/omHtmlEditor.h"
 
-#include "omHtmlElements.h"
+#include "platform/htmledit/omHtmlElements.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "omHtmlElements.h"
+#include "platform/htmledit/omHtmlElements.h"
 
 #include <QBuffer>
 #include <QImageReader>

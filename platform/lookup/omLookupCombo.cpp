@@ -1,7 +1,7 @@
-#include "omLookupCombo.h"
+#include "platform/lookup/omLookupCombo.h"
 
-#include "omField.h"
-#include "omQuery.h"
+#include "platform/data/omField.h"
+#include "platform/data/omQuery.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

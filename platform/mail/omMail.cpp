@@ -1,9 +1,9 @@
-#include "omMail.h"
+#include "platform/mail/omMail.h"
 
-#include "omMailAddress.h"
-#include "omMailEncoding.h"
-#include "omMailLog.h"
-#include "omSmtpTransfer.h"
+#include "platform/mail/omMailAddress.h"
+#include "platform/mail/omMailEncoding.h"
+#include "platform/mail/omMailLog.h"
+#include "platform/mail/omSmtpTransfer.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "omMailAddress.h"
+#include "platform/mail/omMailAddress.h"
 
-#include "omMailEncoding.h"
+#include "platform/mail/omMailEncoding.h"
 
 #include <QRegularExpression>
 

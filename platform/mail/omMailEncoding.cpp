@@ -1,4 +1,4 @@
-#include "omMailEncoding.h"
+#include "platform/mail/omMailEncoding.h"
 
 namespace ommail {
 

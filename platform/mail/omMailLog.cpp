@@ -1,4 +1,4 @@
-#include "omMailLog.h"
+#include "platform/mail/omMailLog.h"
 
 #include <QDateTime>
 #include <QSaveFile>

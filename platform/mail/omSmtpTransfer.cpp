@@ -1,6 +1,6 @@
-#include "omSmtpTransfer.h"
+#include "platform/mail/omSmtpTransfer.h"
 
-#include "omMailLog.h"
+#include "platform/mail/omMailLog.h"
 
 #include <QFile>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "omRestClient.h"
+#include "platform/net/omRestClient.h"
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "omRestDataSet.h"
+#include "platform/net/omRestDataSet.h"
 
-#include "omRestClient.h"
+#include "platform/net/omRestClient.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "omSqlBrowser.h"
+#include "platform/net/omSqlBrowser.h"
 
 #include <QDeadlineTimer>
 #include <QUdpSocket>

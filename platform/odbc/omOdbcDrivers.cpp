@@ -1,6 +1,6 @@
-#include "omOdbcDrivers.h"
+#include "platform/odbc/omOdbcDrivers.h"
 
-#include "omIniFile.h"
+#include "platform/settings/omIniFile.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "omProcessList.h"
+#include "platform/process/omProcessList.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "omProcessRun.h"
+#include "platform/process/omProcessRun.h"
 
 #include <QProcess>
 

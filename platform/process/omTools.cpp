@@ -1,4 +1,4 @@
-#include "omTools.h"
+#include "platform/process/omTools.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

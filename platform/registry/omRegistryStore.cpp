@@ -1,4 +1,4 @@
-#include "omRegistryStore.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QFile>
 #include <QJsonArray>

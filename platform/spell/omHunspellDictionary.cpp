@@ -1,4 +1,4 @@
-#include "omHunspellDictionary.h"
+#include "platform/spell/omHunspellDictionary.h"
 
 #include <hunspell.hxx>
 

@@ -1,6 +1,6 @@
-#include "omSpellChecker.h"
+#include "platform/spell/omSpellChecker.h"
 
-#include "omHunspellDictionary.h"
+#include "platform/spell/omHunspellDictionary.h"
 
 namespace omspell {
 

@@ -2,7 +2,7 @@
 // The spelling checker: an ordered list of dictionaries (hunspell word lists
 // and the user's own list), each switched on or off, asked together. A word is
 // valid when an enabled dictionary knows it or the user chose to ignore it.
-#include "omUserDictionary.h"
+#include "platform/spell/omUserDictionary.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "omSpellDialog.h"
+#include "platform/spell/omSpellDialog.h"
 
-#include "omMessages.h"
-#include "omSpellChecker.h"
-#include "omWords.h"
+#include "platform/ui/omMessages.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omWords.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

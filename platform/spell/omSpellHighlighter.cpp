@@ -1,7 +1,7 @@
-#include "omSpellHighlighter.h"
+#include "platform/spell/omSpellHighlighter.h"
 
-#include "omSpellChecker.h"
-#include "omWords.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omWords.h"
 
 namespace omspell {
 

@@ -1,4 +1,4 @@
-#include "omUserDictionary.h"
+#include "platform/spell/omUserDictionary.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "omWords.h"
+#include "platform/spell/omWords.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>

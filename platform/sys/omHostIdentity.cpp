@@ -1,4 +1,4 @@
-#include "omHostIdentity.h"
+#include "platform/sys/omHostIdentity.h"
 
 #include <QSysInfo>
 

@@ -1,6 +1,6 @@
-#include "omProgramFile.h"
+#include "platform/sys/omProgramFile.h"
 
-#include "omBuildVersion.h"
+#include "platform/sys/omBuildVersion.h"
 
 #include <QCoreApplication>
 

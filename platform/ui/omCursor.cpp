@@ -1,4 +1,4 @@
-#include "omCursor.h"
+#include "platform/ui/omCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "omMessages.h"
+#include "platform/ui/omMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "omProgramEnd.h"
+#include "platform/ui/omProgramEnd.h"
 
 namespace omui {
 

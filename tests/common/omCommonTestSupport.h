@@ -1,12 +1,12 @@
 #pragma once
 // Shared set-up of the common library's tests: a known computer and user,
 // a fresh GlobalRecord, the request client's variant, recorded message boxes.
-#include "omGlobals.h"
-#include "omHostIdentity.h"
-#include "omProgramEnd.h"
-#include "omProgramFile.h"
-#include "omProgramVariant.h"
-#include "omRecordingMessages.h"
+#include "common/omGlobals.h"
+#include "platform/sys/omHostIdentity.h"
+#include "platform/ui/omProgramEnd.h"
+#include "platform/sys/omProgramFile.h"
+#include "common/omProgramVariant.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "omBaseDM.h"
-#include "omCommonTestSupport.h"
-#include "omCore.h"
-#include "omProgramEnd.h"
+#include "common/omBaseDM.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "common/omCore.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "omCommonTestSupport.h"
-#include "omConnection.h"
-#include "omConnectionString.h"
-#include "omCore.h"
-#include "omOdbcInstFixture.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
+#include "common/omCore.h"
+#include "tests/platform_odbc/omOdbcInstFixture.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
-#include "omCommonTestSupport.h"
-#include "omConfigError.h"
-#include "omDatabaseConfig.h"
-#include "omIniFile.h"
-#include "omOdbcInstFixture.h"
-#include "omProgramEnd.h"
-#include "omSysUtils.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "common/omConfigError.h"
+#include "common/omDatabaseConfig.h"
+#include "platform/settings/omIniFile.h"
+#include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "platform/ui/omProgramEnd.h"
+#include "common/omSysUtils.h"
 
 using omtest::kTestIV;
 using omtest::kTestKey;

@@ -1,8 +1,8 @@
-#include "omBuildSettings.h"
-#include "omCommonTestSupport.h"
-#include "omOdbcInstFixture.h"
-#include "omProgramEnd.h"
-#include "omSysUtils.h"
+#include "common/omBuildSettings.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "platform/ui/omProgramEnd.h"
+#include "common/omSysUtils.h"
 
 #include <QDate>
 #include <QDir>

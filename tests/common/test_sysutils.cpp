@@ -1,5 +1,5 @@
-#include "omCommonTestSupport.h"
-#include "omSysUtils.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "common/omSysUtils.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "omBuildSettings.h"
-#include "omCommonTestSupport.h"
-#include "omConfigError.h"
-#include "omSysUtils.h"
+#include "common/omBuildSettings.h"
+#include "tests/common/omCommonTestSupport.h"
+#include "common/omConfigError.h"
+#include "common/omSysUtils.h"
 
 using omtest::kTestIV;
 using omtest::kTestKey;

@@ -1,7 +1,7 @@
-#include "omConfigTestWindow.h"
+#include "tests/config/omConfigTestWindow.h"
 
-#include "omProgramFile.h"
-#include "omProgramVariant.h"
+#include "platform/sys/omProgramFile.h"
+#include "common/omProgramVariant.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The utility's main window as the program creates it, with the program file
 // placed in a temporary folder, messages recorded, and the data module made.
-#include "frmMain.h"
-#include "omConfigDM.h"
-#include "omRecordingMessages.h"
+#include "config/frmMain.h"
+#include "config/omConfigDM.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
-#include "omConfigTestWindow.h"
-#include "omConnection.h"
-#include "omGlobals.h"
-#include "omSysUtils.h"
-#include "omTestDatabase.h"
-#include "omTestResponders.h"
+#include "tests/config/omConfigTestWindow.h"
+#include "platform/data/omConnection.h"
+#include "common/omGlobals.h"
+#include "common/omSysUtils.h"
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/platform_net/omTestResponders.h"
 
 #include <QCheckBox>
 #include <QComboBox>

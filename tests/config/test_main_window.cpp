@@ -1,5 +1,5 @@
-#include "frmHelp.h"
-#include "omConfigTestWindow.h"
+#include "config/frmHelp.h"
+#include "tests/config/omConfigTestWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "omConfigDM.h"
-#include "omGlobals.h"
-#include "omProgramVariant.h"
-#include "omRESTQuery.h"
-#include "omTestResponders.h"
+#include "config/omConfigDM.h"
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
+#include "config/omRESTQuery.h"
+#include "tests/platform_net/omTestResponders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

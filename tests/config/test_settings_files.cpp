@@ -1,12 +1,12 @@
-#include "omConfigTestWindow.h"
-#include "omDatabaseConfig.h"
-#include "omGlobals.h"
-#include "omIniFile.h"
-#include "omProgramVariant.h"
-#include "omSysUtils.h"
+#include "tests/config/omConfigTestWindow.h"
+#include "common/omDatabaseConfig.h"
+#include "common/omGlobals.h"
+#include "platform/settings/omIniFile.h"
+#include "common/omProgramVariant.h"
+#include "common/omSysUtils.h"
 
-#include "omBlowfish.h"
-#include "omSha1.h"
+#include "platform/crypto/omBlowfish.h"
+#include "platform/crypto/omSha1.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "omConnection.h"
-#include "omConnectionString.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
 
 using namespace omdata;
 

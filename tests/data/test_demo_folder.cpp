@@ -5,14 +5,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "omConnection.h"
-#include "omCore.h"
-#include "omDatabaseConfig.h"
-#include "omDemoFolder.h"
-#include "omGlobals.h"
-#include "omIniFile.h"
-#include "omProgramVariant.h"
-#include "omQuery.h"
+#include "platform/data/omConnection.h"
+#include "common/omCore.h"
+#include "common/omDatabaseConfig.h"
+#include "db/omDemoFolder.h"
+#include "common/omGlobals.h"
+#include "platform/settings/omIniFile.h"
+#include "common/omProgramVariant.h"
+#include "platform/data/omQuery.h"
 
 using namespace omdata;
 

@@ -1,9 +1,9 @@
 // The dataset against real SQLite files reached through the ODBC driver.
 #include <gtest/gtest.h>
 
-#include "omConnection.h"
-#include "omQuery.h"
-#include "omTestDatabase.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/db/omTestDatabase.h"
 
 using namespace omdata;
 

@@ -4,11 +4,11 @@
 
 #include <QScrollBar>
 
-#include "omConnection.h"
-#include "omGridModel.h"
-#include "omGridView.h"
-#include "omQuery.h"
-#include "omTestDatabase.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omGridModel.h"
+#include "platform/grid/omGridView.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/db/omTestDatabase.h"
 
 using namespace omdata;
 

@@ -1,6 +1,6 @@
 // Reading the addresses users type, and header text beyond ASCII.
-#include "omMailAddress.h"
-#include "omMailEncoding.h"
+#include "platform/mail/omMailAddress.h"
+#include "platform/mail/omMailEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mail component over TLS: STARTTLS, direct TLS, certificate checks and
 // the Gmail kind (XOAUTH2), against a local server with a throw-away certificate.
-#include "omMail.h"
-#include "omSmtpServer.h"
+#include "platform/mail/omMail.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TKRNSendEmail sending real mail to a local SMTP server.
-#include "SendEmail.h"
-#include "omSmtpServer.h"
+#include "common/SendMail/SendEmail.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Vectors computed independently with another AES/Blowfish implementation.
-#include "omAes.h"
-#include "omBlowfish.h"
-#include "omSha1.h"
+#include "platform/crypto/omAes.h"
+#include "platform/crypto/omBlowfish.h"
+#include "platform/crypto/omSha1.h"
 
 #include <gtest/gtest.h>
 

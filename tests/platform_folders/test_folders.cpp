@@ -1,6 +1,6 @@
 // Well-known folders and safe folder-tree removal.
-#include "omFolderTree.h"
-#include "omFolders.h"
+#include "platform/folders/omFolderTree.h"
+#include "platform/folders/omFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "omTestResponders.h"
+#include "tests/platform_net/omTestResponders.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

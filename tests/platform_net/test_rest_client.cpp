@@ -1,5 +1,5 @@
-#include "omRestClient.h"
-#include "omTestResponders.h"
+#include "platform/net/omRestClient.h"
+#include "tests/platform_net/omTestResponders.h"
 
 #include <gtest/gtest.h>
 

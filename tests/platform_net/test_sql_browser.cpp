@@ -1,5 +1,5 @@
-#include "omSqlBrowser.h"
-#include "omTestResponders.h"
+#include "platform/net/omSqlBrowser.h"
+#include "tests/platform_net/omTestResponders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "omOdbcDrivers.h"
-#include "omOdbcInstFixture.h"
+#include "platform/odbc/omOdbcDrivers.h"
+#include "tests/platform_odbc/omOdbcInstFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Finding, starting and ending processes; finding helper programs.
-#include "omProcessList.h"
-#include "omProcessRun.h"
-#include "omTools.h"
+#include "platform/process/omProcessList.h"
+#include "platform/process/omProcessRun.h"
+#include "platform/process/omTools.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The file-backed registry: names, views, persistence and refusals.
-#include "omRegistryStore.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

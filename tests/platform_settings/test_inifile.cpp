@@ -1,4 +1,4 @@
-#include "omIniFile.h"
+#include "platform/settings/omIniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "omSpellChecker.h"
-#include "omUserDictionary.h"
-#include "omWords.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omUserDictionary.h"
+#include "platform/spell/omWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "omRecordingMessages.h"
-#include "omSpellChecker.h"
-#include "omSpellDialog.h"
-#include "omSpellHighlighter.h"
-#include "omWords.h"
+#include "tests/support/omRecordingMessages.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omSpellDialog.h"
+#include "platform/spell/omSpellHighlighter.h"
+#include "platform/spell/omWords.h"
 
 #include <gtest/gtest.h>
 

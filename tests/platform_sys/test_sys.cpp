@@ -1,5 +1,5 @@
-#include "omHostIdentity.h"
-#include "omProgramFile.h"
+#include "platform/sys/omHostIdentity.h"
+#include "platform/sys/omProgramFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "omMessages.h"
-#include "omRecordingMessages.h"
+#include "platform/ui/omMessages.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "omCursor.h"
-#include "omProgramEnd.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ExportGridFixture.h"
+#include "tests/reports/ExportGridFixture.h"
 
-#include "omGridModel.h"
+#include "platform/data/omGridModel.h"
 
 namespace omtest {
 

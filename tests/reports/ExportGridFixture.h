@@ -5,12 +5,12 @@
 
 #include <QTemporaryDir>
 
-#include "omConnection.h"
-#include "omGridView.h"
-#include "omQuery.h"
-#include "omRecordingMessages.h"
-#include "omTestDatabase.h"
-#include "ReportsFixture.h"
+#include "platform/data/omConnection.h"
+#include "platform/grid/omGridView.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/omRecordingMessages.h"
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/reports/ReportsFixture.h"
 
 namespace omtest {
 

@@ -1,4 +1,4 @@
-#include "ReportsFixture.h"
+#include "tests/reports/ReportsFixture.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A report manager over the request data module's fixture database, with
 // its file dialogs answered from fields and its window hooks recorded.
-#include "RBuilder.h"
-#include "RBuilderFileDialogs.h"
-#include "RequestMainFixture.h"
+#include "reports/RBuilder.h"
+#include "reports/RBuilderFileDialogs.h"
+#include "tests/request_main/RequestMainFixture.h"
 
 #include <QTemporaryDir>
 #include <memory>

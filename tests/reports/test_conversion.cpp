@@ -1,6 +1,6 @@
 // Rewriting older templates, alone and on the current row of the list.
-#include "RBuilderConversion.h"
-#include "ReportsFixture.h"
+#include "reports/RBuilderConversion.h"
+#include "tests/reports/ReportsFixture.h"
 
 using namespace omtest;
 

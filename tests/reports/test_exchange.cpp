@@ -1,6 +1,6 @@
 // Exchange files: header values, encodings, export, import and round trips.
-#include "RBuilderExchange.h"
-#include "ReportsFixture.h"
+#include "reports/RBuilderExchange.h"
+#include "tests/reports/ReportsFixture.h"
 
 #include <QDir>
 

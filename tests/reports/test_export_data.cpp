@@ -1,9 +1,9 @@
 // The "Export Data" dialog: its controls, the file name it proposes per
 // format, and what happens around an export (refusals, overwrite, opening).
-#include "ExportData.h"
-#include "ExportGridFixture.h"
-#include "FolderNames.h"
-#include "ReportsFixture.h"
+#include "reports/ExportData.h"
+#include "tests/reports/ExportGridFixture.h"
+#include "request/FolderNames.h"
+#include "tests/reports/ReportsFixture.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 // The grid export writers: what each format holds for a grid with hidden
 // columns, a caption, a filter and texts that need quoting or escaping.
-#include "ExportGridFixture.h"
-#include "GridExportWriters.h"
-#include "omGridModel.h"
+#include "tests/reports/ExportGridFixture.h"
+#include "reports/GridExportWriters.h"
+#include "platform/data/omGridModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The report list, its row events, groups, favourites, access and deleting.
-#include "ReportsFixture.h"
+#include "tests/reports/ReportsFixture.h"
 
-#include "omGlobals.h"
+#include "common/omGlobals.h"
 
 #include <QComboBox>
 #include <QListWidget>

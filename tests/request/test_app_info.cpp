@@ -1,6 +1,6 @@
-#include "AppInfo.h"
-#include "omGlobals.h"
-#include "omProgramVariant.h"
+#include "request/AppInfo.h"
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "FolderNames.h"
+#include "request/FolderNames.h"
 
 #include <QStandardPaths>
 

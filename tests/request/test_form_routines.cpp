@@ -1,5 +1,5 @@
-#include "FormRoutines.h"
-#include "LookupRoutines.h"
+#include "request/FormRoutines.h"
+#include "request/LookupRoutines.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The grid routines on a real grid view over a dataset.
-#include "GridRoutines.h"
+#include "request/GridRoutines.h"
 
-#include "omConnection.h"
-#include "omGridView.h"
-#include "omQuery.h"
-#include "omTestDatabase.h"
+#include "platform/data/omConnection.h"
+#include "platform/grid/omGridView.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/db/omTestDatabase.h"
 
 #include <QAction>
 #include <QLabel>

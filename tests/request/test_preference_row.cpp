@@ -1,10 +1,10 @@
 // The preference row in a real EmployeeDefs table, reached through the ODBC
 // path the client uses.
-#include "UserPreferences.h"
+#include "request/UserPreferences.h"
 
-#include "omConnection.h"
-#include "omQuery.h"
-#include "omTestDatabase.h"
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/db/omTestDatabase.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "UserPreferences.h"
+#include "request/UserPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "CommandsFixture.h"
+#include "tests/request_commands/CommandsFixture.h"
 
 #include <QApplication>
 #include <QDateTime>

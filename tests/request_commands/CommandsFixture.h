@@ -1,7 +1,7 @@
 #pragma once
 // The main window started on the fixture database with one request of Ann's
 // on the grid, and a recorder of the addresses handed to the desktop.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
 #include <QList>
 #include <QObject>

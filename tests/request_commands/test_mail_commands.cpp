@@ -1,11 +1,11 @@
 // The mail commands of the main window: mailing the current request to its
 // recipients, listing the recipients and the mail test with its help.
-#include "CommandsFixture.h"
+#include "tests/request_commands/CommandsFixture.h"
 
-#include "DataModule1.h"
-#include "SMTPTest.h"
-#include "omQuery.h"
-#include "omSmtpServer.h"
+#include "request/DataModule1.h"
+#include "request/SMTPTest.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
 #include <QLineEdit>

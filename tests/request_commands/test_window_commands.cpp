@@ -1,20 +1,20 @@
 // The main window's set-up, help, grid, work-order and exit commands, the
 // unit box's list and the notes bar with its spelling.
-#include "CommandsFixture.h"
+#include "tests/request_commands/CommandsFixture.h"
 
-#include "About.h"
-#include "AppInfo.h"
-#include "AppSettings.h"
-#include "DataModule1.h"
-#include "GridProperties.h"
-#include "HTMLEditor_VCL.h"
-#include "Information.h"
-#include "WoInfo.h"
-#include "frmOpenNotes.h"
-#include "frmOpenSpelling.h"
-#include "omGlobals.h"
-#include "omQuery.h"
-#include "omSpellHighlighter.h"
+#include "request/About.h"
+#include "request/AppInfo.h"
+#include "request/AppSettings.h"
+#include "request/DataModule1.h"
+#include "request/GridProperties.h"
+#include "request/HTMLEditor_VCL.h"
+#include "request/Information.h"
+#include "request/WoInfo.h"
+#include "request/frmOpenNotes.h"
+#include "request/frmOpenSpelling.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
+#include "platform/spell/omSpellHighlighter.h"
 
 #include <QAction>
 #include <QFocusEvent>

@@ -1,10 +1,10 @@
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "AppInfo.h"
-#include "omCore.h"
-#include "omGlobals.h"
-#include "omProgramVariant.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "common/omCore.h"
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
+#include "platform/data/omQuery.h"
 
 #include <QDir>
 

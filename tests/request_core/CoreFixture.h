@@ -2,9 +2,9 @@
 // The request data module on a fresh SQLite database holding one Defaults
 // row, with the message boxes recorded and the temporary folder redirected
 // to a folder of the test.
-#include "DataModule1.h"
-#include "omRecordingMessages.h"
-#include "omTestDatabase.h"
+#include "request/DataModule1.h"
+#include "tests/support/omRecordingMessages.h"
+#include "tests/support/db/omTestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Window rows and grid-view rows of a requester, restored and saved.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "AppInfo.h"
-#include "FormLayout.h"
-#include "omGridModel.h"
-#include "omGridView.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/FormLayout.h"
+#include "platform/data/omGridModel.h"
+#include "platform/grid/omGridView.h"
+#include "platform/data/omQuery.h"
 
 #include <QComboBox>
 #include <QTreeView>

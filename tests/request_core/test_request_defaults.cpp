@@ -1,12 +1,12 @@
 // The Defaults row's request flags, the unit and service lookups of the
 // requester's sites, and the theme.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "AppInfo.h"
-#include "RequestDefaults.h"
-#include "RequestThemes.h"
-#include "frmOpen.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/RequestDefaults.h"
+#include "request/RequestThemes.h"
+#include "request/frmOpen.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QApplication>

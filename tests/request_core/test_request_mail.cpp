@@ -1,11 +1,11 @@
 // The notification mail, sent for real to a server the test starts.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "AppInfo.h"
-#include "RequestEmailDM.h"
-#include "omGlobals.h"
-#include "omQuery.h"
-#include "omSmtpServer.h"
+#include "request/AppInfo.h"
+#include "request/RequestEmailDM.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

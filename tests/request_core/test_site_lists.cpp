@@ -1,11 +1,11 @@
 // Site lists: the SQL condition, the display text, the overlap test, and the
 // lookups they limit.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "AppInfo.h"
-#include "LookupSiteFilters.h"
-#include "SiteList.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/LookupSiteFilters.h"
+#include "request/SiteList.h"
+#include "platform/data/omQuery.h"
 
 namespace omtest {
 namespace {

@@ -1,11 +1,11 @@
 // The mail test window: its checks, a real send and the filling from the
 // Defaults row.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "RadioGroup.h"
-#include "SMTPTest.h"
-#include "omQuery.h"
-#include "omSmtpServer.h"
+#include "request/RadioGroup.h"
+#include "request/SMTPTest.h"
+#include "platform/data/omQuery.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
 #include <QCoreApplication>

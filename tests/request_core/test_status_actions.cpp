@@ -1,11 +1,11 @@
 // The requester's status actions, stored through the request dataset so
 // that the data module's guard and checks run.
-#include "CoreFixture.h"
+#include "tests/request_core/CoreFixture.h"
 
-#include "RequestStatusActions.h"
-#include "frmOpen.h"
-#include "omGlobals.h"
-#include "omQuery.h"
+#include "request/RequestStatusActions.h"
+#include "request/frmOpen.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QMenu>

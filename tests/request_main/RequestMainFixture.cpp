@@ -1,9 +1,9 @@
-#include "RequestMainFixture.h"
+#include "tests/request_main/RequestMainFixture.h"
 
-#include "AppInfo.h"
-#include "omCore.h"
-#include "omGlobals.h"
-#include "omProgramVariant.h"
+#include "request/AppInfo.h"
+#include "common/omCore.h"
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
 
 namespace omtest {
 

@@ -3,12 +3,12 @@
 // requesters allowed on this computer, one unit, service and priority code,
 // and doubles for the main window, the messages, the host names and the
 // notifier.
-#include "DataModule1.h"
-#include "RequestNotifier.h"
-#include "RequestWindow.h"
-#include "omHostIdentity.h"
-#include "omRecordingMessages.h"
-#include "omTestDatabase.h"
+#include "request/DataModule1.h"
+#include "request/RequestNotifier.h"
+#include "request/RequestWindow.h"
+#include "platform/sys/omHostIdentity.h"
+#include "tests/support/omRecordingMessages.h"
+#include "tests/support/db/omTestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "omGlobals.h"
-#include "frmRequesters.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "common/omGlobals.h"
+#include "request/frmRequesters.h"
 
 #include <QLabel>
 

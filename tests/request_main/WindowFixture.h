@@ -1,8 +1,8 @@
 #pragma once
 // The main window started on the fixture database, as the program starts it
 // once the settings are read.
-#include "RequestMainFixture.h"
-#include "frmOpen.h"
+#include "tests/request_main/RequestMainFixture.h"
+#include "request/frmOpen.h"
 
 #include <QTemporaryDir>
 

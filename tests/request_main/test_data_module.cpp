@@ -1,10 +1,10 @@
 // The request data module: new-request defaults, the save checks in their
 // order, the edit and delete guards, the notification after a stored
 // request, permissions and the error log.
-#include "RequestMainFixture.h"
+#include "tests/request_main/RequestMainFixture.h"
 
-#include "AppInfo.h"
-#include "omGlobals.h"
+#include "request/AppInfo.h"
+#include "common/omGlobals.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 // Links in the notes: addresses open at once, anything else only after the
 // user confirms the named target.
-#include "NoteLinks.h"
-#include "WindowFixture.h"
+#include "request/NoteLinks.h"
+#include "tests/request_main/WindowFixture.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,12 +1,12 @@
 // The main window's notes box keeps the check boxes of a request's notes:
 // they show as ballot boxes, a click ticks them, and an edit saves them as
 // check-box inputs.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "DataModule1.h"
-#include "omHtmlEditor.h"
-#include "omHtmlElements.h"
-#include "omQuery.h"
+#include "request/DataModule1.h"
+#include "platform/htmledit/omHtmlEditor.h"
+#include "platform/htmledit/omHtmlElements.h"
+#include "platform/data/omQuery.h"
 
 #include <QTabWidget>
 

@@ -1,9 +1,9 @@
 // The pictures the request client draws itself: the splash logo and the
 // status pictures of the status list and the grid's reply marker.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "frmOpenStatusImages.h"
-#include "frmSplash.h"
+#include "request/frmOpenStatusImages.h"
+#include "request/frmSplash.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -2,13 +2,13 @@
 // the date range, returning to the previous row, the status list, the
 // navigator and page guards while a request is edited, and changing the
 // requester.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "NavigatorBar.h"
-#include "frmRequesters.h"
-#include "omGlobals.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/NavigatorBar.h"
+#include "request/frmRequesters.h"
+#include "common/omGlobals.h"
 
 #include <QAction>
 #include <QComboBox>

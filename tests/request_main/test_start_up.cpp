@@ -1,14 +1,14 @@
 // Start-up of the request client: identification of the requester, the
 // diagnostics mode, the first search's status and dates, the four ends, the
 // close query and the exception handler.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "UserPreferences.h"
-#include "frmRequesters.h"
-#include "omGlobals.h"
-#include "omProgramEnd.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/UserPreferences.h"
+#include "request/frmRequesters.h"
+#include "common/omGlobals.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

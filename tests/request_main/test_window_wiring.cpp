@@ -2,15 +2,15 @@
 // the Defaults flags, the lookups of the requester's sites, the stored
 // window layout, the theme, the status actions on the grid's row and the
 // mail test.
-#include "WindowFixture.h"
+#include "tests/request_main/WindowFixture.h"
 
-#include "AppInfo.h"
-#include "DataModule1.h"
-#include "RequestDefaults.h"
-#include "SMTPTest.h"
-#include "frmRequesters.h"
-#include "omGlobals.h"
-#include "omQuery.h"
+#include "request/AppInfo.h"
+#include "request/DataModule1.h"
+#include "request/RequestDefaults.h"
+#include "request/SMTPTest.h"
+#include "request/frmRequesters.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QComboBox>

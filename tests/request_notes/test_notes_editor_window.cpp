@@ -1,7 +1,7 @@
-#include "AddImageForm.h"
-#include "HTMLEditor_VCL.h"
-#include "omHtmlElements.h"
-#include "omRecordingMessages.h"
+#include "request/AddImageForm.h"
+#include "request/HTMLEditor_VCL.h"
+#include "platform/htmledit/omHtmlElements.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 

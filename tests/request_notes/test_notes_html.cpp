@@ -1,5 +1,5 @@
-#include "AddImageForm.h"
-#include "NotesHtml.h"
+#include "request/AddImageForm.h"
+#include "request/NotesHtml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "HTMLEditor_VCL.h"
-#include "frmOpenSpelling.h"
-#include "omRecordingMessages.h"
-#include "omSpellChecker.h"
-#include "omSpellHighlighter.h"
+#include "request/HTMLEditor_VCL.h"
+#include "request/frmOpenSpelling.h"
+#include "tests/support/omRecordingMessages.h"
+#include "platform/spell/omSpellChecker.h"
+#include "platform/spell/omSpellHighlighter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "DetailBindings.h"
-#include "HTMLEditor_VCL.h"
-#include "RequestMainFixture.h"
-#include "frmOpenNotes.h"
-#include "frmOpenSpelling.h"
-#include "omHtmlDataSource.h"
+#include "request/DetailBindings.h"
+#include "request/HTMLEditor_VCL.h"
+#include "tests/request_main/RequestMainFixture.h"
+#include "request/frmOpenNotes.h"
+#include "request/frmOpenSpelling.h"
+#include "platform/htmledit/omHtmlDataSource.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

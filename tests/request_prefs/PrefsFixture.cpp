@@ -1,6 +1,6 @@
-#include "PrefsFixture.h"
+#include "tests/request_prefs/PrefsFixture.h"
 
-#include "AppInfo.h"
+#include "request/AppInfo.h"
 
 namespace omtest {
 

@@ -1,7 +1,7 @@
 // The About window.
-#include "About.h"
-#include "omProgramFile.h"
-#include "omRecordingMessages.h"
+#include "request/About.h"
+#include "platform/sys/omProgramFile.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 

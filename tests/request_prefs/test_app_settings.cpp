@@ -1,7 +1,7 @@
 // "Application Preferences": what the window loads, applies and stores.
-#include "AppSettings.h"
-#include "PrefsFixture.h"
-#include "UserPreferences.h"
+#include "request/AppSettings.h"
+#include "tests/request_prefs/PrefsFixture.h"
+#include "request/UserPreferences.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The lookup-list properties dialog over the unit lookup.
-#include "GridProperties.h"
-#include "LookupColumns.h"
-#include "PrefsFixture.h"
+#include "request/GridProperties.h"
+#include "request/LookupColumns.h"
+#include "tests/request_prefs/PrefsFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // Lookup-list column lines, their built-in defaults and stored rows, and the
 // rebuilding of a lookup combo's list columns.
-#include "LookupColumns.h"
-#include "PrefsFixture.h"
-#include "omLookupCombo.h"
+#include "request/LookupColumns.h"
+#include "tests/request_prefs/PrefsFixture.h"
+#include "platform/lookup/omLookupCombo.h"
 
 #include <QHeaderView>
 #include <QTreeView>

@@ -1,9 +1,9 @@
 // The unit lookup's list opens on the request's unit, whichever column the
 // box shows and however the columns are set up on opening.
-#include "LookupColumns.h"
-#include "PrefsFixture.h"
-#include "omLookupCombo.h"
-#include "omQuery.h"
+#include "request/LookupColumns.h"
+#include "tests/request_prefs/PrefsFixture.h"
+#include "platform/lookup/omLookupCombo.h"
+#include "platform/data/omQuery.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>

@@ -1,7 +1,7 @@
 // The main window as the host of the preferences window.
-#include "AppInfo.h"
-#include "AppSettingsHost.h"
-#include "WindowFixture.h"
+#include "request/AppInfo.h"
+#include "request/AppSettingsHost.h"
+#include "tests/request_main/WindowFixture.h"
 
 #include <QLabel>
 

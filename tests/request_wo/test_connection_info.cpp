@@ -1,10 +1,10 @@
 // The connection information text and window: the facts in their order, the
 // settings file with its credentials masked, and the failures.
-#include "AppInfo.h"
-#include "ConnectionInfoText.h"
-#include "Information.h"
-#include "RequestMainFixture.h"
-#include "omGlobals.h"
+#include "request/AppInfo.h"
+#include "request/ConnectionInfoText.h"
+#include "request/Information.h"
+#include "tests/request_main/RequestMainFixture.h"
+#include "common/omGlobals.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,12 +1,12 @@
 // The work-order view: which work order it shows, its read-only datasets,
 // the notes it opens and the layouts it keeps.
-#include "AppInfo.h"
-#include "EllipsisButtonDelegate.h"
-#include "HTMLEditor_VCL.h"
-#include "RequestMainFixture.h"
-#include "WoInfo.h"
-#include "WoNotesEditor.h"
-#include "omGridView.h"
+#include "request/AppInfo.h"
+#include "request/EllipsisButtonDelegate.h"
+#include "request/HTMLEditor_VCL.h"
+#include "tests/request_main/RequestMainFixture.h"
+#include "request/WoInfo.h"
+#include "request/WoNotesEditor.h"
+#include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QApplication>

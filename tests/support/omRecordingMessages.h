@@ -2,7 +2,7 @@
 // Test double for the message service: records every box and answers from a
 // queue (the default button when the queue is empty). Installs itself for its
 // lifetime.
-#include "omMessages.h"
+#include "platform/ui/omMessages.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "UninstallSandbox.h"
+#include "tests/uninstall/UninstallSandbox.h"
 
-#include "SelfRemoval.h"
-#include "UninstallState.h"
+#include "uninstall/SelfRemoval.h"
+#include "uninstall/UninstallState.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // product folder, registry file, helper-program folder and event log, all
 // inside one temporary directory. Installing it points the uninstaller's
 // system and state at the sandbox.
-#include "UninstallSystem.h"
+#include "uninstall/UninstallSystem.h"
 
 #include <QProcessEnvironment>
 #include <QString>

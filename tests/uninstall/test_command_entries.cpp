@@ -1,8 +1,8 @@
 // Command entries: placeholders, conditions, questions, programs and keywords.
-#include "CommandEntries.h"
-#include "UninstallSandbox.h"
-#include "UninstallState.h"
-#include "omRecordingMessages.h"
+#include "uninstall/CommandEntries.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "uninstall/UninstallState.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The Uninstall program run as real processes: both stages, silent and with
 // scripted answers, inside a sandbox.
-#include "UninstallSandbox.h"
-#include "omRegistryStore.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Removal entries against a sandbox: environment, registry, INI values,
 // fonts, component registrations and folders.
-#include "ComponentEntries.h"
-#include "EnvironmentEntry.h"
-#include "FolderRoutines.h"
-#include "IniValueEntry.h"
-#include "RegistryEntries.h"
-#include "UninstallSandbox.h"
-#include "UninstallState.h"
+#include "uninstall/ComponentEntries.h"
+#include "uninstall/EnvironmentEntry.h"
+#include "uninstall/FolderRoutines.h"
+#include "uninstall/IniValueEntry.h"
+#include "uninstall/RegistryEntries.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "uninstall/UninstallState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The self-removal script, the clean-up list and the run-once entry.
-#include "SelfRemoval.h"
-#include "UninstallSandbox.h"
-#include "UninstallState.h"
+#include "uninstall/SelfRemoval.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "uninstall/UninstallState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The uninstall sequence run in this process against a sandbox.
-#include "UninstallSandbox.h"
-#include "UninstallSequence.h"
-#include "UninstallState.h"
-#include "Unit1.h"
-#include "omRecordingMessages.h"
-#include "omRegistryStore.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "uninstall/UninstallSequence.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/Unit1.h"
+#include "tests/support/omRecordingMessages.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QDir>
 #include <QFile>

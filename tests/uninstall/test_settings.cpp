@@ -1,6 +1,6 @@
 // The uninstaller's settings file, entry splitting, switches and names.
-#include "Unit1.h"
-#include "UninstallSettings.h"
+#include "uninstall/Unit1.h"
+#include "uninstall/UninstallSettings.h"
 
 #include <QTemporaryDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The start in this process: switches, the settings file's lookup and the
 // first stage's copies.
-#include "UninstallSandbox.h"
-#include "UninstallState.h"
-#include "Unit1.h"
-#include "omRecordingMessages.h"
+#include "tests/uninstall/UninstallSandbox.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/Unit1.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <QDir>
 #include <QFileInfo>

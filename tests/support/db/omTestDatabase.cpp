@@ -1,8 +1,8 @@
-#include "omTestDatabase.h"
+#include "tests/support/db/omTestDatabase.h"
 
 #include <stdexcept>
 
-#include "omDatabaseFiles.h"
+#include "db/omDatabaseFiles.h"
 
 namespace omtest {
 

@@ -1,4 +1,4 @@
-#include "omSmtpServer.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

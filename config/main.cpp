@@ -2,11 +2,13 @@
 #include "config/frmMain.h"
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);

@@ -20,14 +20,19 @@ QString resourceText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
-void runScript(sqlite3 *db, const QString &name)
+void runStatement(sqlite3 *db, const QByteArray &sql, const QString &name = QString())
 {
     char *error = nullptr;
-    if (sqlite3_exec(db, resourceText(name).toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         sqlite3_free(error);
-        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name, message));
+        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name.isEmpty() ? QString::fromUtf8(sql) : name, message));
     }
+}
+
+void runScript(sqlite3 *db, const QString &name)
+{
+    runStatement(db, resourceText(name).toUtf8(), name);
 }
 
 } // namespace
@@ -46,8 +51,10 @@ void createDatabase(const QString &path, bool withDemoData)
     }
     try {
         runScript(db, QStringLiteral("schema.sql"));
-        if (withDemoData)
+        if (withDemoData) {
             runScript(db, QStringLiteral("demo.sql"));
+            runStatement(db, "analyze");   // the planner's statistics of the demo rows
+        }
     } catch (...) {
         sqlite3_close(db);
         QFile::remove(temp);

@@ -6,16 +6,13 @@
 #include "request/frmOpen.h"
 #include "request/frmSplash.h"
 #include "common/omProgramVariant.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
-    // With TZ unset the C library reads /etc/localtime again for every local
-    // time conversion, and the request lists convert a date for each value.
-    // Naming the zone file once keeps the same zone and reads it once.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    omsys::prepareProcessEnvironment();
     RequestApplication app(argc, argv);
     SetProgramVariant(omProgramVariant::RequestClient);
     InstallRequestMailNotifier();

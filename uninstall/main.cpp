@@ -5,6 +5,7 @@
 #include "uninstall/AnsweringMessages.h"
 #include "uninstall/Unit1.h"
 #include "uninstall/UninstallState.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     // The first stage may be gone with the pipes it was started with.
     std::signal(SIGPIPE, SIG_IGN);
     QStringList rawArguments;

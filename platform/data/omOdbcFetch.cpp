@@ -126,8 +126,8 @@ public:
         if (m_full || bytes > kLongestShared)
             return decodeText(data, bytes, wide);
         const QByteArray key = QByteArray::fromRawData(data, bytes);
-        if (key == m_lastKey)
-            return m_last;
+        if (m_lastKey && key == *m_lastKey)
+            return *m_last;
         auto it = m_seen.constFind(key);
         if (it == m_seen.constEnd()) {
             if (m_seen.size() >= kMostShared) {
@@ -136,15 +136,15 @@ public:
             }
             it = m_seen.insert(QByteArray(data, bytes), decodeText(data, bytes, wide));
         }
-        m_lastKey = it.key();
-        m_last = it.value();
-        return m_last;
+        m_lastKey = &it.key();   // valid until the next insert, which sets them again
+        m_last = &it.value();
+        return *m_last;
     }
 
 private:
     QHash<QByteArray, QString> m_seen;
-    QByteArray m_lastKey;                  // the text of the row before, which the next one often repeats
-    QString m_last;
+    const QByteArray *m_lastKey = nullptr; // the text of the row before, which the next one often repeats
+    const QString *m_last = nullptr;
     bool m_full = false;
 };
 

@@ -46,13 +46,18 @@ public:
     {
         m_values.resize(rows);
         m_states.resize(rows, Null);
+        m_fill = m_values.data();
+        m_fillStates = m_states.data();
     }
 
     void squeeze(int rows) override
     {
-        resize(rows);
+        m_values.resize(rows);
+        m_states.resize(rows);
         m_values.squeeze();
         m_states.squeeze();
+        m_fill = m_values.data();
+        m_fillStates = m_states.data();
     }
 
     QVariant value(int row) const override
@@ -93,6 +98,14 @@ public:
         m_states[row] = Stored;
     }
 
+    // A value of a row just added, whose cells are all null yet.
+    void fill(int row, T value)
+    {
+        Q_ASSERT(m_fillStates[row] == Null);
+        m_fill[row] = std::move(value);
+        m_fillStates[row] = Stored;
+    }
+
 private:
     enum State : quint8 { Stored, Null, Aside };
     RowCache::Kind m_kind;
@@ -100,6 +113,8 @@ private:
     QList<T> m_values;                             // QList: grows by moving its memory, not value by value
     QList<quint8> m_states;
     QHash<int, QVariant> m_aside;                  // values of another type than the column's
+    T *m_fill = nullptr;                           // the lists' memory, owned by them alone
+    quint8 *m_fillStates = nullptr;
 };
 
 std::unique_ptr<RowCache::Column> makeColumn(RowCache::Kind kind)
@@ -201,10 +216,9 @@ template <class T>
 void RowCache::store(int row, int column, T value)
 {
     Q_ASSERT(dynamic_cast<TypedColumn<T> *>(m_columns[size_t(column)].get()));
-    static_cast<TypedColumn<T> &>(*m_columns[size_t(column)]).store(row, std::move(value));
+    static_cast<TypedColumn<T> &>(*m_columns[size_t(column)]).fill(row, std::move(value));
 }
 
-void RowCache::storeNull(int row, int column) { m_columns[size_t(column)]->setNull(row); }
 
 template void RowCache::store<int>(int, int, int);
 template void RowCache::store<uint>(int, int, uint);

@@ -38,12 +38,11 @@ public:
     QList<QVariant> row(int row) const;            // the row's cells in column order
     void setRow(int row, const QList<QVariant> &values);   // the first columnCount() values
 
-    // The typed stores the fetch fills a new row with; T is the column's type
-    // (int, uint, qlonglong, qulonglong, double, QDate, QTime, QDateTime,
-    // QString or QByteArray).
+    // The typed stores the fetch fills a row just added with, once per cell;
+    // T is the column's type (int, uint, qlonglong, qulonglong, double,
+    // QDate, QTime, QDateTime, QString or QByteArray).
     template <class T>
     void store(int row, int column, T value);
-    void storeNull(int row, int column);
 
     class Column;
 

@@ -1,10 +1,12 @@
 #include "reports/GridExportWriters.h"
 
+#include "platform/data/omField.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 
 #include <QDir>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 namespace {
 
@@ -39,7 +41,7 @@ QString cellString(const ExportCell &cell, bool formatted)
         return cell.text;
     if (cell.value.isNull())
         return {};
-    return cell.value.toString();
+    return omdata::valueString(cell.value);
 }
 
 // Spreadsheet programs run a cell starting with one of these as a formula;
@@ -65,15 +67,62 @@ QString delimitedField(const QString &raw, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A text file written whole or not at all, its UTF-8 handed to the file in
+// parts of about a megabyte, so that a large export is never held twice.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(const QString &fileName) : m_file(fileName) {}
+
+    // An empty text when the file is open, otherwise what went wrong.
+    QString open() { return m_file.open(QIODevice::WriteOnly) ? QString() : failure(); }
+
+    void append(QStringView text)
+    {
+        const qsizetype used = m_buffer.size();
+        m_buffer.resize(used + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(m_buffer.data() + used, text);
+        m_buffer.resize(end - m_buffer.constData());
+        if (m_buffer.size() >= kPart)
+            flush();
+    }
+
+    // An empty text when the whole file replaced the old one, otherwise what
+    // went wrong; the old file is then left as it was.
+    QString commit()
+    {
+        flush();
+        return !m_failed && m_file.commit() ? QString() : failure();
+    }
+
+private:
+    static constexpr qsizetype kPart = 1 << 20;
+
+    void flush()
+    {
+        if (!m_failed && m_file.write(m_buffer) != m_buffer.size())
+            m_failed = true;
+        m_buffer.clear();
+    }
+
+    QString failure() const
+    {
+        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
+    }
+
+    QSaveFile m_file;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
 QString commitText(const QString &fileName, const QString &content)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    return {};
+    TextFileWriter file(fileName);
+    QString error = file.open();
+    if (!error.isEmpty())
+        return error;
+    file.append(content);
+    return file.commit();
 }
 
 QString htmlCell(const QString &text)
@@ -106,22 +155,35 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
+    TextFileWriter file(fileName);
+    const QString error = file.open();
+    if (!error.isEmpty())
+        return error;
     // UTF-8 with a byte-order mark, so that spreadsheet programs read accents right
-    QString out = QStringLiteral("\uFEFF");
-    auto line = [&](const QStringList &fields) {
-        QStringList parts;
-        for (const QString &f : fields)
-            parts.append(delimitedField(f, separator));
-        out += parts.join(separator) + QStringLiteral("\r\n");
+    file.append(u"\uFEFF");
+    QString line;
+    bool first = true;
+    const auto field = [&](const QString &text) {
+        if (!first)
+            line += separator;
+        first = false;
+        line += delimitedField(text, separator);
     };
-    line(table.captions);
+    const auto endLine = [&] {
+        line += QStringLiteral("\r\n");
+        file.append(line);
+        line.clear();
+        first = true;
+    };
+    for (const QString &caption : table.captions)
+        field(caption);
+    endLine();
     for (const auto &row : table.rows) {
-        QStringList fields;
         for (const ExportCell &cell : row)
-            fields.append(cellString(cell, formatted));
-        line(fields);
+            field(cellString(cell, formatted));
+        endLine();
     }
-    return commitText(fileName, out);
+    return file.commit();
 }
 
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)

@@ -22,7 +22,7 @@ namespace {
 using Kind = RowCache::Kind;
 
 constexpr SQLULEN kBlockRows = 256;        // rows per fetch where blocks are possible
-constexpr SQLULEN kLongestSizedText = 250;  // characters; a text column up to this size is bound whole
+constexpr SQLULEN kLongestSizedText = 1000; // characters; a text column up to this size is bound whole
 constexpr SQLULEN kLongTextPart = 1000;     // characters of a longer text bound; the rest is read in parts
 constexpr qsizetype kLongestShared = 128;  // bytes; shorter texts repeated down a column share one copy
 constexpr int kMostShared = 512;           // distinct texts a column shares before it stops trying
@@ -178,6 +178,7 @@ private:
 
 struct ColumnPlan {
     Kind kind = Kind::Bytes;
+    SQLULEN size = 0;                  // the column's size as the driver describes it
     SQLSMALLINT cType = SQL_C_BINARY;
     bool bound = false;
     SQLLEN width = 0;                  // bytes of one value in the bound buffer
@@ -186,12 +187,11 @@ struct ColumnPlan {
     TextSharing sharing;
 };
 
-// Which columns are bound and how: fixed-size values always; texts when the
-// driver can read a bound one again, whole when their column is short, else
-// a first part, so that only a longer text costs a second read, in parts;
-// binaries are read in parts. A driver that reads unbound columns only after
-// the last bound one has every column after the first unbound one read in
-// parts.
+// Which columns are bound and how: fixed-size values always; texts of a
+// known short size whole, longer texts by a first part when the driver can
+// read a bound value again; binaries and the other texts in parts. A driver
+// that reads unbound columns only after the last bound one has every column
+// after the first unbound one read in parts.
 std::vector<ColumnPlan> planColumns(SQLHSTMT stmt, SQLSMALLINT count, const OdbcDriverTraits &driver)
 {
     std::vector<ColumnPlan> plan(static_cast<size_t>(count));
@@ -204,9 +204,11 @@ std::vector<ColumnPlan> planColumns(SQLHSTMT stmt, SQLSMALLINT count, const Odbc
         check(SQLColAttribute(stmt, c + 1, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &unsignedFlag), stmt, "describe");
         ColumnPlan &p = plan[c];
         p.kind = kindOf(sqlType, unsignedFlag == SQL_FALSE);
+        p.size = size;
         std::tie(p.cType, p.width) = cTypeOf(p.kind, driver.wideText);
-        if (p.kind == Kind::Text && driver.getDataBound) {
-            const SQLULEN characters = size > 0 && size <= kLongestSizedText ? size : kLongTextPart;
+        const bool sized = size > 0 && size <= kLongestSizedText;
+        if (p.kind == Kind::Text && (sized || driver.getDataBound)) {
+            const SQLULEN characters = sized ? size : kLongTextPart;
             p.width = driver.wideText ? SQLLEN((characters * 2 + 1) * sizeof(char16_t)) : SQLLEN(characters * 4 + 1);
         }
         p.bound = p.width > 0 && (driver.getDataAnyColumn || !unboundSeen);
@@ -242,15 +244,13 @@ private:
 class RowReader {
 public:
     RowReader(SQLHSTMT stmt, const OdbcDriverTraits &driver, std::vector<ColumnPlan> &plan, RowCache &cache)
-        : m_stmt(stmt), m_wide(driver.wideText), m_plan(plan), m_cache(cache)
+        : m_stmt(stmt), m_wide(driver.wideText), m_reread(driver.getDataBound), m_plan(plan), m_cache(cache)
     {
     }
 
     // Stores row i of the fetched block as the cache's next row.
-    void read(SQLULEN i, SQLULEN blockRows)
+    void read(SQLULEN i)
     {
-        if (blockRows > 1 && needsGetData(i))
-            check(SQLSetPos(m_stmt, SQLSETPOSIROW(i + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), m_stmt, "position");
         const int row = m_cache.appendRow();
         for (size_t c = 0; c < m_plan.size(); ++c) {
             ColumnPlan &p = m_plan[c];
@@ -261,10 +261,14 @@ public:
             const SQLLEN length = p.indicators[i];
             if (length == SQL_NULL_DATA)
                 continue;
-            if (isCutShort(p, length))
-                readUnbound(row, int(c), p);
-            else
+            if (!isCutShort(p, length)) {
                 store(row, int(c), p, p.buffer.data() + i * SQLULEN(p.width), length);
+            } else if (m_reread) {
+                readUnbound(row, int(c), p);
+            } else {
+                throw DatabaseError(QStringLiteral("A text in column %1 is longer than the column's size of %2 characters, "
+                                                   "and the database driver cannot read it whole").arg(c + 1).arg(p.size));
+            }
         }
     }
 
@@ -273,12 +277,6 @@ private:
     {
         const SQLLEN terminator = m_wide ? SQLLEN(sizeof(char16_t)) : 1;
         return p.kind == Kind::Text && (length == SQL_NO_TOTAL || length > p.width - terminator);
-    }
-
-    bool needsGetData(SQLULEN i) const
-    {
-        return std::any_of(m_plan.begin(), m_plan.end(),
-                           [&](const ColumnPlan &p) { return !p.bound || (p.indicators[i] != SQL_NULL_DATA && isCutShort(p, p.indicators[i])); });
     }
 
     void store(int row, int column, ColumnPlan &p, const char *data, SQLLEN length)
@@ -367,6 +365,7 @@ private:
 
     SQLHSTMT m_stmt;
     bool m_wide;
+    bool m_reread;                     // a text longer than its buffer is read again
     std::vector<ColumnPlan> &m_plan;
     RowCache &m_cache;
     DateTimes m_dateTimes;
@@ -394,10 +393,9 @@ bool listsWideTypes(SQLHDBC dbc)
     return wide;
 }
 
-template <class T>
-T infoValue(SQLHDBC dbc, SQLUSMALLINT item)
+SQLUINTEGER infoValue(SQLHDBC dbc, SQLUSMALLINT item)
 {
-    T value = 0;
+    SQLUINTEGER value = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(dbc, item, &value, sizeof value, nullptr))) {
         qCWarning(lcDataFetch).noquote() << "Asking the driver for information" << item << ":"
                                          << diagnostics(SQL_HANDLE_DBC, dbc);
@@ -411,13 +409,11 @@ T infoValue(SQLHDBC dbc, SQLUSMALLINT item)
 OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle)
 {
     const SQLHDBC dbc = odbcHandle(connectionHandle);
-    const auto getData = infoValue<SQLUINTEGER>(dbc, SQL_GETDATA_EXTENSIONS);
-    const auto forwardOnly = infoValue<SQLUINTEGER>(dbc, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1);
+    const SQLUINTEGER getData = infoValue(dbc, SQL_GETDATA_EXTENSIONS);
     OdbcDriverTraits traits;
     traits.wideText = listsWideTypes(dbc);
     traits.getDataAnyColumn = getData & SQL_GD_ANY_COLUMN;
     traits.getDataBound = getData & SQL_GD_BOUND;
-    traits.getDataBlock = (getData & SQL_GD_BLOCK) && (forwardOnly & SQL_CA1_POS_POSITION);
     return traits;
 }
 
@@ -432,12 +428,13 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
         kinds.push_back(p.kind);
     cache.reset(kinds);
 
-    // Blocks of rows need no positioning when every value is bound and none
-    // can be too long for its buffer; otherwise only a driver that reads a
-    // row of a block can take them.
-    const bool getsData = std::any_of(plan.begin(), plan.end(),
-                                      [](const ColumnPlan &p) { return !p.bound || p.kind == Kind::Text; });
-    SQLULEN blockRows = !getsData || driver.getDataBlock ? kBlockRows : 1;
+    // Rows come in blocks when every value comes bound and none is read a
+    // second time: a value read with SQLGetData belongs to the row the cursor
+    // is on, the last of the block.
+    const bool readsAgain = std::any_of(plan.begin(), plan.end(), [&](const ColumnPlan &p) {
+        return !p.bound || (p.kind == Kind::Text && driver.getDataBound);
+    });
+    SQLULEN blockRows = readsAgain ? 1 : kBlockRows;
     SQLULEN fetched = 0;
     std::vector<SQLUSMALLINT> status;
     const StatementRestore restore(stmt);
@@ -471,7 +468,7 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
                 continue;
             if (status[i] == SQL_ROW_ERROR)
                 check(SQL_ERROR, stmt, "fetch");
-            reader.read(i, blockRows);
+            reader.read(i);
         }
     }
     cache.squeeze();

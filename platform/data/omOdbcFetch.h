@@ -2,7 +2,7 @@
 // Reading a result set through the ODBC API straight into a row cache:
 // columns bound by type, text in the width the driver keeps it in, long
 // values read in parts only as long as they are, and rows fetched in blocks
-// wherever the result allows it.
+// wherever no value may have to be read a second time.
 #include <QVariant>
 
 namespace omdata {
@@ -14,7 +14,6 @@ struct OdbcDriverTraits {
     bool wideText = false;           // it lists wide character types: text is asked for as UTF-16, else as UTF-8
     bool getDataAnyColumn = false;   // SQLGetData reads any unbound column, not only those after the last bound one
     bool getDataBound = false;       // ... bound columns too, so a text longer than its buffer is read again
-    bool getDataBlock = false;       // ... any row of a block, once the cursor is positioned on it
 };
 
 // Asks the driver of an open connection; connectionHandle is the handle Qt's
@@ -26,7 +25,8 @@ OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle);
 // (the handle Qt's ODBC result gives, QSqlResult::handle()), into cache,
 // which is reset to the result's columns. The statement's bindings and block
 // size are given back as they were. Throws DatabaseError with the driver's
-// message when reading fails.
+// message when reading fails, and when a text is longer than its column's
+// size and the driver cannot read it again.
 void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driver, RowCache &cache);
 
 } // namespace omdata

@@ -1,5 +1,7 @@
 #include "platform/settings/omIniFile.h"
 
+#include "platform/sys/omFileOwner.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -59,10 +61,15 @@ bool hasLineBreak(const QString &s)
 IniFile::IniFile(const QString &path) : path_(path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        load(file.readAll());
+}
+
+IniFile::IniFile(const QString &path, const QByteArray &contents) : path_(path) { load(contents); }
+
+void IniFile::load(const QByteArray &bytes)
+{
     existed_ = true;
-    const QByteArray bytes = file.readAll();
     // Files from older tools may be in a single-byte code page: read what is
     // not valid UTF-8 as Latin-1, so a save gives every byte back.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -213,6 +220,8 @@ bool IniFile::save(QString *error)
     // A Latin-1 file stays Latin-1 while every character fits.
     const bool latin1 = latin1_ && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
     const QByteArray data = latin1 ? text.toLatin1() : text.toUtf8();
+    if (!keepOwner(file, path_))
+        return fail(QStringLiteral("Cannot give \"%1\" back to its owner.").arg(path_));
     if (file.write(data) != data.size() || !file.commit())
         return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, file.errorString()));
     existed_ = true;

@@ -224,8 +224,10 @@ TEST(UninstallProgram, OnlyTheTestsBuildReadsTheSandboxVariables)
         EXPECT_EQ(box.events(), c.events) << c.name;
     }
 
-    for (const char *name : {"OM_UNINSTALL_HOME", "OM_UNINSTALL_TEMP", "OM_UNINSTALL_REGISTRY", "OM_UNINSTALL_TOOLS",
-                             "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG", "OM_UNINSTALL_ADMIN"})
+    const char *const sandboxVariables[] = {"OM_UNINSTALL_HOME",    "OM_UNINSTALL_TEMP",    "OM_UNINSTALL_REGISTRY",
+                                            "OM_UNINSTALL_TOOLS",   "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG",
+                                            "OM_UNINSTALL_ADMIN"};
+    for (const char *name : sandboxVariables)
         qputenv(name, name == QByteArray("OM_UNINSTALL_ADMIN") ? "1" : "/sandbox/x");
     const TUninstallSystem shipped = TUninstallSystem::fromEnvironment();
     const TUninstallSystem sandboxed = TUninstallSystem::fromEnvironment(true);
@@ -244,8 +246,7 @@ TEST(UninstallProgram, OnlyTheTestsBuildReadsTheSandboxVariables)
             EXPECT_EQ(args.contains(QString::fromLatin1(name) + "="), sandbox) << name;
         EXPECT_FALSE(args.contains("OM_UNINSTALL_ADMIN"));
     }
-    for (const char *name : {"OM_UNINSTALL_HOME", "OM_UNINSTALL_TEMP", "OM_UNINSTALL_REGISTRY", "OM_UNINSTALL_TOOLS",
-                             "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG", "OM_UNINSTALL_ADMIN"})
+    for (const char *name : sandboxVariables)
         qunsetenv(name);
 }
 

@@ -12,6 +12,7 @@
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
 #include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,8 @@ void forEachEntry(const QString &section, bool lastToFirst, const std::function<
         try {
             if (!run(entry))
                 return;
+        } catch (const omui::ProgramEnd &) {
+            throw;
         } catch (const std::exception &e) {
             qCWarning(lcUninstall) << "An entry of" << section << "failed:" << e.what();
         }

@@ -1,7 +1,8 @@
 #include "reports/RBuilderExchange.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -85,7 +86,7 @@ QStringList readExchangeLines(const QString &fileName)
 
 void writeExchangeFile(const QString &fileName, const QString &text)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(encodeExchangeText(text)) < 0 || !f.commit())
-        throw std::runtime_error(fileError(QStringLiteral("Cannot write"), fileName, f.errorString()).toStdString());
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, encodeExchangeText(text), &error))
+        throw std::runtime_error(fileError(QStringLiteral("Cannot write"), fileName, error).toStdString());
 }

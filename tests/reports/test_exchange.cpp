@@ -1,8 +1,12 @@
 // Exchange files: header values, encodings, export, import and round trips.
 #include "reports/RBuilderExchange.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace omtest;
 
@@ -220,4 +224,21 @@ TEST_F(ReportsTest, FailedExportIsShownAndNoFileAppears)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot write")) << messages.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(dialogs.answer));
+}
+
+TEST_F(ReportsTest, ExportOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    addReport("Costs", "Requests", QString(3000, QLatin1Char('c')));
+    addReport("Work Orders", "WO", QString(30000, QLatin1Char('w')));
+    createBuilder();
+    dialogs.answer = tempFile("all.xrtm");
+    writeBytes(dialogs.answer, "old bundle");
+    {
+        omtest::FileSizeLimit full(1000);
+        rb->ExportAllReportsToFile1Click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Cannot write " + dialogs.answer + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readBytes(dialogs.answer), "old bundle");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.xrtm"});
 }

@@ -66,7 +66,9 @@ QByteArray encodeExchangeText(const QString &text)
     QStringEncoder ansi(kAnsi);
     if (ansi.isValid()) {
         const QByteArray bytes = ansi.encode(text);
-        if (!ansi.hasError() && QStringDecoder(kAnsi).decode(bytes) == text)
+        // Windows-1252 bytes can look like a byte-order mark or like UTF-8,
+        // and would then be read as something else.
+        if (!ansi.hasError() && decodeExchangeText(bytes) == text)
             return bytes;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

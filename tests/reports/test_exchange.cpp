@@ -57,6 +57,38 @@ TEST(ExchangeEncoding, MarksChooseTheEncodingAndPlainBytesAreReadSensibly)
     EXPECT_EQ(encodeExchangeText(wide), QByteArray("\xEF\xBB\xBF") + wide.toUtf8());
 }
 
+namespace {
+
+struct EncodingCase {
+    const char *name;
+    QString text;
+    bool ansi;   // written as Windows-1252 without a mark
+};
+void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+
+class ExchangeRoundTrip : public ::testing::TestWithParam<EncodingCase> {};
+
+}  // namespace
+
+TEST_P(ExchangeRoundTrip, TextReadsBackAsWritten)
+{
+    const EncodingCase &c = GetParam();
+    const QByteArray bytes = encodeExchangeText(c.text);
+    EXPECT_EQ(decodeExchangeText(bytes), c.text);
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !c.ansi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExchangeRoundTrip,
+    ::testing::Values(EncodingCase{"Accents", QStringLiteral("ReportName = Caf\u00e9 \u20ac"), true},
+                      EncodingCase{"AnsiThatIsAlsoUtf8", QStringLiteral("ReportName = \u00c3\u00a9cole"), false},
+                      EncodingCase{"Utf8MarkLookalike", QStringLiteral("\u00ef\u00bb\u00bfReportName = A"), false},
+                      EncodingCase{"Utf16MarkLookalike", QStringLiteral("\u00ff\u00feReportName = A"), false},
+                      EncodingCase{"Utf16BigEndianMarkLookalike", QStringLiteral("\u00fe\u00ffReportName = A"), false},
+                      EncodingCase{"OutsideWindows1252", QStringLiteral("\u65e5\u672c"), false},
+                      EncodingCase{"LeadingMarkCharacter", QStringLiteral("\ufeffReportName = A"), false}),
+    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
+
 TEST_F(ReportsTest, ImportReadsHeadersAnywhereAndDropsEmptyLines)
 {
     addReport("Seed", "A", "x");

@@ -247,6 +247,42 @@ TEST_F(ReportsTest, ExportToFolderSkipsVarnholdAndKeepsNamesInsideTheFolder)
     EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"), "ReportName = ../Escape/Me\r\nReportGroup = Requests\r\ne\r\n");
 }
 
+TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWritten)
+{
+    addReport("Costs", "A", "costs a");
+    addReport("Costs", "B", "costs b");
+    addReport("A/B", "G", "slash");
+    addReport("A_B", "G", "underscore");
+    addReport("Q", "A", "upper");
+    addReport("q", "C", "lower");        // the same file name where letter case is ignored
+    addReport("Y/", "G", "slash again");
+    addReport("Y_", "", "no group");
+    addReport("Dup", "D", "first");
+    addReport("Dup", "D", "second");   // not told apart from the first: neither is written
+    createBuilder();
+    dialogs.answer = tempFile("out");
+    ASSERT_TRUE(QDir().mkpath(dialogs.answer));
+    rb->btnExportAllClick();
+    EXPECT_EQ(messages.texts(), QStringList{"Finished: 8 Reports exported."});
+    const struct { const char *file, *name, *text; } expected[] = {
+        {"A_B.rtm", "A/B", "slash"},
+        {"A_B (G).rtm", "A_B", "underscore"},
+        {"Costs.rtm", "Costs", "costs a"},
+        {"Costs (B).rtm", "Costs", "costs b"},
+        {"Q.rtm", "Q", "upper"},
+        {"q (C).rtm", "q", "lower"},
+        {"Y_.rtm", "Y/", "slash again"},
+        {"Y_ (2).rtm", "Y_", "no group"},
+    };
+    QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), int(std::size(expected))) << files.join(", ").toStdString();
+    for (const auto &e : expected)
+        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = ") + e.name + "\r\n"))
+            << e.file;
+    for (const auto &e : expected)
+        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).endsWith(QByteArray(e.text) + "\r\n")) << e.file;
+}
+
 TEST_F(ReportsTest, FailedExportIsShownAndNoFileAppears)
 {
     addReport("Costs", "Requests", "c");

@@ -1,12 +1,11 @@
 #include "platform/registry/omRegistryStore.h"
 
-#include "platform/sys/omFileOwner.h"
+#include "platform/folders/omWholeFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -167,19 +166,9 @@ bool Store::commit()
 {
     if (!valid_)
         return false;
-    QSaveFile file(path_);
-    const QByteArray data = QJsonDocument(top_->toJson()).toJson();
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, file.errorString());
-        return false;
-    }
-    // Rewritten by the superuser, the file stays its owner's.
-    if (!omsys::keepOwner(file, path_)) {
-        error_ = QStringLiteral("Cannot give the registry file \"%1\" back to its owner.").arg(path_);
-        return false;
-    }
-    if (file.write(data) != data.size() || !file.commit()) {
-        error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, file.errorString());
+    QString why;
+    if (!omfolders::writeWholeFile(path_, QJsonDocument(top_->toJson()).toJson(), &why)) {
+        error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, why);
         return false;
     }
     return true;

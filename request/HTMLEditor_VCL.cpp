@@ -7,6 +7,7 @@
 #include "request/NotesHtml.h"
 #include "request/frmOpenSpelling.h"
 #include "platform/ui/omCursor.h"
+#include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/ui/omMessages.h"
@@ -30,7 +31,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -180,7 +180,7 @@ QString THTMLEditor_VCL::SourceHtml() const
     if (ds && ds.dataSet->active())
         if (const omdata::Field *f = ds.dataSet->findField(ds.field))
             return f->asString();
-    return Source->toHtml();
+    return omhtml::notesHtml(Source);
 }
 
 void THTMLEditor_VCL::LoadEditor()
@@ -229,11 +229,12 @@ void THTMLEditor_VCL::SaveToSource()
     try {
         if (ds.dataSet->state() == omdata::DataSetState::Browse)
             ds.dataSet->edit();
-        const QString html = CleanEditorHtml(HtmlEditor1->outerHtml());
-        Source->setHtml(html);
+        // The box keeps the check boxes, as when the requester edits it there.
+        omhtml::setNotesHtml(Source, CleanEditorHtml(HtmlEditor1->outerHtml()));
+        const QString stored = omhtml::notesHtml(Source);
         omdata::Field &f = ds.dataSet->fieldByName(ds.field);
-        if (f.asString() != Source->toHtml())
-            f.setValue(Source->toHtml());
+        if (f.asString() != stored)
+            f.setValue(stored);
         Source->document()->setModified(HtmlEditor1->isModified());
         QTextCursor start(Source->document());
         Source->setTextCursor(start);
@@ -454,10 +455,10 @@ QTextEdit *THTMLEditor_VCL::DocumentEditor() const
 
 bool THTMLEditor_VCL::writeFile(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DocumentEditor()->toHtml().toUtf8()) < 0 || !file.commit()) {
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, omhtml::notesHtml(DocumentEditor()).toUtf8(), &error)) {
         omui::showMessage(QStringLiteral("Save As"),
-                          QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()),
+                          QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, error),
                           omui::Icon::Error);
         return false;
     }

@@ -140,7 +140,7 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
 {
     NotesSpelling spelling(&window);
     spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
-                                QStringLiteral("Ann Smith"));
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
     NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
     dm->sqlRequests->close();
     dm->sqlRequests->open();   // a load of the notes

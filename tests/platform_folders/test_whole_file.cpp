@@ -22,6 +22,11 @@ struct WholeFileCase {
     int cause;             // errno of the failure
 };
 
+void PrintTo(const WholeFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class WholeFile : public ::testing::TestWithParam<WholeFileCase> {};
 
 TEST_P(WholeFile, ReplacesTheFileOnlyWhenAllOfItIsWritten)

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
+#include <QToolButton>
+#include <QTest>
 
 namespace {
 
@@ -190,6 +192,35 @@ TEST_F(EditorWindowTest, CheckboxButtonInsertsOneBoxOrATableOfTheSelectedLines)
     EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2610"));
     EXPECT_TRUE(window.HtmlEditor1->toggleCheckboxAt(table->cellAt(0, 0).firstPosition()));
     EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2611"));
+}
+
+TEST_F(EditorWindowTest, TheCheckboxEditShowsItsButtonAndItsButtonOrEnterInsertsTheBox)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    window.HtmlEditor1->setOuterHtml(QString());
+    auto *action = window.findChild<QAction *>(QStringLiteral("cbAddCheckButton"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->icon().isNull());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : window.cbAddCheck->findChildren<QToolButton *>())
+        if (b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    const QImage drawn = button->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            colours.insert(drawn.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "the button draws nothing";
+
+    window.cbAddCheck->setText(QStringLiteral("Check oil"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(plain().startsWith(QStringLiteral("\u2610 Check oil"))) << plain().toStdString();
+
+    window.cbAddCheck->setText(QStringLiteral("Drain tank"));
+    QTest::keyClick(window.cbAddCheck, Qt::Key_Return);
+    EXPECT_TRUE(plain().contains(QStringLiteral("\u2610 Drain tank"))) << plain().toStdString();
 }
 
 TEST_F(EditorWindowTest, ImagesAreLinkedEmbeddedOrSetAsBackground)

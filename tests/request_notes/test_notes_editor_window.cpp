@@ -1,6 +1,7 @@
 #include "request/AddImageForm.h"
 #include "request/HTMLEditor_VCL.h"
 #include "platform/htmledit/omHtmlElements.h"
+#include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +24,9 @@
 #include <QTextTable>
 #include <QToolButton>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -143,6 +148,31 @@ TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWind
     EXPECT_FALSE(window.FormCloseQuery());   // a failed write is reported and keeps the window
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("could not be written")));
+}
+
+TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"));
+    ASSERT_TRUE(window.HtFileSaveAs1Execute());
+    QFile saved(saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = saved.readAll();
+    saved.close();
+    EXPECT_TRUE(first.contains("<input type=\"checkbox\" checked> Valve shut")) << first.toStdString();
+
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>%1</p>").arg(QString(5000, QLatin1Char('x'))));
+    {
+        omtest::FileSizeLimit full(first.size() + 100);   // the disk fills up part-way
+        EXPECT_FALSE(window.HtFileSaveAs1Execute());
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << messages.shown.first().text.toStdString();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.htm"});
 }
 
 TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)

@@ -143,8 +143,44 @@ TEST_F(RequestMailTest, HtmlBodyListsTheRequestWithTypedValuesEscaped)
     EXPECT_EQ(items[9], QStringLiteral("Reference: WO-1"));
     EXPECT_EQ(items[10], QStringLiteral("Service: Repair"));
     EXPECT_EQ(items[11], QStringLiteral("Detail Notes: "));
-    EXPECT_EQ(items[12], QStringLiteral("Leaks &lt;b&gt;badly&lt;/b&gt;\r\nsince Monday"));
+    EXPECT_EQ(items[12], QStringLiteral("Leaks &lt;b&gt;badly&lt;/b&gt;"));
+    EXPECT_EQ(items[13], QStringLiteral("since Monday"));
 }
+
+struct NotesLinesCase {
+    const char *name;
+    const char *notes;
+    const char *html;   // the notes as the HTML body ends
+};
+
+void PrintTo(const NotesLinesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HtmlNotesLines : public ::testing::TestWithParam<NotesLinesCase> {};
+
+TEST_P(HtmlNotesLines, EveryLineBreakOfTheNotesIsKept)
+{
+    RequestNotification r = sampleRequest();
+    r.notesText = QString::fromUtf8(GetParam().notes);
+    const QString html = RequestMailBody(r, true, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("Detail Notes: <br>") + QString::fromUtf8(GetParam().html) + "<br>"))
+        << html.toStdString();
+    // The plain-text body keeps the notes as they are.
+    EXPECT_TRUE(RequestMailBody(r, false, QDateTime()).endsWith(r.notesText + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, HtmlNotesLines,
+    ::testing::Values(NotesLinesCase{"OneLine", "Leaks badly", "Leaks badly"},
+                      NotesLinesCase{"LineFeeds", "Leaks\nsince Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"CarriageReturnLineFeeds", "Leaks\r\nsince\r\nMonday", "Leaks<br>since<br>Monday"},
+                      NotesLinesCase{"CarriageReturns", "Leaks\rsince Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"EmptyLinesKept", "Leaks\n\n\nsince Monday", "Leaks<br><br><br>since Monday"},
+                      NotesLinesCase{"ParagraphSeparator", "Leaks\u2029since Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"MarkupEscaped", "a < b\n& c", "a &lt; b<br>&amp; c"}),
+    [](const ::testing::TestParamInfo<NotesLinesCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RequestMailTest, PlainBodyLeavesOutEmptyItems)
 {

@@ -2,6 +2,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/AppInfo.h"
+#include "request/MailConversation.h"
 #include "request/RequestEmailDM.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 namespace omtest {
 namespace {
@@ -239,6 +243,48 @@ TEST_F(RequestMailTest, RefusedSendShowsTheErrorAndTheConversationAndReturnsFals
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(server.takeMessages(1, 300).isEmpty());
 }
+
+struct ConversationCloseCase {
+    const char *name;
+    std::function<void(QWidget &window)> close;
+};
+
+void PrintTo(const ConversationCloseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConversationWindowCloses : public ::testing::TestWithParam<ConversationCloseCase> {};
+
+TEST_P(ConversationWindowCloses, ByEscOrItsCloseButton)
+{
+    QPointer<QWidget> window = ShowMailConversation(QStringLiteral("250 OK\n550 refused"));
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isActiveWindow()) << "Esc would go to another window";
+    GetParam().close(*window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window && window->isVisible());
+    delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ConversationWindowCloses,
+    ::testing::Values(
+        ConversationCloseCase{"EscInTheConversation",
+                              [](QWidget &w) {
+                                  QTest::keyClick(w.findChild<QPlainTextEdit *>(QStringLiteral("memoConversation")),
+                                                  Qt::Key_Escape);
+                              }},
+        ConversationCloseCase{"EscOnTheWindow", [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        ConversationCloseCase{"CloseButton",
+                              [](QWidget &w) {
+                                  auto *close = w.findChild<QPushButton *>(QStringLiteral("btnClose"));
+                                  ASSERT_NE(close, nullptr);
+                                  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+                                  close->click();
+                              }}),
+    [](const ::testing::TestParamInfo<ConversationCloseCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
 {

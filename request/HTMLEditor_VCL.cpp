@@ -44,6 +44,13 @@ QPointer<THTMLEditor_VCL> HTMLEditor_VCL;
 namespace {
 const QString kEmptyNotes = QStringLiteral("<p>&nbsp;</p>");
 const QString kCaption = QStringLiteral("KRN HTML Editor");
+// The tool-bar actions that change the document.
+const char *const kEditingTools[] = {
+    "sbNew", "sbOpen", "sbSave", "sbCut", "sbPaste", "sbPasteImage", "sbUndo", "sbRedo", "sbBold", "sbItalic",
+    "sbUnderline", "sbStrikeout", "sbSubScript", "sbSuperScript", "sbBullets", "sbBulletNumbers",
+    "sbDecreaseIndent", "sbIncreaseIndent", "sbAlignLeft", "sbAlignCenter", "sbAlignRight", "sbAlignFull", "sbSpell",
+    "sbAddRow", "sbDeleteRow", "sbInsertColumn", "sbDeleteColumn", "sbIncreaseColSpan", "sbDecreaseColSpan",
+    "sbMergeCells", "HtTextColorCombo1", "HtBgColorCombo1", "sbAddChar", "sbAddURL", "sbAddImage2"};
 }  // namespace
 
 QString NotesSizeText(const QString &html)
@@ -164,11 +171,14 @@ void THTMLEditor_VCL::ApplyEditorSettings()
             HtFontCombo1->setCurrentFont(QFont(AppInfo.MemoFont));
         HtFontSizeCombo1->setCurrentIndex(HtFontSizeCombo1->findText(QString::number(AppInfo.MemoFontSize)));
     }
+    // A read-only viewer offers nothing that changes the document: reading,
+    // copying, finding, printing and saving a copy to a file stay.
     const bool editable = !HtmlEditor1->isReadOnly();
-    for (const char *name : {"sbSpell", "sbSave", "sbOpen", "sbMergeCells", "sbAddImage2"})
+    for (const char *name : kEditingTools)
         if (QAction *a = findChild<QAction *>(QLatin1String(name)))
             a->setEnabled(editable);
-    cbAddCheck->setEnabled(editable);
+    for (QWidget *w : QList<QWidget *>{cbAddCheck, HtAddTableCombo1, HtFontCombo1, HtFontSizeCombo1, cbEditRawHTML})
+        w->setEnabled(editable);
 }
 
 QString THTMLEditor_VCL::SourceHtml() const

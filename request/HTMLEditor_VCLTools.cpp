@@ -299,6 +299,14 @@ void THTMLEditor_VCL::buildToolBars()
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
     connect(save, &QAction::triggered, this, &THTMLEditor_VCL::HtFileSave1Execute);
+
+    // Esc closes the window the way its close box does.
+    QAction *closeWindow = new QAction(QStringLiteral("Close"), this);
+    closeWindow->setObjectName(QStringLiteral("actCloseWindow"));
+    closeWindow->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeWindow);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
 }
 
 void THTMLEditor_VCL::buildStatusBar()

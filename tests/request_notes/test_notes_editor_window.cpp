@@ -10,18 +10,22 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTest>
 
@@ -88,6 +92,66 @@ TEST_F(EditorWindowTest, AReadOnlyViewerDisablesEditingAndClosesWithoutAsking)
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_FALSE(enabled("sbPrint"));
 }
+
+TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, false);
+    window.LoadEditor();
+    const std::pair<const char *, bool> tools[] = {
+        {"sbNew", false},          {"sbCut", false},           {"sbPaste", false},        {"sbUndo", false},
+        {"sbBold", false},         {"sbStrikeout", false},     {"sbBullets", false},      {"sbIncreaseIndent", false},
+        {"sbAlignCenter", false},  {"sbAddRow", false},        {"HtTextColorCombo1", false}, {"sbAddChar", false},
+        {"sbAddURL", false},       {"sbCopy", true},           {"sbFind", true},          {"sbSaveAs", true},
+        {"sbPrintPreview", true}};
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_EQ(enabled(name), inViewer) << name;
+    for (QWidget *w : QList<QWidget *>{window.HtFontCombo1, window.HtFontSizeCombo1, window.HtAddTableCombo1,
+                                       window.cbEditRawHTML})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(window.bSearchAndHighlight->isEnabled());
+    EXPECT_TRUE(window.TrackBar1->isEnabled());
+    QTest::mouseClick(window.RzToolbar1->widgetForAction(window.findChild<QAction *>(QStringLiteral("sbNew"))),
+                      Qt::LeftButton);
+    EXPECT_EQ(plain(), "Staff notes");
+
+    window.SetupHTMLEditor(&source, true);
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(window.cbEditRawHTML->isEnabled());
+}
+
+struct EscCase {
+    const char *name;
+    bool allowEdit;
+    QStringList questions;   // asked before the window closes
+};
+
+void PrintTo(const EscCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditorEscTest : public EditorWindowTest, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EditorEscTest, EscClosesTheWindowAsItsCloseBoxDoes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, GetParam().allowEdit);
+    window.LoadEditor();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    messages.answers = {omui::Button::No};
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(messages.texts().join('|').toStdString(), GetParam().questions.join('|').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EditorEscTest,
+    ::testing::Values(EscCase{"ReadOnlyViewer", false, {}},
+                      EscCase{"EditorAsksAboutSaving", true, {QStringLiteral("Do you want to save your changes?")}}),
+    [](const ::testing::TestParamInfo<EscCase> &info) { return std::string(info.param.name); });
 
 TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
 {

@@ -26,34 +26,6 @@ int contrastWith(const QImage &image, const QColor &background)
 
 constexpr int kVisible = 60;
 
-}  // namespace
-
-TEST(ThemeCheckBoxes, AnUntickedBoxStandsOutFromItsBackgroundInEveryTheme)
-{
-    const QStringList themes = AvailableThemes() << QStringLiteral("Windows");
-    for (const QString &theme : themes) {
-        SCOPED_TRACE(theme.toStdString());
-        ApplyTheme(theme);
-
-        QListWidget list;
-        list.resize(160, 60);
-        auto *item = new QListWidgetItem(QString(), &list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        list.show();
-        EXPECT_GE(contrastWith(list.viewport()->grab().toImage(), list.palette().color(QPalette::Base)), kVisible)
-            << "item view";
-
-        QCheckBox box;
-        box.resize(box.sizeHint());
-        box.show();
-        EXPECT_GE(contrastWith(box.grab().toImage(), box.palette().color(QPalette::Window)), kVisible) << "check box";
-    }
-    ApplyStandardLook();
-}
-
-namespace {
-
 // How far the darkest or lightest pixel inside the button's frame is from
 // what the button is drawn on: the strength of its caption.
 int captionContrast(QAbstractButton &button, QPalette::ColorRole ground)
@@ -63,32 +35,52 @@ int captionContrast(QAbstractButton &button, QPalette::ColorRole ground)
     return contrastWith(inside, button.palette().color(button.isEnabled() ? QPalette::Active : QPalette::Disabled, ground));
 }
 
+// Each theme in turn, and the plain look.
+class ThemeLook : public ::testing::TestWithParam<QString> {
+protected:
+    void SetUp() override { ApplyTheme(GetParam()); }
+    void TearDown() override { ApplyStandardLook(); }
+};
+
 }  // namespace
 
-TEST(ThemeButtons, ADisabledButtonLooksDisabledInEveryTheme)
+TEST_P(ThemeLook, AnUntickedBoxStandsOutFromItsBackground)
 {
-    const QStringList themes = AvailableThemes() << QStringLiteral("Windows");
-    for (const QString &theme : themes) {
-        SCOPED_TRACE(theme.toStdString());
-        ApplyTheme(theme);
-        // A push button, and a tool-bar button as the notes editor has them.
-        QPushButton push(QStringLiteral("Save Changes"));
-        QToolButton tool;
-        tool.setText(QStringLiteral("Save Changes"));
-        tool.setAutoRaise(true);
-        for (const auto &[button, ground] : {std::pair<QAbstractButton *, QPalette::ColorRole>{&push, QPalette::Button},
-                                             {&tool, QPalette::Window}}) {
-            SCOPED_TRACE(button->metaObject()->className());
-            button->resize(160, 40);
-            button->show();
-            button->setEnabled(true);
-            const int on = captionContrast(*button, ground);
-            button->setEnabled(false);
-            const int off = captionContrast(*button, ground);
-            EXPECT_GE(on, kVisible);
-            EXPECT_LE(off, on * 3 / 4) << "the disabled caption is as strong as the enabled one";
-            EXPECT_GE(off, 25) << "the disabled caption can still be read";
-        }
-    }
-    ApplyStandardLook();
+    QListWidget list;
+    list.resize(160, 60);
+    auto *item = new QListWidgetItem(QString(), &list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    list.show();
+    EXPECT_GE(contrastWith(list.viewport()->grab().toImage(), list.palette().color(QPalette::Base)), kVisible)
+        << "item view";
+
+    QCheckBox box;
+    box.resize(box.sizeHint());
+    box.show();
+    EXPECT_GE(contrastWith(box.grab().toImage(), box.palette().color(QPalette::Window)), kVisible) << "check box";
 }
+
+TEST_P(ThemeLook, ADisabledButtonLooksDisabled)
+{
+    // A push button, and a tool-bar button as the notes editor has them.
+    QPushButton push(QStringLiteral("Save Changes"));
+    QToolButton tool;
+    tool.setText(QStringLiteral("Save Changes"));
+    tool.setAutoRaise(true);
+    for (const auto &[button, ground] :
+         {std::pair<QAbstractButton *, QPalette::ColorRole>{&push, QPalette::Button}, {&tool, QPalette::Window}}) {
+        SCOPED_TRACE(button->metaObject()->className());
+        button->resize(160, 40);
+        button->show();
+        const int on = captionContrast(*button, ground);
+        button->setEnabled(false);
+        const int off = captionContrast(*button, ground);
+        EXPECT_GE(on, kVisible);
+        EXPECT_LE(off, on * 3 / 4) << "the disabled caption is as strong as the enabled one";
+        EXPECT_GE(off, 25) << "the disabled caption can still be read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(AvailableThemes() << QStringLiteral("Windows")),
+                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });

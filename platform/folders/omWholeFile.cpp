@@ -1,27 +1,71 @@
 #include "platform/folders/omWholeFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace omfolders {
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorText)
+namespace {
+
+QString systemError(int code)
 {
-    // Unbuffered, so that every write reaches the file at once and a short
-    // one is seen here: a buffered one that fails while being flushed on
-    // commit() is not reported. After a short write the next one fails and
-    // names the cause.
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qsizetype done = 0; written && done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        written = n > 0;
-        done += qMax<qint64>(n, 0);
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+}  // namespace
+
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // A short write sets no error; the next attempt fails with the reason.
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
-    if (written && file.commit())
-        return true;
-    if (errorText)
-        *errorText = file.errorString();
-    return false;
+    return true;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;   // the unfinished temporary file goes with the QSaveFile
+    };
+    QSaveFile file(path);
+    // Unbuffered, so that every write reaches the system now and its failure
+    // is seen here rather than lost in a flush at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (!writeAllBytes(file, bytes))
+        return fail(file.errorString());
+    if (::fdatasync(file.handle()) != 0)
+        return fail(systemError(errno));
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+bool syncFileToDisk(const QString &path, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int cause = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fdatasync(fd) != 0)
+            cause = errno;
+        ::close(fd);
+    }
+    if (cause != 0 && error)
+        *error = systemError(cause);
+    return cause == 0;
 }
 
 }  // namespace omfolders

@@ -1,14 +1,26 @@
 #pragma once
-// Writing a file whole: the new content goes to a temporary file beside it,
-// reaches the disk, and only then replaces the file. A failure at any point
-// (a full disk, a size limit, a missing folder) leaves the old file as it was.
+// Files written whole: the new content goes to a temporary file beside the
+// target, every byte is checked, the data is flushed to the disk, and only
+// then does it replace the target in one step. On any failure the old file
+// stays as it was and no temporary file is left behind. Failures are named
+// as the system names them ("No space left on device", "Permission denied").
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace omfolders {
 
-// False with the cause in errorText (the system's words, e.g. "No space left
-// on device") when the file could not be written.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *errorText = nullptr);
+// Replaces the file at path with bytes. False on failure, with the cause in error.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
+
+// Writes all of bytes to an open file, retrying after a short write so that
+// the system's reason for stopping is known. False when not everything was
+// written; the file's errorString() then holds the reason.
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes);
+
+// Flushes a file that another library has written to the disk (before it is
+// renamed over its target). False on failure, with the cause in error.
+bool syncFileToDisk(const QString &path, QString *error);
 
 }  // namespace omfolders

@@ -1,74 +1,92 @@
-// Files written whole: a write that fails part-way keeps the old file and
-// names its cause.
+// Files written whole: the content arrives complete or the old file stays,
+// and a failure names its cause.
 #include "platform/folders/omWholeFile.h"
 #include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-struct WholeFileCase {
-    const char *name;
-    qsizetype size;        // bytes written
-    const char *fileName;  // in the test folder
-    bool written;
-    int cause;             // errno of the failure
-};
-
-void PrintTo(const WholeFileCase &c, std::ostream *os)
+QByteArray readAll(const QString &path)
 {
-    *os << c.name;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class WholeFile : public ::testing::TestWithParam<WholeFileCase> {};
-
-TEST_P(WholeFile, ReplacesTheFileOnlyWhenAllOfItIsWritten)
+TEST(WholeFile, ReplacesTheFileWithExactlyTheNewBytes)
 {
-    const WholeFileCase &c = GetParam();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QLatin1String(c.fileName));
-    QFile old(path);
-    if (old.open(QIODevice::WriteOnly)) {
-        old.write("old content\n");
-        old.close();
-    }
-    const QByteArray bytes(c.size, 'x');
+    const QString path = dir.filePath("settings.ini");
     QString error;
-    bool written;
-    {
-        omtest::FileSizeLimit limit(1000);
-        written = omfolders::writeWholeFile(path, bytes, &error);
-    }
-    EXPECT_EQ(written, c.written);
-    QFile after(path);
-    if (c.written) {
-        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-        EXPECT_EQ(after.readAll(), bytes);
-        EXPECT_TRUE(error.isEmpty());
-    } else {
-        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.cause)));
-        if (after.open(QIODevice::ReadOnly)) {   // a missing folder holds no old file
-            EXPECT_EQ(after.readAll(), "old content\n");
-        }
-    }
-    // No temporary file is left beside it.
-    EXPECT_LE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(omfolders::writeWholeFile(path, "first", &error)) << error.toStdString();
+    const QByteArray big(200000, 'x');
+    ASSERT_TRUE(omfolders::writeWholeFile(path, big, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), big);
+    ASSERT_TRUE(omfolders::writeWholeFile(path, QByteArray(), &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
 }
 
+struct FailureCase {
+    const char *name;
+    rlim_t limit;           // largest file the "disk" takes; 0 for no limit
+    qsizetype size;         // bytes to write
+    const char *target;     // relative to the folder
+    int cause;              // errno whose text the error must hold
+};
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+
+class WholeFileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(WholeFileFailure, KeepsTheOldFileAndNamesTheCause)
+{
+    const FailureCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(c.target));
+    QFile old(dir.filePath("old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content");
+    old.close();
+    QString error;
+    bool written = true;
+    {
+        std::optional<omtest::FileSizeLimit> full;
+        if (c.limit)
+            full.emplace(c.limit);
+        written = omfolders::writeWholeFile(path, QByteArray(c.size, 'y'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.cause))) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("old.txt")), "old content");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+}
+
+// A file smaller than the write buffer used to fail only when flushed at the
+// end, where the failure went unnoticed; a larger one stopped part-way.
 INSTANTIATE_TEST_SUITE_P(
-    Writes, WholeFile,
-    ::testing::Values(WholeFileCase{"WithinTheLimit", 800, "notes.htm", true, 0},
-                      // Small enough to sit in a write buffer until the end.
-                      WholeFileCase{"PastTheLimitInASmallWrite", 5000, "notes.htm", false, EFBIG},
-                      WholeFileCase{"PastTheLimitInALargeWrite", 100000, "notes.htm", false, EFBIG},
-                      WholeFileCase{"IntoAMissingFolder", 10, "missing/notes.htm", false, ENOENT}),
-    [](const ::testing::TestParamInfo<WholeFileCase> &info) { return std::string(info.param.name); });
+    Cases, WholeFileFailure,
+    ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},
+                      FailureCase{"LargeFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG},
+                      FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST(WholeFile, SyncNamesAMissingFile)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(omfolders::syncFileToDisk(dir.filePath("missing"), &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    ASSERT_TRUE(omfolders::writeWholeFile(dir.filePath("here"), "x", &error));
+    EXPECT_TRUE(omfolders::syncFileToDisk(dir.filePath("here"), &error));
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Makes writes fail part-way, as on a disk that fills up: while it lives, no
-// file of this process may grow past the given size; a write beyond it stops
-// short and the next one fails with "File too large".
+// A disk that fills up, for this process only: while the object lives, no
+// file can grow beyond the given size. A write that crosses the limit stops
+// part-way and the next one fails with "File too large", as on a full disk.
 #include <csignal>
 #include <sys/resource.h>
 
@@ -11,23 +11,23 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);   // the error is wanted, not the signal
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);   // the write fails instead of ending the process
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit()
     {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedSignal);
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
     }
     FileSizeLimit(const FileSizeLimit &) = delete;
     FileSizeLimit &operator=(const FileSizeLimit &) = delete;
 
 private:
-    rlimit m_saved{};
-    void (*m_savedSignal)(int) = SIG_DFL;
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
 };
 
 }  // namespace omtest

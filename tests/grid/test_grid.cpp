@@ -285,3 +285,25 @@ TEST_F(GridTest, ViewKeepsFocusFilterRowAndGroupsInStep)
     EXPECT_TRUE(view.isExpanded(view.gridModel()->index(0, 0)));
     EXPECT_EQ(requests.fieldByName(QStringLiteral("Site")).asString(), QStringLiteral("North"));
 }
+
+TEST_F(GridTest, HandsOutIndexesOnlyForColumnsItHas)
+{
+    requests.setRecNo(2);
+    model->clearColumns();
+    EXPECT_FALSE(model->currentIndex().isValid());
+    EXPECT_FALSE(model->indexForDataSetRow(1).isValid());
+    EXPECT_EQ(model->flags(model->currentIndex()), Qt::NoItemFlags);
+
+    model->createDefaultColumns(QStringLiteral("View1"));
+    const int count = model->columnCount();
+    const std::pair<int, bool> cases[] = {{-1, false}, {0, true}, {count - 1, true}, {count, false}};
+    for (const auto &[column, valid] : cases)
+        EXPECT_EQ(model->indexForDataSetRow(1, column).isValid(), valid) << column;
+
+    // a view made over an open dataset before its columns exist
+    omgrid::GridTableView view;
+    view.setDataSet(&requests);
+    EXPECT_FALSE(view.currentIndex().isValid());
+    view.gridModel()->createDefaultColumns(QStringLiteral("View1"));
+    EXPECT_EQ(view.currentIndex().row(), 1);
+}

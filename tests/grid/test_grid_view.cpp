@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTest>
 
+#include <ostream>
+
 #include "platform/data/omConnection.h"
 #include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
@@ -98,6 +100,7 @@ struct LeaveCase {
     void (*leave)(QLineEdit *cell, QWidget *elsewhere);
     const char *focusAfter;   // object name of the widget holding the focus afterwards
 };
+void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.name; }
 
 class FilterCellTest : public GridViewTest, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -177,6 +180,7 @@ struct GroupCaptionCase {
     bool scrolledRight;
     bool firstColumnHidden;
 };
+void PrintTo(const GroupCaptionCase &c, std::ostream *os) { *os << c.name; }
 
 class GroupCaptionTest : public GridViewTest, public ::testing::WithParamInterface<GroupCaptionCase> {};
 

@@ -9,7 +9,7 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/grid/GridRequests.h"
 
 using namespace omdata;
 
@@ -19,19 +19,13 @@ class GridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn.setConnectionString(db.connectionString());
-        conn.open();
-        Query ins(&conn);
-        ins.setSql(QStringLiteral(
-            "insert into Requests (Requester, UnitName, Status, Site, Checked) values "
-            "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
-            "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
-            "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"));
-        ins.execSql();
-        requests.setConnection(&conn);
-        requests.setSql(QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
-        requests.setAutoIncField(QStringLiteral("RecordNumber"));
-        requests.open();
+        omtest::openRequests(
+            db, conn, requests,
+            QStringLiteral("insert into Requests (Requester, UnitName, Status, Site, Checked) values "
+                           "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
+                           "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
+                           "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"),
+            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
         model = std::make_unique<GridModel>(&requests);
         model->createDefaultColumns(QStringLiteral("View1"));
     }

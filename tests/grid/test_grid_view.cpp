@@ -17,7 +17,7 @@
 #include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/grid/GridRequests.h"
 
 using namespace omdata;
 
@@ -31,18 +31,13 @@ class GridViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn.setConnectionString(db.connectionString());
-        conn.open();
-        Query ins(&conn);
-        ins.setSql(QStringLiteral(
-            "insert into Requests (ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange) values "
-            "(1, 'Ann', 'Boiler', 'Submitted', 'North', 'Y'), (0, 'Bob', 'Chiller', 'Drafts', 'South', 'N'),"
-            "(1, 'Ann', 'Plumbing', 'Completed', 'North', 'N'), (0, 'Cy', 'Boiler room fan', 'Submitted', 'South', 'Y')"));
-        ins.execSql();
-        requests.setConnection(&conn);
-        requests.setSql(QStringLiteral("select RecordNumber, ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange "
-                                       "from Requests order by RecordNumber"));
-        requests.open();
+        omtest::openRequests(
+            db, conn, requests,
+            QStringLiteral("insert into Requests (ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange) values "
+                           "(1, 'Ann', 'Boiler', 'Submitted', 'North', 'Y'), (0, 'Bob', 'Chiller', 'Drafts', 'South', 'N'),"
+                           "(1, 'Ann', 'Plumbing', 'Completed', 'North', 'N'), (0, 'Cy', 'Boiler room fan', 'Submitted', 'South', 'Y')"),
+            QStringLiteral("select RecordNumber, ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange "
+                           "from Requests order by RecordNumber"));
         view.setObjectName(QStringLiteral("View1"));
         view.setDataSet(&requests);
 

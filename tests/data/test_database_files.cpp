@@ -21,6 +21,8 @@ struct CreateFailure {
     const char *cause;
 };
 
+void PrintTo(const CreateFailure &c, std::ostream *os) { *os << c.name; }
+
 class DatabaseCreateFailure : public testing::TestWithParam<CreateFailure> {};
 
 TEST_P(DatabaseCreateFailure, LeavesNothingAndNamesTheCause)

@@ -270,6 +270,8 @@ struct LayoutFileCase {
                          // only as a failed flush, without the system's reason
 };
 
+void PrintTo(const LayoutFileCase &c, std::ostream *os) { *os << c.name; }
+
 class LayoutToFile : public FormLayoutTest, public testing::WithParamInterface<LayoutFileCase> {};
 
 // A layout written to a file that fills up part-way is not reported as

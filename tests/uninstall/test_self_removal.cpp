@@ -170,6 +170,8 @@ struct FullDiskCase {
     std::function<std::optional<bool>()> write;         // what the writer reports; none: only its log
 };
 
+void PrintTo(const FullDiskCase &c, std::ostream *os) { *os << c.name; }
+
 class SelfRemovalOnAFullDisk : public testing::TestWithParam<FullDiskCase> {};
 
 // A disk that fills up part-way through a script leaves every file as it was

@@ -1,9 +1,9 @@
 #include "reports/ExportData.h"
 
-#include "request/DataModule1.h"
-#include "request/FolderNames.h"
+#include "request/data/DataModule1.h"
+#include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
-#include "request/NoteLinks.h"
+#include "request/base/NoteLinks.h"
 #include "platform/ui/omCursor.h"
 #include "platform/data/omField.h"
 #include "platform/grid/omGridView.h"

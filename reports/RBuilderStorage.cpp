@@ -3,8 +3,8 @@
 #include "reports/RBuilder.h"
 #include "reports/RBuilderConversion.h"
 
-#include "request/AppInfo.h"
-#include "request/DataModule1.h"
+#include "request/base/AppInfo.h"
+#include "request/data/DataModule1.h"
 #include "common/omGlobals.h"
 
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"
 

@@ -1,4 +1,4 @@
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 
 #include <QStandardPaths>
 

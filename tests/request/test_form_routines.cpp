@@ -1,5 +1,5 @@
-#include "request/FormRoutines.h"
-#include "request/LookupRoutines.h"
+#include "request/base/FormRoutines.h"
+#include "request/base/LookupRoutines.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // The preference row in a real EmployeeDefs table, reached through the ODBC
 // path the client uses.
-#include "request/UserPreferences.h"
+#include "request/prefs/UserPreferences.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"

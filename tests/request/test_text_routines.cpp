@@ -1,4 +1,4 @@
-#include "request/TextRoutines.h"
+#include "request/base/TextRoutines.h"
 
 #include <QStringList>
 

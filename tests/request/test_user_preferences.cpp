@@ -1,4 +1,4 @@
-#include "request/UserPreferences.h"
+#include "request/prefs/UserPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // recipients, listing the recipients and the mail test with its help.
 #include "tests/request_commands/CommandsFixture.h"
 
-#include "request/DataModule1.h"
-#include "request/SMTPTest.h"
+#include "request/data/DataModule1.h"
+#include "request/mail/SMTPTest.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"
 

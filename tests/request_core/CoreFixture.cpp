@@ -1,6 +1,6 @@
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 #include "common/omCore.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"

@@ -1,8 +1,8 @@
 // Window rows and grid-view rows of a requester, restored and saved.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/FormLayout.h"
+#include "request/base/AppInfo.h"
+#include "request/prefs/FormLayout.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"

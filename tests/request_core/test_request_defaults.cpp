@@ -2,10 +2,10 @@
 // requester's sites, and the theme.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/RequestDefaults.h"
-#include "request/RequestThemes.h"
-#include "request/frmOpen.h"
+#include "request/base/AppInfo.h"
+#include "request/mainwindow/RequestDefaults.h"
+#include "request/prefs/RequestThemes.h"
+#include "request/mainwindow/frmOpen.h"
 #include "platform/data/omQuery.h"
 
 #include <QAction>

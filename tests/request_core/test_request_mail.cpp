@@ -1,8 +1,8 @@
 // The notification mail, sent for real to a server the test starts.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/RequestEmailDM.h"
+#include "request/base/AppInfo.h"
+#include "request/mail/RequestEmailDM.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"

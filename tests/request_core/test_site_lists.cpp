@@ -2,9 +2,9 @@
 // lookups they limit.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/LookupSiteFilters.h"
-#include "request/SiteList.h"
+#include "request/base/AppInfo.h"
+#include "request/data/LookupSiteFilters.h"
+#include "request/data/SiteList.h"
 #include "platform/data/omQuery.h"
 
 namespace omtest {

@@ -2,8 +2,8 @@
 // Defaults row.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/RadioGroup.h"
-#include "request/SMTPTest.h"
+#include "request/mail/RadioGroup.h"
+#include "request/mail/SMTPTest.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"
 

@@ -2,8 +2,8 @@
 // that the data module's guard and checks run.
 #include "tests/request_core/CoreFixture.h"
 
-#include "request/RequestStatusActions.h"
-#include "request/frmOpen.h"
+#include "request/mainwindow/RequestStatusActions.h"
+#include "request/mainwindow/frmOpen.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 

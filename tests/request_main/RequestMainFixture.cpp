@@ -1,6 +1,6 @@
 #include "tests/request_main/RequestMainFixture.h"
 
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 #include "common/omCore.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"

@@ -3,9 +3,9 @@
 // requesters allowed on this computer, one unit, service and priority code,
 // and doubles for the main window, the messages, the host names and the
 // notifier.
-#include "request/DataModule1.h"
-#include "request/RequestNotifier.h"
-#include "request/RequestWindow.h"
+#include "request/data/DataModule1.h"
+#include "request/data/RequestNotifier.h"
+#include "request/data/RequestWindow.h"
 #include "platform/sys/omHostIdentity.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/db/omTestDatabase.h"

@@ -3,7 +3,7 @@
 // request, permissions and the error log.
 #include "tests/request_main/RequestMainFixture.h"
 
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 #include "common/omGlobals.h"
 
 #include <QTimeZone>

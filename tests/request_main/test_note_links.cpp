@@ -1,6 +1,6 @@
 // Links in the notes: addresses open at once, anything else only after the
 // user confirms the named target.
-#include "request/NoteLinks.h"
+#include "request/base/NoteLinks.h"
 #include "tests/request_main/WindowFixture.h"
 
 #include <QCoreApplication>

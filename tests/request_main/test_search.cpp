@@ -4,10 +4,10 @@
 // requester.
 #include "tests/request_main/WindowFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/DataModule1.h"
-#include "request/NavigatorBar.h"
-#include "request/frmRequesters.h"
+#include "request/base/AppInfo.h"
+#include "request/data/DataModule1.h"
+#include "request/mainwindow/NavigatorBar.h"
+#include "request/mainwindow/frmRequesters.h"
 #include "common/omGlobals.h"
 
 #include <QAction>

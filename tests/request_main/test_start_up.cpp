@@ -3,10 +3,10 @@
 // close query and the exception handler.
 #include "tests/request_main/WindowFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/DataModule1.h"
-#include "request/UserPreferences.h"
-#include "request/frmRequesters.h"
+#include "request/base/AppInfo.h"
+#include "request/data/DataModule1.h"
+#include "request/prefs/UserPreferences.h"
+#include "request/mainwindow/frmRequesters.h"
 #include "common/omGlobals.h"
 #include "platform/ui/omProgramEnd.h"
 

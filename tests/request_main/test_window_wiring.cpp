@@ -4,11 +4,11 @@
 // mail test.
 #include "tests/request_main/WindowFixture.h"
 
-#include "request/AppInfo.h"
-#include "request/DataModule1.h"
-#include "request/RequestDefaults.h"
-#include "request/SMTPTest.h"
-#include "request/frmRequesters.h"
+#include "request/base/AppInfo.h"
+#include "request/data/DataModule1.h"
+#include "request/mainwindow/RequestDefaults.h"
+#include "request/mail/SMTPTest.h"
+#include "request/mainwindow/frmRequesters.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 

@@ -1,5 +1,5 @@
-#include "request/AddImageForm.h"
-#include "request/HTMLEditor_VCL.h"
+#include "request/notes/AddImageForm.h"
+#include "request/notes/HTMLEditor_VCL.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "tests/support/omRecordingMessages.h"
 

@@ -1,5 +1,5 @@
-#include "request/AddImageForm.h"
-#include "request/NotesHtml.h"
+#include "request/notes/AddImageForm.h"
+#include "request/notes/NotesHtml.h"
 
 #include <gtest/gtest.h>
 

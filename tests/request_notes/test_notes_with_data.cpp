@@ -1,8 +1,8 @@
-#include "request/DetailBindings.h"
-#include "request/HTMLEditor_VCL.h"
+#include "request/base/DetailBindings.h"
+#include "request/notes/HTMLEditor_VCL.h"
 #include "tests/request_main/RequestMainFixture.h"
-#include "request/frmOpenNotes.h"
-#include "request/frmOpenSpelling.h"
+#include "request/notes/frmOpenNotes.h"
+#include "request/notes/frmOpenSpelling.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 
 #include <QCoreApplication>

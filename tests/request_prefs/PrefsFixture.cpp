@@ -1,6 +1,6 @@
 #include "tests/request_prefs/PrefsFixture.h"
 
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 
 namespace omtest {
 

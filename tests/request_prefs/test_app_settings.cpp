@@ -1,7 +1,7 @@
 // "Application Preferences": what the window loads, applies and stores.
-#include "request/AppSettings.h"
+#include "request/prefs/AppSettings.h"
 #include "tests/request_prefs/PrefsFixture.h"
-#include "request/UserPreferences.h"
+#include "request/prefs/UserPreferences.h"
 
 #include <QAction>
 #include <QCheckBox>

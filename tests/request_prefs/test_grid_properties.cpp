@@ -1,6 +1,6 @@
 // The lookup-list properties dialog over the unit lookup.
-#include "request/GridProperties.h"
-#include "request/LookupColumns.h"
+#include "request/prefs/GridProperties.h"
+#include "request/prefs/LookupColumns.h"
 #include "tests/request_prefs/PrefsFixture.h"
 
 #include <QLabel>

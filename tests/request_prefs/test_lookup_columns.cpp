@@ -1,6 +1,6 @@
 // Lookup-list column lines, their built-in defaults and stored rows, and the
 // rebuilding of a lookup combo's list columns.
-#include "request/LookupColumns.h"
+#include "request/prefs/LookupColumns.h"
 #include "tests/request_prefs/PrefsFixture.h"
 #include "platform/lookup/omLookupCombo.h"
 

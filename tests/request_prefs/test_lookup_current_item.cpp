@@ -1,6 +1,6 @@
 // The unit lookup's list opens on the request's unit, whichever column the
 // box shows and however the columns are set up on opening.
-#include "request/LookupColumns.h"
+#include "request/prefs/LookupColumns.h"
 #include "tests/request_prefs/PrefsFixture.h"
 #include "platform/lookup/omLookupCombo.h"
 #include "platform/data/omQuery.h"

@@ -1,6 +1,6 @@
 // Unticked check boxes stay visible in every theme: in item views (field
 // lists, check-box columns of the grids) and as plain check boxes.
-#include "request/RequestThemes.h"
+#include "request/prefs/RequestThemes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The connection information text and window: the facts in their order, the
 // settings file with its credentials masked, and the failures.
-#include "request/AppInfo.h"
-#include "request/ConnectionInfoText.h"
-#include "request/Information.h"
+#include "request/base/AppInfo.h"
+#include "request/mainwindow/ConnectionInfoText.h"
+#include "request/mainwindow/Information.h"
 #include "tests/request_main/RequestMainFixture.h"
 #include "common/omGlobals.h"
 

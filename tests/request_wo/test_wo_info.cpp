@@ -1,11 +1,11 @@
 // The work-order view: which work order it shows, its read-only datasets,
 // the notes it opens and the layouts it keeps.
-#include "request/AppInfo.h"
-#include "request/EllipsisButtonDelegate.h"
-#include "request/HTMLEditor_VCL.h"
+#include "request/base/AppInfo.h"
+#include "request/workorders/EllipsisButtonDelegate.h"
+#include "request/notes/HTMLEditor_VCL.h"
 #include "tests/request_main/RequestMainFixture.h"
-#include "request/WoInfo.h"
-#include "request/WoNotesEditor.h"
+#include "request/workorders/WoInfo.h"
+#include "request/workorders/WoNotesEditor.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>

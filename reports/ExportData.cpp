@@ -1,6 +1,6 @@
 #include "reports/ExportData.h"
 
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
 #include "request/base/NoteLinks.h"

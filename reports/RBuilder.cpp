@@ -1,6 +1,6 @@
 #include "reports/RBuilder.h"
 
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"

@@ -1,7 +1,7 @@
 #include "reports/RBuilderConversion.h"
 #include "reports/RBuilder.h"
 
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "platform/ui/omCursor.h"
 #include "common/omSysUtils.h"
 

@@ -4,7 +4,7 @@
 #include "reports/RBuilderConversion.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "common/omGlobals.h"
 
 #include <QListWidget>

@@ -2,9 +2,9 @@
 // the message loop.
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/RequestApplication.h"
-#include "request/mail/RequestEmailDM.h"
-#include "request/mainwindow/frmOpen.h"
-#include "request/mainwindow/frmSplash.h"
+#include "request/mail/RequestMail.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/SplashWindow.h"
 #include "common/omProgramVariant.h"
 
 #include <QTimer>

@@ -3,7 +3,7 @@
 // Test runs name an answers file in OM_UNINSTALL_ANSWERS (and a log of the
 // boxes in OM_UNINSTALL_EVENT_LOG); see UninstallSystem.h for the sandbox.
 #include "uninstall/AnsweringMessages.h"
-#include "uninstall/Unit1.h"
+#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "request/data/LookupSiteFilters.h"
 
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/data/SiteList.h"
 #include "platform/data/omQuery.h"
 

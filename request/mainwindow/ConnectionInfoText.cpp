@@ -1,8 +1,8 @@
 #include "request/mainwindow/ConnectionInfoText.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
-#include "request/base/WindowsNames.h"
+#include "request/data/RequestDataModule.h"
+#include "request/base/UserIdentityNames.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 

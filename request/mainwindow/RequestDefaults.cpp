@@ -1,11 +1,11 @@
 #include "request/mainwindow/RequestDefaults.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
-#include "request/prefs/FormLayout.h"
+#include "request/data/RequestDataModule.h"
+#include "request/prefs/StoredLayouts.h"
 #include "request/prefs/RequestThemes.h"
 #include "request/data/SiteList.h"
-#include "request/mainwindow/frmOpen.h"
+#include "request/mainwindow/MainWindow.h"
 #include "platform/data/omQuery.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "request/mainwindow/RequestStatusActions.h"
 
-#include "request/data/DataModule1.h"
-#include "request/mainwindow/frmOpen.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/MainWindow.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 

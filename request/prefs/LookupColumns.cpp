@@ -1,7 +1,7 @@
 #include "request/prefs/LookupColumns.h"
 
-#include "request/data/DataModule1.h"
-#include "request/prefs/FormLayout.h"
+#include "request/data/RequestDataModule.h"
+#include "request/prefs/StoredLayouts.h"
 #include "request/base/TextRoutines.h"
 #include "platform/lookup/omLookupCombo.h"
 #include "platform/data/omQuery.h"

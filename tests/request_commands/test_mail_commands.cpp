@@ -2,8 +2,8 @@
 // recipients, listing the recipients and the mail test with its help.
 #include "tests/request_commands/CommandsFixture.h"
 
-#include "request/data/DataModule1.h"
-#include "request/mail/SMTPTest.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mail/SmtpTestWindow.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"
 

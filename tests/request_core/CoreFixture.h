@@ -2,7 +2,7 @@
 // The request data module on a fresh SQLite database holding one Defaults
 // row, with the message boxes recorded and the temporary folder redirected
 // to a folder of the test.
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/db/omTestDatabase.h"
 

@@ -2,7 +2,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/prefs/FormLayout.h"
+#include "request/prefs/StoredLayouts.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"

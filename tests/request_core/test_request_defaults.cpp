@@ -5,7 +5,7 @@
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/prefs/RequestThemes.h"
-#include "request/mainwindow/frmOpen.h"
+#include "request/mainwindow/MainWindow.h"
 #include "platform/data/omQuery.h"
 
 #include <QAction>

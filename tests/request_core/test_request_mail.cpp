@@ -2,7 +2,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/mail/RequestEmailDM.h"
+#include "request/mail/RequestMail.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"

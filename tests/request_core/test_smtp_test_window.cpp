@@ -3,7 +3,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/mail/RadioGroup.h"
-#include "request/mail/SMTPTest.h"
+#include "request/mail/SmtpTestWindow.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/smtp/omSmtpServer.h"
 

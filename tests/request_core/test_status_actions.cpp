@@ -3,7 +3,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/mainwindow/RequestStatusActions.h"
-#include "request/mainwindow/frmOpen.h"
+#include "request/mainwindow/MainWindow.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 

@@ -3,7 +3,7 @@
 // requesters allowed on this computer, one unit, service and priority code,
 // and doubles for the main window, the messages, the host names and the
 // notifier.
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/data/RequestNotifier.h"
 #include "request/data/RequestWindow.h"
 #include "platform/sys/omHostIdentity.h"

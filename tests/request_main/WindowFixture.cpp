@@ -1,9 +1,9 @@
 #include "tests/request_main/WindowFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "common/omGlobals.h"
-#include "request/mainwindow/frmRequesters.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
 
 #include <QLabel>
 

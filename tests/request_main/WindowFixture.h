@@ -2,7 +2,7 @@
 // The main window started on the fixture database, as the program starts it
 // once the settings are read.
 #include "tests/request_main/RequestMainFixture.h"
-#include "request/mainwindow/frmOpen.h"
+#include "request/mainwindow/MainWindow.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // check-box inputs.
 #include "tests/request_main/WindowFixture.h"
 
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/data/omQuery.h"

@@ -2,8 +2,8 @@
 // status pictures of the status list and the grid's reply marker.
 #include "tests/request_main/WindowFixture.h"
 
-#include "request/mainwindow/frmOpenStatusImages.h"
-#include "request/mainwindow/frmSplash.h"
+#include "request/mainwindow/StatusImages.h"
+#include "request/mainwindow/SplashWindow.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -5,9 +5,9 @@
 #include "tests/request_main/WindowFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/mainwindow/NavigatorBar.h"
-#include "request/mainwindow/frmRequesters.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
 #include "common/omGlobals.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "tests/request_main/WindowFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/prefs/UserPreferences.h"
-#include "request/mainwindow/frmRequesters.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
 #include "common/omGlobals.h"
 #include "platform/ui/omProgramEnd.h"
 

@@ -5,10 +5,10 @@
 #include "tests/request_main/WindowFixture.h"
 
 #include "request/base/AppInfo.h"
-#include "request/data/DataModule1.h"
+#include "request/data/RequestDataModule.h"
 #include "request/mainwindow/RequestDefaults.h"
-#include "request/mail/SMTPTest.h"
-#include "request/mainwindow/frmRequesters.h"
+#include "request/mail/SmtpTestWindow.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 

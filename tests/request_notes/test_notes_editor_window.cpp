@@ -1,5 +1,5 @@
-#include "request/notes/AddImageForm.h"
-#include "request/notes/HTMLEditor_VCL.h"
+#include "request/notes/AddImageDialog.h"
+#include "request/notes/NotesEditorWindow.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "tests/support/omRecordingMessages.h"
 

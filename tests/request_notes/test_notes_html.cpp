@@ -1,4 +1,4 @@
-#include "request/notes/AddImageForm.h"
+#include "request/notes/AddImageDialog.h"
 #include "request/notes/NotesHtml.h"
 
 #include <gtest/gtest.h>

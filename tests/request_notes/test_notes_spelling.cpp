@@ -1,5 +1,5 @@
-#include "request/notes/HTMLEditor_VCL.h"
-#include "request/notes/frmOpenSpelling.h"
+#include "request/notes/NotesEditorWindow.h"
+#include "request/notes/NotesSpelling.h"
 #include "tests/support/omRecordingMessages.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellHighlighter.h"

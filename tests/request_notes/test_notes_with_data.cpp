@@ -1,8 +1,8 @@
 #include "request/base/DetailBindings.h"
-#include "request/notes/HTMLEditor_VCL.h"
+#include "request/notes/NotesEditorWindow.h"
 #include "tests/request_main/RequestMainFixture.h"
-#include "request/notes/frmOpenNotes.h"
-#include "request/notes/frmOpenSpelling.h"
+#include "request/notes/NotesBar.h"
+#include "request/notes/NotesSpelling.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // The About window.
-#include "request/mainwindow/About.h"
+#include "request/mainwindow/AboutWindow.h"
 #include "platform/sys/omProgramFile.h"
 #include "tests/support/omRecordingMessages.h"
 

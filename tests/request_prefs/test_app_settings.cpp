@@ -1,5 +1,5 @@
 // "Application Preferences": what the window loads, applies and stores.
-#include "request/prefs/AppSettings.h"
+#include "request/prefs/PreferencesWindow.h"
 #include "tests/request_prefs/PrefsFixture.h"
 #include "request/prefs/UserPreferences.h"
 

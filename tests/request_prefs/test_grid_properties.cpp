@@ -1,5 +1,5 @@
 // The lookup-list properties dialog over the unit lookup.
-#include "request/prefs/GridProperties.h"
+#include "request/prefs/LookupListPropertiesDialog.h"
 #include "request/prefs/LookupColumns.h"
 #include "tests/request_prefs/PrefsFixture.h"
 

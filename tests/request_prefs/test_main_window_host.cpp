@@ -1,6 +1,6 @@
 // The main window as the host of the preferences window.
 #include "request/base/AppInfo.h"
-#include "request/prefs/AppSettingsHost.h"
+#include "request/prefs/PreferencesHost.h"
 #include "tests/request_main/WindowFixture.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // settings file with its credentials masked, and the failures.
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/ConnectionInfoText.h"
-#include "request/mainwindow/Information.h"
+#include "request/mainwindow/ConnectionInfoWindow.h"
 #include "tests/request_main/RequestMainFixture.h"
 #include "common/omGlobals.h"
 

@@ -2,10 +2,10 @@
 // the notes it opens and the layouts it keeps.
 #include "request/base/AppInfo.h"
 #include "request/workorders/EllipsisButtonDelegate.h"
-#include "request/notes/HTMLEditor_VCL.h"
+#include "request/notes/NotesEditorWindow.h"
 #include "tests/request_main/RequestMainFixture.h"
-#include "request/workorders/WoInfo.h"
-#include "request/workorders/WoNotesEditor.h"
+#include "request/workorders/WorkOrderWindow.h"
+#include "request/workorders/WorkOrderNotesEditor.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>

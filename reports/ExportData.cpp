@@ -1,6 +1,5 @@
 #include "reports/ExportData.h"
 
-#include "request/data/RequestDataModule.h"
 #include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
 #include "request/base/NoteLinks.h"
@@ -44,12 +43,11 @@ const ExportFormat kFormats[] = {
 };
 constexpr int kXls = 1;
 
-QString exportsFolderSetting()
+QString exportsFolderSetting(omdata::Query *defaults)
 {
-    if (!DataModule1 || !DataModule1->sqlDefaults || !DataModule1->sqlDefaults->active()
-        || DataModule1->sqlDefaults->isEmpty())
+    if (!defaults || !defaults->active() || defaults->isEmpty())
         return {};
-    omdata::Field *field = DataModule1->sqlDefaults->findField(QStringLiteral("ExportsFolder"));
+    omdata::Field *field = defaults->findField(QStringLiteral("ExportsFolder"));
     return field ? field->asString() : QString();
 }
 
@@ -63,7 +61,7 @@ QString withExtension(const QString &fileName, const QString &extension)
 
 } // namespace
 
-TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
+TfrmExportData::TfrmExportData(omdata::Query *defaults, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExportData"));
     setWindowTitle(QStringLiteral("Export Data"));
@@ -136,7 +134,7 @@ TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    DefaultFolder = ResolveFolderName(exportsFolderSetting());
+    DefaultFolder = ResolveFolderName(exportsFolderSetting(defaults));
     initialFolder = DefaultFolder;
 }
 
@@ -239,12 +237,12 @@ void TfrmExportData::btrnOkClick()
         accept();
 }
 
-bool ShowExportDataDialog(omgrid::GridTableView *grid)
+bool ShowExportDataDialog(omgrid::GridTableView *grid, omdata::Query *defaults)
 {
     static QPointer<TfrmExportData> dialog;
     try {
         if (!dialog)
-            dialog = new TfrmExportData(qApp->activeWindow());
+            dialog = new TfrmExportData(defaults, qApp->activeWindow());
         dialog->fileNameEdit()->clear();
         dialog->setGrid(grid);
         dialog->exec();

@@ -10,6 +10,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/LookupListPropertiesDialog.h"
 #include "request/mainwindow/ConnectionInfoWindow.h"
+#include "request/mainwindow/MainWindowSettingsHost.h"
 #include "request/base/NoteLinks.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/mail/RequestMail.h"

@@ -1,4 +1,4 @@
-#include "request/prefs/PreferencesHost.h"
+#include "request/mainwindow/MainWindowSettingsHost.h"
 
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/RequestDefaults.h"

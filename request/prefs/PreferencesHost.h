@@ -4,11 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include <functional>
-#include <memory>
-
 class QWidget;
-class TfrmOpen;
 
 class AppSettingsHost {
 public:
@@ -21,8 +17,3 @@ public:
     virtual void SetupSpellChecking() = 0;
     virtual void SetGridFont(const QFont &font) = 0;
 };
-
-// The request client's main window as the host. Spelling is set up again by
-// the given routine (nothing when empty).
-std::unique_ptr<AppSettingsHost> MainWindowSettingsHost(TfrmOpen &window,
-                                                        std::function<void()> setupSpellChecking = {});

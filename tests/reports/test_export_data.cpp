@@ -169,7 +169,7 @@ TEST_F(ReportsTest, ExportFolderComesFromTheDefaultsRow)
         exec(QStringLiteral("insert into Defaults (ExportsFolder) values ('%1/')").arg(dir.path()));
     if (!dm->sqlDefaults->active())
         dm->sqlDefaults->open();
-    TfrmExportData dlg;
+    TfrmExportData dlg(dm->sqlDefaults);
     dlg.setFormatIndex(3);
     dlg.listFormatClick();
     EXPECT_EQ(dlg.fileNameEdit()->text(), dir.path() + QStringLiteral("/DataExport.txt"));

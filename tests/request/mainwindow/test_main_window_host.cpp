@@ -1,6 +1,6 @@
 // The main window as the host of the preferences window.
 #include "request/base/AppInfo.h"
-#include "request/prefs/PreferencesHost.h"
+#include "request/mainwindow/MainWindowSettingsHost.h"
 #include "tests/request/mainwindow/WindowFixture.h"
 
 #include <QLabel>

@@ -1,11 +1,13 @@
 # om_add_test(<name> SOURCES ... LIBS ...): one GoogleTest executable per
-# library, run headless.
+# library, run headless. Rows of parameterised tests are named by their own
+# names, never by a print of their values.
 function(om_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} om_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                TIMEOUT 120)
 endfunction()

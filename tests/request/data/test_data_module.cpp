@@ -1,7 +1,8 @@
 // The request data module: new-request defaults, the save checks in their
 // order, the edit and delete guards, the notification after a stored
 // request, permissions and the error log.
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/omNamedRows.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "common/omGlobals.h"
@@ -37,7 +38,9 @@ public:
     }
 };
 
-TEST_F(BeforePostChain, TableOfCases)
+namespace {
+
+std::vector<ChainCase> chainCases()
 {
     const auto none = [](RequestMainTest &) {};
     const auto valid = [](RequestMainTest &t) { static_cast<BeforePostChain &>(t).fillValid(); };
@@ -46,7 +49,7 @@ TEST_F(BeforePostChain, TableOfCases)
                                           "Size:   1,002\r\nLimit: 1,000");
     const QString draftQuestion = QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?");
 
-    const QList<ChainCase> cases = {
+    return {
         {"unit name missing", none, [](RequestMainTest &t) { t.set("Service", QStringLiteral("Repair")); }, {}, false,
          QStringLiteral("Eqp Name is a Required field."), nullptr},
         {"unit name of blanks", none, [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("   ")); }, {}, false,
@@ -130,31 +133,35 @@ TEST_F(BeforePostChain, TableOfCases)
                                 .secsTo(QDateTime::currentDateTimeUtc())), 60);
          }},
     };
+}
 
-    for (const ChainCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        window = FakeWindow();
-        SetUp();
-        identifyAnn();
-        c.arrange(*this);
-        messages.shown.clear();
-        messages.answers = c.answers;
-        appendRequest([&](omdata::Query &) { c.fill(*this); });
-        const bool posted = dm->sqlRequests->post();
-        EXPECT_EQ(posted, c.stored);
-        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        EXPECT_EQ(scalar("select count(*) from Requests").toInt(), c.stored ? 1 : 0);
-        EXPECT_EQ(dm->sqlRequests->state(), c.stored ? omdata::DataSetState::Browse : omdata::DataSetState::Insert);
-        if (c.check) {
-            if (c.stored) {   // read back what was written
-                dm->sqlRequests->close();
-                dm->sqlRequests->open();
-            }
-            c.check(*dm->sqlRequests);
+class BeforePostChainRow : public BeforePostChain, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(BeforePostChainRow, StoresOrRefuses)
+{
+    const ChainCase &c = GetParam();
+    identifyAnn();
+    c.arrange(*this);
+    messages.shown.clear();
+    messages.answers = c.answers;
+    appendRequest([&](omdata::Query &) { c.fill(*this); });
+    const bool posted = dm->sqlRequests->post();
+    EXPECT_EQ(posted, c.stored);
+    EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(scalar("select count(*) from Requests").toInt(), c.stored ? 1 : 0);
+    EXPECT_EQ(dm->sqlRequests->state(), c.stored ? omdata::DataSetState::Browse : omdata::DataSetState::Insert);
+    if (c.check) {
+        if (c.stored) {   // read back what was written
+            dm->sqlRequests->close();
+            dm->sqlRequests->open();
         }
+        c.check(*dm->sqlRequests);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BeforePostChain, BeforePostChainRow, ::testing::ValuesIn(chainCases()), RowName());
+
+}  // namespace
 
 TEST_F(BeforePostChain, CheckedBecomesNUnlessY)
 {

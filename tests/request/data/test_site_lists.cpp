@@ -1,6 +1,6 @@
 // Site lists: the SQL condition, the display text, the overlap test, and the
 // lookups they limit.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
@@ -69,11 +69,11 @@ TEST(SiteLists, CodeTypeRule)
     EXPECT_FALSE(CodeTypeAccepted("Reference - Work Orders", "Priority - Requests", true, level("F")));
 }
 
-class LookupFilterTest : public CoreTest {
+class LookupFilterTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         exec(QStringLiteral(
             "insert into Employees (RecordNumber, Login, RequesterName, Requester, RequesterSite, RequesterComputer, FullAdministrator) values "
             "(1, 'ann', 'Ann', 'Y', 'North~East~', '<All>', 'N'), (2, 'bob', 'Bob', 'Y', 'South', '<All>', 'N'), "

@@ -1,5 +1,5 @@
 // The notification mail, sent for real to a server the test starts.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "request/mail/RequestMail.h"
@@ -44,11 +44,11 @@ void closeConversations()
         w->close();
 }
 
-class RequestMailTest : public CoreTest {
+class RequestMailTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         exec(QStringLiteral("insert into Units (RecordNumber, Name, Site, Status, RequestAvailable, EmailList) values "
                             "(7, 'Boiler 1', 'North', 'A', 'Y', ' unit1@example.com, unit2@example.com '), "
                             "(8, 'Boiler 2', 'North', 'A', 'Y', null)"));
@@ -56,7 +56,7 @@ public:
     void TearDown() override
     {
         closeConversations();
-        CoreTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     // The settings row points at the server; further columns as given.

@@ -1,6 +1,6 @@
 // The mail test window: its checks, a real send and the filling from the
 // Defaults row.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/mail/RadioGroup.h"
 #include "request/mail/SmtpTestWindow.h"
@@ -18,17 +18,17 @@
 namespace omtest {
 namespace {
 
-class SmtpTestWindowTest : public CoreTest {
+class SmtpTestWindowTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         window = new TfrmSMTPTest;
     }
     void TearDown() override
     {
         delete window.data();
-        CoreTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     void pointAt(const SmtpServer &server)

@@ -12,6 +12,7 @@ namespace omtest {
 void WindowTest::SetUp()
 {
     DatabaseTest::SetUp();
+    addSampleRows();
     flagFile = flagDir.filePath(QStringLiteral("ErrorCheckOQ.txt"));
     qputenv("OM_ERROR_CHECK_FILE", flagFile.toUtf8());
     host.user = QStringLiteral("Ann Smith");

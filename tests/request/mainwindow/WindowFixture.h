@@ -1,7 +1,7 @@
 #pragma once
 // The main window started on the fixture database, as the program starts it
 // once the settings are read.
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 #include "request/mainwindow/MainWindow.h"
 
 #include <QTemporaryDir>

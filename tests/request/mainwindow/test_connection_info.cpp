@@ -3,7 +3,7 @@
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/ConnectionInfoText.h"
 #include "request/mainwindow/ConnectionInfoWindow.h"
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 #include "common/omGlobals.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/mail/SmtpTestWindow.h"
 #include "platform/data/omQuery.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
@@ -70,35 +71,38 @@ TEST_F(MailCommandsTest, EmailRequestSendsTheCurrentRequestToTheSettingsAndUnitL
     EXPECT_TRUE(mails[0].text.contains(QStringLiteral("Boiler 1"))) << mails[0].text.toStdString();
 }
 
-TEST_F(MailCommandsTest, EmailRequestFailuresAreNeverReportedAsSent)
+struct EmailFailureRow {
+    const char *name;
+    const char *defaults;
+    const char *last;   // the last message shown; none: an error box
+};
+
+class EmailRequestFailureTest : public MailCommandsTest, public ::testing::WithParamInterface<EmailFailureRow> {};
+
+TEST_P(EmailRequestFailureTest, IsNeverReportedAsSent)
 {
+    const EmailFailureRow &c = GetParam();
     addRequest();
-    const struct {
-        const char *name;
-        const char *defaults;
-        const char *last;   // the last message shown
-    } cases[] = {
-        {"notifications switched off", "EmailRequests='None'",
-         "Request emails are switched off in the settings.  No email was sent."},
-        {"server refuses the connection", "EmailRequests='Both', EmailRequestsTo='boss@example.com', "
-                                          "EmailServer='127.0.0.1', EmailPort='1'", nullptr},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        addRequest();
-        exec(QStringLiteral("update Defaults set ") + QLatin1String(c.defaults));
-        start();
-        messages.answers << Button::Yes;
-        window->btnEmailRequest->trigger();
-        EXPECT_FALSE(messages.texts().contains(QStringLiteral("Email for this request has been sent.")));
-        if (c.last)
-            EXPECT_EQ(messages.texts().last(), QLatin1String(c.last));
-        else
-            EXPECT_EQ(messages.shown.last().icon, omui::Icon::Error) << messages.texts().join('|').toStdString();
-    }
+    exec(QStringLiteral("update Defaults set ") + QLatin1String(c.defaults));
+    start();
+    messages.answers << Button::Yes;
+    window->btnEmailRequest->trigger();
+    EXPECT_FALSE(messages.texts().contains(QStringLiteral("Email for this request has been sent.")));
+    if (c.last)
+        EXPECT_EQ(messages.texts().last(), QLatin1String(c.last));
+    else
+        EXPECT_EQ(messages.shown.last().icon, omui::Icon::Error) << messages.texts().join('|').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MailCommands, EmailRequestFailureTest,
+    ::testing::Values(EmailFailureRow{"notifications switched off", "EmailRequests='None'",
+                                      "Request emails are switched off in the settings.  No email was sent."},
+                      EmailFailureRow{"server refuses the connection",
+                                      "EmailRequests='Both', EmailRequestsTo='boss@example.com', "
+                                      "EmailServer='127.0.0.1', EmailPort='1'",
+                                      nullptr}),
+    RowName());
 
 TEST_F(MailCommandsTest, RecipientListFollowsTheModeAndTheRequestsUnit)
 {

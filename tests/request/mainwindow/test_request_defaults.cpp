@@ -1,6 +1,6 @@
 // The Defaults row's request flags, the unit and service lookups of the
 // requester's sites, and the theme.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "request/mainwindow/RequestDefaults.h"
@@ -16,18 +16,18 @@
 namespace omtest {
 namespace {
 
-class RequestDefaultsTest : public CoreTest {
+class RequestDefaultsTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         window = new TfrmOpen;
     }
     void TearDown() override
     {
         delete window;
         ApplyStandardLook();
-        CoreTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     QStringList unitNames()

@@ -9,6 +9,7 @@
 #include "request/mainwindow/SelectRequesterDialog.h"
 #include "common/omGlobals.h"
 #include "platform/ui/omProgramEnd.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -35,10 +36,11 @@ struct IdentifyCase {
     QStringList messages;
 };
 
-TEST_F(WindowTest, Identification)
-{
-    const QString noDialog;   // null: the dialog must not show
-    const QList<IdentifyCase> cases = {
+namespace {
+
+const QString noDialog;   // null: the dialog must not show
+
+const IdentifyCase identifyCases[] = {
         {"no requester for this computer", "DESK1", "ann", "update Employees set Requester='N'", noDialog, "", "",
          {"There are no requesters setup for this computer."}},
         {"one row, taken without asking", "OTHER", "nobody", "delete from EmployeeAuthorizations where Item='Requests'",
@@ -52,44 +54,48 @@ TEST_F(WindowTest, Identification)
         {"dialog cancelled", "DESK1", "x", "", "", "", "", {}},
         {"no computer name: requesters of every computer only", "", "Bob Jones",
          "delete from EmployeeAuthorizations where Item='Requests'", noDialog, "Ann Smith", "North", {}},
-    };
-    for (const IdentifyCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        messages.shown.clear();
-        host.computer = c.computer;
-        host.user = c.login;
-        if (*c.sql)
-            exec(QLatin1String(c.sql));
-        bool dialogShown = false;
-        QStringList listed;
-        SetRequesterDialogAnswer([&](TfrmRequesters &d) {
-            dialogShown = true;
-            for (int i = 0; i < d.editRequester->count(); ++i)
-                listed << d.editRequester->item(i)->text();
-            if (c.dialogPick.isEmpty()) {
-                d.btnCancelClick();
-                return;
-            }
-            d.editRequester->setCurrentItem(d.editRequester->findItems(c.dialogPick, Qt::MatchExactly).value(0));
-            d.btnProceedClick();
-        });
-        start();
-        EXPECT_EQ(dialogShown, !c.dialogPick.isNull());
-        EXPECT_EQ(GlobalRecord.UserFullName, c.requester);
-        EXPECT_EQ(window->vSite, c.site);
-        EXPECT_EQ(messages.texts(), c.messages);
-        EXPECT_EQ(window->StatusPanels[3]->text(), QStringLiteral("User: ") + c.requester);
-        if (!c.requester.isEmpty()) {
-            EXPECT_EQ(DataModule1->sqlUsers->fieldByName("RequesterName").asString(), c.requester);
-            EXPECT_EQ(AppInfo.Employee, c.requester == "Ann Smith" ? 1.0 : 2.0);
+};
+
+class IdentificationTest : public WindowTest, public ::testing::WithParamInterface<IdentifyCase> {};
+
+TEST_P(IdentificationTest, FindsTheRequester)
+{
+    const IdentifyCase &c = GetParam();
+    host.computer = c.computer;
+    host.user = c.login;
+    if (*c.sql)
+        exec(QLatin1String(c.sql));
+    bool dialogShown = false;
+    QStringList listed;
+    SetRequesterDialogAnswer([&](TfrmRequesters &d) {
+        dialogShown = true;
+        for (int i = 0; i < d.editRequester->count(); ++i)
+            listed << d.editRequester->item(i)->text();
+        if (c.dialogPick.isEmpty()) {
+            d.btnCancelClick();
+            return;
         }
-        if (dialogShown && c.computer == "DESK1") {
-            EXPECT_EQ(listed, (QStringList{"Ann Smith", "Bob Jones"}));
-        }
+        d.editRequester->setCurrentItem(d.editRequester->findItems(c.dialogPick, Qt::MatchExactly).value(0));
+        d.btnProceedClick();
+    });
+    start();
+    EXPECT_EQ(dialogShown, !c.dialogPick.isNull());
+    EXPECT_EQ(GlobalRecord.UserFullName, c.requester);
+    EXPECT_EQ(window->vSite, c.site);
+    EXPECT_EQ(messages.texts(), c.messages);
+    EXPECT_EQ(window->StatusPanels[3]->text(), QStringLiteral("User: ") + c.requester);
+    if (!c.requester.isEmpty()) {
+        EXPECT_EQ(DataModule1->sqlUsers->fieldByName("RequesterName").asString(), c.requester);
+        EXPECT_EQ(AppInfo.Employee, c.requester == "Ann Smith" ? 1.0 : 2.0);
+    }
+    if (dialogShown && c.computer == "DESK1") {
+        EXPECT_EQ(listed, (QStringList{"Ann Smith", "Bob Jones"}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, IdentificationTest, ::testing::ValuesIn(identifyCases), RowName());
+
+}  // namespace
 
 TEST_F(WindowTest, DialogListsNamedRequestersAndPreselectsTheCurrentOne)
 {
@@ -154,35 +160,58 @@ TEST_F(WindowTest, WithoutTheFlagFileNothingIsReported)
     EXPECT_EQ(statusPanels().mid(0, 3), (QStringList{"Version: ", "Server:         ", "Database:         "}));
 }
 
-TEST_F(WindowTest, FirstSearchDateRange)
+namespace {
+
+struct DateRangeRow {
+    const char *name;
+    const char *days;   // QueryRequestsDays of the Defaults row
+    int back;           // days from the first search's start to today
+};
+
+class FirstSearchDateRangeTest : public WindowTest, public ::testing::WithParamInterface<DateRangeRow> {};
+
+TEST_P(FirstSearchDateRangeTest, EndsTodayAndStartsTheSettingsDaysBack)
 {
-    const QList<QPair<const char *, int>> cases = {{"null", 365}, {"0", 365}, {"-5", 365}, {"30", 30}};
-    for (const auto &[days, back] : cases) {
-        SCOPED_TRACE(days);
-        TearDown();
-        SetUp();
-        exec(QStringLiteral("update Defaults set QueryRequestsDays=%1").arg(QLatin1String(days)));
-        start();
-        EXPECT_EQ(named<QDateEdit>("editFromDate")->date(), QDate::currentDate().addDays(-back));
-        EXPECT_EQ(named<QDateEdit>("editThruDate")->date(), QDate::currentDate());
-        EXPECT_FALSE(named<QWidget>("panelSearch")->isVisibleTo(window));
-        EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
-    }
+    const DateRangeRow &c = GetParam();
+    exec(QStringLiteral("update Defaults set QueryRequestsDays=%1").arg(QLatin1String(c.days)));
+    start();
+    EXPECT_EQ(named<QDateEdit>("editFromDate")->date(), QDate::currentDate().addDays(-c.back));
+    EXPECT_EQ(named<QDateEdit>("editThruDate")->date(), QDate::currentDate());
+    EXPECT_FALSE(named<QWidget>("panelSearch")->isVisibleTo(window));
+    EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
 }
 
-TEST_F(WindowTest, FirstStatusIsTheRequestersDefault)
+INSTANTIATE_TEST_SUITE_P(WindowTest, FirstSearchDateRangeTest,
+                         ::testing::Values(DateRangeRow{"null is a year", "null", 365},
+                                           DateRangeRow{"zero is a year", "0", 365},
+                                           DateRangeRow{"negative is a year", "-5", 365},
+                                           DateRangeRow{"thirty days", "30", 30}),
+                         RowName());
+
+struct FirstStatusRow {
+    const char *name;
+    const char *status;   // the requester's RequesterStatus
+    QString selected;
+};
+
+class FirstStatusTest : public WindowTest, public ::testing::WithParamInterface<FirstStatusRow> {};
+
+TEST_P(FirstStatusTest, IsTheRequestersDefault)
 {
-    const QList<QPair<const char *, QString>> cases = {{"Submitted", "Submitted"}, {"Canceled", "Canceled"},
-                                                       {"Nonsense", "Replies"}, {"", "Replies"}};
-    for (const auto &[status, selected] : cases) {
-        SCOPED_TRACE(status);
-        TearDown();
-        SetUp();
-        exec(QStringLiteral("update Employees set RequesterStatus='%1'").arg(QLatin1String(status)));
-        start();
-        EXPECT_EQ(window->SelectedStatusCaption(false), selected);
-    }
+    const FirstStatusRow &c = GetParam();
+    exec(QStringLiteral("update Employees set RequesterStatus='%1'").arg(QLatin1String(c.status)));
+    start();
+    EXPECT_EQ(window->SelectedStatusCaption(false), c.selected);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, FirstStatusTest,
+                         ::testing::Values(FirstStatusRow{"submitted", "Submitted", "Submitted"},
+                                           FirstStatusRow{"canceled", "Canceled", "Canceled"},
+                                           FirstStatusRow{"unknown status shows the replies", "Nonsense", "Replies"},
+                                           FirstStatusRow{"no status shows the replies", "", "Replies"}),
+                         RowName());
+
+}  // namespace
 
 TEST_F(WindowTest, ThemesRefusedForceTheWindowsStyleOverThePreferences)
 {

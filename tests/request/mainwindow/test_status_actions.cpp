@@ -1,6 +1,6 @@
 // The requester's status actions, stored through the request dataset so
 // that the data module's guard and checks run.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/mainwindow/RequestStatusActions.h"
 #include "request/mainwindow/MainWindow.h"
@@ -17,11 +17,11 @@ namespace {
 
 using omui::Button;
 
-class StatusActionTest : public CoreTest {
+class StatusActionTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
         exec(QStringLiteral(
             "insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, ReviewerChanged, RequesterChanged) values "

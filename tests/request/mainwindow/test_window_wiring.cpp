@@ -11,6 +11,7 @@
 #include "request/mainwindow/SelectRequesterDialog.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -54,36 +55,41 @@ public:
     }
 };
 
-TEST_F(WiringTest, StartUpTakesTheDefaultsAndOpensTheLookupsOfTheRequestersSites)
+struct StartUpDefaultsRow {
+    const char *name;
+    const char *defaults;
+    QStringList units;
+    bool viewAll;
+    QString memoFont;
+    int memoSize;
+};
+
+class StartUpDefaultsTest : public WiringTest, public ::testing::WithParamInterface<StartUpDefaultsRow> {};
+
+TEST_P(StartUpDefaultsTest, TakesTheDefaultsAndOpensTheLookupsOfTheRequestersSites)
 {
-    const struct {
-        const char *name;
-        const char *defaults;
-        QStringList units;
-        bool viewAll;
-        QString memoFont;
-        int memoSize;
-    } cases[] = {
-        {"active units, fonts given", "ReqIncludeInactive='N', ReqAllowViewAll='N', MemoFontName='Arial', MemoFontSize=12",
-         {"Boiler 1", "Gate All", "Scrapped"}, false, "Arial", 12},
-        {"inactive units too, fonts left empty", "ReqIncludeInactive='Y', ReqAllowViewAll='Y', MemoFontName=null, MemoFontSize=0",
-         {"Boiler 1", "Gate All", "Old Boiler"}, true, "Tahoma", 9},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        exec(QStringLiteral("update Defaults set ") + QLatin1String(c.defaults));
-        start();
-        EXPECT_EQ(column(dm(&TDataModule1::sqlUnits), "Name"), c.units);
-        EXPECT_EQ(window->btnViewAll->isVisible(), c.viewAll);
-        EXPECT_EQ(AppInfo.MemoFont, c.memoFont);
-        EXPECT_EQ(AppInfo.MemoFontSize, c.memoSize);
-        EXPECT_TRUE(dm(&TDataModule1::sqlServices).active());
-        EXPECT_EQ(column(dm(&TDataModule1::sqlCostCenters), "Code"), QStringList{"CC-N"});
-        EXPECT_TRUE(dm(&TDataModule1::sqlRequesters).active());
-    }
+    const StartUpDefaultsRow &c = GetParam();
+    exec(QStringLiteral("update Defaults set ") + QLatin1String(c.defaults));
+    start();
+    EXPECT_EQ(column(dm(&TDataModule1::sqlUnits), "Name"), c.units);
+    EXPECT_EQ(window->btnViewAll->isVisible(), c.viewAll);
+    EXPECT_EQ(AppInfo.MemoFont, c.memoFont);
+    EXPECT_EQ(AppInfo.MemoFontSize, c.memoSize);
+    EXPECT_TRUE(dm(&TDataModule1::sqlServices).active());
+    EXPECT_EQ(column(dm(&TDataModule1::sqlCostCenters), "Code"), QStringList{"CC-N"});
+    EXPECT_TRUE(dm(&TDataModule1::sqlRequesters).active());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WiringTest, StartUpDefaultsTest,
+    ::testing::Values(
+        StartUpDefaultsRow{"active units, fonts given",
+                           "ReqIncludeInactive='N', ReqAllowViewAll='N', MemoFontName='Arial', MemoFontSize=12",
+                           {"Boiler 1", "Gate All", "Scrapped"}, false, "Arial", 12},
+        StartUpDefaultsRow{"inactive units too, fonts left empty",
+                           "ReqIncludeInactive='Y', ReqAllowViewAll='Y', MemoFontName=null, MemoFontSize=0",
+                           {"Boiler 1", "Gate All", "Old Boiler"}, true, "Tahoma", 9}),
+    RowName());
 
 TEST_F(WiringTest, ChangingTheRequesterReopensTheLookupsForTheNewSites)
 {

@@ -1,6 +1,6 @@
 #include "request/base/DetailBindings.h"
 #include "request/notes/NotesEditorWindow.h"
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 #include "request/notes/NotesBar.h"
 #include "request/notes/NotesSpelling.h"
 #include "platform/htmledit/omHtmlDataSource.h"

@@ -2,7 +2,7 @@
 // The request data module on the fixture database with Ann identified and
 // her user definitions loaded, as the main window has them after start-up.
 // Units at her site "North": Boiler 1 (fixture), Air Handler and Chiller.
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 namespace omtest {
 

@@ -1,5 +1,5 @@
 // Window rows and grid-view rows of a requester, restored and saved.
-#include "tests/support/request/CoreFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "request/prefs/StoredLayouts.h"
@@ -75,11 +75,11 @@ private:
     }
 };
 
-class FormLayoutTest : public CoreTest {
+class FormLayoutTest : public DataModuleTest {
 public:
     void SetUp() override
     {
-        CoreTest::SetUp();
+        DataModuleTest::SetUp();
         AppInfo.Employee = 1;
         units = std::make_unique<omdata::Query>(dm->ADO1);
         units->setSql(QStringLiteral("select Name, Site from Units"));
@@ -89,7 +89,7 @@ public:
     void TearDown() override
     {
         units.reset();
-        CoreTest::TearDown();
+        DataModuleTest::TearDown();
     }
 
     void addRow(const QString &form, const QString &name, const QString &definition, int employee = 1)

@@ -3,7 +3,7 @@
 #include "request/base/AppInfo.h"
 #include "request/workorders/EllipsisButtonDelegate.h"
 #include "request/notes/NotesEditorWindow.h"
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 #include "request/workorders/WorkOrderWindow.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
 #include "platform/grid/omGridView.h"

@@ -1,15 +1,20 @@
-#include "tests/support/request/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include "request/base/AppInfo.h"
 #include "common/omCore.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"
+#include "platform/data/omQuery.h"
+
+#include <QDir>
 
 namespace omtest {
 
 void DatabaseTest::SetUp()
 {
     SetProgramVariant(omProgramVariant::RequestClient);
+    oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
     db = std::make_unique<TestDatabase>();
     GlobalRecord = omGlobalRecord();
     GlobalRecord.DBDriverName = QStringLiteral("ODBC");
@@ -18,8 +23,20 @@ void DatabaseTest::SetUp()
     seed = std::make_unique<omdata::Connection>();
     seed->setConnectionString(db->connectionString());
     seed->open();
+    exec(QStringLiteral("insert into Defaults (CompanyName, RequireSubRequester, RequestNotes, NotesSizeLimit) "
+                        "values ('Orvane', 0, '', 0)"));
+}
 
-    exec("insert into Defaults (CompanyName, RequireSubRequester, RequestNotes, NotesSizeLimit) values ('Orvane', 0, '', 0)");
+void DatabaseTest::TearDown()
+{
+    seed.reset();
+    GlobalRecord = omGlobalRecord();
+    AppInfo = TAppInfo();
+    qputenv("TMPDIR", oldTemp);
+}
+
+void DatabaseTest::addSampleRows()
+{
     exec("insert into Employees (RecordNumber, Login, RequesterName, Requester, RequesterSite, RequesterLocation, "
          "RequesterStatus, RequesterComputer, Email, FullAdministrator) values "
          "(1, 'ann', 'Ann Smith', 'Y', 'North', 'Shop', 'Submitted', '<All>', 'ann@example.com', 'N'), "
@@ -31,40 +48,55 @@ void DatabaseTest::SetUp()
     exec("insert into Codes (CodeType, Code) values ('Reference - Work Orders', 'Normal'), ('Priority - Requests', 'High')");
 }
 
-void DatabaseTest::TearDown()
-{
-    seed.reset();
-    GlobalRecord = omGlobalRecord();
-    AppInfo = TAppInfo();
-}
-
-void DatabaseTest::exec(const QString &sql)
+void DatabaseTest::exec(const QString &sql, const QVariantList &values)
 {
     omdata::Query q(seed.get());
     q.setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.paramByName(QStringLiteral("p%1").arg(i)).setValue(values.at(i));
     q.execSql();
+}
+
+QVariant DatabaseTest::scalar(const QString &sql, const QVariantList &values)
+{
+    omdata::Query q(seed.get());
+    q.setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.paramByName(QStringLiteral("p%1").arg(i)).setValue(values.at(i));
+    q.open();
+    return q.isEmpty() ? QVariant() : q.field(0).value();
+}
+
+QStringList DatabaseTest::tempFiles() const
+{
+    return QDir(temp.path()).entryList(QDir::Files);
+}
+
+void DataModuleTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    createDataModule();
+}
+
+void DataModuleTest::TearDown()
+{
+    delete dm;
+    dm = nullptr;
+    DatabaseTest::TearDown();
+}
+
+void DataModuleTest::createDataModule()
+{
+    dm = CreateDataModule<TDataModule1>();
+    ASSERT_TRUE(DatabaseConnected(*dm->ADO1, GlobalRecord.DBConnStr));
 }
 
 void RequestMainTest::SetUp()
 {
     DatabaseTest::SetUp();
-    dm = CreateDataModule<TDataModule1>();
+    addSampleRows();
+    createDataModule();
     dm->setWindow(&window);
-    ASSERT_TRUE(DatabaseConnected(*dm->ADO1, GlobalRecord.DBConnStr));
-}
-
-void RequestMainTest::TearDown()
-{
-    delete dm;
-    DatabaseTest::TearDown();
-}
-
-QVariant DatabaseTest::scalar(const QString &sql)
-{
-    omdata::Query q(seed.get());
-    q.setSql(sql);
-    q.open();
-    return q.isEmpty() ? QVariant() : q.field(0).value();
 }
 
 void RequestMainTest::identifyAnn()

@@ -41,7 +41,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
     editReportGroup->setEditable(true);
+}
 
+void TfrmRBuilder::FormCreate()
+{
     RunSearch();
 }
 

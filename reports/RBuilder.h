@@ -17,11 +17,14 @@ class TfrmRBuilder : public QWidget {
 public:
     // The queries use the given connection; the access levels come from the
     // users query (the rows of the requesters allowed on this computer with
-    // their authorizations). The report list is opened at once; an empty
-    // report table gets the bundle of reports in bundleFolder (the program's
-    // folder when empty).
+    // their authorizations). An empty report table gets the bundle of reports
+    // in bundleFolder (the program's folder when empty).
     TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                  const QString &bundleFolder = QString());
+    // The second construction step, run by the creator once the window is
+    // complete (so that a derived window's hooks take part): opens the report
+    // list, which imports the bundle into an empty report table.
+    void FormCreate();
 
     // Report list and groups
     bool RunSearch();

@@ -42,6 +42,11 @@ bool StatusLocksRequest(const QString &status)
         || status == QLatin1String("Completed");
 }
 
+bool IsOwnRequest(omdata::Query &requests)
+{
+    return omdata::fieldText(requests, "Requester") == GlobalRecord.UserFullName;
+}
+
 // ---- checks -------------------------------------------------------------------
 
 bool TDataModule1::CheckNulls(omdata::Query &vQuery, const QString &vTableName)
@@ -140,7 +145,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
 
 void TDataModule1::sqlRequestsBeforeEdit(omdata::Query &q)
 {
-    if (FieldText(q, QStringLiteral("Requester")) != GlobalRecord.UserFullName) {
+    if (!IsOwnRequest(q)) {
         InfoMsg(QStringLiteral("Warning"), QStringLiteral("Editing other user requests is not allowed."));
         omdata::abortAction();
     }

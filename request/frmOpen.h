@@ -109,6 +109,11 @@ public:
     void focusRequesterBox() override;
     void setSendingEmailVisible(bool visible) override;
 
+    // True, after saying so, while the current request is being entered or
+    // changed: commands that search again wait for it to be saved or
+    // cancelled.
+    bool RefusedWhileEditing();
+
     // The caption of the selected status, or "Replies" when none is.
     QString SelectedStatusCaption(bool fallBackToReplies) const;
     // Selects "Replies", then every item captioned like vStatus.

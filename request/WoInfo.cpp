@@ -6,6 +6,7 @@
 #include "request/EllipsisButtonDelegate.h"
 #include "request/FormLayout.h"
 #include "request/NoteLinks.h"
+#include "request/NullableDateEdit.h"
 #include "request/WoNotesEditor.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,12 +170,10 @@ QWidget *TfrmWo::buildHeader()
         return edit;
     };
     const auto date = [&](const char *caption, const char *field) {
-        auto *edit = new QDateEdit(header);
+        auto *edit = new NullableDateEdit(header);
         edit->setObjectName(QStringLiteral("edit") + QLatin1String(field));
-        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         edit->setCalendarPopup(false);   // the calendar never opens here
         edit->setReadOnly(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         FHeader->bind(edit, QLatin1String(field));
         place(caption, edit);
         return edit;

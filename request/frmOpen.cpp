@@ -7,6 +7,7 @@
 #include "request/DetailBindings.h"
 #include "request/NavigatorBar.h"
 #include "request/NoteLinks.h"
+#include "request/NullableDateEdit.h"
 #include "request/RequestStatusActions.h"
 #include "request/frmOpenLookups.h"
 #include "request/frmOpenSpelling.h"
@@ -35,11 +36,6 @@
 QPointer<TfrmOpen> frmOpen;
 
 namespace {
-
-// The status list: caption and picture.
-const std::pair<const char *, int> kStatusItems[] = {
-    {"All", 14},      {"Replies", 12},  {"Drafts", 0},      {"Submitted", 1}, {"Reviewed", 2},
-    {"Assigned", 3},  {"Completed", 4}, {"Un-Resolved", 5}, {"Rejected", 6},  {"Canceled", 6}};
 
 template <class W>
 W *named(W *widget, const char *name)
@@ -111,7 +107,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     auto *left = new QVBoxLayout;
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
-    for (const auto &[caption, image] : kStatusItems)
+    for (const auto &[caption, image] : kStatusListItems)
         listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
@@ -161,17 +157,22 @@ QWidget *TfrmOpen::buildDetailPage()
     auto *page = named(new QWidget, "tabData");
     auto *form = new QFormLayout(page);
     const auto combo = [page](const char *name) { return named<QComboBox>(new LookupComboBox(page), name); };
-    auto *requesterName = named(new QLineEdit(page), "editRequesterName");
-    requesterName->setReadOnly(true);
+    const auto shownOnly = [page](const char *name) {
+        auto *edit = named(new QLineEdit(page), name);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    auto *requestNumber = shownOnly("editRequestNumber");
+    auto *dateRequested = shownOnly("editDateRequested");
+    editStatus = named(new StatusImageBox(page), "editStatus");
+    auto *requesterName = shownOnly("editRequesterName");
     editRequestor = combo("editRequestor");
     editUnit = named(new UnitLookupCombo(page), "editUnit");
     editService = combo("editService");
     editPriority = named<QComboBox>(new omlookup::LookupCombo(page), "editPriority");
     editReference = named<QComboBox>(new omlookup::LookupCombo(page), "editReference");
     editCostCenter = combo("editCostCenter");
-    editDateDesired = named(new QDateEdit(page), "editDateDesired");
-    editDateDesired->setCalendarPopup(true);
-    editDateDesired->setDisplayFormat(FormatSettings.ShortDateFormat);
+    editDateDesired = named(new NullableDateEdit(page), "editDateDesired");
     auto *notesPanel = named(new QWidget(page), "notesPanel");
     auto *notesLayout = new QVBoxLayout(notesPanel);
     notesLayout->setContentsMargins(0, 0, 0, 0);
@@ -193,6 +194,13 @@ QWidget *TfrmOpen::buildDetailPage()
     mgmt->addWidget(arrowMgmtOfChange);
     mgmt->addWidget(stMgmtOfChg, 1);
 
+    auto *request = new QHBoxLayout;
+    request->addWidget(requestNumber);
+    request->addWidget(new QLabel(QStringLiteral("Date Requested"), page));
+    request->addWidget(dateRequested);
+    request->addWidget(new QLabel(QStringLiteral("Status"), page));
+    request->addWidget(editStatus, 1);
+    form->addRow(QStringLiteral("Request Number"), request);
     form->addRow(QStringLiteral("Requester"), requesterName);
     form->addRow(QStringLiteral("Sub Requester"), editRequestor);
     form->addRow(QStringLiteral("Unit"), editUnit);
@@ -298,6 +306,9 @@ void TfrmOpen::AttachDataModule()
     }
 
     FBindings = new DetailBindings(requests, this);
+    FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequestNumber")), QStringLiteral("RecordNumber"));
+    FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editDateRequested")), QStringLiteral("DateRequested"));
+    FBindings->bindChoice(editStatus, QStringLiteral("Status"));
     FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequesterName")), QStringLiteral("Requester"));
     FBindings->bind(editRequestor, QStringLiteral("SubRequester"));
     FBindings->bind(editUnit, QStringLiteral("UnitName"));

@@ -27,6 +27,8 @@ class QTabWidget;
 class QTextEdit;
 class DetailBindings;
 class NavigatorBar;
+class NullableDateEdit;
+class StatusImageBox;
 class NotesBar;
 class NotesSpelling;
 struct TAppInfo;
@@ -167,13 +169,14 @@ public:
     QAction *btnFind;
     QAction *dxBarButton8;
 
+    StatusImageBox *editStatus;
     QComboBox *editRequestor;
     UnitLookupCombo *editUnit;
     QComboBox *editService;
     QComboBox *editPriority;
     QComboBox *editReference;
     QComboBox *editCostCenter;
-    QDateEdit *editDateDesired;
+    NullableDateEdit *editDateDesired;
     QTextEdit *DBHtmlNotes;
     NotesBar *barNotes = nullptr;
     NotesSpelling *Spelling;

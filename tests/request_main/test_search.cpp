@@ -7,6 +7,7 @@
 #include "request/AppInfo.h"
 #include "request/DataModule1.h"
 #include "request/NavigatorBar.h"
+#include "request/NullableDateEdit.h"
 #include "request/frmRequesters.h"
 #include "common/omGlobals.h"
 
@@ -481,7 +482,7 @@ TEST_F(SearchTest, AddingARequestThroughTheDetailPage)
     named<QComboBox>("editService")->setEditText(QStringLiteral("Repair"));
     named<QComboBox>("editPriority")->setEditText(QStringLiteral("High"));
     named<QComboBox>("editReference")->setEditText(QStringLiteral("R-77"));
-    named<QDateEdit>("editDateDesired")->setDate(QDate(2030, 5, 6));
+    named<NullableDateEdit>("editDateDesired")->setDate(QDate(2030, 5, 6));
     named<QTextEdit>("DBHtmlNotes")->setHtml(QStringLiteral("<p>Noisy <i>bearing</i></p>"));
     named<NavigatorBar>("navData")->click(NavigatorBar::Post);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(" | ").toStdString();

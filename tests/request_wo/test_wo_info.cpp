@@ -3,6 +3,7 @@
 #include "request/AppInfo.h"
 #include "request/EllipsisButtonDelegate.h"
 #include "request/HTMLEditor_VCL.h"
+#include "request/NullableDateEdit.h"
 #include "tests/request_main/RequestMainFixture.h"
 #include "request/WoInfo.h"
 #include "request/WoNotesEditor.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>

@@ -3,6 +3,7 @@
 #include "request/AppInfo.h"
 #include "request/ControlTuning.h"
 #include "request/DataModule1.h"
+#include "request/PreferenceFont.h"
 #include "request/TextRoutines.h"
 #include "request/cxTextStorage.h"
 #include "platform/data/omGridModel.h"
@@ -96,11 +97,8 @@ void restoreWindow(QWidget *form, const TAppInfo &info, omdata::Query &defs, QSt
         if (stored.Width > 0 && stored.Height > 0)
             form->resize(stored.Width, stored.Height);
     }
-    QFont font(info.FormFont);
-    if (info.FormFontSize > 0)
-        font.setPointSize(info.FormFontSize);
     if (!info.FormFont.isEmpty())
-        form->setFont(font);
+        form->setFont(PreferenceFont(info.FormFont, info.FormFontSize));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
 using omui::Button;
 
@@ -172,6 +174,19 @@ TEST_F(WiringTest, WindowLayoutIsRestoredAtStartAndSavedOnClose)
 
     restart();
     EXPECT_EQ(window->size(), QSize(820, 610));
+}
+
+TEST_F(WiringTest, MenusAndToolBarKeepTheirSizeAfterARestart)
+{
+    start();
+    const auto sizes = [this] {
+        return QList<qreal>{window->menuBar()->font().pointSizeF(),
+                            named<QToolBar>("barMain")->font().pointSizeF(), window->View1->font().pointSizeF()};
+    };
+    const QList<qreal> first = sizes();   // no stored window yet: the designed font
+    window->FormClose();                  // stores the window and the default preferences
+    restart();
+    EXPECT_EQ(sizes(), first);
 }
 
 TEST_F(WiringTest, ThemeOfThePreferencesIsAppliedAndTheMenuChangesIt)

@@ -25,12 +25,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 QPointer<TfrmOpen> frmOpen;
@@ -43,6 +46,35 @@ W *named(W *widget, const char *name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+// A panel of the status bar: it takes its share of the bar, so the bar
+// never holds the window wide, and shortens its text with "..." when the
+// share is narrower than the text (the whole text is its hint).
+class StatusPanel final : public QLabel {
+public:
+    explicit StatusPanel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(e);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
 
 }  // namespace
 
@@ -57,11 +89,11 @@ TfrmOpen::TfrmOpen(QWidget *parent)
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     const std::array<std::pair<int, const char *>, 5> panels{
         {{170, "Version:"}, {225, "Server:"}, {225, "Database:"}, {150, "User:"}, {125, "Theme:"}}};
+    // Each panel's share of the bar follows its designed width.
     for (size_t i = 0; i < panels.size(); ++i) {
-        StatusPanels[i] = new QLabel(QLatin1String(panels[i].second), StatusBar1);
+        StatusPanels[i] = new StatusPanel(QLatin1String(panels[i].second), StatusBar1);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setMinimumWidth(panels[i].first);
-        StatusBar1->addWidget(StatusPanels[i]);
+        StatusBar1->addWidget(StatusPanels[i], panels[i].first);
     }
     setStatusBar(StatusBar1);
 

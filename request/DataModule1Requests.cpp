@@ -108,6 +108,12 @@ void TDataModule1::sqlRequestsAfterOpen(omdata::Query &q)
                     text = t.date().toString(FormatSettings.ShortDateFormat);
             };
     }
+    // A request not yet given to a work order shows no work-order number.
+    if (omdata::Field *workOrder = q.findField(QStringLiteral("WorkOrder")))
+        workOrder->onGetText = [](const omdata::Field &field, QString &text, bool) {
+            if (field.asLargeInt() == 0)
+                text.clear();
+        };
     if (omdata::Field *service = q.findField(QStringLiteral("Service")))
         service->onValidate = [this](omdata::Field &f) { sqlRequestsServiceValidate(f); };
 }

@@ -416,6 +416,24 @@ TEST_F(SearchTest, GridShowsTheDayOfEachStampAndKeepsTheUnitRecordHidden)
     EXPECT_EQ(unit + 1, model.findColumn("View1RecordNumber"));
 }
 
+TEST_F(SearchTest, GridShowsAWorkOrderNumberOnlyForAnAssignedRequest)
+{
+    exec("update Requests set WorkOrder=0 where UnitName='A-submitted'");
+    exec("update Requests set WorkOrder=5001 where UnitName='A-draft-reply'");
+    window->RunSearch("All");
+    omdata::Query &q = *DataModule1->sqlRequests;
+    omdata::GridModel &model = *window->View1->gridModel();
+    const struct {
+        const char *unit;
+        QString shown;
+    } cases[] = {{"A-submitted", ""}, {"A-completed-reply", ""}, {"A-draft-reply", "5001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        ASSERT_TRUE(q.locate("UnitName", QLatin1String(c.unit)));
+        EXPECT_EQ(model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn("View1WorkOrder"))).toString(), c.shown);
+    }
+}
+
 TEST_F(SearchTest, RecordCounter)
 {
     window->RunSearch("Canceled");

@@ -1,50 +1,78 @@
 #include "request/base/DetailBindings.h"
 
+#include "request/base/NullableDateEdit.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/data/omQuery.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTextEdit>
+
+void LimitToFieldSize(QWidget *box, const omdata::Field &field)
+{
+    auto *combo = qobject_cast<QComboBox *>(box);
+    QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(box);
+    if (!edit)
+        return;
+    constexpr int kNoLimit = 32767;   // a line edit's own maximum
+    const int limit = field.dataType() == omdata::FieldType::String && field.size() > 0 ? field.size() : kNoLimit;
+    // Setting the length sets the text again: only a different length is set.
+    if (edit->maxLength() != limit)
+        edit->setMaxLength(limit);
+}
 
 DetailBindings::DetailBindings(omdata::Query *dataSet, QObject *parent)
     : QObject(parent), m_dataSet(dataSet)
 {
+    connect(dataSet, &omdata::Query::dataReset, this, &DetailBindings::limitTextBoxes);
     connect(dataSet, &omdata::Query::dataReset, this, &DetailBindings::refresh);
     connect(dataSet, &omdata::Query::currentRowChanged, this, &DetailBindings::refresh);
     connect(dataSet, &omdata::Query::rowValuesChanged, this, &DetailBindings::refresh);
     connect(dataSet, &omdata::Query::stateChanged, this, &DetailBindings::refresh);
 }
 
-void DetailBindings::add(const QString &field, std::function<void(const QVariant &)> show)
+void DetailBindings::add(const QString &field, std::function<void(const QVariant &)> show, QWidget *textBox)
 {
-    m_bindings.append({field, std::move(show), QVariant(), false});
+    m_bindings.append({field, std::move(show), textBox, QVariant(), false});
+    limitTextBoxes();
+}
+
+void DetailBindings::limitTextBoxes()
+{
+    if (!m_dataSet->active())
+        return;
+    for (const Binding &b : m_bindings)
+        if (const omdata::Field *f = b.textBox ? m_dataSet->findField(b.field) : nullptr)
+            LimitToFieldSize(b.textBox, *f);
 }
 
 void DetailBindings::bind(QComboBox *box, const QString &field)
 {
     box->setEditable(true);
-    add(field, [box](const QVariant &v) { box->setEditText(v.toString()); });
+    add(field, [box](const QVariant &v) { box->setEditText(v.toString()); }, box);
     connect(box, &QComboBox::editTextChanged, this, [this, field](const QString &text) { write(field, text); });
+}
+
+void DetailBindings::bindChoice(QComboBox *box, const QString &field)
+{
+    add(field, [box](const QVariant &v) { box->setCurrentIndex(box->findText(v.toString(), Qt::MatchExactly)); });
 }
 
 void DetailBindings::bind(QLineEdit *edit, const QString &field)
 {
-    add(field, [edit](const QVariant &v) { edit->setText(v.toString()); });
+    add(field, [edit](const QVariant &v) { edit->setText(omdata::variantText(v)); }, edit);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { write(field, text); });
 }
 
-void DetailBindings::bind(QDateEdit *edit, const QString &field)
+void DetailBindings::bind(NullableDateEdit *edit, const QString &field)
 {
-    edit->setSpecialValueText(QStringLiteral(" "));
     add(field, [edit](const QVariant &v) {
         const QDateTime t = v.toDateTime();
-        edit->setDate(t.isValid() ? t.date() : edit->minimumDate());
+        edit->setDate(t.isValid() ? t.date() : QDate());
     });
-    connect(edit, &QDateEdit::dateChanged, this, [this, edit, field](QDate d) {
-        write(field, d == edit->minimumDate() ? QVariant() : QVariant(d.startOfDay()));
+    connect(edit, &NullableDateEdit::dateChanged, this, [this, field](QDate d) {
+        write(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant());
     });
 }
 

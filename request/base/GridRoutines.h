@@ -11,9 +11,10 @@ class GridTableView;
 inline constexpr int FilterButtonIndex = 15;
 
 // Shows the view's position on a counter item (anything with "text" and
-// "toolTip" properties: a tool-bar action or a label): "Record 3 of 25", or
-// "Records: " and the filtered count when nothing passes the filter or no
-// record is focused. Clears the item's hint. Returns true.
+// "toolTip" properties: a tool-bar action or a label): "Record 3 of 25" (a
+// focused group row counts as its first record, and "Record 0 of 25" means
+// no row is focused), or "Records: 0" when nothing passes the filter.
+// Clears the item's hint. Returns true.
 bool UpdateRecordCounter(const omgrid::GridTableView *view, QObject *item);
 
 // The navigator's filter button (index 15) shows the view's filter row, with

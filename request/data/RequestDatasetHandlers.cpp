@@ -42,6 +42,11 @@ bool StatusLocksRequest(const QString &status)
         || status == QLatin1String("Completed");
 }
 
+bool IsOwnRequest(omdata::Query &requests)
+{
+    return omdata::fieldText(requests, "Requester") == GlobalRecord.UserFullName;
+}
+
 // ---- checks -------------------------------------------------------------------
 
 bool TDataModule1::CheckNulls(omdata::Query &vQuery, const QString &vTableName)
@@ -103,6 +108,12 @@ void TDataModule1::sqlRequestsAfterOpen(omdata::Query &q)
                     text = t.date().toString(FormatSettings.ShortDateFormat);
             };
     }
+    // A request not yet given to a work order shows no work-order number.
+    if (omdata::Field *workOrder = q.findField(QStringLiteral("WorkOrder")))
+        workOrder->onGetText = [](const omdata::Field &field, QString &text, bool) {
+            if (field.asLargeInt() == 0)
+                text.clear();
+        };
     if (omdata::Field *service = q.findField(QStringLiteral("Service")))
         service->onValidate = [this](omdata::Field &f) { sqlRequestsServiceValidate(f); };
 }
@@ -140,7 +151,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
 
 void TDataModule1::sqlRequestsBeforeEdit(omdata::Query &q)
 {
-    if (FieldText(q, QStringLiteral("Requester")) != GlobalRecord.UserFullName) {
+    if (!IsOwnRequest(q)) {
         InfoMsg(QStringLiteral("Warning"), QStringLiteral("Editing other user requests is not allowed."));
         omdata::abortAction();
     }

@@ -111,9 +111,19 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
     eSenderPassword->addAction(ShowPasswordDialogAction, QLineEdit::TrailingPosition);
     eSenderPassword->setToolTip(QStringLiteral("Show Password"));
     connect(ShowPasswordDialogAction, &QAction::triggered, this, &TfrmSMTPTest::ShowPasswordDialogActionExecute);
+    // The stored password is gone once the box is emptied, or once the
+    // whole of it was selected when the user typed over it.
     connect(eSenderPassword, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty())
             FStoredPassword = false;
+    });
+    connect(eSenderPassword, &QLineEdit::textEdited, this, [this] {
+        if (FWholePasswordSelected)
+            FStoredPassword = false;
+    });
+    connect(eSenderPassword, &QLineEdit::selectionChanged, this, [this] {
+        FWholePasswordSelected = eSenderPassword->selectionStart() == 0
+                                 && eSenderPassword->selectionLength() == eSenderPassword->text().size();
     });
     eMailFrom = lineEdit(this, "eMailFrom");
     eMailTo = lineEdit(this, "eMailTo");

@@ -33,7 +33,8 @@ public:
 
     // Fills the boxes from the mail columns of the Defaults row. The stored
     // password stays masked for good: the show-password action works only
-    // once the user has typed a password of their own.
+    // once the user has replaced it by a password of their own (emptied the
+    // box, or typed over all of it).
     void FillFromDefaults(omdata::Query &defaults);
 
     // The main window's help command, called with "EmailTest".
@@ -69,6 +70,7 @@ private:
     void setPasswordShown(bool shown);
 
     bool FStoredPassword = false;   // the box holds the password of the settings
+    bool FWholePasswordSelected = false;   // all of the box's text is selected
 };
 
 // The open test window; cleared when it closes.

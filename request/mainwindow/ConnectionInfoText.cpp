@@ -4,6 +4,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/base/UserIdentityNames.h"
 #include "common/omGlobals.h"
+#include "platform/data/omConnectionString.h"
 #include "platform/data/omQuery.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,24 @@ QString databaseFilesText(omdata::Connection *connection)
     return text;
 }
 
+// The driver the connection runs on: the driver id of its connection string
+// and, for ODBC, the ODBC driver it names. (The settings' driver id can name
+// another: a settings file naming the SQLite driver still connects through
+// ODBC.)
+QString driverText(const omdata::Connection *connection)
+{
+    if (!connection)
+        return GlobalRecord.DBDriverName;
+    const omdata::ConnectionPieces pieces = omdata::parseConnectionString(connection->connectionString());
+    QString id = omdata::pieceValue(pieces, QStringLiteral("DriverID")).trimmed();
+    if (id.isEmpty())
+        id = connection->driverName();
+    const QString odbcDriver = omdata::pieceValue(pieces, QStringLiteral("ODBCDriver")).trimmed();
+    if (id.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0 && !odbcDriver.isEmpty())
+        return id + QStringLiteral(" (") + odbcDriver + u')';
+    return id;
+}
+
 }  // namespace
 
 QString ConnectionInfoText(const TAppInfo &info)
@@ -73,7 +92,7 @@ QString ConnectionInfoText(const TAppInfo &info)
     text += QStringLiteral("SQL Windows Authentication Mode: ") + onOff(g.UseWindowsAuthentication) + u'\n';
     text += QStringLiteral("Windows Login Mode: ") + onOff(g.UseWindowsLogin) + u'\n';
     text += u'\n';
-    text += QStringLiteral("SQL Driver: ") + g.DBDriverName + u'\n';
+    text += QStringLiteral("SQL Driver: ") + driverText(info.ADO) + u'\n';
     text += QStringLiteral("\nSQL Cursor Location: ") + cursorLocation;
     text += QStringLiteral("\nSQL Cursor Type: ") + cursorType;
     text += QStringLiteral("\nSQL Server: ") + g.DBServerName;

@@ -11,6 +11,7 @@
 #include "request/mainwindow/MainWindowLookups.h"
 #include "request/notes/NotesSpelling.h"
 #include "request/mainwindow/StatusImages.h"
+#include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
 
@@ -24,22 +25,20 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 QPointer<TfrmOpen> frmOpen;
 
 namespace {
-
-// The status list: caption and picture.
-const std::pair<const char *, int> kStatusItems[] = {
-    {"All", 14},      {"Replies", 12},  {"Drafts", 0},      {"Submitted", 1}, {"Reviewed", 2},
-    {"Assigned", 3},  {"Completed", 4}, {"Un-Resolved", 5}, {"Rejected", 6},  {"Canceled", 6}};
 
 template <class W>
 W *named(W *widget, const char *name)
@@ -47,6 +46,35 @@ W *named(W *widget, const char *name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+
+// A panel of the status bar: it takes its share of the bar, so the bar
+// never holds the window wide, and shortens its text with "..." when the
+// share is narrower than the text (the whole text is its hint).
+class StatusPanel final : public QLabel {
+public:
+    explicit StatusPanel(const QString &text, QWidget *parent) : QLabel(text, parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+            return true;
+        }
+        return QLabel::event(e);
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+};
 
 }  // namespace
 
@@ -61,11 +89,11 @@ TfrmOpen::TfrmOpen(QWidget *parent)
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     const std::array<std::pair<int, const char *>, 5> panels{
         {{170, "Version:"}, {225, "Server:"}, {225, "Database:"}, {150, "User:"}, {125, "Theme:"}}};
+    // Each panel's share of the bar follows its designed width.
     for (size_t i = 0; i < panels.size(); ++i) {
-        StatusPanels[i] = new QLabel(QLatin1String(panels[i].second), StatusBar1);
+        StatusPanels[i] = new StatusPanel(QLatin1String(panels[i].second), StatusBar1);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setMinimumWidth(panels[i].first);
-        StatusBar1->addWidget(StatusPanels[i]);
+        StatusBar1->addWidget(StatusPanels[i], panels[i].first);
     }
     setStatusBar(StatusBar1);
 
@@ -115,7 +143,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     auto *left = new QVBoxLayout;
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
-    for (const auto &[caption, image] : kStatusItems)
+    for (const auto &[caption, image] : kStatusListItems)
         listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
@@ -165,17 +193,22 @@ QWidget *TfrmOpen::buildDetailPage()
     auto *page = named(new QWidget, "tabData");
     auto *form = new QFormLayout(page);
     const auto combo = [page](const char *name) { return named<QComboBox>(new LookupComboBox(page), name); };
-    auto *requesterName = named(new QLineEdit(page), "editRequesterName");
-    requesterName->setReadOnly(true);
+    const auto shownOnly = [page](const char *name) {
+        auto *edit = named(new QLineEdit(page), name);
+        edit->setReadOnly(true);
+        return edit;
+    };
+    auto *requestNumber = shownOnly("editRequestNumber");
+    auto *dateRequested = shownOnly("editDateRequested");
+    editStatus = named(new StatusImageBox(page), "editStatus");
+    auto *requesterName = shownOnly("editRequesterName");
     editRequestor = combo("editRequestor");
     editUnit = named(new UnitLookupCombo(page), "editUnit");
     editService = combo("editService");
     editPriority = named<QComboBox>(new omlookup::LookupCombo(page), "editPriority");
     editReference = named<QComboBox>(new omlookup::LookupCombo(page), "editReference");
     editCostCenter = combo("editCostCenter");
-    editDateDesired = named(new QDateEdit(page), "editDateDesired");
-    editDateDesired->setCalendarPopup(true);
-    editDateDesired->setDisplayFormat(FormatSettings.ShortDateFormat);
+    editDateDesired = named(new NullableDateEdit(page), "editDateDesired");
     auto *notesPanel = named(new QWidget(page), "notesPanel");
     auto *notesLayout = new QVBoxLayout(notesPanel);
     notesLayout->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +230,13 @@ QWidget *TfrmOpen::buildDetailPage()
     mgmt->addWidget(arrowMgmtOfChange);
     mgmt->addWidget(stMgmtOfChg, 1);
 
+    auto *request = new QHBoxLayout;
+    request->addWidget(requestNumber);
+    request->addWidget(new QLabel(QStringLiteral("Date Requested"), page));
+    request->addWidget(dateRequested);
+    request->addWidget(new QLabel(QStringLiteral("Status"), page));
+    request->addWidget(editStatus, 1);
+    form->addRow(QStringLiteral("Request Number"), request);
     form->addRow(QStringLiteral("Requester"), requesterName);
     form->addRow(QStringLiteral("Sub Requester"), editRequestor);
     form->addRow(QStringLiteral("Unit"), editUnit);
@@ -302,6 +342,9 @@ void TfrmOpen::AttachDataModule()
     }
 
     FBindings = new DetailBindings(requests, this);
+    FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequestNumber")), QStringLiteral("RecordNumber"));
+    FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editDateRequested")), QStringLiteral("DateRequested"));
+    FBindings->bindChoice(editStatus, QStringLiteral("Status"));
     FBindings->bind(findChild<QLineEdit *>(QStringLiteral("editRequesterName")), QStringLiteral("Requester"));
     FBindings->bind(editRequestor, QStringLiteral("SubRequester"));
     FBindings->bind(editUnit, QStringLiteral("UnitName"));

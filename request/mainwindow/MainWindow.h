@@ -27,6 +27,8 @@ class QTabWidget;
 class QTextEdit;
 class DetailBindings;
 class NavigatorBar;
+class NullableDateEdit;
+class StatusImageBox;
 class NotesBar;
 class NotesSpelling;
 struct TAppInfo;
@@ -109,6 +111,11 @@ public:
     void focusRequesterBox() override;
     void setSendingEmailVisible(bool visible) override;
 
+    // True, after saying so, while the current request is being entered or
+    // changed: commands that search again wait for it to be saved or
+    // cancelled.
+    bool RefusedWhileEditing();
+
     // The caption of the selected status, or "Replies" when none is.
     QString SelectedStatusCaption(bool fallBackToReplies) const;
     // Selects "Replies", then every item captioned like vStatus.
@@ -162,13 +169,14 @@ public:
     QAction *btnFind;
     QAction *dxBarButton8;
 
+    StatusImageBox *editStatus;
     QComboBox *editRequestor;
     UnitLookupCombo *editUnit;
     QComboBox *editService;
     QComboBox *editPriority;
     QComboBox *editReference;
     QComboBox *editCostCenter;
-    QDateEdit *editDateDesired;
+    NullableDateEdit *editDateDesired;
     QTextEdit *DBHtmlNotes;
     NotesBar *barNotes = nullptr;
     NotesSpelling *Spelling;

@@ -21,6 +21,7 @@
 #include "common/omSysUtils.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -239,7 +240,12 @@ QString TfrmOpen::HelpAddress(const QString &vTopic)
 
 void TfrmOpen::RunHelp(const QString &vTopic)
 {
-    OpenNoteLink(HelpAddress(vTopic));
+    // The address is the program's own setting: it opens without a question,
+    // and when no browser takes it the user gets the address to open by hand.
+    const QString address = HelpAddress(vTopic);
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(address)))
+        information(QStringLiteral("The help could not be opened: no web browser started.\r\n"
+                                   "Please open this address in a web browser:\r\n") + address);
 }
 
 void TfrmOpen::btnHelpClick()

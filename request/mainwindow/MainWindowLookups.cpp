@@ -7,6 +7,8 @@
 #include "request/mainwindow/MainWindow.h"
 #include "platform/data/omQuery.h"
 
+#include <QEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 void LookupComboBox::showPopup()
@@ -26,6 +28,24 @@ void UnitLookupCombo::hidePopup()
 namespace {
 
 const QString kUnitKey = QStringLiteral("RecordNumber");
+
+// Opens a fixed list when its text is clicked.
+class FixedListOpener final : public QObject {
+public:
+    static inline const QString kName = QStringLiteral("FixedListOpener");
+    explicit FixedListOpener(QComboBox *box) : QObject(box), m_box(box) { setObjectName(kName); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && m_box->lineEdit()->isReadOnly() && m_box->isEnabled()) {
+            m_box->showPopup();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_box;
+};
 
 // The box lists the lookup's rows; the text being edited stays as it is, so
 // the request is not touched by the listing.
@@ -48,6 +68,17 @@ void listRows(QComboBox *box, omdata::Query &lookup, const QString &field)
 }
 
 }  // namespace
+
+void SetFixedList(QComboBox *box, bool fixed)
+{
+    QLineEdit *edit = box->lineEdit();
+    if (!edit)
+        return;
+    box->setInsertPolicy(fixed ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
+    edit->setReadOnly(fixed);
+    if (!box->findChild<QObject *>(FixedListOpener::kName, Qt::FindDirectChildrenOnly))
+        edit->installEventFilter(new FixedListOpener(box));
+}
 
 void TfrmOpen::AttachLookupLists()
 {

@@ -20,6 +20,10 @@ public:
     void showPopup() override;
 };
 
+// A fixed list takes its value from its list only: its text cannot be typed,
+// and a click on it opens the list. Otherwise any text may be typed.
+void SetFixedList(QComboBox *box, bool fixed);
+
 // The unit box: a list of several unit columns whose closing is reported.
 class UnitLookupCombo : public omlookup::LookupCombo {
     Q_OBJECT

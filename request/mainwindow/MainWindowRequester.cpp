@@ -101,6 +101,8 @@ void TfrmOpen::ApplyRequesterChoice()
 
 void TfrmOpen::btnChangeRequesterClick()
 {
+    if (RefusedWhileEditing())
+        return;
     const QString previous = GlobalRecord.UserFullName;
     std::unique_ptr<TfrmRequesters> dialog(new TfrmRequesters(this));
     if (dialog->FormCreate())

@@ -23,6 +23,13 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
 {
     if (GlobalRecord.UserFullName.isEmpty())
         return false;
+    const QDate from = editFromDate->date();
+    const QDate thru = editThruDate->date();
+    if (from > thru)
+        InfoMsg(QStringLiteral("Warning"),
+                QStringLiteral("The From Date (%1) is after the Thru Date (%2).\r\n"
+                               "No request lies within that range: please correct the dates.")
+                    .arg(from.toString(FormatSettings.ShortDateFormat), thru.toString(FormatSettings.ShortDateFormat)));
     omui::showWaitCursor();
     omdata::Query &q = *DataModule1->sqlRequests;
     qint64 previous = 0;
@@ -47,8 +54,8 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
 
     if (!vViewingAll)
         q.paramByName(QStringLiteral("pUser")).setAsString(GlobalRecord.UserFullName);
-    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(editFromDate->date().addDays(-1).startOfDay());
-    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(editThruDate->date().addDays(1).startOfDay());
+    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(from.addDays(-1).startOfDay());
+    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(thru.addDays(1).startOfDay());
     if (byStatus)
         q.paramByName(QStringLiteral("pStatus")).setAsString(vSearch);
     for (int i = 0; i < sites.values.size(); ++i)
@@ -103,8 +110,21 @@ void TfrmOpen::listStatusClick(QListWidgetItem *)
         RunSearch(caption);
 }
 
+bool TfrmOpen::RefusedWhileEditing()
+{
+    // A new search closes the request dataset: a request being entered or
+    // changed would be dropped without a word.
+    if (!DataModule1 || !DataModule1->sqlRequests->isEditing())
+        return false;
+    omui::restoreCursor();
+    StopMsg(QStringLiteral("Please post or cancel edits to the current request first."));
+    return true;
+}
+
 void TfrmOpen::btnRunSearchClick()
 {
+    if (RefusedWhileEditing())
+        return;
     RunSearch(SelectedStatusCaption(true));
 }
 
@@ -121,6 +141,8 @@ void TfrmOpen::btnSearchClick()
 
 void TfrmOpen::btnViewAllClick()
 {
+    if (RefusedWhileEditing())
+        return;
     vViewingAll = !vViewingAll;
     RunSearch(SelectedStatusCaption(true));
     PageControl1->setCurrentWidget(tabOverview);
@@ -151,9 +173,6 @@ bool TfrmOpen::navDataButtonsButtonClick(int buttonIndex)
         StopMsg(QStringLiteral("Please save or cancel edits before changing records."));
         return false;
     }
-    // Requests are deleted from the detail page only.
-    if (buttonIndex == NavigatorBar::Delete && !detailPageShown())
-        return false;
     return true;
 }
 

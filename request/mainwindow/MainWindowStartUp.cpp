@@ -153,8 +153,8 @@ void TfrmOpen::FormShow()
         return dm.sqlDefaults->active()
             && dm.sqlDefaults->fieldByName(QLatin1String(column)).asString() == QLatin1String("Y");
     };
-    editUnit->setInsertPolicy(fixedList("RequestsRequireUnit") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
-    editService->setInsertPolicy(fixedList("RequestsRequireService") ? QComboBox::NoInsert : QComboBox::InsertAtBottom);
+    SetFixedList(editUnit, fixedList("RequestsRequireUnit"));
+    SetFixedList(editService, fixedList("RequestsRequireService"));
 
     const bool mgmt = AppInfo.MgmtOfChangeReqEnabled == QLatin1String("Y");
     for (QWidget *w : {static_cast<QWidget *>(lMgmtOfChange), static_cast<QWidget *>(cbMgmtOfChange),

@@ -114,7 +114,12 @@ void NavigatorBar::updateButtons()
     for (const int down : {Next, Last})
         enable(down, count > 0 && at != count - 1);
     enable(Insert, canModify && !editing);
-    enable(Delete, canModify && !q.isEmpty() && !editing);
+    // A group row stands for several records: deleting waits for one.
+    const bool onGroup = m_view->focusedRowIsGroup();
+    enable(Delete, canModify && !q.isEmpty() && !editing && !onGroup);
+    if (QAction *del = findChild<QAction *>(QStringLiteral("navButton%1").arg(Delete)))
+        del->setToolTip(onGroup ? QStringLiteral("Delete (choose a request: a group row is selected)")
+                                : QStringLiteral("Delete"));
     enable(Post, canModify && editing);
     enable(Cancel, canModify && editing);
     enable(Refresh, active && !editing);

@@ -25,7 +25,9 @@ namespace {
 // Selects the whole text of a box's editor whenever the box gets the focus.
 class SelectAllOnFocus final : public QObject {
 public:
-    using QObject::QObject;
+    // Found again by its name (the class has no meta-object of its own).
+    static inline const QString kName = QStringLiteral("SelectAllOnFocus");
+    explicit SelectAllOnFocus(QObject *parent) : QObject(parent) { setObjectName(kName); }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn)
@@ -37,7 +39,7 @@ public:
 
 void selectAllOnFocus(QComboBox *box)
 {
-    if (box->lineEdit() && !box->lineEdit()->findChild<SelectAllOnFocus *>())
+    if (box->lineEdit() && !box->lineEdit()->findChild<QObject *>(SelectAllOnFocus::kName, Qt::FindDirectChildrenOnly))
         box->lineEdit()->installEventFilter(new SelectAllOnFocus(box->lineEdit()));
 }
 

@@ -5,13 +5,17 @@
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 
-#include <QAction>
-#include <QCursor>
-#include <QMenu>
-#include <QPushButton>
 #include "platform/grid/omGridView.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcStatusActions, "om.request.status")
 
 namespace {
 
@@ -46,17 +50,28 @@ void setStatusAfterQuestion(omdata::Query &q, const QString &question, const QSt
     q.post();
 }
 
-// Clears the markers of the current row when it carries a reply.
-void markCurrentRead(omdata::Query &q)
+// Clears the markers of the current row when it carries a reply. False when
+// the edit or the save was refused (the data module has said why); the
+// refused change is taken back, so the row shows what is stored and the
+// list can be left.
+bool markCurrentRead(omdata::Query &q)
 {
     if (field(q, "ReviewerChanged").asInteger() != 1 || !browsing(q))
-        return;
+        return true;
     q.setTag(kProgrammaticEdit);
     if (!q.edit())
-        return;
+        return false;
     field(q, "ReviewerChanged").setValue(0);
     field(q, "RequesterChanged").setValue(0);
-    q.post();
+    if (q.post())
+        return true;
+    q.cancel();
+    return false;
+}
+
+void logIgnored(const char *action, const std::exception &e)
+{
+    qCWarning(lcStatusActions).noquote() << action << "ended:" << QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -106,7 +121,8 @@ void dxBarButton9Click(omdata::Query &sqlRequests)
         return;
     try {
         markCurrentRead(sqlRequests);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        logIgnored("Mark Request as Read", e);
     }
 }
 
@@ -114,12 +130,17 @@ void dxBarButton10Click(omdata::Query &sqlRequests)
 {
     if (sqlRequests.isEmpty())
         return;
+    // A refused row ends the action there: the rows after it stay unread
+    // and the list stays on the refused row. Other requesters' requests (in
+    // the all-requests view) are passed over, as their edit would be refused.
     try {
         const QVariant current = field(sqlRequests, "RecordNumber").value();
         for (sqlRequests.first(); !sqlRequests.eof(); sqlRequests.next())
-            markCurrentRead(sqlRequests);
+            if (IsOwnRequest(sqlRequests) && !markCurrentRead(sqlRequests))
+                return;
         sqlRequests.locate(QStringLiteral("RecordNumber"), current);
-    } catch (...) {
+    } catch (const std::exception &e) {
+        logIgnored("Mark All Requests as Read", e);
     }
 }
 

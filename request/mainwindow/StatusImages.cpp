@@ -1,5 +1,6 @@
 #include "request/mainwindow/StatusImages.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -159,4 +160,24 @@ QIcon StatusImage(int index)
     default:
         return {};
     }
+}
+
+StatusImageBox::StatusImageBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    for (const auto &[caption, image] : kStatusListItems)
+        if (image != 12 && image != 14)   // "All" and "Replies" are no statuses
+            addItem(StatusImage(image), QLatin1String(caption));
+    setCurrentIndex(-1);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void StatusImageBox::keyPressEvent(QKeyEvent *event)
+{
+    event->ignore();
+}
+
+void StatusImageBox::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }

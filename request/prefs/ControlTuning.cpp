@@ -1,6 +1,7 @@
 #include "request/prefs/ControlTuning.h"
 
 #include "request/base/AppInfo.h"
+#include "request/prefs/PreferenceFont.h"
 #include "platform/data/omGridModel.h"
 
 #include <QAbstractItemView>
@@ -56,12 +57,7 @@ void TuneControls(QWidget *form, const TAppInfo &info)
     for (QAbstractItemView *view : form->findChildren<QAbstractItemView *>()) {
         if (!qobject_cast<omdata::GridModel *>(view->model()))
             continue;
-        QFont font = view->font();
-        if (!info.GridFont.isEmpty())
-            font.setFamily(info.GridFont);
-        if (info.GridFontSize > 0)
-            font.setPointSize(info.GridFontSize);
-        view->setFont(font);
+        view->setFont(PreferenceFont(info.GridFont, info.GridFontSize));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/RequestThemes.h"
 #include "request/prefs/UserPreferences.h"
+#include "request/prefs/PreferenceFont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,14 +53,6 @@ QSpinBox *sizePicker(QWidget *parent, const char *name)
     box->setRange(7, 10);
     box->setValue(kDefaultFontSize);
     return box;
-}
-
-QFont fontOf(const QString &family, int size)
-{
-    QFont font(family);
-    if (size > 0)
-        font.setPointSize(size);
-    return font;
 }
 
 }  // namespace
@@ -167,7 +160,7 @@ bool TfrmAppSettings::themesRefused() const
 
 QFont TfrmAppSettings::formsFont() const
 {
-    return fontOf(editFont->currentText(), editSize->value());
+    return PreferenceFont(editFont->currentText(), editSize->value());
 }
 
 void TfrmAppSettings::cbThemesPropertiesEditValueChanged()
@@ -228,7 +221,7 @@ void TfrmAppSettings::btnApplyClick()
         FHost->mainWindow()->setFont(font);
     setFont(font);
     if (FHost)
-        FHost->SetGridFont(fontOf(AppInfo.GridFont, AppInfo.GridFontSize));
+        FHost->SetGridFont(PreferenceFont(AppInfo.GridFont, AppInfo.GridFontSize));
     SaveFormLayout(this, AppInfo, QString());
 }
 

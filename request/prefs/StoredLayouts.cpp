@@ -5,6 +5,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/base/TextRoutines.h"
 #include "request/prefs/GridLayoutText.h"
+#include "request/prefs/PreferenceFont.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
@@ -96,11 +97,8 @@ void restoreWindow(QWidget *form, const TAppInfo &info, omdata::Query &defs, QSt
         if (stored.Width > 0 && stored.Height > 0)
             form->resize(stored.Width, stored.Height);
     }
-    QFont font(info.FormFont);
-    if (info.FormFontSize > 0)
-        font.setPointSize(info.FormFontSize);
     if (!info.FormFont.isEmpty())
-        form->setFont(font);
+        form->setFont(PreferenceFont(info.FormFont, info.FormFontSize));
 }
 
 }  // namespace

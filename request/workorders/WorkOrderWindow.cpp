@@ -7,23 +7,27 @@
 #include "request/prefs/StoredLayouts.h"
 #include "request/base/NoteLinks.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
+#include "request/base/NullableDateEdit.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QPointer<TfrmWo> frmWo;
 
@@ -60,6 +64,30 @@ omdata::GridColumn gridColumn(const QString &view, const char *field, const char
     c.readOnly = true;
     c.kind = kind;
     return c;
+}
+
+// Every column is at least as wide as its caption (with room for the sort
+// mark), so no caption is cut.
+void fitCaptions(omgrid::GridTableView *view)
+{
+    omdata::GridModel &model = *view->gridModel();
+    const QHeaderView *header = view->header();
+    const QStyle *style = header->style();
+    const int room = 3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+                     + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString caption = model.headerData(c, Qt::Horizontal).toString();
+        model.setColumnWidth(c, std::max(model.column(c).width, header->fontMetrics().horizontalAdvance(caption) + room));
+    }
+}
+
+// A header box as wide as its text (up to forty characters), so a long
+// company or unit name is not cut.
+void fitText(QLineEdit *edit)
+{
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int margins = 4 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) + 8;
+    edit->setMinimumWidth(std::min(metrics.horizontalAdvance(edit->text()), 40 * metrics.averageCharWidth()) + margins);
 }
 
 void addNotesColumns(omdata::GridModel &model, const QString &view)
@@ -111,6 +139,8 @@ TfrmWo::TfrmWo(QWidget *owner)
     partsLayout->addWidget(ViewParts);
     buildServiceColumns();
     buildPartColumns();
+    fitCaptions(ViewServices);
+    fitCaptions(ViewParts);
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(buildHeader());
@@ -163,19 +193,20 @@ QWidget *TfrmWo::buildHeader()
         auto *edit = new QLineEdit(header);
         edit->setObjectName(QStringLiteral("edit") + QLatin1String(field));
         edit->setReadOnly(true);
-        // Long values show from their start.
-        connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setCursorPosition(0); });
+        // Long values show whole, or from their start.
+        connect(edit, &QLineEdit::textChanged, edit, [edit] {
+            fitText(edit);
+            edit->setCursorPosition(0);
+        });
         FHeader->bind(edit, QLatin1String(field));
         place(caption, edit);
         return edit;
     };
     const auto date = [&](const char *caption, const char *field) {
-        auto *edit = new QDateEdit(header);
+        auto *edit = new NullableDateEdit(header);
         edit->setObjectName(QStringLiteral("edit") + QLatin1String(field));
-        edit->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         edit->setCalendarPopup(false);   // the calendar never opens here
         edit->setReadOnly(true);
-        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
         FHeader->bind(edit, QLatin1String(field));
         place(caption, edit);
         return edit;
@@ -262,24 +293,24 @@ void TfrmWo::buildServiceColumns()
     using omdata::ColumnKind;
     omdata::GridModel &m = *ViewServices->gridModel();
     const QString v = ViewServices->objectName();
-    m.addColumn(gridColumn(v, "Description", "", true));
-    m.addColumn(gridColumn(v, "Completed", "", true, ColumnKind::CheckBox));
+    m.addColumn(gridColumn(v, "Description", "Description", true));
+    m.addColumn(gridColumn(v, "Completed", "Completed", true, ColumnKind::CheckBox));
     m.addColumn(gridColumn(v, "CompletedDate", "Completed Date", true));
-    m.addColumn(gridColumn(v, "Employee", "", true));
-    m.addColumn(gridColumn(v, "Quantity", "", true));
+    m.addColumn(gridColumn(v, "Employee", "Employee", true));
+    m.addColumn(gridColumn(v, "Quantity", "Quantity", true));
     m.addColumn(gridColumn(v, "CostCenter", "Cost Center", true));
     m.addColumn(gridColumn(v, "ItemNumber", "Item Number", false));
     m.addColumn(gridColumn(v, "UnitCost", "Unit Cost", false));
     m.addColumn(gridColumn(v, "SubTotal", "Sub Total", false));
     m.addColumn(gridColumn(v, "LaborEstimate", "Labor Estimate", false));
     m.addColumn(gridColumn(v, "CostEstimate", "Cost Estimate", false));
-    m.addColumn(gridColumn(v, "Performed", "", true));
+    m.addColumn(gridColumn(v, "Performed", "Performed", true));
     m.addColumn(gridColumn(v, "ItemSeq", "Item Seq", false));
     m.addColumn(gridColumn(v, "ServiceRef", "Service Ref", false));
-    m.addColumn(gridColumn(v, "Canceled", "", false, ColumnKind::CheckBox));
+    m.addColumn(gridColumn(v, "Canceled", "Canceled", false, ColumnKind::CheckBox));
     m.addColumn(gridColumn(v, "CanceledUser", "Canceled User", false));
     m.addColumn(gridColumn(v, "CanceledStamp", "Canceled Stamp", false));
-    m.addColumn(gridColumn(v, "AffectsCalibration", "", false, ColumnKind::CheckBox));
+    m.addColumn(gridColumn(v, "AffectsCalibration", "Affects Calibration", false, ColumnKind::CheckBox));
     m.addColumn(gridColumn(v, "ServiceReference", "Service Reference", false));
     m.addColumn(gridColumn(v, "WorkOrderRecord", "WO Record", false));
     addNotesColumns(m, v);
@@ -290,21 +321,21 @@ void TfrmWo::buildPartColumns()
     using omdata::ColumnKind;
     omdata::GridModel &m = *ViewParts->gridModel();
     const QString v = ViewParts->objectName();
-    m.addColumn(gridColumn(v, "ItemNumber", "", true));
-    m.addColumn(gridColumn(v, "Description", "", true));
-    m.addColumn(gridColumn(v, "Quantity", "", true));
+    m.addColumn(gridColumn(v, "ItemNumber", "Item Number", true));
+    m.addColumn(gridColumn(v, "Description", "Description", true));
+    m.addColumn(gridColumn(v, "Quantity", "Quantity", true));
     m.addColumn(gridColumn(v, "UnitCost", "Unit Cost", true));
     m.addColumn(gridColumn(v, "SubTotal", "Sub Total", true));
-    m.addColumn(gridColumn(v, "Employee", "", true));
-    m.addColumn(gridColumn(v, "CostCenter", "", true));
-    m.addColumn(gridColumn(v, "Performed", "", true));
-    m.addColumn(gridColumn(v, "Completed", "", true, ColumnKind::CheckBox));
+    m.addColumn(gridColumn(v, "Employee", "Employee", true));
+    m.addColumn(gridColumn(v, "CostCenter", "Cost Center", true));
+    m.addColumn(gridColumn(v, "Performed", "Performed", true));
+    m.addColumn(gridColumn(v, "Completed", "Completed", true, ColumnKind::CheckBox));
     m.addColumn(gridColumn(v, "CompletedDate", "Completed Date", true));
     m.addColumn(gridColumn(v, "LaborEstimate", "Labor Estimate", false));
     m.addColumn(gridColumn(v, "CostEstimate", "Cost Estimate", false));
-    m.addColumn(gridColumn(v, "Taxable", "", false));
+    m.addColumn(gridColumn(v, "Taxable", "Taxable", false));
     m.addColumn(gridColumn(v, "ItemSeq", "Item Seq", false));
-    m.addColumn(gridColumn(v, "Canceled", "", false, ColumnKind::CheckBox));
+    m.addColumn(gridColumn(v, "Canceled", "Canceled", false, ColumnKind::CheckBox));
     m.addColumn(gridColumn(v, "CanceledUser", "Canceled User", false));
     m.addColumn(gridColumn(v, "CanceledStamp", "Canceled Stamp", false));
     m.addColumn(gridColumn(v, "AffectsCalibration", "Affects Calibration", false, ColumnKind::CheckBox));

@@ -7,13 +7,13 @@
 #include <QVariant>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTextBrowser;
 class QTextEdit;
 class DetailBindings;
+class NullableDateEdit;
 
 namespace omdata {
 class Query;
@@ -47,8 +47,8 @@ public:
     QLineEdit *editUnitName;
     QLineEdit *editSite;
     QLineEdit *editCompany;
-    QDateEdit *editScheduledDate;
-    QDateEdit *editCompletedDate;
+    NullableDateEdit *editScheduledDate;
+    NullableDateEdit *editCompletedDate;
     QLineEdit *editReference;
     QLineEdit *editHubReading;
     QLineEdit *editDowntime;

@@ -68,14 +68,27 @@ TEST_F(GridRoutines, RecordCounterShowsPositionOrCount)
     EXPECT_EQ(label.text(), "Records: 0");
 }
 
-TEST_F(GridRoutines, RecordCounterOnAGroupRowShowsTheCount)
+TEST_F(GridRoutines, RecordCounterKeepsOneFormWhateverRowIsFocused)
 {
     view.gridModel()->setGroupIndex(column("Form"), 0);
-    view.setCurrentIndex(view.gridModel()->index(0, 0));
-    ASSERT_TRUE(view.focusedRowIsGroup());
+    omdata::GridModel &model = *view.gridModel();
     QLabel label;
-    UpdateRecordCounter(&view, &label);
-    EXPECT_EQ(label.text(), "Records: 25");
+    const struct {
+        const char *name;
+        QModelIndex focused;
+        QString shown;
+    } cases[] = {
+        {"the first group row", model.index(0, 0), "Record 1 of 25"},
+        {"the second group row", model.index(1, 0), "Record 11 of 25"},
+        {"a record in the second group", model.index(2, 1, model.index(1, 0)), "Record 13 of 25"},
+        {"no row", QModelIndex(), "Record 0 of 25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.setCurrentIndex(c.focused);
+        UpdateRecordCounter(&view, &label);
+        EXPECT_EQ(label.text(), c.shown);
+    }
 }
 
 TEST_F(GridRoutines, FilterButtonTogglesFilterRowAndBox)

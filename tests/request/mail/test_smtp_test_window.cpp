@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
+
+#include <functional>
 
 namespace omtest {
 namespace {
@@ -166,6 +169,36 @@ TEST_F(SmtpTestWindowTest, FilledFromTheDefaultsRowWithTheStoredPasswordKeptHidd
     shown->btnClose->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frmSMTPTest.isNull());
+}
+
+TEST_F(SmtpTestWindowTest, ShowPasswordComesAliveOnceTheStoredPasswordIsTypedOver)
+{
+    exec(QStringLiteral("update Defaults set EmailLoginPassword='Stored-pw'"));
+    dm->sqlDefaults->open();
+    const struct {
+        const char *name;
+        std::function<void(QLineEdit &)> edit;
+        bool alive;
+    } cases[] = {
+        {"all selected, then typed over", [](QLineEdit &box) { box.selectAll(); QTest::keyClicks(&box, "mine"); }, true},
+        {"all selected with the keyboard, then typed over",
+         [](QLineEdit &box) { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); QTest::keyClicks(&box, "m"); }, true},
+        {"emptied, then typed", [](QLineEdit &box) { box.selectAll(); QTest::keyClick(&box, Qt::Key_Backspace); QTest::keyClicks(&box, "m"); }, true},
+        {"typed after it", [](QLineEdit &box) { box.end(false); QTest::keyClicks(&box, "x"); }, false},
+        {"its last character removed", [](QLineEdit &box) { box.end(false); QTest::keyClick(&box, Qt::Key_Backspace); }, false},
+        {"part of it typed over", [](QLineEdit &box) { box.setSelection(0, 3); QTest::keyClicks(&box, "abc"); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->FillFromDefaults(*dm->sqlDefaults);
+        ASSERT_EQ(window->eSenderPassword->text(), QStringLiteral("Stored-pw"));
+        c.edit(*window->eSenderPassword);
+        messages.shown.clear();
+        messages.answers = {omui::Button::Yes};
+        window->ShowPasswordDialogAction->trigger();
+        EXPECT_EQ(window->eSenderPassword->echoMode() == QLineEdit::Normal, c.alive);
+        EXPECT_EQ(messages.shown.size(), c.alive ? 1 : 0);
+    }
 }
 
 }  // namespace

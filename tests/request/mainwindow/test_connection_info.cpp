@@ -72,7 +72,7 @@ TEST_F(ConnectionInfoTest, TextListsTheFactsInOrder)
             QStringLiteral("SQL Windows Authentication Mode: ") + on,
             QStringLiteral("Windows Login Mode: ") + off,
             QString(),
-            QStringLiteral("SQL Driver: ODBC"),
+            QStringLiteral("SQL Driver: ODBC (SQLite3)"),
             QString(),
             QStringLiteral("SQL Cursor Location: clUseServer"),
             QStringLiteral("SQL Cursor Type: ctKeyset"),
@@ -86,6 +86,15 @@ TEST_F(ConnectionInfoTest, TextListsTheFactsInOrder)
         EXPECT_EQ(lines.mid(7), rest);
         EXPECT_FALSE(text.contains(GlobalRecord.DBUserPassword));
     }
+}
+
+TEST_F(ConnectionInfoTest, TheDriverIsTheOneTheConnectionRunsOn)
+{
+    // A settings file naming the SQLite driver leaves the settings' driver id
+    // at "MSSQL", while the connection runs through ODBC.
+    GlobalRecord.DBDriverName = QStringLiteral("MSSQL");
+    const QStringList lines = ConnectionInfoText(AppInfo).split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("SQL Driver: ODBC (SQLite3)"))) << lines.join(u'|').toStdString();
 }
 
 TEST_F(ConnectionInfoTest, LogFilesAndDataFilesFollowTheFileGroupOrder)

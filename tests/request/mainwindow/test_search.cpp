@@ -8,6 +8,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/mainwindow/NavigatorBar.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
+#include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 
 #include <QAction>
@@ -109,6 +110,33 @@ TEST_F(SearchTest, ViewAllTogglesAndSaysSo)
     EXPECT_FALSE(listed().contains("B-submitted"));
 }
 
+TEST_F(SearchTest, AFromDateAfterTheThruDateIsExplained)
+{
+    const struct {
+        const char *name;
+        QDate from;
+        QDate thru;
+        bool explained;
+    } cases[] = {
+        {"from after thru", QDate(2026, 3, 10), QDate(2026, 3, 1), true},
+        {"one day", QDate(2026, 3, 1), QDate(2026, 3, 1), false},
+        {"from before thru", QDate(2026, 2, 1), QDate(2026, 3, 1), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        named<QDateEdit>("editFromDate")->setDate(c.from);
+        named<QDateEdit>("editThruDate")->setDate(c.thru);
+        messages.shown.clear();
+        EXPECT_TRUE(window->RunSearch("All"));
+        if (c.explained)
+            EXPECT_EQ(messages.texts(), QStringList{"The From Date (03/10/2026) is after the Thru Date (03/01/2026).\r\n"
+                                                    "No request lies within that range: please correct the dates."});
+        else
+            EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_TRUE(DataModule1->sqlRequests->active());
+    }
+}
+
 TEST_F(SearchTest, ReturnsToThePreviousRequest)
 {
     ASSERT_TRUE(window->RunSearch("All"));
@@ -160,6 +188,38 @@ TEST_F(SearchTest, StatusClickPostsThePendingEditFirst)
     window->listStatusClick(named<QListWidget>("listStatus")->item(3));
     EXPECT_EQ(messages.texts(), QStringList{"Eqp Name is a Required field."});
     EXPECT_EQ(q.state(), omdata::DataSetState::Insert);
+}
+
+TEST_F(SearchTest, CommandsThatSearchAgainWaitForTheRequestBeingEntered)
+{
+    omdata::Query &q = *DataModule1->sqlRequests;
+    bool dialogShown = false;
+    SetRequesterDialogAnswer([&dialogShown](TfrmRequesters &d) {
+        dialogShown = true;
+        d.btnCancelClick();
+    });
+    const struct {
+        const char *name;
+        std::function<void()> command;
+    } cases[] = {
+        {"Search", [this] { named<QPushButton>("btnRunSearch")->click(); }},
+        {"View All Requests", [this] { window->btnViewAll->trigger(); }},
+        {"Change Requester", [this] { window->btnChangeRequester->trigger(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(q.append());
+        named<QComboBox>("editUnit")->setEditText(QStringLiteral("Typed pump"));
+        messages.shown.clear();
+        c.command();
+        EXPECT_EQ(messages.texts(), QStringList{"Please post or cancel edits to the current request first."});
+        EXPECT_EQ(q.state(), omdata::DataSetState::Insert);
+        EXPECT_EQ(q.fieldByName("UnitName").asString(), "Typed pump");
+        EXPECT_FALSE(window->vViewingAll);
+        EXPECT_FALSE(dialogShown);
+        q.cancel();
+    }
+    SetRequesterDialogAnswer(nullptr);
 }
 
 TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
@@ -259,18 +319,53 @@ TEST_F(SearchTest, NavigatorMovesInTheOrderAndSelectionTheGridShows)
     EXPECT_FALSE(nav->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Next))->isEnabled());
 }
 
-TEST_F(SearchTest, DeleteOnlyFromTheDetailPage)
+TEST_F(SearchTest, DeleteFromTheOverviewShowsTheRequestAndAsks)
 {
-    window->RunSearch("Drafts");
+    auto *pages = named<QTabWidget>("PageControl1");
     omdata::Query &q = *DataModule1->sqlRequests;
-    ASSERT_EQ(q.recordCount(), 1);
-    messages.answers = {Button::Ok};
-    named<NavigatorBar>("navData")->click(NavigatorBar::Delete);
-    EXPECT_EQ(q.recordCount(), 1);
-    EXPECT_TRUE(messages.shown.isEmpty());
-    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
-    named<NavigatorBar>("navData")->click(NavigatorBar::Delete);
-    EXPECT_EQ(q.recordCount(), 0);
+    const struct {
+        const char *name;
+        const char *unit;
+        QList<Button> answers;
+        QStringList asked;
+        bool deleted;
+        bool detailShown;
+    } cases[] = {
+        {"a submitted request is refused with the hint to cancel it", "A-submitted", {},
+         {"A request cannot be deleted once it has been submitted.  Change the status to canceled if you wish to "
+          "cancel the request."},
+         false, false},
+        {"a draft, declined", "A-draft-reply", {Button::Cancel}, {"Delete this record?"}, false, true},
+        {"a draft, confirmed", "A-draft-reply", {Button::Ok}, {"Delete this record?"}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->RunSearch("All");
+        pages->setCurrentWidget(named<QWidget>("tabOverview"));
+        ASSERT_TRUE(q.locate("UnitName", QLatin1String(c.unit)));
+        messages.shown.clear();
+        messages.answers = c.answers;
+        named<NavigatorBar>("navData")->click(NavigatorBar::Delete);
+        EXPECT_EQ(messages.texts(), c.asked);
+        EXPECT_EQ(listed().contains(QLatin1String(c.unit)), !c.deleted);
+        EXPECT_EQ(pages->currentWidget() == named<QWidget>("tabData"), c.detailShown);
+    }
+}
+
+TEST_F(SearchTest, DeleteWaitsForARequestWhileAGroupRowIsFocused)
+{
+    window->RunSearch("All");
+    omdata::GridModel &model = *window->View1->gridModel();
+    model.setGroupIndex(model.findColumn("View1Status"), 0);
+    QAction *del = named<NavigatorBar>("navData")->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete));
+    window->View1->setCurrentIndex(model.index(0, 0));
+    ASSERT_TRUE(window->View1->focusedRowIsGroup());
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_TRUE(del->toolTip().contains("group row")) << del->toolTip().toStdString();
+    window->View1->setCurrentIndex(model.index(0, 0, model.index(0, 0)));
+    ASSERT_FALSE(window->View1->focusedRowIsGroup());
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_EQ(del->toolTip(), "Delete");
 }
 
 TEST_F(SearchTest, DetailPageFollowsTheStatusOfTheRequest)
@@ -319,6 +414,24 @@ TEST_F(SearchTest, GridShowsTheDayOfEachStampAndKeepsTheUnitRecordHidden)
     EXPECT_EQ(model.column(unit).caption, "Unit Record");
     EXPECT_FALSE(model.column(unit).visible);
     EXPECT_EQ(unit + 1, model.findColumn("View1RecordNumber"));
+}
+
+TEST_F(SearchTest, GridShowsAWorkOrderNumberOnlyForAnAssignedRequest)
+{
+    exec("update Requests set WorkOrder=0 where UnitName='A-submitted'");
+    exec("update Requests set WorkOrder=5001 where UnitName='A-draft-reply'");
+    window->RunSearch("All");
+    omdata::Query &q = *DataModule1->sqlRequests;
+    omdata::GridModel &model = *window->View1->gridModel();
+    const struct {
+        const char *unit;
+        QString shown;
+    } cases[] = {{"A-submitted", ""}, {"A-completed-reply", ""}, {"A-draft-reply", "5001"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        ASSERT_TRUE(q.locate("UnitName", QLatin1String(c.unit)));
+        EXPECT_EQ(model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn("View1WorkOrder"))).toString(), c.shown);
+    }
 }
 
 TEST_F(SearchTest, RecordCounter)
@@ -387,7 +500,7 @@ TEST_F(SearchTest, AddingARequestThroughTheDetailPage)
     named<QComboBox>("editService")->setEditText(QStringLiteral("Repair"));
     named<QComboBox>("editPriority")->setEditText(QStringLiteral("High"));
     named<QComboBox>("editReference")->setEditText(QStringLiteral("R-77"));
-    named<QDateEdit>("editDateDesired")->setDate(QDate(2030, 5, 6));
+    named<NullableDateEdit>("editDateDesired")->setDate(QDate(2030, 5, 6));
     named<QTextEdit>("DBHtmlNotes")->setHtml(QStringLiteral("<p>Noisy <i>bearing</i></p>"));
     named<NavigatorBar>("navData")->click(NavigatorBar::Post);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(" | ").toStdString();

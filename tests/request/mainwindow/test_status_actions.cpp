@@ -154,6 +154,32 @@ TEST_F(StatusActionTest, MarkAllReadReturnsToTheCurrentRequest)
     EXPECT_EQ(column(6, "ReviewerChanged").toInt(), 1) << "outside the result";
 }
 
+TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
+{
+    // A field made required after the requests were stored: a reply without
+    // it can no longer be saved.
+    exec(QStringLiteral("insert into RequiredFields (TableName, FieldName) values ('Requests', 'Reference')"));
+    exec(QStringLiteral("update Requests set Reference='R-1' where RecordNumber<>3"));
+    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Status, Reference, "
+                        "ReviewerChanged) values (6, 'Ann Smith', '2026-01-06 08:00:00.000', 'Roof', 'Submitted', 'R-6', 1)"));
+    requests().close();
+    requests().open();
+    go(2);
+    dxBarButton10Click(requests());
+    EXPECT_EQ(column(1, "ReviewerChanged").toInt(), 0) << "before the refused row";
+    EXPECT_EQ(column(3, "ReviewerChanged").toInt(), 1) << "the refused row";
+    EXPECT_EQ(column(6, "ReviewerChanged").toInt(), 1) << "after it: the action has ended";
+    EXPECT_EQ(messages.texts(), QStringList{"The following fields require a value be entered.\r\nReference"});
+    EXPECT_EQ(requests().state(), omdata::DataSetState::Browse) << "the refused change is taken back";
+    EXPECT_EQ(requests().fieldByName(QStringLiteral("RecordNumber")).asInteger(), 3);
+    EXPECT_EQ(requests().fieldByName(QStringLiteral("ReviewerChanged")).asInteger(), 1);
+
+    messages.shown.clear();
+    dxBarButton9Click(requests());   // the single row: refused the same way, and left browsable
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+}
+
 TEST_F(StatusActionTest, MenusCarryTheActions)
 {
     TfrmOpen window;

@@ -17,6 +17,7 @@
 #include "platform/spell/omSpellHighlighter.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +96,26 @@ TEST_F(WindowCommandsTest, HelpOpensTheRootOrTheLowerCasedTopicPage)
     EXPECT_TRUE(messages.shown.isEmpty()) << "web addresses open without a question";
     for (const char *group : {"Requests", "", "Administration"})
         EXPECT_EQ(window->UserAccessSetting(QLatin1String(group)), "R");
+}
+
+TEST_F(WindowCommandsTest, HelpWithoutABrowserSaysSoAndNamesTheAddress)
+{
+    start();
+    // A handler without the slot the desktop calls: nothing takes the address.
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "noBrowserHere");
+    for (QAction *command : {window->btnHelp, window->GetHelp}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        messages.shown.clear();
+        command->trigger();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown.first().icon, omui::Icon::Information);
+        EXPECT_TRUE(messages.shown.first().text.endsWith("\r\n" + TfrmOpen::HelpAddress(QString())))
+            << messages.shown.first().text.toStdString();
+    }
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "open");
+    messages.shown.clear();
+    window->btnHelp->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << "a browser took it";
 }
 
 TEST_F(WindowCommandsTest, RefreshLookupTablesReadsTheListsAgain)

@@ -16,10 +16,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 using omui::Button;
 
@@ -179,6 +184,41 @@ TEST_F(WiringTest, WindowLayoutIsRestoredAtStartAndSavedOnClose)
 
     restart();
     EXPECT_EQ(window->size(), QSize(820, 610));
+}
+
+TEST_F(WiringTest, MenusAndToolBarKeepTheirSizeAfterARestart)
+{
+    start();
+    const auto sizes = [this] {
+        return QList<qreal>{window->menuBar()->font().pointSizeF(),
+                            named<QToolBar>("barMain")->font().pointSizeF(), window->View1->font().pointSizeF()};
+    };
+    const QList<qreal> first = sizes();   // no stored window yet: the designed font
+    window->FormClose();                  // stores the window and the default preferences
+    restart();
+    EXPECT_EQ(sizes(), first);
+}
+
+TEST_F(WiringTest, StatusBarPanelsShareTheWidthWithoutOverlapping)
+{
+    GlobalRecord.DBServerName = QStringLiteral("a-rather-long-server-name.example.com");
+    start();
+    window->show();
+    for (const int width : {1400, 760}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QCoreApplication::sendPostedEvents();
+        window->StatusBar1->layout()->activate();
+        EXPECT_EQ(window->width(), width) << "the status bar does not hold the window wide";
+        const QRect bar = window->StatusBar1->rect();
+        for (size_t i = 0; i < window->StatusPanels.size(); ++i) {
+            const QRect panel = window->StatusPanels[i]->geometry();
+            EXPECT_TRUE(bar.contains(panel)) << i;
+            if (i > 0) {
+                EXPECT_LE(window->StatusPanels[i - 1]->geometry().right(), panel.left()) << i;
+            }
+        }
+    }
 }
 
 TEST_F(WiringTest, ThemeOfThePreferencesIsAppliedAndTheMenuChangesIt)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFontComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -130,10 +131,12 @@ TEST_F(AppSettingsTest, ApplyAssignsTheControlsAndTheMainWindowFonts)
     EXPECT_EQ(AppInfo.FormFontSize, 10);
     EXPECT_EQ(AppInfo.GridFontSize, 7);
     EXPECT_EQ(log.spellSetups, 1);
-    EXPECT_EQ(mainWindow->font().pointSize(), 10);
-    EXPECT_EQ(form->font().pointSize(), 10);
+    // Preferred sizes count from 8, the desktop's standard size.
+    const qreal standard = QGuiApplication::font().pointSizeF();
+    EXPECT_DOUBLE_EQ(mainWindow->font().pointSizeF(), standard * 10 / 8);
+    EXPECT_DOUBLE_EQ(form->font().pointSizeF(), standard * 10 / 8);
     EXPECT_EQ(log.gridFont.family(), QFont(QStringLiteral("Arial")).family());
-    EXPECT_EQ(log.gridFont.pointSize(), 7);
+    EXPECT_DOUBLE_EQ(log.gridFont.pointSizeF(), standard * 7 / 8);
     // Unticking showed the plain look at once; the theme stays in the box.
     EXPECT_EQ(log.skins, QStringList{"Windows"});
     EXPECT_EQ(form->editTheme->text(), QStringLiteral("KRN_Yellow_On_Black"));
@@ -166,7 +169,7 @@ TEST_F(AppSettingsTest, ClosingStoresTheRecordNotTheUnappliedControls)
     EXPECT_TRUE(form->cbPromptClose->isChecked());
     EXPECT_EQ(form->editGridFont->currentText(), QStringLiteral("Tahoma"));
     EXPECT_EQ(form->editGridSize->value(), 8);
-    EXPECT_EQ(form->font().pointSize(), 8);
+    EXPECT_DOUBLE_EQ(form->font().pointSizeF(), QGuiApplication::font().pointSizeF()) << "size 8: the standard size";
     EXPECT_TRUE(log.skins.isEmpty());   // nothing applied yet
     form->btnClose->click();
     EXPECT_TRUE(frmAppSettings.isNull());

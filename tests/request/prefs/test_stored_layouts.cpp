@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -162,7 +163,8 @@ TEST_F(FormLayoutTest, WindowRowRules)
     EXPECT_EQ(w.size(), QSize(444, 333));
     EXPECT_EQ(w.pos(), QPoint(10, 20)) << "the stored position is not applied";
     EXPECT_EQ(w.font().family(), QStringLiteral("Courier"));
-    EXPECT_EQ(w.font().pointSize(), 13);
+    EXPECT_DOUBLE_EQ(w.font().pointSizeF(), QGuiApplication::font().pointSizeF() * 13 / 8)
+        << "a preferred size of 8 is the desktop's standard size";
 
     QWidget fixed;
     fixed.setObjectName(QStringLiteral("frmFixed"));

@@ -6,15 +6,18 @@
 #include "tests/support/request/omRequestFixture.h"
 #include "request/workorders/WorkOrderWindow.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
+#include "request/base/NullableDateEdit.h"
+#include "tests/request_main/RequestMainFixture.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -167,6 +170,29 @@ TEST_F(WoInfoTest, ShowsTheHeaderNotesAndOrderedLinesOfTheWorkOrder)
         EXPECT_FALSE(w.cbMgmtOfChange->isChecked());
         EXPECT_EQ(w.ViewServices->gridModel()->recordCount(), 0);
         EXPECT_EQ(w.ViewParts->gridModel()->recordCount(), 0);
+    }));
+}
+
+TEST_F(WoInfoTest, CaptionsAreWordsAndNoCaptionOrHeaderValueIsCut)
+{
+    exec("update WoMaster set Company='Orvane Demo Manufacturing' where Numbered=5001");
+    EXPECT_TRUE(showWorkOrder(5001, [](TfrmWo &w) {
+        const QFontMetrics company = w.editCompany->fontMetrics();
+        EXPECT_GE(w.editCompany->width(), company.horizontalAdvance(w.editCompany->text()))
+            << "\"" << w.editCompany->text().toStdString() << "\" shows whole";
+        for (omgrid::GridTableView *view : {w.ViewServices, w.ViewParts}) {
+            const omdata::GridModel &model = *view->gridModel();
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const QString caption = model.headerData(c, Qt::Horizontal).toString();
+                SCOPED_TRACE(view->objectName().toStdString() + " " + caption.toStdString());
+                EXPECT_FALSE(caption.contains(QRegularExpression(QStringLiteral("[a-z][A-Z]"))))
+                    << "a caption of words, not a field name";
+                EXPECT_GT(model.column(c).width, view->header()->fontMetrics().horizontalAdvance(caption));
+            }
+        }
+        const omdata::GridModel &parts = *w.ViewParts->gridModel();
+        EXPECT_EQ(parts.headerData(parts.findColumn(QStringLiteral("ViewPartsItemNumber")), Qt::Horizontal).toString(),
+                  QStringLiteral("Item Number"));
     }));
 }
 

@@ -20,14 +20,16 @@ Enter the information below, click <i>Test Connection</i>, and when the test suc
 <p>The configuration file must lie in the application's installation folder, and the application's users must have read permission to it.</p>
 <p><b>Config File Name</b> &ndash; the full path and name of the configuration file. The file must be in the folder of the application.</p>
 <p><b>Application Name</b> &ndash; the application the file is for. The default is OrvaneMaintenance.</p>
-<p><b>Server Name</b> &ndash; the name or IP address of the SQL Server. A named instance is written as the server name, a backslash and the instance name (SERVER\INSTANCE); a port as the server name, a comma and the port number (SERVER,1435).</p>
+<p><b>Driver</b> &ndash; the ODBC driver that reaches the SQL Server. The list offers the SQL Server drivers installed on this computer.</p>
+<p><b>Server Name</b> &ndash; the name or IP address of the SQL Server. A named instance is written as the server name, a backslash and the instance name (SERVER\INSTANCE); a port as the server name, a comma and the port number (SERVER,1435). The button beside the field lists the SQL Servers that answer on the network.</p>
 <p><b>Security note</b> &ndash; a server reached over a wide-area network or the internet should listen on a port other than 1433, and every login should have a strong password.</p>
-<p><b>Protocol</b> &ndash; the network protocol used to reach the server, typically TCP/IP.</p>
 <p><b>Database Name</b> &ndash; for SQL Server, the name of the database. For Firebird and InterBase, the database file name with its full path.</p>
+<p><b>Use Windows Auth</b> &ndash; connect with the account of the user running the program instead of the login account and password below.</p>
 <p><b>Login Account</b> &ndash; the SQL login. It must exist on the server and have full access to the database. The family's default account is 'otuser'; support gives out its password.</p>
 <p><b>Login Password</b> &ndash; the password of the login account.</p>
 <p><b>Connect Timeout</b> &ndash; how many seconds to wait for the connection. The default is 10; use a higher value over wide-area networks.</p>
 <p><b>Use Windows Login</b> &ndash; whether OrvaneMaintenance logs a user in by the Windows login when it matches one of its login accounts, instead of asking for a login.</p>
+<p><b>Install Folder</b> &ndash; the root folder of the work files the programs install.</p>
 <p>Several configuration files can exist side by side. A program's shortcut passes the file name (without the folder) as a parameter to choose one.</p>
 )";
 

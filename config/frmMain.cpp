@@ -9,6 +9,7 @@
 #include "platform/ui/omCursor.h"
 #include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
+#include "platform/odbc/omOdbcDrivers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     FDConnection->setLoginPrompt(false);
     commandLine = QCoreApplication::arguments().mid(1);
     isODBCDriverInstalled = IsODBCDriverInstalled;
+    installedSqlServerDrivers = omodbc::sqlServerDrivers;
     chooseSettingsFolder = [this](const QString &start) { return runFolderDialog(this, start); };
     chooseInstallFolder = [this](const QString &start) { return runFolderDialog(this, start); };
     buildLayout();
@@ -288,7 +290,10 @@ void TfrmMain::FormCreate()
     lblVersion->setText(QStringLiteral("OrvaneConfig Version: ") + omsys::fileVersionText());
     lblCopyright->setText(omsys::copyrightText());  // the text begins with "Copyright"
 
-    FolderSelectDlgFolder = programFolder();
+    // The settings file the programs would read: the current folder's first,
+    // then the program folder's.
+    FSettingsFolder = SettingsFilePath().isEmpty() ? programFolder() : QFileInfo(SettingsFilePath()).absolutePath();
+    FolderSelectDlgFolder = FSettingsFolder;
     editFile->setText(FolderSelectDlgFolder + u'/' + editApp->currentText() + QStringLiteral(".ini"));
     editInstallWorkFilesRootFolder->setText(DefaultInstallFolder);
     RzInstallWorkFilesRootFolderDialogFolder = DefaultInstallFolder;
@@ -309,13 +314,22 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::fillDriverList()
 {
-    editDriver->clear();
+    QStringList drivers;
     for (int version : {17, 18})
         if (isODBCDriverInstalled(version))
-            editDriver->addItem(QStringLiteral("ODBC Driver %1 for SQL Server").arg(version));
-    if (editDriver->count() == 0)
-        editDriver->addItem(QStringLiteral("Driver needs to be installed"));
-    editDriver->setCurrentIndex(editDriver->count() - 1);
+            drivers << ODBCDriverName(version);
+    // The newest of Microsoft's two is the choice; other installed drivers
+    // that reach SQL Server (FreeTDS) follow it, and the first of them is
+    // the choice when neither is there.
+    const int chosen = qMax(int(drivers.size()) - 1, 0);
+    for (const QString &name : installedSqlServerDrivers())
+        if (!drivers.contains(name, Qt::CaseInsensitive))
+            drivers << name;
+    if (drivers.isEmpty())
+        drivers << QStringLiteral("Driver needs to be installed");
+    editDriver->clear();
+    editDriver->addItems(drivers);
+    editDriver->setCurrentIndex(chosen);
 }
 
 void TfrmMain::hideServiceRows()
@@ -349,7 +363,7 @@ void TfrmMain::editAppPropertiesChange()
 
 void TfrmMain::editFilePropertiesButtonClick()
 {
-    FolderSelectDlgFolder = programFolder();
+    FolderSelectDlgFolder = FSettingsFolder;
     const QString chosen = chooseSettingsFolder(FolderSelectDlgFolder);
     if (chosen.isEmpty())
         return;

@@ -82,8 +82,10 @@ public:
     // fields when there is no settings file; a test sets its own.
     QStringList commandLine;
 
-    // Whether "ODBC Driver <n> for SQL Server" is installed; a test answers itself.
+    // Whether "ODBC Driver <n> for SQL Server" is installed, and every
+    // installed driver that reaches SQL Server; a test answers itself.
     std::function<bool(int version)> isODBCDriverInstalled;
+    std::function<QStringList()> installedSqlServerDrivers;
 
     // Where the server list asks (broadcast unless a test points it at a host).
     omnet::SqlBrowser serverBrowser;
@@ -126,6 +128,7 @@ private:
                             const QString &successMessage);
 
     TomEncryptionType FEncryptionType = TomEncryptionType::etAES256;
+    QString FSettingsFolder;   // where the settings file was found at start, else the program's folder
     QList<QWidget *> FServiceRowWidgets;
     bool FShown = false;
 };

@@ -199,16 +199,23 @@ void TfrmMain::btnAuthSrvTestUrlClick()
 void TfrmMain::btnListAvailableSQLServersClick()
 {
     omTraceScope trace("TfrmMain.btnServersClick");
-    omui::CursorScope wait(Qt::WaitCursor);
     const QString typed = cbServer->currentText();  // the list does not change the server text
-    cbServer->clear();
-    cbServer->setCurrentText(typed);
     QStringList list;
-    ListSQLServerSources(list);
-    cbServer->addItems(list);
-    cbServer->setCurrentText(typed);
-    if (!list.isEmpty())
+    {
+        omui::CursorScope wait(Qt::WaitCursor);
+        cbServer->clear();
+        cbServer->setCurrentText(typed);
+        ListSQLServerSources(list);
+        cbServer->addItems(list);
+        cbServer->setCurrentText(typed);
+    }
+    if (!list.isEmpty()) {
         cbServer->showPopup();
+        return;
+    }
+    InformationBox(QStringLiteral("No SQL Server answered on the network.\r\n"
+                                  "Type the server name, or make sure the SQL Server Browser service runs on the "
+                                  "server and UDP port 1434 is open."));
 }
 
 void TfrmMain::ListSQLServerSources(QStringList &list)

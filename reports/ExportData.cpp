@@ -3,7 +3,6 @@
 #include "request/DataModule1.h"
 #include "request/FolderNames.h"
 #include "reports/GridExportWriters.h"
-#include "request/NoteLinks.h"
 #include "platform/ui/omCursor.h"
 #include "platform/data/omField.h"
 #include "platform/grid/omGridView.h"
@@ -13,6 +12,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,14 +192,14 @@ bool TfrmExportData::confirmReplace(const QString &fileName) const
            == omui::Button::Yes;
 }
 
-QString TfrmExportData::exportTo(const QString &fileName) const
+QString TfrmExportData::exportTo(const QString &fileName, QString *notice) const
 {
     if (!TheGrid)
         return QStringLiteral("There is no grid to export.");
     const ExportTable table = TableFromGrid(*TheGrid);
     const bool formatted = cbFormatting->isChecked();
     switch (formatIndex()) {
-    case 0: return WriteXlsxFile(fileName, table, formatted);
+    case 0: return WriteXlsxFile(fileName, table, formatted, notice);
     case 2: return WriteDelimitedFile(fileName, table, QLatin1Char(','), formatted);
     case 3: return WriteDelimitedFile(fileName, table, QLatin1Char('\t'), formatted);
     case 4: return WriteHtmlFile(fileName, table, formatted);
@@ -223,20 +224,34 @@ void TfrmExportData::btrnOkClick()
     }
     if (QFileInfo::exists(fileName) && !confirmReplace(fileName))
         return;
-    QString error;
+    QString error, notice;
     {
         omui::CursorScope wait(Qt::WaitCursor);
-        error = exportTo(fileName);
+        error = exportTo(fileName, &notice);
     }
     if (!error.isEmpty()) {
         omui::showMessage(windowTitle(), QStringLiteral("The data could not be exported.\r\n") + error,
                           omui::Icon::Error);
         return;
     }
+    if (!notice.isEmpty())
+        omui::showMessage(windowTitle(), notice, omui::Icon::Warning);
     if (cbOpen->isChecked())
-        OpenNoteLink(QFileInfo(fileName).absoluteFilePath());
+        openExportedFile(fileName);
     if (cbClose->isChecked())
         accept();
+}
+
+void TfrmExportData::openExportedFile(const QString &fileName) const
+{
+    // The file was just written by this dialog, so it opens without a question.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    omui::showMessage(windowTitle(),
+                      QStringLiteral("Windows returned the following error.\r\n")
+                          + QStringLiteral("No program could be started to open \"%1\".").arg(QDir::toNativeSeparators(path)),
+                      omui::Icon::Warning);
 }
 
 bool ShowExportDataDialog(omgrid::GridTableView *grid)

@@ -34,7 +34,11 @@ protected:
 
 private:
     bool confirmReplace(const QString &fileName) const;
-    QString exportTo(const QString &fileName) const;
+    // Writes the grid; an empty text on success, else what went wrong. A
+    // remark on a finished export (cells cut) goes to notice.
+    QString exportTo(const QString &fileName, QString *notice) const;
+    // Opens the exported file with the desktop's program for it; warns when none starts.
+    void openExportedFile(const QString &fileName) const;
 
     QString DefaultFolder;
     QPointer<omgrid::GridTableView> TheGrid;

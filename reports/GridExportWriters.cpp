@@ -3,8 +3,9 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -67,12 +68,9 @@ QString delimitedField(const QString &raw, QChar separator)
 
 QString commitText(const QString &fileName, const QString &content)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, content.toUtf8(), &error))
+        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), error);
     return {};
 }
 

@@ -43,7 +43,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, cons
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
     editReportGroup->setEditable(true);
+}
 
+void TfrmRBuilder::FormCreate()
+{
     RunSearch();
 }
 

@@ -16,11 +16,14 @@ class TfrmRBuilder : public QWidget {
     Q_OBJECT
 public:
     // The queries use the given connection, or the request data module's
-    // ADO1 when none is given. The report list is opened at once; an empty
-    // report table gets the bundle of reports in bundleFolder (the program's
-    // folder when empty).
+    // ADO1 when none is given. An empty report table gets the bundle of
+    // reports in bundleFolder (the program's folder when empty).
     explicit TfrmRBuilder(QWidget *parent = nullptr, omdata::Connection *connection = nullptr,
                           const QString &bundleFolder = QString());
+    // The second construction step, run by the creator once the window is
+    // complete (so that a derived window's hooks take part): opens the report
+    // list, which imports the bundle into an empty report table.
+    void FormCreate();
 
     // Report list and groups
     bool RunSearch();

@@ -39,6 +39,14 @@ QString ConvertReportStrings(const QString &vDefinition)
 bool TfrmRBuilder::ConvertReportFD()
 {
     omui::CursorScope wait(Qt::WaitCursor);
+    auto failed = [] {
+        omui::CursorScope arrow(Qt::ArrowCursor);
+        StopMsg(QStringLiteral("Failed to convert report to new FD format."));
+        return false;
+    };
+    // Without a row there is nothing to convert (editing would start a new one).
+    if (!sqlReports->active() || sqlReports->isEmpty())
+        return failed();
     try {
         sqlWork->close();
         sqlWork->setSql(QStringLiteral("select NewDef from dbo.Reports\n"
@@ -53,13 +61,14 @@ bool TfrmRBuilder::ConvertReportFD()
         sqlReports->edit();
         sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(ConvertReportStrings(newDef));
         sqlReports->fieldByName(QStringLiteral("Converted")).setAsString(QStringLiteral("Y"));
-        sqlReports->post();
+        // A refused post (a row without a name) stores nothing: not converted.
+        const bool stored = sqlReports->post();
         sqlReports->setTag(0);
+        if (!stored)
+            return failed();
         return true;
     } catch (const std::exception &) {
-        omui::CursorScope arrow(Qt::ArrowCursor);
-        StopMsg(QStringLiteral("Failed to convert report to new FD format."));
-        return false;
+        return failed();
     }
 }
 

@@ -2,6 +2,7 @@
 // real SQLite file opened through the SQLite3 ODBC driver.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -45,6 +46,11 @@ TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
         // without DriverID the driver name decides
         {QStringLiteral("ODBCDriver=SQLite3;Database=f.db;LoginTimeout=2"),
          QStringLiteral("DRIVER=SQLite3;DATABASE=f.db;Timeout=2000"), 2, true},
+        // ".dsn" would make the string a file data source: the SQLite file goes
+        // as a URI without a literal dot, an advanced attribute holding it is left out
+        {QStringLiteral("ODBCDriver=SQLite3;Database=/data/My.DSN.files/f.db;"
+                        "ODBCAdvanced={SERVER=db.dsn.local;WSID=pc};DriverID=ODBC"),
+         QStringLiteral("DRIVER=SQLite3;DATABASE=file:/data/My%2EDSN%2Efiles/f%2Edb;WSID=pc"), -1, true},
     };
     for (const Case &c : cases) {
         const OdbcTarget t = odbcTargetFor(c.in, QStringLiteral("ODBC"));
@@ -62,6 +68,31 @@ TEST(ConnectionString, RejectsBrokenStrings)
                              // the SQLite driver reads no quoted values: such a path is refused, not misread
                              QStringLiteral("ODBCDriver=SQLite3;Database={/tmp/a;b.db};DriverID=ODBC")})
         EXPECT_THROW(odbcTargetFor(s, QStringLiteral("ODBC")), DatabaseError) << s.toStdString();
+}
+
+TEST(ConnectionString, RefusesAValueThatWouldBeReadAsAFileDataSource)
+{
+    struct Case { QString in; QString named; QString hidden; };
+    const Case cases[] = {
+        {QStringLiteral("SERVER={db.dsn.example};User_Name=u;Password=p;DATABASE=M;DriverID=MSSQL"),
+         QStringLiteral("SERVER (\"db.dsn.example\")"), QString()},
+        {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;Database=Sales.dsn;DriverID=ODBC"),
+         QStringLiteral("DATABASE (\"Sales.dsn\")"), QString()},
+        {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;User_Name=u;Password=sec.dsn.ret;Database=M;DriverID=ODBC"),
+         QStringLiteral("PWD"), QStringLiteral("sec.dsn.ret")},
+    };
+    for (const Case &c : cases) {
+        try {
+            odbcTargetFor(c.in, QStringLiteral("ODBC"));
+            ADD_FAILURE() << "accepted: " << c.in.toStdString();
+        } catch (const DatabaseError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(QStringLiteral("setting ") + c.named + QStringLiteral(" holds \".dsn\"")))
+                << message.toStdString();
+            if (!c.hidden.isEmpty())
+                EXPECT_FALSE(message.contains(c.hidden)) << message.toStdString();
+        }
+    }
 }
 
 TEST(ConnectionString, QuotesOnlyWhatNeedsIt)
@@ -107,6 +138,33 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     }
     conn.close();
     EXPECT_FALSE(conn.connected());
+}
+
+TEST(Connection, OpensSqliteFileInAFolderNamedLikeAFileDataSource)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("my.dsn.files")));
+    const QString file = dir.filePath(QStringLiteral("my.dsn.files/demo.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    Connection conn;
+    conn.setConnectionString(sqliteString(file));
+    conn.open();
+    ASSERT_TRUE(conn.connected());
+    QSqlQuery q(conn.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("insert into t values (7)")));
+    q.finish();
+    conn.close();
+    // the rows went into that very file
+    conn.open();
+    QSqlQuery again(conn.database());
+    ASSERT_TRUE(again.exec(QStringLiteral("select n from t")));
+    ASSERT_TRUE(again.next());
+    EXPECT_EQ(again.value(0).toInt(), 7);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("my.dsn.files"))).entryList(QDir::Files), QStringList{QStringLiteral("demo.db")});
 }
 
 TEST(Connection, FailureThrowsWithTheDriversMessage)

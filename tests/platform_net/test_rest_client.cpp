@@ -95,3 +95,38 @@ TEST(RestClient, TransportFailuresAndMissingPartsThrow)
         EXPECT_THROW(request.execute(), omnet::RestError) << base.toStdString();
     }
 }
+
+TEST(RestClient, AFailureNeverShowsTheLoginOfTheAddress)
+{
+    quint16 freePort;
+    {
+        omtest::HttpResponder closed;
+        freePort = closed.port();
+    }
+    struct Case { QString base; QString shown; };
+    const Case cases[] = {
+        {QStringLiteral("http://admin:s3cret@127.0.0.1:%1").arg(freePort), QStringLiteral("GET http://127.0.0.1:%1/util/test: ").arg(freePort)},
+        {QStringLiteral("admin:s3cret@127.0.0.1:%1").arg(freePort), QStringLiteral("GET 127.0.0.1:%1/util/test: ").arg(freePort)},
+        {QStringLiteral("https://token@127.0.0.1:%1").arg(freePort), QStringLiteral("GET https://127.0.0.1:%1/util/test: ").arg(freePort)},
+    };
+    for (const Case &c : cases) {
+        omnet::RestClient client;
+        omnet::RestResponse response;
+        omnet::RestRequest request;
+        request.setClient(&client);
+        request.setResponse(&response);
+        request.setMethod(RestMethod::Get);
+        request.setResource(QStringLiteral("/util/test"));
+        client.setBaseUrl(c.base);
+        try {
+            request.execute();
+            ADD_FAILURE() << "no failure for " << c.base.toStdString();
+        } catch (const omnet::RestError &e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.startsWith(c.shown)) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("s3cret"))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("admin"))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QStringLiteral("token"))) << message.toStdString();
+        }
+    }
+}

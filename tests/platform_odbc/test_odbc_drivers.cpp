@@ -25,6 +25,17 @@ TEST(OdbcDrivers, ListsTheDriverManagersDrivers)
     EXPECT_FALSE(omodbc::isDriverInstalled("SQLite3 "));
 }
 
+TEST(OdbcDrivers, SqlServerDriversAreMicrosoftsAndFreeTds)
+{
+    omtest::OdbcInstFixture fixture("[ODBC]\nTrace=No\n\n"
+                                    "[FreeTDS]\nDriver=libtdsodbc.so\n\n"
+                                    + omtest::OdbcInstFixture::sqliteDriver()
+                                    + "\n[ODBC Driver 13 for SQL Server]\nDriver=/opt/microsoft/libmsodbcsql-13.so\n\n"
+                                      "[TDS]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n\n"
+                                      "[PostgreSQL]\nDriver=psqlodbcw.so\n");
+    EXPECT_EQ(omodbc::sqlServerDrivers(), QStringList({"FreeTDS", "ODBC Driver 13 for SQL Server", "TDS"}));
+}
+
 TEST(OdbcDrivers, NoListMeansNoDrivers)
 {
     omtest::OdbcInstFixture fixture("[ODBC]\nTrace=No\n");  // settings only, no driver

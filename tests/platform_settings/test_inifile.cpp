@@ -1,6 +1,10 @@
 #include "platform/settings/omIniFile.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +181,18 @@ TEST(IniFile, RefusedSaveLeavesOldFile)
     error.clear();
     EXPECT_FALSE(unwritable.save(&error));
     EXPECT_FALSE(error.isEmpty());
+
+    // a full disk: the save fails, says why, and the old file stays whole
+    IniFile longer(path);
+    longer.writeString("S", "K", QString(500, QLatin1Char('v')));
+    error.clear();
+    {
+        omtest::FileSizeLimit full(16);
+        EXPECT_FALSE(longer.save(&error));
+    }
+    EXPECT_TRUE(error.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_EQ(readFile(path), QByteArray("[S]\nK=old\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"});
 }
 
 TEST(IniFile, KeepsTheFilesEncoding)

@@ -19,6 +19,7 @@ void ReportsTest::TearDown()
 void ReportsTest::createBuilder()
 {
     rb = std::make_unique<TestRBuilder>(nullptr, nullptr, dir.path());
+    rb->FormCreate();
 }
 
 void ReportsTest::addReport(const QString &name, const QString &group, const QString &def, int recordNumber)

@@ -20,9 +20,9 @@
 #include "platform/data/omSqlDialect.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omMessages.h"
-#include "request/DataModule1.h"
-#include "request/RequestApplication.h"
-#include "request/frmOpen.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/RequestApplication.h"
+#include "request/mainwindow/MainWindow.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "reports/ExportData.h"
 
-#include "request/DataModule1.h"
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
-#include "request/NoteLinks.h"
 #include "platform/ui/omCursor.h"
 #include "platform/data/omField.h"
 #include "platform/grid/omGridView.h"
@@ -13,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,12 +44,11 @@ const ExportFormat kFormats[] = {
 };
 constexpr int kXls = 1;
 
-QString exportsFolderSetting()
+QString exportsFolderSetting(omdata::Query *defaults)
 {
-    if (!DataModule1 || !DataModule1->sqlDefaults || !DataModule1->sqlDefaults->active()
-        || DataModule1->sqlDefaults->isEmpty())
+    if (!defaults || !defaults->active() || defaults->isEmpty())
         return {};
-    omdata::Field *field = DataModule1->sqlDefaults->findField(QStringLiteral("ExportsFolder"));
+    omdata::Field *field = defaults->findField(QStringLiteral("ExportsFolder"));
     return field ? field->asString() : QString();
 }
 
@@ -63,7 +62,7 @@ QString withExtension(const QString &fileName, const QString &extension)
 
 } // namespace
 
-TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
+TfrmExportData::TfrmExportData(omdata::Query *defaults, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExportData"));
     setWindowTitle(QStringLiteral("Export Data"));
@@ -136,7 +135,7 @@ TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    DefaultFolder = ResolveFolderName(exportsFolderSetting());
+    DefaultFolder = ResolveFolderName(exportsFolderSetting(defaults));
     initialFolder = DefaultFolder;
 }
 
@@ -191,14 +190,14 @@ bool TfrmExportData::confirmReplace(const QString &fileName) const
            == omui::Button::Yes;
 }
 
-QString TfrmExportData::exportTo(const QString &fileName) const
+QString TfrmExportData::exportTo(const QString &fileName, QString *notice) const
 {
     if (!TheGrid)
         return QStringLiteral("There is no grid to export.");
     const ExportTable table = TableFromGrid(*TheGrid);
     const bool formatted = cbFormatting->isChecked();
     switch (formatIndex()) {
-    case 0: return WriteXlsxFile(fileName, table, formatted);
+    case 0: return WriteXlsxFile(fileName, table, formatted, notice);
     case 2: return WriteDelimitedFile(fileName, table, QLatin1Char(','), formatted);
     case 3: return WriteDelimitedFile(fileName, table, QLatin1Char('\t'), formatted);
     case 4: return WriteHtmlFile(fileName, table, formatted);
@@ -223,28 +222,42 @@ void TfrmExportData::btrnOkClick()
     }
     if (QFileInfo::exists(fileName) && !confirmReplace(fileName))
         return;
-    QString error;
+    QString error, notice;
     {
         omui::CursorScope wait(Qt::WaitCursor);
-        error = exportTo(fileName);
+        error = exportTo(fileName, &notice);
     }
     if (!error.isEmpty()) {
         omui::showMessage(windowTitle(), QStringLiteral("The data could not be exported.\r\n") + error,
                           omui::Icon::Error);
         return;
     }
+    if (!notice.isEmpty())
+        omui::showMessage(windowTitle(), notice, omui::Icon::Warning);
     if (cbOpen->isChecked())
-        OpenNoteLink(QFileInfo(fileName).absoluteFilePath());
+        openExportedFile(fileName);
     if (cbClose->isChecked())
         accept();
 }
 
-bool ShowExportDataDialog(omgrid::GridTableView *grid)
+void TfrmExportData::openExportedFile(const QString &fileName) const
+{
+    // The file was just written by this dialog, so it opens without a question.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    omui::showMessage(windowTitle(),
+                      QStringLiteral("Windows returned the following error.\r\n")
+                          + QStringLiteral("No program could be started to open \"%1\".").arg(QDir::toNativeSeparators(path)),
+                      omui::Icon::Warning);
+}
+
+bool ShowExportDataDialog(omgrid::GridTableView *grid, omdata::Query *defaults)
 {
     static QPointer<TfrmExportData> dialog;
     try {
         if (!dialog)
-            dialog = new TfrmExportData(qApp->activeWindow());
+            dialog = new TfrmExportData(defaults, qApp->activeWindow());
         dialog->fileNameEdit()->clear();
         dialog->setGrid(grid);
         dialog->exec();

@@ -4,8 +4,9 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace {
@@ -67,63 +68,35 @@ QString delimitedField(const QString &raw, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A text file written whole or not at all, its UTF-8 handed to the file in
-// parts of about a megabyte, so that a large export is never held twice.
-class TextFileWriter {
-public:
-    explicit TextFileWriter(const QString &fileName) : m_file(fileName) {}
-
-    // An empty text when the file is open, otherwise what went wrong.
-    QString open() { return m_file.open(QIODevice::WriteOnly) ? QString() : failure(); }
-
-    void append(QStringView text)
-    {
-        const qsizetype used = m_buffer.size();
-        m_buffer.resize(used + m_encoder.requiredSpace(text.size()));
-        char *end = m_encoder.appendToBuffer(m_buffer.data() + used, text);
-        m_buffer.resize(end - m_buffer.constData());
-        if (m_buffer.size() >= kPart)
-            flush();
-    }
-
-    // An empty text when the whole file replaced the old one, otherwise what
-    // went wrong; the old file is then left as it was.
-    QString commit()
-    {
-        flush();
-        return !m_failed && m_file.commit() ? QString() : failure();
-    }
-
-private:
-    static constexpr qsizetype kPart = 1 << 20;
-
-    void flush()
-    {
-        if (!m_failed && m_file.write(m_buffer) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
-    }
-
-    QString failure() const
-    {
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
-    }
-
-    QSaveFile m_file;
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
-    QByteArray m_buffer;
-    bool m_failed = false;
-};
+QString commitBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, bytes, &error))
+        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), error);
+    return {};
+}
 
 QString commitText(const QString &fileName, const QString &content)
 {
-    TextFileWriter file(fileName);
-    QString error = file.open();
-    if (!error.isEmpty())
-        return error;
-    file.append(content);
-    return file.commit();
+    return commitBytes(fileName, content.toUtf8());
 }
+
+// Text turned into UTF-8 as it comes, so that a large export is held once,
+// as the bytes the file gets.
+class Utf8Text {
+public:
+    void append(QStringView text)
+    {
+        const qsizetype used = m_bytes.size();
+        m_bytes.resize(used + m_encoder.requiredSpace(text.size()));
+        m_bytes.resize(m_encoder.appendToBuffer(m_bytes.data() + used, text) - m_bytes.constData());
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_bytes;
+};
 
 QString htmlCell(const QString &text)
 {
@@ -155,12 +128,9 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
-    TextFileWriter file(fileName);
-    const QString error = file.open();
-    if (!error.isEmpty())
-        return error;
     // UTF-8 with a byte-order mark, so that spreadsheet programs read accents right
-    file.append(u"\uFEFF");
+    Utf8Text out;
+    out.append(u"\uFEFF");
     QString line;
     bool first = true;
     const auto field = [&](const QString &text) {
@@ -171,7 +141,7 @@ QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QC
     };
     const auto endLine = [&] {
         line += QStringLiteral("\r\n");
-        file.append(line);
+        out.append(line);
         line.clear();
         first = true;
     };
@@ -183,7 +153,7 @@ QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QC
             field(cellString(cell, formatted));
         endLine();
     }
-    return file.commit();
+    return commitBytes(fileName, out.bytes());
 }
 
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)

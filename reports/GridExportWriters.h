@@ -28,4 +28,6 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid);
 // shows, otherwise the stored values.
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted);
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted);
-QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool formatted);
+// A text longer than a workbook cell holds is cut with a visible mark; notice
+// then says so, for the user to read after the export.
+QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool formatted, QString *notice = nullptr);

@@ -1,7 +1,6 @@
 #include "reports/RBuilderConversion.h"
 #include "reports/RBuilder.h"
 
-#include "request/DataModule1.h"
 #include "platform/ui/omCursor.h"
 #include "common/omSysUtils.h"
 
@@ -39,6 +38,14 @@ QString ConvertReportStrings(const QString &vDefinition)
 bool TfrmRBuilder::ConvertReportFD()
 {
     omui::CursorScope wait(Qt::WaitCursor);
+    auto failed = [] {
+        omui::CursorScope arrow(Qt::ArrowCursor);
+        StopMsg(QStringLiteral("Failed to convert report to new FD format."));
+        return false;
+    };
+    // Without a row there is nothing to convert (editing would start a new one).
+    if (!sqlReports->active() || sqlReports->isEmpty())
+        return failed();
     try {
         sqlWork->close();
         sqlWork->setSql(QStringLiteral("select NewDef from dbo.Reports\n"
@@ -53,13 +60,14 @@ bool TfrmRBuilder::ConvertReportFD()
         sqlReports->edit();
         sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(ConvertReportStrings(newDef));
         sqlReports->fieldByName(QStringLiteral("Converted")).setAsString(QStringLiteral("Y"));
-        sqlReports->post();
+        // A refused post (a row without a name) stores nothing: not converted.
+        const bool stored = sqlReports->post();
         sqlReports->setTag(0);
+        if (!stored)
+            return failed();
         return true;
     } catch (const std::exception &) {
-        omui::CursorScope arrow(Qt::ArrowCursor);
-        StopMsg(QStringLiteral("Failed to convert report to new FD format."));
-        return false;
+        return failed();
     }
 }
 
@@ -72,11 +80,10 @@ void TfrmRBuilder::dxBarButton4Click()
 void TfrmRBuilder::btnUnconvertClick()
 {
     try {
-        omdata::Query &sql1 = *DataModule1->sql1;
-        sql1.close();
-        sql1.setSql(QStringLiteral("update dbo.Reports set Converted='N'"));
-        sql1.execSql();
-        sql1.close();
+        sqlWork->close();
+        sqlWork->setSql(QStringLiteral("update dbo.Reports set Converted='N'"));
+        sqlWork->execSql();
+        sqlWork->close();
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));
         return;

@@ -1,7 +1,8 @@
 #include "reports/RBuilderExchange.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -65,7 +66,9 @@ QByteArray encodeExchangeText(const QString &text)
     QStringEncoder ansi(kAnsi);
     if (ansi.isValid()) {
         const QByteArray bytes = ansi.encode(text);
-        if (!ansi.hasError() && QStringDecoder(kAnsi).decode(bytes) == text)
+        // Windows-1252 bytes can look like a byte-order mark or like UTF-8,
+        // and would then be read as something else.
+        if (!ansi.hasError() && decodeExchangeText(bytes) == text)
             return bytes;
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -85,7 +88,7 @@ QStringList readExchangeLines(const QString &fileName)
 
 void writeExchangeFile(const QString &fileName, const QString &text)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(encodeExchangeText(text)) < 0 || !f.commit())
-        throw std::runtime_error(fileError(QStringLiteral("Cannot write"), fileName, f.errorString()).toStdString());
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, encodeExchangeText(text), &error))
+        throw std::runtime_error(fileError(QStringLiteral("Cannot write"), fileName, error).toStdString());
 }

@@ -18,8 +18,9 @@ QString exchangeEntry(const QString &name, const QString &group, const QString &
 // Text of a file: a byte-order mark (UTF-8, UTF-16) chooses the encoding;
 // without one, valid UTF-8 is read as such and anything else as Windows-1252.
 QString decodeExchangeText(const QByteArray &bytes);
-// Bytes of a file: Windows-1252 without a mark when every character fits,
-// else UTF-8 with its mark, so that no character is lost.
+// Bytes of a file: Windows-1252 without a mark when every character fits
+// and the bytes read back as the same text, else UTF-8 with its mark, so
+// that no character is lost or changed.
 QByteArray encodeExchangeText(const QString &text);
 
 // The lines of a file (CR LF, CR or LF end a line); throws std::runtime_error

@@ -8,14 +8,15 @@
 #include "common/omSysUtils.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A report name as a file name in the chosen folder: characters that would
-// leave the folder or are not allowed in file names become "_".
-QString reportFileName(const QString &folder, const QString &reportName)
+// A report name as a file name: characters that would leave the folder or
+// are not allowed in file names become "_".
+QString cleanFileName(const QString &reportName)
 {
     QString name = reportName;
     for (QChar &c : name) {
@@ -24,7 +25,22 @@ QString reportFileName(const QString &folder, const QString &reportName)
     }
     if (name.startsWith(QLatin1Char('.')))
         name[0] = QLatin1Char('_');
-    return QDir(folder).filePath(name + QStringLiteral(".rtm"));
+    return name;
+}
+
+// The report's file in the chosen folder, named unlike every file of this
+// run (letter case ignored, as some file systems do): the report name, else
+// the name with its group, else the name with a number.
+QString uniqueReportFile(const QString &folder, const QString &name, const QString &group, QSet<QString> &used)
+{
+    const QString plain = cleanFileName(name);
+    QString candidate = plain;
+    if (used.contains(candidate.toLower()) && !group.isEmpty())
+        candidate = cleanFileName(name + QStringLiteral(" (") + group + QLatin1Char(')'));
+    for (int n = 2; used.contains(candidate.toLower()); ++n)
+        candidate = plain + QStringLiteral(" (%1)").arg(n);
+    used.insert(candidate.toLower());
+    return QDir(folder).filePath(candidate + QStringLiteral(".rtm"));
 }
 
 }  // namespace
@@ -121,6 +137,7 @@ void TfrmRBuilder::btnExportAllClick()
     if (!reportFileDialogs().chooseFolder(this, folder) || folder.isEmpty())
         return;
     int count = 0;
+    QSet<QString> used;
     try {
         omui::CursorScope wait(Qt::WaitCursor);
         for (sqlReports->first(); !sqlReports->eof(); sqlReports->next()) {
@@ -128,8 +145,9 @@ void TfrmRBuilder::btnExportAllClick()
             if (group == QLatin1String("Varnhold"))
                 continue;
             const QString name = omdata::fieldText(*sqlReports, "ReportName");
-            ExportReportToFile(name, group, reportFileName(folder, name));
-            ++count;
+            // Only the files written count.
+            if (ExportReportToFile(name, group, uniqueReportFile(folder, name, group, used)) != QLatin1String("0"))
+                ++count;
         }
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));

@@ -1,8 +1,8 @@
 // OrvaneRequest: the splash while the main window starts the program, then
 // the message loop.
-#include "request/RequestApplication.h"
-#include "request/RequestEmailDM.h"
-#include "request/frmOpen.h"
+#include "request/mainwindow/RequestApplication.h"
+#include "request/mail/RequestMail.h"
+#include "request/mainwindow/MainWindow.h"
 #include "common/omProgramVariant.h"
 #include "platform/sys/omProcessEnvironment.h"
 

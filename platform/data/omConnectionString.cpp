@@ -2,9 +2,24 @@
 
 #include "platform/data/omDatabaseError.h"
 
+#include <QUrl>
+
 namespace omdata {
 
 namespace {
+
+// Qt's ODBC driver reads an attribute string holding ".dsn" anywhere as the
+// name of a file data source, and the connection then fails.
+bool looksLikeFileDsn(const QString &text)
+{
+    return text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive);
+}
+
+bool isLogin(const QString &key)
+{
+    return key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0
+           || key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+}
 
 // Reads a braced value starting at s[pos] == '{'; pos ends after the closing brace.
 QString readBraced(const QString &s, qsizetype &pos)
@@ -30,6 +45,14 @@ QString readBraced(const QString &s, qsizetype &pos)
 
 void appendAttribute(QString &out, const QString &key, const QString &value)
 {
+    if (looksLikeFileDsn(key) || looksLikeFileDsn(value)) {
+        // A login is never shown.
+        const QString named = isLogin(key) ? key : QStringLiteral("%1 (\"%2\")").arg(key, value);
+        throw DatabaseError(QStringLiteral("The connection setting %1 holds \".dsn\", which the ODBC driver manager "
+                                           "would read as the name of a file data source. Please rename or move what "
+                                           "it names, or choose another value.")
+                                .arg(named));
+    }
     if (!out.isEmpty())
         out += u';';
     out += key + u'=' + quoteConnectionValue(value);
@@ -74,6 +97,22 @@ OdbcTarget nativeTarget(const ConnectionPieces &pieces)
     return t;
 }
 
+// The SQLite driver also takes its file as a URI, in which every "." can be
+// written as "%2E": so a path holding ".dsn" still reaches it.
+QString sqliteDatabaseValue(const QString &path)
+{
+    if (!looksLikeFileDsn(path))
+        return path;
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/", "."));
+}
+
+// What the SQLite driver can take as it stands: no quoting, nothing that
+// looks like a file data source.
+bool plainForSqlite(const QString &key, const QString &value)
+{
+    return quoteConnectionValue(value) == value && !looksLikeFileDsn(key) && !looksLikeFileDsn(value);
+}
+
 OdbcTarget odbcTarget(const ConnectionPieces &pieces)
 {
     OdbcTarget t;
@@ -87,11 +126,11 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
         throw DatabaseError(QStringLiteral("The SQLite ODBC driver cannot open a database file whose path holds \";\", "
                                            "\"{\" or \"}\": %1").arg(database));
     if (hasPiece(pieces, QStringLiteral("Database")))
-        appendAttribute(t.attributes, QStringLiteral("DATABASE"), database);
+        appendAttribute(t.attributes, QStringLiteral("DATABASE"), t.sqlite ? sqliteDatabaseValue(database) : database);
     if (t.sqlite)
         t.databaseFile = database;
     // The SQLite driver has no login and reads no quoted values: it gets no
-    // login, and no attribute whose value would need quoting.
+    // login, and only attributes it can take as they stand.
     if (!t.sqlite)
         appendLogin(t.attributes, pieces);
     t.loginTimeout = timeoutOf(pieces);
@@ -99,7 +138,7 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
         appendAttribute(t.attributes, QStringLiteral("Timeout"), QString::number(t.loginTimeout * 1000));
     if (hasPiece(pieces, QStringLiteral("ODBCAdvanced"))) {
         for (const auto &[key, value] : parseConnectionString(pieceValue(pieces, QStringLiteral("ODBCAdvanced"))))
-            if (!key.isEmpty() && (!t.sqlite || quoteConnectionValue(value) == value))
+            if (!key.isEmpty() && (!t.sqlite || plainForSqlite(key, value)))
                 appendAttribute(t.attributes, key, value);
     }
     return t;

@@ -23,7 +23,10 @@ bool hasPiece(const ConnectionPieces &pieces, const QString &key);
 QString quoteConnectionValue(const QString &value);
 
 // The ODBC attribute string and login timeout for a connection string whose
-// DriverID is "MSSQL" (FreeTDS) or "ODBC" (the named ODBC driver).
+// DriverID is "MSSQL" (FreeTDS) or "ODBC" (the named ODBC driver). No
+// attribute may hold ".dsn", which would make the string a file data source:
+// an SQLite database file whose path holds it goes as a URI that spells the
+// dots "%2E", any other such value is refused (DatabaseError).
 struct OdbcTarget {
     QString attributes;
     int loginTimeout = -1;   // seconds; -1 when the string names none

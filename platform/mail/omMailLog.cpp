@@ -1,7 +1,8 @@
 #include "platform/mail/omMailLog.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace ommail {
 
@@ -77,17 +78,7 @@ QString ConversationLog::text() const
 
 bool ConversationLog::save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(text().toUtf8());
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return omfolders::writeWholeFile(path, text().toUtf8(), error);
 }
 
 }  // namespace ommail

@@ -1,5 +1,7 @@
 #include "platform/net/omRestClient.h"
 
+#include <QRegularExpression>
+
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
@@ -128,6 +130,13 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     return size * count;
 }
 
+// The address as a message may show it: without a "user:password@" part.
+QString withoutLogin(const QString &url)
+{
+    static const QRegularExpression login(QStringLiteral("^(\\s*(?:[A-Za-z][A-Za-z0-9+.-]*://)?)[^/?#@]*@"));
+    return QString(url).replace(login, QStringLiteral("\\1"));
+}
+
 void ensureCurlInitialised()
 {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -181,7 +190,7 @@ void RestClient::execute(const RestRequest &request, RestResponse &response) con
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
         const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
-        throw RestError(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(method), request.fullUrl(), detail)
+        throw RestError(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(method), withoutLogin(request.fullUrl()), detail)
                             .toStdString());
     }
     long status = 0;

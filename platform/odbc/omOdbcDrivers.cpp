@@ -3,6 +3,7 @@
 #include "platform/settings/omIniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -27,6 +28,13 @@ QString setting(const char *variable, char *(*builtIn)(char *))
     return QString::fromLocal8Bit(builtIn(buffer));
 }
 
+QStringList driverNames(const omsys::IniFile &list)
+{
+    QStringList names = list.sections();
+    names.removeIf([](const QString &s) { return s.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0; });
+    return names;
+}
+
 }  // namespace
 
 QString driverListFile()
@@ -37,14 +45,26 @@ QString driverListFile()
 
 QStringList installedDrivers()
 {
-    QStringList names = omsys::IniFile(driverListFile()).sections();
-    names.removeIf([](const QString &s) { return s.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0; });
-    return names;
+    return driverNames(omsys::IniFile(driverListFile()));
 }
 
 bool isDriverInstalled(const QString &name)
 {
     return installedDrivers().contains(name, Qt::CaseInsensitive);
+}
+
+QStringList sqlServerDrivers()
+{
+    const omsys::IniFile list(driverListFile());
+    QStringList found;
+    for (const QString &name : driverNames(list)) {
+        const QString library = QFileInfo(list.readString(name, QStringLiteral("Driver"), QString())).fileName();
+        if (name.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)
+            || name.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)
+            || library.startsWith(QLatin1String("libtdsodbc"), Qt::CaseInsensitive))
+            found << name;
+    }
+    return found;
 }
 
 }  // namespace omodbc

@@ -17,4 +17,8 @@ QStringList installedDrivers();
 // Whether a driver of that name is installed (letter case ignored).
 bool isDriverInstalled(const QString &name);
 
+// The installed drivers that reach SQL Server, in the file's order: those
+// whose name says "SQL Server" and those of FreeTDS (by name or library).
+QStringList sqlServerDrivers();
+
 }  // namespace omodbc

@@ -1,9 +1,10 @@
 #include "platform/settings/omIniFile.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <algorithm>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace omsys {
@@ -59,10 +60,15 @@ bool hasLineBreak(const QString &s)
 IniFile::IniFile(const QString &path) : path_(path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        load(file.readAll());
+}
+
+IniFile::IniFile(const QString &path, const QByteArray &contents) : path_(path) { load(contents); }
+
+void IniFile::load(const QByteArray &bytes)
+{
     existed_ = true;
-    const QByteArray bytes = file.readAll();
     // Files from older tools may be in a single-byte code page: read what is
     // not valid UTF-8 as Latin-1, so a save gives every byte back.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -204,17 +210,15 @@ bool IniFile::save(QString *error)
             return fail(QStringLiteral("The setting \"%1\" holds a line break; a setting must fit on one line.")
                             .arg(line.section(QLatin1Char('='), 0, 0).trimmed()));
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, file.errorString()));
     QString text = bom_ ? QString(QChar(0xFEFF)) : QString();
     for (const QString &line : lines_)
         text += line + eol_;
     // A Latin-1 file stays Latin-1 while every character fits.
     const bool latin1 = latin1_ && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
     const QByteArray data = latin1 ? text.toLatin1() : text.toUtf8();
-    if (file.write(data) != data.size() || !file.commit())
-        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, file.errorString()));
+    QString why;
+    if (!omfolders::writeWholeFile(path_, data, &why))
+        return fail(QStringLiteral("Cannot write \"%1\": %2").arg(path_, why));
     existed_ = true;
     return true;
 }

@@ -3,8 +3,9 @@
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
 #include "tests/support/db/omTestDatabase.h"
-#include "tests/platform_net/omTestResponders.h"
+#include "tests/support/net/omTestResponders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -272,5 +273,10 @@ TEST(ConfigServerList, ListsTheInstancesThatAnswer)
     t.window->serverBrowser.setTarget(QHostAddress::LocalHost, silent.port());
     t.window->imgDB->click();
     EXPECT_EQ(t.window->cbServer->count(), 0);
-    EXPECT_TRUE(t.messages.shown.isEmpty());
+    EXPECT_EQ(t.window->cbServer->currentText(), "typed");
+    // silence is reported, not left to guess
+    ASSERT_EQ(t.messages.shown.size(), 1);
+    EXPECT_EQ(t.messages.shown[0].icon, omui::Icon::Information);
+    EXPECT_TRUE(t.messages.shown[0].text.startsWith("No SQL Server answered on the network.")) << t.messages.shown[0].text.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

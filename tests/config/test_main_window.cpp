@@ -1,16 +1,20 @@
-#include "config/frmHelp.h"
+#include "config/HelpWindow.h"
 #include "tests/config/omConfigTestWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -134,26 +138,63 @@ TEST(ConfigMainWindow, AnExistingSettingsFileIsNotReadAtCreation)
     EXPECT_EQ(t.window->editFile->text(), t.settingsPath());
 }
 
-TEST(ConfigMainWindow, DriverListHoldsTheInstalledDriversWithTheLastSelected)
+TEST(ConfigMainWindow, DriverListHoldsTheInstalledDriversWithTheNewestMicrosoftOneSelected)
 {
     const struct {
         bool has17, has18;
+        QStringList others;   // every installed driver that reaches SQL Server
         QStringList items;
+        QString selected;
     } cases[] = {
-        {true, false, {"ODBC Driver 17 for SQL Server"}},
-        {true, true, {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server"}},
-        {false, false, {"Driver needs to be installed"}},
+        {true, false, {}, {"ODBC Driver 17 for SQL Server"}, "ODBC Driver 17 for SQL Server"},
+        {true, true, {}, {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server"}, "ODBC Driver 18 for SQL Server"},
+        {false, false, {}, {"Driver needs to be installed"}, "Driver needs to be installed"},
+        {false, false, {"FreeTDS"}, {"FreeTDS"}, "FreeTDS"},
+        {true, true, {"ODBC Driver 18 for SQL Server", "FreeTDS", "odbc driver 17 for sql server"},
+         {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server", "FreeTDS"}, "ODBC Driver 18 for SQL Server"},
     };
     for (const auto &c : cases) {
         ConfigTestWindow t({}, false);
         t.window->isODBCDriverInstalled = [&](int v) { return v == 17 ? c.has17 : v == 18 && c.has18; };
+        t.window->installedSqlServerDrivers = [&] { return c.others; };
         t.window->FormCreate();
         QStringList items;
         for (int i = 0; i < t.window->editDriver->count(); ++i)
             items << t.window->editDriver->itemText(i);
         EXPECT_EQ(items, c.items);
-        EXPECT_EQ(t.window->editDriver->currentText(), c.items.last());
+        EXPECT_EQ(t.window->editDriver->currentText(), c.selected);
     }
+}
+
+TEST(ConfigMainWindow, ASettingsFileInTheCurrentFolderComesFirst)
+{
+    QTemporaryDir work;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    {
+        QFile ini(work.filePath("OrvaneMaintenance.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Database Configuration]\nserver=FROMFILE\ndatabase=DB\n");
+    }
+    for (bool alsoInProgramFolder : {false, true}) {
+        ConfigTestWindow t({"SRV1", "OMDB", "sa", "secret", "no", "no"}, false);
+        if (alsoInProgramFolder)
+            t.writeFile("OrvaneMaintenance.ini", "[Database Configuration]\nserver=PROGRAM\n");
+        QString offered;
+        t.window->chooseSettingsFolder = [&](const QString &start) {
+            offered = start;
+            return QString();
+        };
+        t.window->FormCreate();
+        const QString folder = QFileInfo(work.path()).absoluteFilePath();
+        EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneMaintenance.ini");
+        EXPECT_EQ(t.window->cbServer->currentText(), "");   // a file exists: the command line is not read
+        t.window->editApp->setCurrentText("OrvaneRequest");
+        EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneRequest.ini");
+        t.window->editFileButton->trigger();
+        EXPECT_EQ(offered, folder);
+    }
+    QDir::setCurrent(before);
 }
 
 TEST(ConfigMainWindow, FileNameFollowsTheApplicationNameInTheChosenFolder)
@@ -208,7 +249,15 @@ TEST(ConfigMainWindow, HelpOpensOneWindowAtATime)
     ASSERT_TRUE(frmHelp);
     QPointer<TfrmHelp> first = frmHelp;
     EXPECT_EQ(first->windowTitle(), "Configuration Utility Help");
-    EXPECT_TRUE(first->rchEdtHelp->toPlainText().contains("Connect Timeout"));
+    // The help speaks of the fields the window shows, and of no other.
+    const QString help = first->rchEdtHelp->toPlainText();
+    for (QLabel *label : t.window->findChildren<QLabel *>()) {
+        if (label->buddy() && label->buddy()->isVisibleTo(t.window.get()))
+            EXPECT_TRUE(help.contains(label->text())) << label->text().toStdString();
+    }
+    for (const char *field : {"Use Windows Auth", "Use Windows Login"})
+        EXPECT_TRUE(help.contains(QLatin1String(field))) << field;
+    EXPECT_FALSE(help.contains("Protocol"));
     t.window->btnHelp->click();
     EXPECT_EQ(frmHelp, first);
 

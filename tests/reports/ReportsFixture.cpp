@@ -18,7 +18,8 @@ void ReportsTest::TearDown()
 
 void ReportsTest::createBuilder()
 {
-    rb = std::make_unique<TestRBuilder>(nullptr, nullptr, dir.path());
+    rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
+    rb->FormCreate();
 }
 
 void ReportsTest::addReport(const QString &name, const QString &group, const QString &def, int recordNumber)

@@ -3,7 +3,7 @@
 // its file dialogs answered from fields and its window hooks recorded.
 #include "reports/RBuilder.h"
 #include "reports/RBuilderFileDialogs.h"
-#include "tests/request_main/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -40,7 +40,7 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the report manager (the list opens at once).
+    // Creates the report manager and runs its second construction step (the list opens).
     void createBuilder();
     void addReport(const QString &name, const QString &group, const QString &def, int recordNumber = 0);
     QVariant reportValue(const QString &name, const char *column);

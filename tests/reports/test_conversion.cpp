@@ -64,3 +64,38 @@ TEST_F(ReportsTest, ConvertFailureIsShownAndKeepsTheStoredTemplate)
     EXPECT_EQ(messages.texts(), QStringList{"Failed to convert report to new FD format."});
     EXPECT_EQ(reportValue("Costs", "fdDef").toString(), "kept");
 }
+
+namespace {
+
+struct RefusedCase {
+    const char *name;
+    void (*prepare)(ReportsTest &t);   // leaves the list with nothing a post could store
+};
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+
+class ConvertRefused : public ReportsTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+}  // namespace
+
+TEST_P(ConvertRefused, IsAFailureAndChangesNothing)
+{
+    GetParam().prepare(*this);
+    const int rows = scalar("select count(*) from Reports").toInt();
+    messages.shown.clear();
+    rb->dxBarButton4Click();
+    EXPECT_EQ(messages.texts(), QStringList{"Failed to convert report to new FD format."});
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows);
+    EXPECT_EQ(rb->sqlReports->tag(), 0);
+    EXPECT_FALSE(rb->sqlReports->isEditing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConvertRefused,
+    ::testing::Values(RefusedCase{"EmptyList", [](ReportsTest &t) { t.createBuilder(); }},
+                      RefusedCase{"UnnamedNewRow",
+                                  [](ReportsTest &t) {
+                                      t.addReport("Costs", "A", "kept");
+                                      t.createBuilder();
+                                      t.rb->sqlReports->append();
+                                  }}),
+    [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });

@@ -1,8 +1,12 @@
 // Exchange files: header values, encodings, export, import and round trips.
 #include "reports/RBuilderExchange.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace omtest;
 
@@ -52,6 +56,38 @@ TEST(ExchangeEncoding, MarksChooseTheEncodingAndPlainBytesAreReadSensibly)
     const QString wide = QStringLiteral("\u65e5\u672c");
     EXPECT_EQ(encodeExchangeText(wide), QByteArray("\xEF\xBB\xBF") + wide.toUtf8());
 }
+
+namespace {
+
+struct EncodingCase {
+    const char *name;
+    QString text;
+    bool ansi;   // written as Windows-1252 without a mark
+};
+void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+
+class ExchangeRoundTrip : public ::testing::TestWithParam<EncodingCase> {};
+
+}  // namespace
+
+TEST_P(ExchangeRoundTrip, TextReadsBackAsWritten)
+{
+    const EncodingCase &c = GetParam();
+    const QByteArray bytes = encodeExchangeText(c.text);
+    EXPECT_EQ(decodeExchangeText(bytes), c.text);
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !c.ansi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExchangeRoundTrip,
+    ::testing::Values(EncodingCase{"Accents", QStringLiteral("ReportName = Caf\u00e9 \u20ac"), true},
+                      EncodingCase{"AnsiThatIsAlsoUtf8", QStringLiteral("ReportName = \u00c3\u00a9cole"), false},
+                      EncodingCase{"Utf8MarkLookalike", QStringLiteral("\u00ef\u00bb\u00bfReportName = A"), false},
+                      EncodingCase{"Utf16MarkLookalike", QStringLiteral("\u00ff\u00feReportName = A"), false},
+                      EncodingCase{"Utf16BigEndianMarkLookalike", QStringLiteral("\u00fe\u00ffReportName = A"), false},
+                      EncodingCase{"OutsideWindows1252", QStringLiteral("\u65e5\u672c"), false},
+                      EncodingCase{"LeadingMarkCharacter", QStringLiteral("\ufeffReportName = A"), false}),
+    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ReportsTest, ImportReadsHeadersAnywhereAndDropsEmptyLines)
 {
@@ -211,6 +247,42 @@ TEST_F(ReportsTest, ExportToFolderSkipsVarnholdAndKeepsNamesInsideTheFolder)
     EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"), "ReportName = ../Escape/Me\r\nReportGroup = Requests\r\ne\r\n");
 }
 
+TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWritten)
+{
+    addReport("Costs", "A", "costs a");
+    addReport("Costs", "B", "costs b");
+    addReport("A/B", "G", "slash");
+    addReport("A_B", "G", "underscore");
+    addReport("Q", "A", "upper");
+    addReport("q", "C", "lower");        // the same file name where letter case is ignored
+    addReport("Y/", "G", "slash again");
+    addReport("Y_", "", "no group");
+    addReport("Dup", "D", "first");
+    addReport("Dup", "D", "second");   // not told apart from the first: neither is written
+    createBuilder();
+    dialogs.answer = tempFile("out");
+    ASSERT_TRUE(QDir().mkpath(dialogs.answer));
+    rb->btnExportAllClick();
+    EXPECT_EQ(messages.texts(), QStringList{"Finished: 8 Reports exported."});
+    const struct { const char *file, *name, *text; } expected[] = {
+        {"A_B.rtm", "A/B", "slash"},
+        {"A_B (G).rtm", "A_B", "underscore"},
+        {"Costs.rtm", "Costs", "costs a"},
+        {"Costs (B).rtm", "Costs", "costs b"},
+        {"Q.rtm", "Q", "upper"},
+        {"q (C).rtm", "q", "lower"},
+        {"Y_.rtm", "Y/", "slash again"},
+        {"Y_ (2).rtm", "Y_", "no group"},
+    };
+    QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), int(std::size(expected))) << files.join(", ").toStdString();
+    for (const auto &e : expected)
+        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = ") + e.name + "\r\n"))
+            << e.file;
+    for (const auto &e : expected)
+        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).endsWith(QByteArray(e.text) + "\r\n")) << e.file;
+}
+
 TEST_F(ReportsTest, FailedExportIsShownAndNoFileAppears)
 {
     addReport("Costs", "Requests", "c");
@@ -220,4 +292,21 @@ TEST_F(ReportsTest, FailedExportIsShownAndNoFileAppears)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Cannot write")) << messages.shown[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(dialogs.answer));
+}
+
+TEST_F(ReportsTest, ExportOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    addReport("Costs", "Requests", QString(3000, QLatin1Char('c')));
+    addReport("Work Orders", "WO", QString(30000, QLatin1Char('w')));
+    createBuilder();
+    dialogs.answer = tempFile("all.xrtm");
+    writeBytes(dialogs.answer, "old bundle");
+    {
+        omtest::FileSizeLimit full(1000);
+        rb->ExportAllReportsToFile1Click();
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Cannot write " + dialogs.answer + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readBytes(dialogs.answer), "old bundle");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.xrtm"});
 }

@@ -2,7 +2,7 @@
 // format, and what happens around an export (refusals, overwrite, opening).
 #include "reports/ExportData.h"
 #include "tests/reports/ExportGridFixture.h"
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 #include "tests/reports/ReportsFixture.h"
 
 #include <QApplication>
@@ -82,16 +82,39 @@ TEST_F(ExportDialogTest, ProposesAFileNamePerFormat)
     }
 }
 
-TEST_F(ExportDialogTest, ExportsAndOffersToOpenTheFileOnlyAfterConfirmation)
+TEST_F(ExportDialogTest, OpensTheWrittenFileWithoutAskingAndSaysWhenItCannot)
 {
     dlg.setFormatIndex(2);
     edit->setText(file(QStringLiteral("grid.csv")));
     dlg.show();
     proceed();
     EXPECT_TRUE(readText(file(QStringLiteral("grid.csv"))).startsWith(QStringLiteral("Requester,Eqp Name,Status\r\n")));
-    ASSERT_EQ(messages.shown.size(), 1);   // the opening question, answered No
+    // No program opens files here (offscreen), so the one box is the warning
+    // that names the file; the user was not asked first.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Warning);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Windows returned the following error.\r\n")));
     EXPECT_TRUE(messages.shown[0].text.contains(file(QStringLiteral("grid.csv"))));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ExportDialogTest, SaysAfterTheExportThatOverlongCellsWereCut)
+{
+    omdata::Query update(&conn);
+    update.setSql(QStringLiteral("update Requests set UnitName = :text where Requester = 'Ann'"));
+    update.paramByName(QStringLiteral("text")).setValue(QString(40000, QLatin1Char('x')));
+    update.execSql();
+    requests.close();
+    requests.open();
+    box("cbOpen")->setChecked(false);
+    edit->setText(file(QStringLiteral("grid.xlsx")));
+    dlg.show();
+    proceed();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Warning);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("1 cell(s) held more than"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(readBytes(file(QStringLiteral("grid.xlsx"))).startsWith("PK"));
     EXPECT_FALSE(dlg.isVisible());
 }
 
@@ -169,7 +192,7 @@ TEST_F(ReportsTest, ExportFolderComesFromTheDefaultsRow)
         exec(QStringLiteral("insert into Defaults (ExportsFolder) values ('%1/')").arg(dir.path()));
     if (!dm->sqlDefaults->active())
         dm->sqlDefaults->open();
-    TfrmExportData dlg;
+    TfrmExportData dlg(dm->sqlDefaults);
     dlg.setFormatIndex(3);
     dlg.listFormatClick();
     EXPECT_EQ(dlg.fileNameEdit()->text(), dir.path() + QStringLiteral("/DataExport.txt"));

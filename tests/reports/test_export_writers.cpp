@@ -3,12 +3,16 @@
 #include "tests/reports/ExportGridFixture.h"
 #include "reports/GridExportWriters.h"
 #include "platform/data/omGridModel.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 using omtest::ExportGridTest;
 
@@ -105,14 +109,74 @@ TEST_F(ExportGridTest, AFailedWriteLeavesTheOldFileAndSaysWhy)
     EXPECT_FALSE(WriteDelimitedFile(missing + QStringLiteral(".csv"), table, QLatin1Char(','), true).isEmpty());
     EXPECT_FALSE(WriteHtmlFile(missing + QStringLiteral(".html"), table, true).isEmpty());
     EXPECT_FALSE(WriteXlsxFile(missing + QStringLiteral(".xlsx"), table, true).isEmpty());
+}
 
-    // a cell longer than a workbook cell can hold fails the xlsx and keeps the old file
-    const QString out = file(QStringLiteral("keep.xlsx"));
+namespace {
+
+struct WriterCase {
+    const char *name;
+    const char *file;
+    QString (*write)(const QString &fileName, const ExportTable &table);
+};
+void PrintTo(const WriterCase &c, std::ostream *os) { *os << c.name; }
+
+class GridWriterOnFullDisk : public ExportGridTest, public ::testing::WithParamInterface<WriterCase> {};
+
+}  // namespace
+
+TEST_P(GridWriterOnFullDisk, KeepsTheOldFileAndNamesTheCause)
+{
+    const QString out = file(QString::fromLatin1(GetParam().file));
     writeBytes(out, "old");
-    ExportTable tooLong{QString(), {QStringLiteral("A")}, {{ExportCell{QString(40000, QLatin1Char('x')), QString(40000, QLatin1Char('x'))}}}};
-    EXPECT_FALSE(WriteXlsxFile(out, tooLong, true).isEmpty());
+    const ExportTable table = TableFromGrid(grid);
+    QString error;
+    {
+        omtest::FileSizeLimit full(100);
+        error = GetParam().write(out, table);
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(readBytes(out), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xlsx")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(GetParam().file)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, GridWriterOnFullDisk,
+    ::testing::Values(
+        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char(','), true); }},
+        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char('\t'), false); }},
+        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &t) { return WriteHtmlFile(f, t, true); }},
+        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &t) { return WriteXlsxFile(f, t, true); }}),
+    [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)
+{
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    const QString longText(40000, QLatin1Char('x'));
+    // where the cut would fall inside a character, the whole character goes
+    const QString wide = QString(32760, QLatin1Char('y')) + QString::fromUtf8("😀").repeated(10);
+    const ExportTable table{QString(), {QStringLiteral("A"), QStringLiteral("B")},
+                            {{ExportCell{longText, longText}, ExportCell{QStringLiteral("short"), QStringLiteral("short")}},
+                             {ExportCell{wide, wide}, ExportCell{}}}};
+    const QString out = file(QStringLiteral("long.xlsx"));
+    QString notice;
+    ASSERT_EQ(WriteXlsxFile(out, table, false, &notice), QString());
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("2 cell(s) held more than the 32,767 characters"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("\"[cut]\""))) << notice.toStdString();
+    QProcess p;
+    p.start(unzip, {QStringLiteral("-p"), out, QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(p.waitForFinished());
+    const QString strings = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(strings.contains(QStringLiteral(">") + QString(32761, QLatin1Char('x')) + QStringLiteral(" [cut]<")));
+    EXPECT_TRUE(strings.contains(QStringLiteral(">") + QString(32760, QLatin1Char('y')) + QStringLiteral(" [cut]<")));
+    EXPECT_TRUE(strings.contains(QStringLiteral(">short<")));
+
+    // nothing to cut, nothing to say
+    notice.clear();
+    ASSERT_EQ(WriteXlsxFile(out, TableFromGrid(grid), true, &notice), QString());
+    EXPECT_TRUE(notice.isEmpty());
 }
 
 TEST_F(ExportGridTest, RowsFollowTheViewsSortingAndGrouping)

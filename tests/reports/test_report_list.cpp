@@ -42,6 +42,19 @@ TEST_F(ReportsTest, EmptyTableImportsTheShippedBundleOnce)
     EXPECT_EQ(messages.shown.size(), 2);
 }
 
+TEST_F(ReportsTest, TheBundleIsImportedInTheSecondConstructionStepNotInTheConstructor)
+{
+    writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")), "ReportName = Alpha\r\nReportGroup = A\r\nobject A\r\n");
+    rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(rb->sqlReports->active());
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 0);
+    rb->FormCreate();
+    EXPECT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(rb->sqlReports->active());
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 1);
+}
+
 TEST_F(ReportsTest, EmptyTableWithoutBundleSaysWhichFileIsMissing)
 {
     createBuilder();

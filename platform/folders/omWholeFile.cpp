@@ -1,0 +1,90 @@
+#include "platform/folders/omWholeFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace omfolders {
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Gives the new file (open, not yet committed) the owner and group of the
+// file it replaces; only the superuser can give a file away. The mode is
+// set again, as a change of owner clears the set-id bits.
+bool keepOwner(QSaveFile &file, const QString &replaced)
+{
+    struct stat before {};
+    struct stat now {};
+    if (::geteuid() != 0 || ::stat(QFile::encodeName(replaced).constData(), &before) != 0)
+        return true;
+    if (::fstat(file.handle(), &now) != 0)
+        return false;
+    return (now.st_uid == before.st_uid && now.st_gid == before.st_gid)
+           || (::fchown(file.handle(), before.st_uid, before.st_gid) == 0
+               && ::fchmod(file.handle(), now.st_mode & 07777) == 0);
+}
+
+}  // namespace
+
+bool writeAllBytes(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        // A short write sets no error; the next attempt fails with the reason.
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;   // the unfinished temporary file goes with the QSaveFile
+    };
+    QSaveFile file(path);
+    // Unbuffered, so that every write reaches the system now and its failure
+    // is seen here rather than lost in a flush at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    if (!keepOwner(file, path))
+        return fail(systemError(errno));
+    if (!writeAllBytes(file, bytes))
+        return fail(file.errorString());
+    if (::fdatasync(file.handle()) != 0)
+        return fail(systemError(errno));
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+bool syncFileToDisk(const QString &path, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int cause = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fdatasync(fd) != 0)
+            cause = errno;
+        ::close(fd);
+    }
+    if (cause != 0 && error)
+        *error = systemError(cause);
+    return cause == 0;
+}
+
+}  // namespace omfolders

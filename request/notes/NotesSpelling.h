@@ -1,0 +1,71 @@
+#pragma once
+// Spelling of the request notes: the one spell checker of the main window with
+// the English, user and Spanish dictionaries, the spelling adapters that
+// underline misspelt words in the notes editors, and the suggestion menu.
+// The main window owns one instance and hands it its notes editor.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QPoint;
+class QTextEdit;
+class QWidget;
+
+namespace omspell {
+class SpellChecker;
+class SpellHighlighter;
+}
+
+class NotesSpelling : public QObject {
+    Q_OBJECT
+public:
+    // Dictionary indexes of SpellChecker.
+    enum { EnglishDictionary = 0, UserDictionary = 1, SpanishDictionary = 2 };
+
+    explicit NotesSpelling(QWidget *window);
+
+    // Points the dictionaries at the spelling files of the program folder
+    // (word lists missing there are taken from the system's hunspell folder)
+    // and at the requester's own dictionary in the user's data folder, loads
+    // them, and connects the notes editor (once) and the full-window notes
+    // editor to the checker.
+    void SetupSpellChecking(QTextEdit *notesEditor);
+    // The same with the folders given. A requester's dictionary that an
+    // earlier version kept in the program folder is copied to the user's data
+    // folder the first time; from then on the copy is used.
+    void SetupSpellChecking(QTextEdit *notesEditor, const QString &programFolder, const QString &systemFolder,
+                            const QString &userDataFolder, const QString &userFullName);
+
+    // Makes the editor the one the suggestion menu works on and underlines
+    // its misspelt words.
+    void SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor);
+    bool DBHtmlEditorSpellCheck(const QString &Word) const;
+
+    // The suggestion menu for the word at the cursor of the current editor.
+    void PopSpellCheckPopup();
+    void PopupMenuClick(QAction *item);
+    // Moves the caret to the point of a right click, fills and shows the menu.
+    void ShowSuggestionMenu(QTextEdit *editor, const QPoint &pos);
+
+    // The spelling dialog over an editor.
+    void SpellCheck(QTextEdit *editor);
+
+    // The requester's own dictionary file in a folder: the name made safe as
+    // a file name, with ".dic". The one in the user's data folder receives the
+    // words the requester adds.
+    static QString UserDictionaryFile(const QString &folder, const QString &userFullName);
+
+    omspell::SpellChecker *SpellChecker;
+    QMenu *PopSpellCheck;
+    QPointer<QTextEdit> fCurrentHtmlEditor;
+    QPointer<omspell::SpellHighlighter> HSP;
+    QPointer<omspell::SpellHighlighter> fHSPNotesSpellAdpt;
+
+private:
+    omspell::SpellHighlighter *AdapterFor(QTextEdit *editor);
+    void AddCurrentWordToDictionary(const QString &word);
+
+    QWidget *m_window;
+};

@@ -1,0 +1,92 @@
+// Files written whole: the content arrives complete or the old file stays,
+// and a failure names its cause.
+#include "platform/folders/omWholeFile.h"
+#include "tests/support/omFileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(WholeFile, ReplacesTheFileWithExactlyTheNewBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    QString error;
+    ASSERT_TRUE(omfolders::writeWholeFile(path, "first", &error)) << error.toStdString();
+    const QByteArray big(200000, 'x');
+    ASSERT_TRUE(omfolders::writeWholeFile(path, big, &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), big);
+    ASSERT_TRUE(omfolders::writeWholeFile(path, QByteArray(), &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+}
+
+struct FailureCase {
+    const char *name;
+    rlim_t limit;           // largest file the "disk" takes; 0 for no limit
+    qsizetype size;         // bytes to write
+    const char *target;     // relative to the folder
+    int cause;              // errno whose text the error must hold
+};
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+
+class WholeFileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(WholeFileFailure, KeepsTheOldFileAndNamesTheCause)
+{
+    const FailureCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(c.target));
+    QFile old(dir.filePath("old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content");
+    old.close();
+    QString error;
+    bool written = true;
+    {
+        std::optional<omtest::FileSizeLimit> full;
+        if (c.limit)
+            full.emplace(c.limit);
+        written = omfolders::writeWholeFile(path, QByteArray(c.size, 'y'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.cause))) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("old.txt")), "old content");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
+}
+
+// A file smaller than the write buffer used to fail only when flushed at the
+// end, where the failure went unnoticed; a larger one stopped part-way.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeFileFailure,
+    ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},
+                      FailureCase{"LargeFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG},
+                      FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+TEST(WholeFile, SyncNamesAMissingFile)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(omfolders::syncFileToDisk(dir.filePath("missing"), &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    ASSERT_TRUE(omfolders::writeWholeFile(dir.filePath("here"), "x", &error));
+    EXPECT_TRUE(omfolders::syncFileToDisk(dir.filePath("here"), &error));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "platform/sys/omHostIdentity.h"
+#include "platform/sys/omProcessEnvironment.h"
+#include "platform/sys/omProgramFile.h"
+#include "tests/support/omNamedRows.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <optional>
+
+#include <pwd.h>
+#include <unistd.h>
+
+TEST(HostIdentity, NamesComeFromTheSystemNotTheEnvironment)
+{
+    const QByteArray oldUser = qgetenv("USER");
+    const QByteArray oldLogname = qgetenv("LOGNAME");
+    qputenv("USER", "intruder");
+    qputenv("LOGNAME", "intruder");
+    const QString user = omsys::hostIdentity().userName();
+    qputenv("USER", oldUser);
+    qputenv("LOGNAME", oldLogname);
+
+    EXPECT_EQ(user, QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+    const QString computer = omsys::hostIdentity().computerName();
+    EXPECT_FALSE(computer.isEmpty());
+    EXPECT_FALSE(computer.contains('.'));
+}
+
+TEST(ProgramFile, BuildVersionAndOverrides)
+{
+    const omsys::FileVersion v = omsys::builtVersion();
+    EXPECT_EQ(omsys::fileVersionText(), QString("%1.%2.%3.%4").arg(v.major).arg(v.minor).arg(v.release).arg(v.build));
+    EXPECT_EQ(omsys::programFileVersion(), std::optional<omsys::FileVersion>(v));
+    EXPECT_EQ(omsys::programFilePath(), QCoreApplication::applicationFilePath());
+
+    omsys::setProgramFileVersionOverride(std::optional<omsys::FileVersion>());
+    omsys::setProgramFilePathOverride(QString("/opt/x/Prog"));
+    EXPECT_FALSE(omsys::programFileVersion().has_value());
+    EXPECT_EQ(omsys::programFilePath(), "/opt/x/Prog");
+    omsys::setProgramFileVersionOverride(std::nullopt);
+    omsys::setProgramFilePathOverride(std::nullopt);
+    EXPECT_EQ(omsys::programFileVersion(), std::optional<omsys::FileVersion>(v));
+}
+
+// The zone the process starts with, and what TZ holds after the start-up.
+struct ZoneCase {
+    const char *name;
+    std::optional<QByteArray> before;   // nullopt: TZ unset
+    QByteArray after;
+};
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
+
+class ProcessEnvironment : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void SetUp() override { saved = qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt; }
+    void TearDown() override
+    {
+        if (saved)
+            qputenv("TZ", *saved);
+        else
+            qunsetenv("TZ");
+    }
+    std::optional<QByteArray> saved;
+};
+
+TEST_P(ProcessEnvironment, NamesTheZoneFileOnlyWhenNoZoneIsSet)
+{
+    const ZoneCase &c = GetParam();
+    if (c.before)
+        qputenv("TZ", *c.before);
+    else
+        qunsetenv("TZ");
+    omsys::prepareProcessEnvironment();
+    EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+    omsys::prepareProcessEnvironment();   // a second call changes nothing
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ProcessEnvironment,
+    ::testing::Values(ZoneCase{"unset", std::nullopt, ":/etc/localtime"},
+                      ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
+                      ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
+    omtest::RowName());

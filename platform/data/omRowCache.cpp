@@ -8,7 +8,6 @@ namespace omdata {
 class RowCache::Column {
 public:
     virtual ~Column() = default;
-    virtual Kind kind() const = 0;
     virtual void resize(int rows) = 0;             // new cells are null
     virtual void squeeze(int rows) = 0;            // keeps the first rows only, without spare room
     virtual QVariant value(int row) const = 0;
@@ -38,9 +37,7 @@ QVariant nullOf(RowCache::Kind kind)
 template <class T>
 class TypedColumn final : public RowCache::Column {
 public:
-    explicit TypedColumn(RowCache::Kind kind) : m_kind(kind), m_null(nullOf(kind)) {}
-
-    RowCache::Kind kind() const override { return m_kind; }
+    explicit TypedColumn(RowCache::Kind kind) : m_null(nullOf(kind)) {}
 
     void resize(int rows) override
     {
@@ -108,7 +105,6 @@ public:
 
 private:
     enum State : quint8 { Stored, Null, Aside };
-    RowCache::Kind m_kind;
     QVariant m_null;
     QList<T> m_values;                             // QList: grows by moving its memory, not value by value
     QList<quint8> m_states;
@@ -156,8 +152,6 @@ void RowCache::clear()
     m_squeezed = false;
 }
 
-RowCache::Kind RowCache::kind(int column) const { return m_columns.at(size_t(column))->kind(); }
-
 void RowCache::squeeze()
 {
     for (auto &c : m_columns)
@@ -167,12 +161,13 @@ void RowCache::squeeze()
 }
 
 // Rows are added in batches of null cells, so adding one costs nothing per
-// column: batches double while a result is read, and stay small for the rows
-// inserted after it.
+// column: while a result is read each batch adds a quarter of the rows so far
+// (the lists grow in place where they can, and little room stays unused);
+// the rows inserted after it come in small batches.
 int RowCache::appendRow()
 {
     if (m_rows == m_room) {
-        m_room += m_squeezed ? 64 : std::max(64, m_room);
+        m_room += m_squeezed ? 64 : std::max(64, m_room / 4);
         for (auto &c : m_columns)
             c->resize(m_room);
     }

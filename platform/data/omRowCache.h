@@ -28,7 +28,6 @@ public:
     void clear();                                  // no rows, no columns
     int rowCount() const { return m_rows; }
     int columnCount() const { return int(m_columns.size()); }
-    Kind kind(int column) const;
     void squeeze();                                // gives back the room kept for more rows
 
     int appendRow();                               // every cell null; the new row's number

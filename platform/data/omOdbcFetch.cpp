@@ -457,12 +457,19 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
         check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), p.cType, p.buffer.data(), p.width, p.indicators.data()), stmt, "bind");
     }
 
+    // A driver that leaves the count or the statuses alone has fetched a
+    // whole block (one row when blocks are off).
+    constexpr SQLULEN unset = ~SQLULEN(0);
     RowReader reader(stmt, driver, plan, cache);
     for (;;) {
+        fetched = unset;
+        std::fill(status.begin(), status.end(), SQLUSMALLINT(SQL_ROW_SUCCESS));
         const SQLRETURN r = SQLFetch(stmt);
         if (r == SQL_NO_DATA)
             break;
         check(r, stmt, "fetch");
+        if (fetched == unset)
+            fetched = blockRows;
         for (SQLULEN i = 0; i < fetched && i < blockRows; ++i) {
             if (status[i] == SQL_ROW_NOROW)
                 continue;

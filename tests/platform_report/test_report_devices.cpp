@@ -108,6 +108,7 @@ TEST_F(Devices, PrinterPrintsThePagesChosenInItsDialog)
 {
     PrintJob job;
     job.fileName = file("printed.pdf");
+    job.printToFile = true;
     job.showPrintDialog = true;
     dialogs.fromPage = 2;
     dialogs.toPage = 3;

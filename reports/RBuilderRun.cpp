@@ -27,9 +27,7 @@ bool TfrmRBuilder::printOrShowErrors()
 {
     try {
         return ppReport1->print();
-    } catch (const omreport::DataViewError &e) {
-        StopMsg(e.message());
-    } catch (const omreport::DeviceError &e) {
+    } catch (const omreport::ReportError &e) {
         StopMsg(e.message());
     }
     return false;

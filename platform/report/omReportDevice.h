@@ -3,12 +3,12 @@
 // built in; other devices are added by name with registerDevice. A device
 // paints the pages of a laid-out report; it never runs the report again.
 #include "platform/report/omRenderedReport.h"
+#include "platform/report/omReportError.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QWidget;
 
@@ -16,14 +16,10 @@ namespace omreport {
 
 class Report;
 
-// A device that could not do its work; the text is for the user.
-class DeviceError : public std::runtime_error {
+// A device that could not do its work.
+class DeviceError : public ReportError {
 public:
-    explicit DeviceError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ReportError::ReportError;
 };
 
 struct PrintJob {

@@ -3,7 +3,10 @@
 // group, parameter, data view and criterion, with a given text in every
 // text it has.
 #include "platform/report/omPipeline.h"
+#include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportModel.h"
+
+#include <QPrinter>
 
 namespace omtest {
 
@@ -18,6 +21,33 @@ public:
 private:
     QStringList m_fields;
     std::vector<QVariantList> m_rows;
+};
+
+// Print dialogs that answer from fields: the pages chosen in the print
+// dialog, and the PDF file chosen when no printer is installed.
+class FakePrintDialogs : public omreport::PrintDialogs {
+public:
+    FakePrintDialogs() { omreport::setPrintDialogs(this); }
+    ~FakePrintDialogs() override { omreport::setPrintDialogs(nullptr); }
+    bool choosePrinter(QPrinter &printer, QWidget *) override
+    {
+        ++printerAsked;
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
+        return accept;
+    }
+    bool choosePdfFile(QWidget *, QString &file) override
+    {
+        proposed = file;
+        file = pdfAnswer;
+        return !pdfAnswer.isEmpty();
+    }
+    bool accept = true;
+    int fromPage = 0, toPage = 0;
+    int printerAsked = 0;
+    QString pdfAnswer, proposed;
 };
 
 // The text of a PDF file as pdftotext gives it (with its layout), and the

@@ -19,31 +19,6 @@ using namespace omreport;
 
 namespace {
 
-class FakePrintDialogs : public PrintDialogs {
-public:
-    FakePrintDialogs() { setPrintDialogs(this); }
-    ~FakePrintDialogs() override { setPrintDialogs(nullptr); }
-    bool choosePrinter(QPrinter &printer, QWidget *) override
-    {
-        ++printerAsked;
-        if (fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(fromPage, toPage);
-        }
-        return accept;
-    }
-    bool choosePdfFile(QWidget *, QString &file) override
-    {
-        proposed = file;
-        file = pdfAnswer;
-        return !pdfAnswer.isEmpty();
-    }
-    bool accept = true;
-    int fromPage = 0, toPage = 0;
-    int printerAsked = 0;
-    QString pdfAnswer, proposed;
-};
-
 // Three pages of rows, "Row 1" ... with one row a page.
 std::shared_ptr<const RenderedReport> threePages()
 {
@@ -67,7 +42,7 @@ class Devices : public ::testing::Test {
 protected:
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
     QTemporaryDir dir;
-    FakePrintDialogs dialogs;
+    omtest::FakePrintDialogs dialogs;
     omtest::RecordingMessages messages;
 };
 

@@ -176,31 +176,18 @@ TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
     EXPECT_EQ(preview.currentPage(), 8);
 }
 
-class AnsweringDialogs : public PrintDialogs {
-public:
-    AnsweringDialogs() { setPrintDialogs(this); }
-    ~AnsweringDialogs() override { setPrintDialogs(nullptr); }
-    bool choosePrinter(QPrinter &, QWidget *) override { return true; }
-    bool choosePdfFile(QWidget *, QString &file) override
-    {
-        file = answer;
-        return true;
-    }
-    QString answer;
-};
-
 TEST_F(PreviewTest, PrintWithoutAPrinterWritesThePdfChosen)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this computer has a printer";
     QTemporaryDir dir;
-    AnsweringDialogs dialogs;
-    dialogs.answer = dir.filePath(QStringLiteral("preview.pdf"));
+    omtest::FakePrintDialogs dialogs;
+    dialogs.pdfAnswer = dir.filePath(QStringLiteral("preview.pdf"));
     messages.answers = {omui::Button::Yes};
     ReportPreview preview;
     preview.setReport(report.run(), &report);
     preview.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
-    EXPECT_EQ(omtest::pdfText(dialogs.answer).count(u'\f'), 10);
+    EXPECT_EQ(omtest::pdfText(dialogs.pdfAnswer).count(u'\f'), 10);
 }
 
 TEST_F(PreviewTest, ScreenDeviceOpensAPreviewWindowOfTheReport)

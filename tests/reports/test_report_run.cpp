@@ -3,7 +3,6 @@
 // print sequences end to end (PDF text), rows of the earlier designer, the
 // filter operations and their summary, labels and the designer's access.
 #include "platform/report/omPdfDevice.h"
-#include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportPreview.h"
 #include "platform/report/omTemplateFormat.h"
 #include "reports/RBuilderInputBox.h"

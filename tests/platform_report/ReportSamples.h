@@ -55,6 +55,10 @@ public:
 QString pdfText(const QString &file);
 QString pdfFonts(const QString &file);
 
+// A template over the pipeline whose detail band, of the given height, prints
+// the field in a data text at its top-left corner.
+omreport::ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field, int detailHeight);
+
 // A report object of the given kind at (left, top) with size (width, height).
 omreport::ReportObject object(omreport::ObjectKind kind, const QString &name, int left, int top, int width, int height);
 

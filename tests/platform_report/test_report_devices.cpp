@@ -22,15 +22,7 @@ namespace {
 // Three pages of rows, "Row 1" ... with one row a page.
 std::shared_ptr<const RenderedReport> threePages()
 {
-    ReportTemplate t;
-    t.name = QStringLiteral("Three Pages");
-    t.mainPipeline = QStringLiteral("Rows");
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 200000;
-    ReportObject text = omtest::object(ObjectKind::DataText, QStringLiteral("txtName"), 0, 0, 100000, 6000);
-    text.dataField = QStringLiteral("Name");
-    detail.objects.push_back(text);
-    t.bands.push_back(detail);
+    const ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Three Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 200000);
     static const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{"Row 1"}, {"Row 2"}, {"Row 3"}});
     Report report;
     report.setDefinition(t);
@@ -161,9 +153,7 @@ TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
                                  "('Morgan Lee', 'Submitted', 'Door stuck')"));
     insert.execSql();
 
-    ReportTemplate t;
-    t.name = QStringLiteral("Mine");
-    t.mainPipeline = QStringLiteral("Requests");
+    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Mine"), QStringLiteral("Requests"), QStringLiteral("NotesText"), 6000);
     DataView view;
     view.name = QStringLiteral("Requests");
     view.sql = QStringLiteral("select RecordNumber, Requester, Status, NotesText from dbo.Requests order by RecordNumber");
@@ -173,12 +163,6 @@ TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
     mine.autoSearch = true;
     view.criteria.push_back(mine);
     t.dataViews.push_back(view);
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 6000;
-    ReportObject notes = omtest::object(ObjectKind::DataText, QStringLiteral("txtNotes"), 0, 0, 100000, 6000);
-    notes.dataField = QStringLiteral("NotesText");
-    detail.objects.push_back(notes);
-    t.bands.push_back(detail);
 
     QTemporaryDir dir;
     Report report;

@@ -35,17 +35,10 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReportTemplate t;
-        t.name = QStringLiteral("Ten Pages");
-        t.mainPipeline = QStringLiteral("Rows");
-        Band detail = Band::ofKind(BandKind::Detail);
-        detail.height = 250000;
-        ReportObject text = omtest::object(ObjectKind::DataText, QStringLiteral("txtName"), 0, 0, 100000, 6000);
-        text.dataField = QStringLiteral("Name");
+        ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Ten Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 250000);
         ReportObject box = omtest::object(ObjectKind::Shape, QStringLiteral("shpBox"), 10000, 10000, 10000, 10000);
         box.brushColor = QColor(Qt::black);
-        detail.objects = {text, box};
-        t.bands.push_back(detail);
+        t.bands.front().objects.push_back(box);
         Group g;
         g.breakField = QStringLiteral("Letter");
         t.groups.push_back(g);

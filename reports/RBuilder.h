@@ -7,7 +7,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/report/omReport.h"
 #include "platform/report/omReportDesigner.h"
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 
 #include <QString>
 #include <QWidget>
@@ -70,8 +70,12 @@ public:
     // Conversion of the current row from its last imported template
     bool ConvertReportFD();
 
-    // Opening, filtering and running reports
-    bool ConnectRBuilder();
+    // Opening, filtering and running reports. ConnectRBuilder moves the
+    // window's own queries to the base connection; the reports' data views
+    // stay on the connection given at construction.
+    bool ConnectRBuilder(omdata::Connection &FDConnMain);
+    // The Defaults row, whose ExportsFolder is where file output goes.
+    void setDefaults(omdata::Query &defaults) { FDefaults = &defaults; }
     bool OpenReport(const QString &fReportName, const QString &fReportGroup);
     bool ClearFilters();
     bool ClearAllFilters();
@@ -163,6 +167,7 @@ private:
     bool FromRBuilder = false;
     bool FTemplateUsable = true;            // false: nothing of the open report can run
     QString FStatusText;                    // the designer's status line for the open report
-    omdata::Connection *FDataConnection;    // where the reports' data views run (ADO1)
+    omdata::Connection &FDataConnection;    // where the reports' data views run (ADO1)
+    omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
 };

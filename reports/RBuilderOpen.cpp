@@ -9,8 +9,7 @@
 #include "platform/report/omReportLog.h"
 #include "platform/report/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
-#include "request/DataModule1.h"
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 #include "common/omSysUtils.h"
 
 #include <QCoreApplication>
@@ -34,15 +33,13 @@ QString TfrmRBuilder::bundleFile() const
     return QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
 }
 
-bool TfrmRBuilder::ConnectRBuilder()
+bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
 {
-    if (DataModule1 && DataModule1->FDConnMain && DataModule1->FDConnMain->connected()) {
-        for (omdata::Query *q : {sqlWork, sqlReports, sqlCompanyInfo})
-            q->setConnection(DataModule1->FDConnMain);
-        sqlWork->close();
-        sqlReports->close();
-    }
-    ppReport1->setConnection(FDataConnection);
+    for (omdata::Query *q : {sqlWork, sqlReports, sqlCompanyInfo})
+        q->setConnection(&FDConnMain);
+    sqlWork->close();
+    sqlReports->close();
+    ppReport1->setConnection(&FDataConnection);
     return RunSearch();
 }
 
@@ -161,9 +158,8 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     }
     omreport::ReportTemplate &report = ppReport1->definition();
     report.printer.documentName = report.name;
-    if (DataModule1 && DataModule1->sqlDefaults->active())
-        ppReport1->setOutputFileName(
-            QDir(ResolveFolderName(omdata::fieldText(*DataModule1->sqlDefaults, "ExportsFolder"))).filePath(report.name + QStringLiteral(".pdf")));
+    const QString exports = FDefaults && FDefaults->active() ? omdata::fieldText(*FDefaults, "ExportsFolder") : QString();
+    ppReport1->setOutputFileName(QDir(ResolveFolderName(exports)).filePath(report.name + QStringLiteral(".pdf")));
     if (!vPrinter.isEmpty() && report.printer.printerName == QLatin1String("Default"))
         report.printer.printerName = vPrinter;
     if (userAccessSetting && FTemplateUsable && CurrentAccess == QLatin1String("F"))

@@ -7,7 +7,7 @@
 
 #include "platform/report/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
-#include "request/TextRoutines.h"
+#include "request/base/TextRoutines.h"
 #include "common/omSysUtils.h"
 
 #include <QStatusBar>

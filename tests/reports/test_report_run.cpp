@@ -6,7 +6,7 @@
 #include "platform/report/omReportPreview.h"
 #include "platform/report/omTemplateFormat.h"
 #include "reports/RBuilderInputBox.h"
-#include "tests/platform_report/ReportSamples.h"
+#include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportsFixture.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ public:
              "('Ann Smith', '2024-03-04 08:00:00.000', 'Completed', 0, 'Door 4', 'Low', 'Carpentry', 'Ann completed', ''),"
              "('Bob Jones', '2024-03-05 08:00:00.000', 'Submitted', 1, 'Crane 5', 'High', 'Repair', 'Bob replied', '')");
         createBuilder();
-        ASSERT_TRUE(rb->ConnectRBuilder());   // as start-up does: the list then holds the imported reports
+        ASSERT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain));   // as start-up does: the list then holds the imported reports
         rb->userAccessSetting = [](const QString &) { return QStringLiteral("R"); };
         messages.shown.clear();
     }

@@ -303,7 +303,7 @@ void BandLayout::addPicture(const ReportObject &o, const QByteArray &bytes, Band
     DisplayItem i;
     i.kind = ItemKind::Picture;
     i.rect = rect;
-    i.resource = m_out.addPicture(bytes, size);
+    i.resource = m_out.addPicture(bytes);
     block.fixed.push_back({o.top, 0, {i}});
 }
 

@@ -35,7 +35,6 @@ public:
         m_out->name = t.name;
         m_out->page = t.page;
         m_out->printer = t.printer;
-        m_out->printedAt = options.printedAt;
         m_main = pipelines.find(t.mainPipeline);
         m_rows = m_main ? m_main->rowCount() : 1;
         t.forEachObject([this](const ReportObject &o) {

@@ -1,5 +1,5 @@
 // Exporting a request list to CSV end to end: the query opened through the
-// data layer, shown in a grid, taken out of the grid and written by the
+// data layer, shown in a grid and written from the grid by the
 // export's CSV writer (the stored values, as the export without formatting
 // writes them), against the sqlite3 shell writing the same rows with -csv
 // in the same run. Prints both times and their ratio.
@@ -51,14 +51,13 @@ double exportThroughLayer(const QString &database, const QString &target, int &r
     omgrid::GridTableView grid;
     grid.setDataSet(&requests);
     grid.gridModel()->createDefaultColumns(QStringLiteral("View1"));
-    const ExportTable table = TableFromGrid(grid);
-    const QString error = WriteDelimitedFile(target, table, QLatin1Char(','), false);
+    const QString error = WriteDelimitedFile(target, grid, QLatin1Char(','), false);
     const double ms = ombench::msSince(start);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "the export failed: %s\n", qPrintable(error));
         std::exit(1);
     }
-    rows = int(table.rows.size());
+    rows = grid.gridModel()->recordCount();
     return ms;
 }
 

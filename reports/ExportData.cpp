@@ -194,13 +194,12 @@ QString TfrmExportData::exportTo(const QString &fileName, QString *notice) const
 {
     if (!TheGrid)
         return QStringLiteral("There is no grid to export.");
-    const ExportTable table = TableFromGrid(*TheGrid);
     const bool formatted = cbFormatting->isChecked();
     switch (formatIndex()) {
-    case 0: return WriteXlsxFile(fileName, table, formatted, notice);
-    case 2: return WriteDelimitedFile(fileName, table, QLatin1Char(','), formatted);
-    case 3: return WriteDelimitedFile(fileName, table, QLatin1Char('\t'), formatted);
-    case 4: return WriteHtmlFile(fileName, table, formatted);
+    case 0: return WriteXlsxFile(fileName, TableFromGrid(*TheGrid), formatted, notice);
+    case 2: return WriteDelimitedFile(fileName, *TheGrid, QLatin1Char(','), formatted);
+    case 3: return WriteDelimitedFile(fileName, *TheGrid, QLatin1Char('\t'), formatted);
+    case 4: return WriteHtmlFile(fileName, TableFromGrid(*TheGrid), formatted);
     default: return {};
     }
 }

@@ -11,38 +11,56 @@
 
 namespace {
 
-void collectRows(const omdata::GridModel &model, const QModelIndex &parent, const QList<int> &columns,
-                 ExportTable &table)
+// Calls visit(parent, row) for every record of the view, in view order,
+// groups expanded and their group rows left out.
+template <class Visit>
+void forEachRecord(const omdata::GridModel &model, const QModelIndex &parent, Visit &&visit)
 {
     for (int r = 0; r < model.rowCount(parent); ++r) {
         const QModelIndex first = model.index(r, 0, parent);
-        if (model.isGroupRow(first)) {
-            collectRows(model, first, columns, table);
-            continue;
-        }
-        QList<ExportCell> row;
-        row.reserve(columns.size());
-        for (int c : columns) {
-            const QModelIndex index = model.index(r, c, parent);
-            ExportCell cell;
-            cell.value = model.data(index, Qt::EditRole);
-            const omdata::ColumnKind kind = model.column(c).kind;
-            cell.text = kind == omdata::ColumnKind::Text ? model.data(index, Qt::DisplayRole).toString()
-                        : kind == omdata::ColumnKind::Image ? model.data(index, Qt::ToolTipRole).toString()
-                                                            : cell.value.toString();
-            row.append(cell);
-        }
-        table.rows.append(row);
+        if (model.isGroupRow(first))
+            forEachRecord(model, first, visit);
+        else
+            visit(parent, r);
     }
+}
+
+// The grid's visible columns, in view order.
+QList<int> visibleColumns(const omdata::GridModel &model)
+{
+    QList<int> columns;
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.column(c).visible)
+            columns.append(c);
+    return columns;
+}
+
+QStringList captionsOf(const omdata::GridModel &model, const QList<int> &columns)
+{
+    QStringList captions;
+    for (int c : columns)
+        captions.append(model.headerData(c, Qt::Horizontal).toString());
+    return captions;
+}
+
+// The text the grid shows for a cell holding value.
+QString shownText(const omdata::GridModel &model, const QModelIndex &index, const QVariant &value)
+{
+    switch (model.column(index.column()).kind) {
+    case omdata::ColumnKind::Text: return model.data(index, Qt::DisplayRole).toString();
+    case omdata::ColumnKind::Image: return model.data(index, Qt::ToolTipRole).toString();
+    default: return value.toString();
+    }
+}
+
+QString storedString(const QVariant &value)
+{
+    return value.isNull() ? QString() : omdata::valueString(value);
 }
 
 QString cellString(const ExportCell &cell, bool formatted)
 {
-    if (formatted)
-        return cell.text;
-    if (cell.value.isNull())
-        return {};
-    return omdata::valueString(cell.value);
+    return formatted ? cell.text : storedString(cell.value);
 }
 
 // Spreadsheet programs run a cell starting with one of these as a formula;
@@ -98,6 +116,34 @@ private:
     QByteArray m_bytes;
 };
 
+// Lines of separated fields, as the UTF-8 of a delimited file: a byte-order
+// mark first, so that spreadsheet programs read accents right.
+class DelimitedText {
+public:
+    explicit DelimitedText(QChar separator) : m_separator(separator) { m_out.append(u"\uFEFF"); }
+    void field(const QString &text)
+    {
+        if (!m_first)
+            m_line += m_separator;
+        m_first = false;
+        m_line += delimitedField(text, m_separator);
+    }
+    void endLine()
+    {
+        m_line += QStringLiteral("\r\n");
+        m_out.append(m_line);
+        m_line.clear();
+        m_first = true;
+    }
+    const QByteArray &bytes() const { return m_out.bytes(); }
+
+private:
+    QChar m_separator;
+    Utf8Text m_out;
+    QString m_line;
+    bool m_first = true;
+};
+
 QString htmlCell(const QString &text)
 {
     QString escaped = text.toHtmlEscaped();
@@ -115,43 +161,56 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
     const omdata::GridModel *model = grid.gridModel();
     if (!model)
         return table;
-    QList<int> columns;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (model->column(c).visible) {
-            columns.append(c);
-            table.captions.append(model->headerData(c, Qt::Horizontal).toString());
+    const QList<int> columns = visibleColumns(*model);
+    table.captions = captionsOf(*model, columns);
+    forEachRecord(*model, {}, [&](const QModelIndex &parent, int r) {
+        QList<ExportCell> row;
+        row.reserve(columns.size());
+        for (int c : columns) {
+            const QModelIndex index = model->index(r, c, parent);
+            ExportCell cell;
+            cell.value = model->data(index, Qt::EditRole);
+            cell.text = shownText(*model, index, cell.value);
+            row.append(cell);
         }
-    }
-    collectRows(*model, {}, columns, table);
+        table.rows.append(row);
+    });
     return table;
 }
 
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
-    // UTF-8 with a byte-order mark, so that spreadsheet programs read accents right
-    Utf8Text out;
-    out.append(u"\uFEFF");
-    QString line;
-    bool first = true;
-    const auto field = [&](const QString &text) {
-        if (!first)
-            line += separator;
-        first = false;
-        line += delimitedField(text, separator);
-    };
-    const auto endLine = [&] {
-        line += QStringLiteral("\r\n");
-        out.append(line);
-        line.clear();
-        first = true;
-    };
+    DelimitedText out(separator);
     for (const QString &caption : table.captions)
-        field(caption);
-    endLine();
+        out.field(caption);
+    out.endLine();
     for (const auto &row : table.rows) {
         for (const ExportCell &cell : row)
-            field(cellString(cell, formatted));
-        endLine();
+            out.field(cellString(cell, formatted));
+        out.endLine();
+    }
+    return commitBytes(fileName, out.bytes());
+}
+
+QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView &grid, QChar separator, bool formatted)
+{
+    DelimitedText out(separator);
+    const omdata::GridModel *model = grid.gridModel();
+    const QList<int> columns = model ? visibleColumns(*model) : QList<int>();
+    if (model) {
+        for (const QString &caption : captionsOf(*model, columns))
+            out.field(caption);
+    }
+    out.endLine();
+    if (model) {
+        forEachRecord(*model, {}, [&](const QModelIndex &parent, int r) {
+            for (int c : columns) {
+                const QModelIndex index = model->index(r, c, parent);
+                const QVariant value = model->data(index, Qt::EditRole);
+                out.field(formatted ? shownText(*model, index, value) : storedString(value));
+            }
+            out.endLine();
+        });
     }
     return commitBytes(fileName, out.bytes());
 }

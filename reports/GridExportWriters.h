@@ -27,6 +27,9 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid);
 // the target is then left as it was. Formatted writes the texts the grid
 // shows, otherwise the stored values.
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted);
+// The same for what the grid shows, read from the grid row by row as it is
+// written, so that a large grid is never held a second time as a table.
+QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView &grid, QChar separator, bool formatted);
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted);
 // A text longer than a workbook cell holds is cut with a visible mark; notice
 // then says so, for the user to read after the export.

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 
 using omtest::ExportGridTest;
@@ -47,6 +48,49 @@ TEST_F(ExportGridTest, DelimitedFilesHoldTheVisibleColumnsAndFilteredRowsQuoted)
     const QString out = file(QStringLiteral("q.csv"));
     ASSERT_EQ(WriteDelimitedFile(out, quoted, QLatin1Char(','), true), QString());
     EXPECT_EQ(readText(out), QStringLiteral("A\r\n\"Say \"\"hi\"\"\"\r\n"));
+}
+
+// Written straight from the grid, a delimited file holds what the grid's table
+// gives, whatever the view does with its columns and rows.
+TEST_F(ExportGridTest, DelimitedFilesFromTheGridMatchTheGridsTable)
+{
+    omdata::GridModel &model = *grid.gridModel();
+    struct View { const char *name; std::function<void()> apply; };
+    const View views[] = {
+        {"filtered", [] {}},
+        {"sorted descending, no filter", [&] {
+             model.clearFilters();
+             model.setSort(model.findColumn(QStringLiteral("Requester")), Qt::DescendingOrder);
+         }},
+        {"grouped, a column moved, the record number shown", [&] {
+             model.setGroupIndex(model.findColumn(QStringLiteral("Status")), 0);
+             model.moveColumn(model.findColumn(QStringLiteral("UnitName")), 0);
+             model.setColumnVisible(model.findColumn(QStringLiteral("RecordNumber")), true);
+         }},
+        {"nothing passes the filter", [&] { model.setFilterValue(model.findColumn(QStringLiteral("Status")), QStringLiteral("None")); }},
+    };
+    for (const View &view : views) {
+        view.apply();
+        const ExportTable table = TableFromGrid(grid);
+        for (QChar separator : {QLatin1Char(','), QLatin1Char('\t')}) {
+            for (bool formatted : {true, false}) {
+                const QString fromTable = file(QStringLiteral("table.txt"));
+                const QString fromGrid = file(QStringLiteral("grid.txt"));
+                ASSERT_EQ(WriteDelimitedFile(fromTable, table, separator, formatted), QString());
+                ASSERT_EQ(WriteDelimitedFile(fromGrid, grid, separator, formatted), QString());
+                EXPECT_EQ(readBytes(fromGrid), readBytes(fromTable))
+                    << view.name << ", separator " << int(separator.unicode()) << ", formatted " << formatted;
+            }
+        }
+    }
+    // and the file is replaced only when written whole
+    const QString out = file(QStringLiteral("kept.csv"));
+    writeBytes(out, "old");
+    {
+        omtest::FileSizeLimit full(10);
+        EXPECT_TRUE(WriteDelimitedFile(out, grid, QLatin1Char(','), true).startsWith(QStringLiteral("Cannot write")));
+    }
+    EXPECT_EQ(readBytes(out), QByteArray("old"));
 }
 
 // A file larger than a megabyte comes whole and in order, empty fields keep

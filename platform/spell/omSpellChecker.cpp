@@ -12,7 +12,10 @@ struct SpellChecker::Entry {
 };
 
 SpellChecker::SpellChecker(QObject *parent) : QObject(parent) {}
-SpellChecker::~SpellChecker() = default;
+SpellChecker::~SpellChecker()
+{
+    waitForLoading();
+}
 
 void SpellChecker::addDictionary(const DictionarySettings &settings)
 {
@@ -47,25 +50,59 @@ void SpellChecker::setCheckAsYouType(bool on)
 
 void SpellChecker::loadDictionaries()
 {
+    waitForLoading();
+    std::vector<Entry *> wordLists;
     for (auto &e : m_entries) {
         if (e->settings.kind == DictionaryKind::User) {
             e->user.setPath(e->settings.path);
             e->user.load();
             e->loaded = true;
         } else {
-            e->loaded = e->hunspell.load(e->settings.path, e->settings.affixPath);
+            e->loaded = false;
+            wordLists.push_back(e.get());
         }
     }
+    // Until the thread is waited for, only it touches the word lists; it
+    // reads the paths as they are now.
+    std::vector<std::pair<QString, QString>> paths;
+    for (const Entry *e : wordLists)
+        paths.emplace_back(e->settings.path, e->settings.affixPath);
+    const int round = ++m_loadingRound;
+    m_loading = std::async(std::launch::async, [this, wordLists, paths, round] {
+        for (size_t i = 0; i < wordLists.size(); ++i)
+            wordLists[i]->loaded = wordLists[i]->hunspell.load(paths[i].first, paths[i].second);
+        QMetaObject::invokeMethod(this, [this, round] { loadingFinished(round); }, Qt::QueuedConnection);
+    });
+}
+
+void SpellChecker::loadingFinished(int round)
+{
+    if (round != m_loadingRound)
+        return;   // a later reading replaced these lists and reports itself
+    waitForLoading();
     emit wordsChanged();
+}
+
+bool SpellChecker::isLoading() const
+{
+    return m_loading.valid() && m_loading.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void SpellChecker::waitForLoading() const
+{
+    if (m_loading.valid())
+        m_loading.get();
 }
 
 bool SpellChecker::isLoaded(int index) const
 {
+    waitForLoading();
     return m_entries.at(size_t(index))->loaded;
 }
 
 bool SpellChecker::anyEnabledLoaded() const
 {
+    waitForLoading();
     for (const auto &e : m_entries)
         if (e->settings.enabled && e->loaded && e->settings.kind == DictionaryKind::Hunspell)
             return true;
@@ -90,6 +127,7 @@ QStringList SpellChecker::suggestions(const QString &word) const
     QStringList out;
     if (word.isEmpty())
         return out;
+    waitForLoading();
     for (const auto &e : m_entries)
         if (e->settings.enabled && e->loaded && e->settings.kind == DictionaryKind::Hunspell)
             for (const QString &s : e->hunspell.suggest(word))

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 namespace omspell {
@@ -43,8 +44,13 @@ public:
     void setCheckAsYouType(bool on);
 
     // Reads every dictionary whose files exist, enabled or not, so that a
-    // dictionary switched on later works at once.
+    // dictionary switched on later works at once. The user's lists are read
+    // now; the word lists on a thread of their own, so that a window need
+    // not wait for them. Every question below waits for them to be read;
+    // wordsChanged() is emitted when they are.
     void loadDictionaries();
+    // True while word lists are still being read.
+    bool isLoading() const;
     bool isLoaded(int index) const;
 
     // True for an empty word and while no enabled dictionary is loaded.
@@ -69,12 +75,16 @@ signals:
 private:
     struct Entry;
     bool anyEnabledLoaded() const;
+    void waitForLoading() const;
+    void loadingFinished(int round);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     QSet<QString> m_ignored;
     bool m_checkAsYouType = false;
     QString m_error;
     QString m_addedWordsFile;
+    mutable std::future<void> m_loading;   // the word lists being read
+    int m_loadingRound = 0;                // which call of loadDictionaries() reads them
 };
 
 }  // namespace omspell

@@ -5,8 +5,8 @@
 
 namespace omspell {
 
-SpellHighlighter::SpellHighlighter(SpellChecker *checker, QTextDocument *document)
-    : QSyntaxHighlighter(document), m_checker(checker)
+SpellHighlighter::SpellHighlighter(SpellChecker *checker, QTextDocument *document, WhileReading whileReading)
+    : QSyntaxHighlighter(document), m_checker(checker), m_whileReading(whileReading)
 {
     connect(checker, &SpellChecker::wordsChanged, this, &SpellHighlighter::redoMarks);
     connect(checker, &SpellChecker::checkAsYouTypeChanged, this, &SpellHighlighter::redoMarks);
@@ -44,6 +44,8 @@ void SpellHighlighter::highlightBlock(const QString &text)
 {
     if (!m_marks || !m_checker->checkAsYouType())
         return;
+    if (m_whileReading == WhileReading::MarkWhenRead && m_checker->isLoading())
+        return;   // the checker's wordsChanged() when the lists are read brings the marks
     for (const WordSpan &w : wordsIn(text)) {
         if (isValidWord(text.mid(w.start, w.length)))
             continue;

@@ -15,7 +15,11 @@ class SpellHighlighter : public QSyntaxHighlighter {
 public:
     using WordTest = std::function<bool(const QString &word)>;
 
-    SpellHighlighter(SpellChecker *checker, QTextDocument *document);
+    // Whether marks wait for word lists the checker is still reading, or
+    // come once they are read (a window then shows without waiting for them).
+    enum class WhileReading { Wait, MarkWhenRead };
+
+    SpellHighlighter(SpellChecker *checker, QTextDocument *document, WhileReading whileReading = WhileReading::Wait);
 
     void setWordTest(WordTest test);
     // Spelling marks on or off (they also follow the checker's check-as-you-type).
@@ -32,6 +36,7 @@ protected:
 private:
     SpellChecker *m_checker;
     WordTest m_test;
+    WhileReading m_whileReading;
     bool m_marks = true;
 };
 

@@ -134,7 +134,9 @@ void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor, const QString &pr
 omspell::SpellHighlighter *NotesSpelling::AdapterFor(QTextEdit *editor)
 {
     auto *adapter = editor->document()->findChild<omspell::SpellHighlighter *>(QString(), Qt::FindDirectChildrenOnly);
-    return adapter ? adapter : new omspell::SpellHighlighter(SpellChecker, editor->document());
+    return adapter ? adapter
+                   : new omspell::SpellHighlighter(SpellChecker, editor->document(),
+                                                   omspell::SpellHighlighter::WhileReading::MarkWhenRead);
 }
 
 void NotesSpelling::SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -60,6 +61,46 @@ TEST_F(EditingTest, MisspeltWordsAreUnderlinedWithoutChangingTheText)
     checker.setCheckAsYouType(false);
     EXPECT_TRUE(underlined().isEmpty());
     EXPECT_EQ(changes, 0);
+}
+
+// Word lists are read on a thread of their own: a highlighter that does not
+// wait for them marks nothing until they are read, then marks what one that
+// waits marked at once; reading again while a reading runs ends with the
+// later paths.
+TEST_F(EditingTest, MarksComeWhenTheWordListsAreRead)
+{
+    QTextEdit waiting, notWaiting;
+    for (QTextEdit *e : {&waiting, &notWaiting})
+        e->setPlainText(QStringLiteral("The pumpp leaks"));
+    const auto marked = [](const QTextEdit &e) {
+        QStringList out;
+        const QTextBlock b = e.document()->firstBlock();
+        for (const QTextLayout::FormatRange &r : b.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                out << b.text().mid(r.start, r.length);
+        return out;
+    };
+    QSignalSpy read(&checker, &omspell::SpellChecker::wordsChanged);
+    checker.loadDictionaries();
+    new omspell::SpellHighlighter(&checker, notWaiting.document(), omspell::SpellHighlighter::WhileReading::MarkWhenRead);
+    if (checker.isLoading())
+        EXPECT_TRUE(marked(notWaiting).isEmpty());
+    new omspell::SpellHighlighter(&checker, waiting.document());
+    EXPECT_EQ(marked(waiting), QStringList{"pumpp"});
+    EXPECT_FALSE(checker.isLoading());
+    ASSERT_TRUE(read.count() > 0 || read.wait(10000));
+    EXPECT_EQ(marked(notWaiting), QStringList{"pumpp"});
+
+    checker.dictionary(0).path = QStringLiteral("/nonexistent/en_US.dic");
+    checker.loadDictionaries();
+    checker.dictionary(0).path = QStringLiteral("/usr/share/hunspell/en_US.dic");
+    checker.loadDictionaries();
+    EXPECT_TRUE(checker.isLoaded(0));
+    EXPECT_FALSE(checker.isValidWord(QStringLiteral("pumpp")));
+    read.clear();
+    ASSERT_TRUE(read.wait(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(read.count(), 1);   // only the later reading reports
 }
 
 TEST_F(EditingTest, WordAtTheCursor)

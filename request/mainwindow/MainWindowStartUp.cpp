@@ -18,6 +18,7 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+#include "reports/RBuilder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QTabWidget>
 
 Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
@@ -110,6 +112,8 @@ void TfrmOpen::StartWithSettings()
     BuildThemeMenu(*this);
     Diagnostic(QStringLiteral("Theme Checked and Applied."));
     AppInfo.Rap = 0;
+    if (!frmRBuilder)
+        CreateReportManager();
     if (!HTMLEditor_VCL) {
         try {
             CreateHTMLEditor(this);
@@ -130,6 +134,20 @@ void TfrmOpen::StartWithSettings()
     dm.ProcessCodes();
     setSendingEmailVisible(false);
     omui::restoreCursor();
+}
+
+void TfrmOpen::CreateReportManager()
+{
+    // A window of its own rather than a child of this one (its controls
+    // carry the same names as this window's); this window frees it.
+    TDataModule1 &dm = *DataModule1;
+    frmRBuilder = new TfrmRBuilder(nullptr, *dm.ADO1, *dm.sqlUsers, GlobalRecord.ExePath);
+    frmRBuilder->FormCreate();
+    frmRBuilder->vAppInfo = AppInfo;
+    frmRBuilder->setDefaults(*dm.sqlDefaults);
+    frmRBuilder->userAccessSetting = [this](const QString &vReportGroup) { return UserAccessSetting(vReportGroup); };
+    frmRBuilder->ConnectRBuilder(*dm.FDConnMain);
+    dxBarSubItem1->setEnabled(true);
 }
 
 void TfrmOpen::FormShow()

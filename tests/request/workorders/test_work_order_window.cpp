@@ -7,7 +7,6 @@
 #include "request/workorders/WorkOrderWindow.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
 #include "request/base/NullableDateEdit.h"
-#include "tests/request_main/RequestMainFixture.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>

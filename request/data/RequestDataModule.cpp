@@ -4,6 +4,7 @@
 
 #include "request/base/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
+#include "platform/sys/omClock.h"
 
 #include <QScopeGuard>
 
@@ -227,7 +228,7 @@ void TDataModule1::WriteError(const QString &vUser, const QString &vText)
         sql1->addSql(QStringLiteral("insert into ErrorLog (Application, ErrorTime, ErrorUser, ErrorText)"));
         sql1->addSql(QStringLiteral("Values (:p1, :p2, :p3, :p4)"));
         sql1->paramByName(QStringLiteral("p1")).setAsString(ApplicationTitle);
-        sql1->paramByName(QStringLiteral("p2")).setAsDateTime(QDateTime::currentDateTime());
+        sql1->paramByName(QStringLiteral("p2")).setAsDateTime(omsys::now());
         sql1->paramByName(QStringLiteral("p3")).setAsString(vUser);
         sql1->paramByName(QStringLiteral("p4")).setAsString(vText);
         sql1->execSql();

@@ -12,6 +12,7 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -128,7 +129,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
 {
     const auto set = [&q](const char *field, const QVariant &v) { q.fieldByName(QLatin1String(field)).setValue(v); };
     set("Requester", GlobalRecord.UserFullName);
-    set("DateRequested", QDateTime::currentDateTime());
+    set("DateRequested", omsys::now());
     if (FDefaultReqPriorityToNormal)
         set("Priority", QStringLiteral("Normal"));
     // The whole list would match none of the requester's sites when the
@@ -139,7 +140,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
     set("ReviewerChanged", 0);
     set("Status", kSubmitted);
     set("UnitNumber", 0);
-    set("CreatedTime", QDateTime::currentDateTime());
+    set("CreatedTime", omsys::now());
     set("Checked", QStringLiteral("N"));
     set("WinLogin", WindowsLoginName());
     const QString notes = defaults().fieldByName(QStringLiteral("RequestNotes")).asString();
@@ -223,7 +224,7 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
 
     omdata::Field &desired = field("DateDesired");
     if (desired.isNull() || !desired.asDateTime().isValid())
-        desired.setValue(QDate::currentDate().startOfDay());
+        desired.setValue(omsys::today().startOfDay());
 
     if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean()
         && field("SubRequester").asString().length() < 1) {

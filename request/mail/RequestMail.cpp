@@ -6,6 +6,7 @@
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
+#include "platform/sys/omClock.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -163,7 +164,7 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     if (mode == kBoth || mode == kUnitsOnly)
         mail.AddRecipients(unitRecipients(request.unitNumber), RecipientNormal);
 
-    mail.SetBodyText(RequestMailBody(request, mail.BodyType() == EmailBodyTypeHTML, QDateTime::currentDateTime()));
+    mail.SetBodyText(RequestMailBody(request, mail.BodyType() == EmailBodyTypeHTML, omsys::now()));
 
     const MailConversationLog log;
     mail.SetLogFileName(log.fileName());

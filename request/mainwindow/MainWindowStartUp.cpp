@@ -18,6 +18,7 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -122,8 +123,8 @@ void TfrmOpen::StartWithSettings()
     PageControl1->setCurrentWidget(tabOverview);
     SelectDefaultStatus();
     const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
-    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
-    editThruDate->setDate(QDate::currentDate());
+    editFromDate->setDate(omsys::today().addDays(-(days > 0 ? days : 365)));
+    editThruDate->setDate(omsys::today());
     panelSearch->setVisible(false);
     RunSearch(SelectedStatusCaption(true));
     Diagnostic(QStringLiteral("Initial Search Completed."));

@@ -55,7 +55,7 @@ std::vector<ChainCase> chainCases()
         {"unit name of blanks", none, [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("   ")); }, {}, false,
          QStringLiteral("Eqp Name is a Required field."), nullptr},
         {"desired date empty becomes today", none, valid, {}, true, {},
-         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime(), QDate::currentDate().startOfDay()); }},
+         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime(), omsys::today().startOfDay()); }},
         {"desired date in the past kept", none,
          withValid([](RequestMainTest &t) { t.set("DateDesired", QDateTime(QDate(2020, 1, 2), QTime(0, 0))); }), {}, true, {},
          [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime().date(), QDate(2020, 1, 2)); }},
@@ -129,8 +129,7 @@ std::vector<ChainCase> chainCases()
              EXPECT_EQ(q.fieldByName("UpdateUserID").asLargeInt(), 1);
              EXPECT_EQ(q.fieldByName("InsertUTCTimeStamp").value(), q.fieldByName("UpdateUTCTimeStamp").value());
              const QDateTime stamp = q.fieldByName("UpdateUTCTimeStamp").asDateTime();
-             EXPECT_LE(qAbs(QDateTime(stamp.date(), stamp.time(), Qt::UTC)
-                                .secsTo(QDateTime::currentDateTimeUtc())), 60);
+             EXPECT_EQ(QDateTime(stamp.date(), stamp.time(), Qt::UTC), omsys::nowUtc());
          }},
     };
 }
@@ -243,7 +242,7 @@ TEST_F(RequestMainTest, NewRequestDefaults)
     EXPECT_EQ(q.fieldByName("RequesterChanged").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("ReviewerChanged").asInteger(), 0);
     EXPECT_EQ(q.fieldByName("UnitNumber").asInteger(), 0);
-    EXPECT_EQ(q.fieldByName("DateRequested").asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(q.fieldByName("DateRequested").asDateTime(), clock.time);
     EXPECT_TRUE(window.changeAllowed);
 }
 
@@ -491,8 +490,9 @@ TEST_F(RequestMainTest, PermissionsComeFromTheIdentifiedRequesterOnly)
 TEST_F(RequestMainTest, WriteErrorAppendsALogRowAndNeverFails)
 {
     dm->WriteError("System", "Division by zero");
-    EXPECT_EQ(scalar("select ErrorUser || '|' || ErrorText || '|' || Application from ErrorLog").toString(),
-              "System|Division by zero|OrvaneRequest");
+    EXPECT_EQ(scalar("select ErrorUser || '|' || ErrorText || '|' || Application || '|' || ErrorTime from ErrorLog")
+                  .toString(),
+              "System|Division by zero|OrvaneRequest|2027-03-09 09:30:00.000");
     dm->ADO1->close();
     EXPECT_NO_THROW(dm->WriteError("System", "again"));
 }

@@ -139,7 +139,7 @@ TEST_F(RequestMailTest, HtmlBodyListsTheRequestWithTypedValuesEscaped)
     EXPECT_EQ(items[1], QStringLiteral("Request Status: Submitted"));
     EXPECT_EQ(items[2], QStringLiteral("Requester: Ann Smith"));
     EXPECT_EQ(items[3], QStringLiteral("Windows Login: ann"));
-    EXPECT_TRUE(items[4].startsWith(QStringLiteral("Date / Time: "))) << items[4].toStdString();
+    EXPECT_EQ(items[4], QStringLiteral("Date / Time: 03/09/2027 9:30:00 AM")) << "the time of sending";
     EXPECT_EQ(items[5], QStringLiteral("Date Desired: 03/04/2026"));
     EXPECT_EQ(items[6], QStringLiteral("Priority: High"));
     EXPECT_EQ(items[7], QStringLiteral("Site / Location: /Shop"));

@@ -7,6 +7,7 @@
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
 #include "platform/odbc/omOdbcDrivers.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,7 +64,7 @@ QPushButton *testButton(const QString &name, QWidget *parent)
 // Folder chosen in a folder dialog that allows creating folders; empty when cancelled.
 QString runFolderDialog(QWidget *parent, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
+    return omui::chooseFile(parent, {omui::FileDialogKind::Folder, QString(), start, {}, QString()});
 }
 
 }  // namespace
@@ -83,8 +83,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     commandLine = QCoreApplication::arguments().mid(1);
     isODBCDriverInstalled = IsODBCDriverInstalled;
     installedSqlServerDrivers = omodbc::sqlServerDrivers;
-    chooseSettingsFolder = [this](const QString &start) { return runFolderDialog(this, start); };
-    chooseInstallFolder = [this](const QString &start) { return runFolderDialog(this, start); };
     buildLayout();
 }
 
@@ -364,7 +362,7 @@ void TfrmMain::editAppPropertiesChange()
 void TfrmMain::editFilePropertiesButtonClick()
 {
     FolderSelectDlgFolder = FSettingsFolder;
-    const QString chosen = chooseSettingsFolder(FolderSelectDlgFolder);
+    const QString chosen = runFolderDialog(this, FolderSelectDlgFolder);
     if (chosen.isEmpty())
         return;
     FolderSelectDlgFolder = QDir::cleanPath(chosen);
@@ -373,7 +371,7 @@ void TfrmMain::editFilePropertiesButtonClick()
 
 void TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick()
 {
-    const QString chosen = chooseInstallFolder(RzInstallWorkFilesRootFolderDialogFolder);
+    const QString chosen = runFolderDialog(this, RzInstallWorkFilesRootFolderDialogFolder);
     if (chosen.isEmpty())
         return;
     RzInstallWorkFilesRootFolderDialogFolder = chosen;

@@ -73,11 +73,6 @@ public:
     QString FolderSelectDlgFolder;
     QString RzInstallWorkFilesRootFolderDialogFolder;
 
-    // Folder pickers; a test replaces them. Return the chosen folder, or an
-    // empty text when cancelled.
-    std::function<QString(const QString &start)> chooseSettingsFolder;
-    std::function<QString(const QString &start)> chooseInstallFolder;
-
     // The command-line parameters (without the program's name) that fill the
     // fields when there is no settings file; a test sets its own.
     QStringList commandLine;

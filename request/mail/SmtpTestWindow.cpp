@@ -5,6 +5,7 @@
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"
 #include "common/SendMail/SendEmail.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -227,7 +227,7 @@ void TfrmSMTPTest::cxButton2Click()
 
 void TfrmSMTPTest::cxButtonEdit1PropertiesButtonClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this);
+    const QString file = omui::chooseFile(this, {});
     if (!file.isEmpty())
         eAttachment->setText(file);
 }

@@ -7,6 +7,7 @@
 #include "request/notes/NotesHtml.h"
 #include "request/notes/NotesSpelling.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QInputDialog>
@@ -106,16 +106,6 @@ THTMLEditor_VCL::THTMLEditor_VCL(QWidget *mainWindow) : QMainWindow(mainWindow, 
     });
     HtmlEditor1->viewport()->installEventFilter(this);
 
-    PickOpenFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                            QStringLiteral("All Supported (*.htm *.html *.txt);;All (*)"));
-    };
-    PickSaveFile = [this] {
-        QFileDialog dialog(this, QStringLiteral("Save As"), m_fileName, QStringLiteral("HTML (*.htm *.html);;All (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("htm"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
     RunAddImageForm = [](TAddImageForm &form) { return form.exec() == QDialog::Accepted; };
     FormCreate();
 }
@@ -426,7 +416,9 @@ void THTMLEditor_VCL::sbAddImage2Click()
 
 void THTMLEditor_VCL::sbOpenClick()
 {
-    const QString fileName = PickOpenFile();
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Open, QStringLiteral("Open"), QString(),
+               {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")}, QString()});
     if (!fileName.isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix().toLower();
         QFile file(fileName);
@@ -478,7 +470,9 @@ bool THTMLEditor_VCL::writeFile(const QString &fileName)
 
 bool THTMLEditor_VCL::HtFileSaveAs1Execute()
 {
-    const QString fileName = PickSaveFile();
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Save, QStringLiteral("Save As"), m_fileName,
+               {QStringLiteral("HTML (*.htm *.html)"), QStringLiteral("All (*)")}, QStringLiteral("htm")});
     return !fileName.isEmpty() && writeFile(fileName);
 }
 

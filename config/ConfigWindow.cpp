@@ -6,7 +6,6 @@
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
 #include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
@@ -252,32 +251,23 @@ void TfrmMain::buildLayout()
     statusBar()->setSizeGripEnabled(false);
     setFixedSize(659, 607);
 
-    // A failure a handler does not catch itself goes to an error box and the program goes on.
-    auto bind = [this](auto *sender, auto signal, void (TfrmMain::*handler)()) {
-        connect(sender, signal, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &e) {
-                omui::restoreCursor();
-                StopMsg(QString::fromUtf8(e.what()));
-            }
-        });
-    };
-    bind(editApp, &QComboBox::currentTextChanged, &TfrmMain::editAppPropertiesChange);
-    bind(editFileButton, &QAction::triggered, &TfrmMain::editFilePropertiesButtonClick);
-    bind(editInstallWorkFilesRootFolderButton, &QAction::triggered,
-         &TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick);
-    bind(editWindowsAuth, &QCheckBox::clicked, &TfrmMain::editWindowsAuthClick);
-    bind(btnHelp, &QPushButton::clicked, &TfrmMain::btnHelpClick);
-    bind(btnClose, &QPushButton::clicked, &TfrmMain::btnCloseClick);
-    bind(btnLoad, &QPushButton::clicked, &TfrmMain::btnLoadClick);
-    bind(btnSave, &QPushButton::clicked, &TfrmMain::btnSaveClick);
-    bind(btnTest, &QPushButton::clicked, &TfrmMain::btnTestClick);
-    bind(imgDB, &QToolButton::clicked, &TfrmMain::btnListAvailableSQLServersClick);
-    bind(btnOMAppTestUrl, &QPushButton::clicked, &TfrmMain::btnOMAppTestUrlClick);
-    bind(btnOMSrvTestUrl, &QPushButton::clicked, &TfrmMain::btnOMSrvTestUrlClick);
-    bind(btnAuthAppTestUrl, &QPushButton::clicked, &TfrmMain::btnAuthAppTestUrlClick);
-    bind(btnAuthSrvTestUrl, &QPushButton::clicked, &TfrmMain::btnAuthSrvTestUrlClick);
+    // A failure a handler does not catch itself goes to the application's
+    // exception hook: an error box, and the program goes on.
+    connect(editApp, &QComboBox::currentTextChanged, this, &TfrmMain::editAppPropertiesChange);
+    connect(editFileButton, &QAction::triggered, this, &TfrmMain::editFilePropertiesButtonClick);
+    connect(editInstallWorkFilesRootFolderButton, &QAction::triggered, this,
+            &TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick);
+    connect(editWindowsAuth, &QCheckBox::clicked, this, &TfrmMain::editWindowsAuthClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmMain::btnHelpClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(btnLoad, &QPushButton::clicked, this, &TfrmMain::btnLoadClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
+    connect(btnTest, &QPushButton::clicked, this, &TfrmMain::btnTestClick);
+    connect(imgDB, &QToolButton::clicked, this, &TfrmMain::btnListAvailableSQLServersClick);
+    connect(btnOMAppTestUrl, &QPushButton::clicked, this, &TfrmMain::btnOMAppTestUrlClick);
+    connect(btnOMSrvTestUrl, &QPushButton::clicked, this, &TfrmMain::btnOMSrvTestUrlClick);
+    connect(btnAuthAppTestUrl, &QPushButton::clicked, this, &TfrmMain::btnAuthAppTestUrlClick);
+    connect(btnAuthSrvTestUrl, &QPushButton::clicked, this, &TfrmMain::btnAuthSrvTestUrlClick);
 }
 
 void TfrmMain::FormCreate()

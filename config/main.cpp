@@ -2,12 +2,11 @@
 #include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
-
-#include <QApplication>
+#include "platform/ui/omProgramEnd.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    omui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);
 

@@ -8,7 +8,9 @@
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
 
-#include <QApplication>
+#include "platform/ui/omProgramEnd.h"
+
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <csignal>
@@ -45,7 +47,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    QApplication app(argc, argv);
+    omui::Application app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Pimsel Uninstaller"));
     std::unique_ptr<TAnsweringMessages> answers;
     if (answered) {
@@ -59,10 +61,10 @@ int main(int argc, char **argv)
         return *end;
     if (!UninstallState().Silent)
         form.show();
-    int exitCode = 0;
+    int exitCode = 1;   // unless the run comes to its end
     QTimer::singleShot(0, &form, [&] {
+        const auto quit = qScopeGuard([] { QApplication::quit(); });
         exitCode = form.FormActivate();
-        QApplication::quit();
     });
     QApplication::exec();
     omui::setMessageService(nullptr);

@@ -5,8 +5,12 @@
 #include "request/base/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
 #include "platform/sys/omClock.h"
+#include "request/data/RequestDataLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QScopeGuard>
+
+Q_LOGGING_CATEGORY(lcRequestData, "om.request.data")
 
 QPointer<TDataModule1> DataModule1;
 
@@ -216,6 +220,7 @@ QString TDataModule1::GetPermissionSetting(const QString &vCategory, const QStri
             result = FieldText(*sqlUsers, QStringLiteral("Setting"));
         LocateIdentifiedUser();
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Reading a permission setting");
     }
     return result;
 }
@@ -233,6 +238,7 @@ void TDataModule1::WriteError(const QString &vUser, const QString &vText)
         sql1->paramByName(QStringLiteral("p4")).setAsString(vText);
         sql1->execSql();
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Writing to the error log");
     }
 }
 

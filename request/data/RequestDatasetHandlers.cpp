@@ -13,6 +13,8 @@
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
 #include "platform/sys/omClock.h"
+#include "request/data/RequestDataLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -189,6 +191,7 @@ void TDataModule1::sqlRequestsAfterScroll(omdata::Query &q)
         try {
             FWindow->setStatusChangeAllowed(!StatusLocksRequest(FieldText(q, QStringLiteral("Status"))));
         } catch (const std::exception &) {
+            LogIgnoredError(lcRequestData, "Allowing the status change of the request shown");
         }
     }
     if (AppInfo.MgmtOfChangeReqEnabled == QLatin1String("Y")) {
@@ -211,6 +214,7 @@ void TDataModule1::sqlRequestsServiceValidate(omdata::Field &f)
         if (sqlServices->locate(QStringLiteral("Service"), service) && costCenter.asString().isEmpty())
             costCenter.setValue(sqlServices->fieldByName(QStringLiteral("CostCenter")).value());
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Taking the cost center of the service");
     }
 }
 
@@ -320,6 +324,7 @@ void TDataModule1::sendPendingNotification()
         n.notesText = FieldText(q, QStringLiteral("NotesText"));
         requestNotifier().SendRequestEmail(n);
     } catch (...) {
+        LogIgnoredError(lcRequestData, "Sending the mail of the stored request");
     }
     if (FWindow)
         FWindow->setSendingEmailVisible(false);

@@ -10,6 +10,7 @@
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
+#include "common/omIgnoredError.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+
+Q_LOGGING_CATEGORY(lcSmtpTest, "om.request.mail")
 
 QPointer<TfrmSMTPTest> frmSMTPTest;
 
@@ -348,6 +352,7 @@ TfrmSMTPTest *ShowSMTPTest(QWidget *owner, omdata::Query &defaults, const std::f
             defaults.open();
         frmSMTPTest->FillFromDefaults(defaults);
     } catch (...) {
+        LogIgnoredError(lcSmtpTest, "Filling the mail test from the Defaults row");
     }
     frmSMTPTest->show();
     return frmSMTPTest;

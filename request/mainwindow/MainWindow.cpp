@@ -14,6 +14,7 @@
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
+#include "request/mainwindow/MainWindowLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,8 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "om.request.window")
 
 QPointer<TfrmOpen> frmOpen;
 

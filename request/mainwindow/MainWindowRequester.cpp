@@ -11,6 +11,8 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QListWidget>
 
@@ -26,6 +28,7 @@ void TfrmOpen::GetExtInfo()
     try {
         computer = GetLocalComputerName();
     } catch (const std::exception &) {
+        LogIgnoredError(lcMainWindow, "Reading the computer name");
     }
     Diagnostic(QStringLiteral("Computer Name: ") + computer);
 
@@ -64,6 +67,7 @@ void TfrmOpen::GetExtInfo()
                 try {
                     frmSplash->close();
                 } catch (...) {
+                    LogIgnoredError(lcMainWindow, "Closing the splash window");
                 }
             }
             std::unique_ptr<TfrmRequesters> dialog(new TfrmRequesters(this));

@@ -11,6 +11,8 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -71,6 +73,7 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
         try {
             q.locate(QStringLiteral("RecordNumber"), previous);
         } catch (const std::exception &) {
+            LogIgnoredError(lcMainWindow, "Returning to the request shown before the search");
         }
     }
     omui::restoreCursor();
@@ -191,6 +194,7 @@ bool TfrmOpen::PageControl1Changing(int newIndex)
             const omdata::Field *status = q.active() ? q.findField(QStringLiteral("Status")) : nullptr;
             setStatusChangeAllowed(!StatusLocksRequest(status ? status->asString() : QString()));
         } catch (const std::exception &) {
+            LogIgnoredError(lcMainWindow, "Allowing the status change of the request shown");
         }
     }
     return true;

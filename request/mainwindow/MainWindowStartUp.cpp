@@ -19,6 +19,7 @@
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
 #include "platform/sys/omClock.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -140,6 +141,7 @@ void TfrmOpen::FormShow()
             frmSplash->close();
             delete frmSplash;
         } catch (...) {
+            LogIgnoredError(lcRequestStart, "Closing the splash window");
         }
     }
     if (GlobalRecord.UserFullName.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 #include "platform/spell/omSpellChecker.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -38,6 +40,8 @@
 #include <QTextBlock>
 #include <QTextTable>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcNotesEditor, "om.request.notes")
 
 QPointer<THTMLEditor_VCL> HTMLEditor_VCL;
 
@@ -137,7 +141,8 @@ void THTMLEditor_VCL::SetupHTMLEditor(QTextEdit *vEditor, bool vAllowEdit)
         option.setTextDirection(d);
         HtmlEditor1->document()->setDefaultTextOption(option);
     } catch (...) {
-        // the window keeps the state it reached
+        // The window keeps the state it reached.
+        LogIgnoredError(lcNotesEditor, "Setting the editor up");
     }
 }
 
@@ -215,7 +220,8 @@ void THTMLEditor_VCL::LoadEditor()
         pcBackground->setCurrentWidget(tsHTMLEditor);
         HtmlEditor1Change();
     } catch (...) {
-        // the window keeps the state it reached
+        // The window keeps the state it reached.
+        LogIgnoredError(lcNotesEditor, "Loading the notes into the editor");
     }
 }
 
@@ -240,7 +246,8 @@ void THTMLEditor_VCL::SaveToSource()
         Source->setTextCursor(start);
         Source->update();
     } catch (...) {
-        // posting is the owner window's business; a refused edit leaves the notes as they were
+        // Posting is the owner window's business; a refused edit leaves the notes as they were.
+        LogIgnoredError(lcNotesEditor, "Handing the edited notes back");
     }
 }
 

@@ -1,6 +1,7 @@
 // The request data module: new-request defaults, the save checks in their
 // order, the edit and delete guards, the notification after a stored
 // request, permissions and the error log.
+#include "tests/support/omLogCapture.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
 
@@ -369,10 +370,15 @@ TEST_F(BeforePostChain, AFailedMailNeverBlocksTheSave)
     identifyAnn();
     notifier.fail = true;
     appendRequest([&](omdata::Query &) { fillValid(); });
+    LogCapture capture;
+    LogCapture::lines.clear();
     EXPECT_TRUE(dm->sqlRequests->post());
     EXPECT_EQ(notifier.sent.size(), 1);
     EXPECT_EQ(scalar("select count(*) from Requests").toInt(), 1);
     EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(LogCapture::lines.contains(
+        "om.request.data: Sending the mail of the stored request failed and was ignored: mail server unreachable"))
+        << LogCapture::lines.join('\n').toStdString();
 }
 
 // ---- edit and delete guards -------------------------------------------------------
@@ -494,7 +500,12 @@ TEST_F(RequestMainTest, WriteErrorAppendsALogRowAndNeverFails)
                   .toString(),
               "System|Division by zero|OrvaneRequest|2027-03-09 09:30:00.000");
     dm->ADO1->close();
+    LogCapture capture;
+    LogCapture::lines.clear();
     EXPECT_NO_THROW(dm->WriteError("System", "again"));
+    ASSERT_EQ(LogCapture::lines.size(), 1);
+    EXPECT_TRUE(LogCapture::lines[0].startsWith("om.request.data: Writing to the error log failed and was ignored: "))
+        << LogCapture::lines[0].toStdString();
 }
 
 TEST_F(RequestMainTest, UserDefinitionsOfOneEmployee)

@@ -15,14 +15,12 @@
 #include "platform/sys/omClock.h"
 #include "request/data/RequestDataLog.h"
 #include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 namespace {
-
-const QString kDrafts = QStringLiteral("Drafts");
-const QString kSubmitted = QStringLiteral("Submitted");
 
 QString thousands(qint64 n)
 {
@@ -38,12 +36,6 @@ QString RequestSite(QString siteList)
 }
 
 }  // namespace
-
-bool StatusLocksRequest(const QString &status)
-{
-    return status == QLatin1String("Reviewed") || status == QLatin1String("Assigned")
-        || status == QLatin1String("Completed");
-}
 
 bool IsOwnRequest(omdata::Query &requests)
 {
@@ -140,7 +132,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
     set("Location", FWindow ? FWindow->requesterLocation() : QString());
     set("RequesterChanged", 1);
     set("ReviewerChanged", 0);
-    set("Status", kSubmitted);
+    set("Status", QString(RequestStatus::Submitted));
     set("UnitNumber", 0);
     set("CreatedTime", omsys::now());
     set("Checked", QStringLiteral("N"));
@@ -171,7 +163,7 @@ void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
 {
     if (FWindow && FWindow->focusedRowIsGroup())
         omdata::abortAction();
-    if (FieldText(q, QStringLiteral("Status")) != kDrafts) {
+    if (FieldText(q, QStringLiteral("Status")) != RequestStatus::Drafts) {
         InfoMsg(QStringLiteral("Warning"),
                 QStringLiteral("A request cannot be deleted once it has been submitted.  "
                                "Change the status to canceled if you wish to cancel the request."));
@@ -273,21 +265,21 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     }
 
     const QDateTime requested = field("DateRequested").asDateTime();
-    if (field("Status").asString() == kDrafts && !field("UnitName").asString().isEmpty()
+    if (field("Status").asString() == RequestStatus::Drafts && !field("UnitName").asString().isEmpty()
         && requested.isValid() && !field("Requester").asString().isEmpty()
         && (!field("ServiceNotes").asString().isEmpty() || !field("Service").asString().isEmpty())) {
         if (omui::showMessage(QStringLiteral("Confirm"),
                               QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?"),
                               omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
             == omui::Button::Yes)
-            field("Status").setValue(kSubmitted);
+            field("Status").setValue(QString(RequestStatus::Submitted));
     }
 
     field("ReviewerChanged").setValue(0);
     if (field("Checked").asString() != QLatin1String("Y"))
         field("Checked").setValue(QStringLiteral("N"));
 
-    FNotifyAfterPost = inserting && field("Status").asString() != kDrafts;
+    FNotifyAfterPost = inserting && field("Status").asString() != RequestStatus::Drafts;
 }
 
 void TDataModule1::sqlRequestsAfterPost(omdata::Query &)
@@ -305,24 +297,7 @@ void TDataModule1::sendPendingNotification()
         FWindow->setSendingEmailVisible(true);
     QCoreApplication::processEvents();
     try {
-        omdata::Query &q = *sqlRequests;
-        RequestNotification n;
-        n.email = sqlUsers->active() && !sqlUsers->isEmpty() ? FieldText(*sqlUsers, QStringLiteral("Email")) : QString();
-        n.unitNumber = q.fieldByName(QStringLiteral("UnitNumber")).asLargeInt();
-        n.status = FieldText(q, QStringLiteral("Status"));
-        n.requester = FieldText(q, QStringLiteral("Requester"));
-        n.winLogin = FieldText(q, QStringLiteral("WinLogin"));
-        n.subRequester = FieldText(q, QStringLiteral("SubRequester"));
-        n.dateDesired = q.fieldByName(QStringLiteral("DateDesired")).asDateTime();
-        n.priority = FieldText(q, QStringLiteral("Priority"));
-        n.site = FieldText(q, QStringLiteral("Site"));
-        n.location = FieldText(q, QStringLiteral("Location"));
-        n.unitName = FieldText(q, QStringLiteral("UnitName"));
-        n.reference = FieldText(q, QStringLiteral("Reference"));
-        n.costCenter = FieldText(q, QStringLiteral("CostCenter"));
-        n.service = FieldText(q, QStringLiteral("Service"));
-        n.notesText = FieldText(q, QStringLiteral("NotesText"));
-        requestNotifier().SendRequestEmail(n);
+        requestNotifier().SendRequestEmail(RequestNotificationOf(*sqlRequests, *sqlUsers));
     } catch (...) {
         LogIgnoredError(lcRequestData, "Sending the mail of the stored request");
     }

@@ -147,7 +147,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
     for (const auto &[caption, image] : kStatusListItems)
-        listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
+        listStatus->addItem(new QListWidgetItem(StatusImage(image), caption));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
     connect(listStatus, &QListWidget::currentItemChanged, this,

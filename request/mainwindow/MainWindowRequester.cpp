@@ -13,6 +13,7 @@
 #include "platform/ui/omProgramEnd.h"
 #include "request/mainwindow/MainWindowLog.h"
 #include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QListWidget>
 
@@ -23,7 +24,7 @@ void TfrmOpen::GetExtInfo()
     GlobalRecord.UserFullName.clear();
     vSite.clear();
     vLocation.clear();
-    vStatus = QStringLiteral("Replies");
+    vStatus = RequestStatus::Replies;
     QString computer;
     try {
         computer = GetLocalComputerName();

@@ -13,6 +13,7 @@
 #include "common/omSysUtils.h"
 #include "request/mainwindow/MainWindowLog.h"
 #include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -43,8 +44,8 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
     q.addSql(QStringLiteral("select * from Requests"));
     q.addSql(vViewingAll ? QStringLiteral("where Requests.Requester<>'ZZZ'") : QStringLiteral("where Requests.Requester=:pUser"));
     q.addSql(QStringLiteral("and (DateRequested Between :pDate1 and :pDate2)"));
-    const bool replies = vSearch == QLatin1String("Replies");
-    const bool byStatus = !replies && vSearch != QLatin1String("All");
+    const bool replies = vSearch == RequestStatus::Replies;
+    const bool byStatus = !replies && vSearch != RequestStatus::All;
     if (replies)
         q.addSql(QStringLiteral("and ReviewerChanged=1"));
     else if (byStatus)
@@ -85,7 +86,7 @@ QString TfrmOpen::SelectedStatusCaption(bool fallBackToReplies) const
     const QList<QListWidgetItem *> selected = listStatus->selectedItems();
     if (!selected.isEmpty())
         return selected.first()->text();
-    return fallBackToReplies ? QStringLiteral("Replies") : QString();
+    return fallBackToReplies ? QString(RequestStatus::Replies) : QString();
 }
 
 void TfrmOpen::SelectDefaultStatus()
@@ -99,8 +100,8 @@ void TfrmOpen::SelectDefaultStatus()
 void TfrmOpen::listStatusChange(QListWidgetItem *item)
 {
     const QString caption = item ? item->text() : QString();
-    btnWorkOrder->setEnabled(caption == QLatin1String("Assigned") || caption == QLatin1String("Completed")
-                             || caption == QLatin1String("All"));
+    btnWorkOrder->setEnabled(caption == RequestStatus::Assigned || caption == RequestStatus::Completed
+                             || caption == RequestStatus::All);
 }
 
 void TfrmOpen::listStatusClick(QListWidgetItem *)

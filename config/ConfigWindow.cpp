@@ -91,7 +91,22 @@ void TfrmMain::buildLayout()
 {
     auto *central = new QWidget(this);
     setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+    buildTitle(central, layout);
+    QLabel *windowsLoginNote = createDatabaseFields(central);
+    createServiceFields(central);
+    createButtons(central);
+    layout->addLayout(buildFieldGrid(central, windowsLoginNote));
+    layout->addStretch();
+    layout->addLayout(buildButtonRow());
+    buildStatusBar();
+    setFixedSize(659, 607);
+    connectHandlers();
+}
 
+// The picture and title, a rule, and the text that says what the utility does.
+void TfrmMain::buildTitle(QWidget *central, QVBoxLayout *layout)
+{
     auto *title = named(new QLabel(central), QStringLiteral("imgTitle"));
     title->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
     auto *titleText = named(new QLabel(QStringLiteral("OrvaneMaintenance Configuration"), central),
@@ -115,6 +130,18 @@ void TfrmMain::buildLayout()
                        "permission to the file."));
     memoInfo->setFixedHeight(72);
 
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addWidget(titleText, 1);
+    layout->addLayout(header);
+    layout->addWidget(rule);
+    layout->addWidget(memoInfo);
+}
+
+// The settings file and the database connection; returns the note beside
+// the Windows login box.
+QLabel *TfrmMain::createDatabaseFields(QWidget *central)
+{
     editFile = named(new QLineEdit(central), QStringLiteral("editFile"));
     editFileButton = editFile->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     editFileButton->setObjectName(QStringLiteral("editFileButton"));
@@ -144,9 +171,14 @@ void TfrmMain::buildLayout()
     editTimeout->setRange(0, 99999);
     editTimeout->setValue(10);
     editWindowsLogin = named(new QCheckBox(QStringLiteral("Use Windows Login"), central), QStringLiteral("editWindowsLogin"));
-    auto *windowsLoginNote = fieldLabel(QStringLiteral("(for logging into application, if applicable)"),
+    return fieldLabel(QStringLiteral("(for logging into application, if applicable)"),
                                         QStringLiteral("lblWindowsLoginNote"), central);
+}
 
+// The addresses of the web services with their test buttons, the install
+// folder and the status line.
+void TfrmMain::createServiceFields(QWidget *central)
+{
     editOMAppBaseUrl = named(new QLineEdit(central), QStringLiteral("editOMAppBaseUrl"));
     editOMSrvBaseUrl = named(new QLineEdit(central), QStringLiteral("editOMSrvBaseUrl"));
     editAuthAppBaseUrl = named(new QLineEdit(central), QStringLiteral("editAuthAppBaseUrl"));
@@ -170,7 +202,10 @@ void TfrmMain::buildLayout()
     QFont bold = lbStatus->font();
     bold.setBold(true);
     lbStatus->setFont(bold);
+}
 
+void TfrmMain::createButtons(QWidget *central)
+{
     btnLoad = named(new QPushButton(QStringLiteral("Load Config File"), central), QStringLiteral("btnLoad"));
     btnTest = named(new QPushButton(QStringLiteral("Test Connection"), central), QStringLiteral("btnTest"));
     btnSave = named(new QPushButton(QStringLiteral("Write Encrypted Config File"), central), QStringLiteral("btnSave"));
@@ -179,7 +214,11 @@ void TfrmMain::buildLayout()
     btnClose = named(new QPushButton(QStringLiteral("Close"), central), QStringLiteral("btnClose"));
     for (QPushButton *b : {btnLoad, btnTest, btnSave, btnHelp, btnClose})
         b->setAutoDefault(false);
+}
 
+// Each field under its label, in the order the fields were created.
+QGridLayout *TfrmMain::buildFieldGrid(QWidget *central, QLabel *windowsLoginNote)
+{
     auto *grid = new QGridLayout;
     int row = 0;
     auto addRow = [&](const QString &labelText, const QString &labelName, QWidget *field, QWidget *extra = nullptr) {
@@ -222,24 +261,22 @@ void TfrmMain::buildLayout()
     addRow(QStringLiteral("Install Folder"), QStringLiteral("lblInstallFolder"), editInstallWorkFilesRootFolder);
     grid->addWidget(lbStatus, row++, 1);
     grid->setColumnStretch(1, 1);
+    return grid;
+}
 
+QHBoxLayout *TfrmMain::buildButtonRow()
+{
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnLoad, btnTest, btnSave, btnHelp})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(btnClose);
+    return buttons;
+}
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(title);
-    header->addWidget(titleText, 1);
-    auto *layout = new QVBoxLayout(central);
-    layout->addLayout(header);
-    layout->addWidget(rule);
-    layout->addWidget(memoInfo);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
+// The program's version, the web site and the copyright.
+void TfrmMain::buildStatusBar()
+{
     lblVersion = named(new QLabel(statusBar()), QStringLiteral("lblVersion"));
     lblWebSite = named(new QLabel(statusBar()), QStringLiteral("lblWebSite"));
     lblWebSite->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(WebSiteAddress));
@@ -249,10 +286,12 @@ void TfrmMain::buildLayout()
     statusBar()->addWidget(lblWebSite, 1);
     statusBar()->addWidget(lblCopyright);
     statusBar()->setSizeGripEnabled(false);
-    setFixedSize(659, 607);
+}
 
-    // A failure a handler does not catch itself goes to the application's
-    // exception hook: an error box, and the program goes on.
+// A failure a handler does not catch itself goes to the application's
+// exception hook: an error box, and the program goes on.
+void TfrmMain::connectHandlers()
+{
     connect(editApp, &QComboBox::currentTextChanged, this, &TfrmMain::editAppPropertiesChange);
     connect(editFileButton, &QAction::triggered, this, &TfrmMain::editFilePropertiesButtonClick);
     connect(editInstallWorkFilesRootFolderButton, &QAction::triggered, this,

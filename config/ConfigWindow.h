@@ -10,12 +10,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 class QAction;
 
 namespace omdata {
@@ -111,6 +114,14 @@ protected:
 
 private:
     void buildLayout();
+    void buildTitle(QWidget *central, QVBoxLayout *layout);
+    QLabel *createDatabaseFields(QWidget *central);
+    void createServiceFields(QWidget *central);
+    void createButtons(QWidget *central);
+    QGridLayout *buildFieldGrid(QWidget *central, QLabel *windowsLoginNote);
+    QHBoxLayout *buildButtonRow();
+    void buildStatusBar();
+    void connectHandlers();
     void fillDriverList();
     void hideServiceRows();
     QString DecryptLegacyValue(const QString &value) const;

@@ -96,6 +96,13 @@ protected:
 
 private:
     void buildToolBars();
+    void buildFileAndFormatBar();
+    void buildParagraphBar();
+    void buildTablesBar();
+    void buildFontsAndInsertBar();
+    void addCheckBoxEdit(QToolBar *insert);
+    void addInsertTools(QToolBar *insert);
+    void buildWindowShortcuts();
     void buildStatusBar();
     void buildMenuNotes();
     QAction *addTool(QToolBar *bar, const char *name, const QString &text, const QString &hint,

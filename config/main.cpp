@@ -2,10 +2,12 @@
 #include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
+#include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omProgramEnd.h"
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     omui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);

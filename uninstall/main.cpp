@@ -7,6 +7,7 @@
 #include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include "platform/ui/omProgramEnd.h"
 
@@ -29,6 +30,7 @@ constexpr bool kSandboxVariables = false;
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     if (kSandboxVariables)
         UninstallSystem() = TUninstallSystem::fromEnvironment(true);
     // The first stage may be gone with the pipes it was started with.

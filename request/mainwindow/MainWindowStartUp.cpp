@@ -30,10 +30,34 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTabWidget>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
 
 // ---- start-up -------------------------------------------------------------------
+
+void StartMainWindow()
+{
+    frmSplash = new TfrmSplash;
+    try {
+        frmSplash->show();
+        frmSplash->repaint();
+        QCoreApplication::setApplicationName(ApplicationTitle);
+        auto *window = new TfrmOpen;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            window->FormCreate();
+        } catch (const omui::ProgramEnd &) {
+            throw;
+        } catch (const std::exception &e) {
+            window->AppException(e);
+        }
+    } catch (...) {
+        delete frmSplash;
+        throw;
+    }
+    QTimer::singleShot(0, frmOpen, [] { frmOpen->show(); });
+}
 
 QString TfrmOpen::ErrorCheckFlagFile()
 {

@@ -1,10 +1,14 @@
 #include "platform/sys/omClock.h"
 #include "platform/sys/omHostIdentity.h"
+#include "platform/sys/omProcessEnvironment.h"
 #include "platform/sys/omProgramFile.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <optional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -64,3 +68,45 @@ TEST(Clock, AnInstalledClockGivesEveryFormOfNowUntilItIsRemoved)
     omsys::setClock(nullptr);
     EXPECT_NE(&omsys::clock(), &evening);
 }
+
+// The zone the process starts with, and what TZ holds after the start-up.
+struct ZoneCase {
+    const char *name;
+    std::optional<QByteArray> before;   // nullopt: TZ unset
+    QByteArray after;
+};
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
+
+class ProcessEnvironment : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void SetUp() override { saved = qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt; }
+    void TearDown() override
+    {
+        if (saved)
+            qputenv("TZ", *saved);
+        else
+            qunsetenv("TZ");
+    }
+    std::optional<QByteArray> saved;
+};
+
+TEST_P(ProcessEnvironment, NamesTheZoneFileOnlyWhenNoZoneIsSet)
+{
+    const ZoneCase &c = GetParam();
+    if (c.before)
+        qputenv("TZ", *c.before);
+    else
+        qunsetenv("TZ");
+    omsys::prepareProcessEnvironment();
+    EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+    omsys::prepareProcessEnvironment();   // a second call changes nothing
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ProcessEnvironment,
+    ::testing::Values(ZoneCase{"unset", std::nullopt, ":/etc/localtime"},
+                      ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
+                      ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
+    omtest::RowName());

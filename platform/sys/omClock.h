@@ -9,7 +9,7 @@ namespace omsys {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;  // the current moment, in any time spec
+    virtual QDateTime now() const = 0;  // the current moment, as local time or UTC
 };
 
 // The service in use: the system clock unless a test installed another.

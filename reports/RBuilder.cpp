@@ -3,8 +3,12 @@
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "reports/ReportsLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QComboBox>
+
+Q_LOGGING_CATEGORY(lcReports, "om.reports")
 
 namespace {
 
@@ -139,6 +143,7 @@ void TfrmRBuilder::PopulateReportGroups()
         }
         sqlWork->close();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Listing the report groups");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "reports/RBuilder.h"
+#include "request/mainwindow/MainWindowLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,8 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "om.request.window")
 
 QPointer<TfrmOpen> frmOpen;
 
@@ -148,7 +151,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
     for (const auto &[caption, image] : kStatusListItems)
-        listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
+        listStatus->addItem(new QListWidgetItem(StatusImage(image), caption));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
     connect(listStatus, &QListWidget::currentItemChanged, this,

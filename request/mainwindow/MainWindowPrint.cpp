@@ -4,6 +4,7 @@
 #include "request/mainwindow/MainWindow.h"
 
 #include "request/data/RequestDataModule.h"
+#include "request/data/RequestStatus.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
 #include "reports/RBuilder.h"
@@ -36,9 +37,9 @@ void TfrmOpen::btnPrintListClick()
     TfrmRBuilder &rb = openRequesterReport(QStringLiteral("Requests List"));
     const QString reviewerChanged = QStringLiteral("ReviewerChanged");
     const QString caption = SelectedStatusCaption(false);
-    if (caption == QLatin1String("All")) {
+    if (caption == RequestStatus::All) {
         rb.FilterReport(QString(), reviewerChanged, soEqual, QString(), QString());
-    } else if (caption == QLatin1String("Replies")) {
+    } else if (caption == RequestStatus::Replies) {
         rb.FilterReport(QString(), reviewerChanged, soEqual, QStringLiteral("1"), QString());
     } else {
         rb.FilterReport(QString(), QStringLiteral("Status"), soEqual, caption, QString());

@@ -15,7 +15,6 @@
 #include "tests/support/report/omReportSamples.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -56,7 +55,7 @@ public:
                  "('North', 'Ann Smith', :p0, 'Completed', 1, 'Fan 3', 'Ann replied two', ''),"
                  "('North', 'Ann Smith', :p0, 'Completed', 0, 'Door 4', 'Ann completed', ''),"
                  "('North', 'Bob Jones', :p0, 'Submitted', 1, 'Crane 5', 'Bob replied', '')"),
-             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
+             {clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
     }
 
     void startInProgramFolder()

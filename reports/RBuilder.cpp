@@ -123,6 +123,7 @@ bool TfrmRBuilder::RunSearch()
         sqlReports->open();
         return true;
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Opening the report list");
         return false;
     }
 }

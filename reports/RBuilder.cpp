@@ -1,11 +1,16 @@
 #include "reports/RBuilder.h"
+#include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 
 #include "request/DataModule1.h"
+#include "request/FormLayout.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
 
 #include <QComboBox>
+
+Q_LOGGING_CATEGORY(lcReports, "om.reports")
 
 namespace {
 
@@ -14,7 +19,7 @@ const QString kReports = QStringLiteral("Reports");
 }  // namespace
 
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, const QString &bundleFolder)
-    : QWidget(parent), FBundleFolder(bundleFolder)
+    : QMainWindow(parent), FBundleFolder(bundleFolder)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -40,13 +45,17 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, cons
     sqlWork = new omdata::Query(connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
+    ppDictionary1 = new ReportDataDictionary(connection, this);
+
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
-    editReportGroup->setEditable(true);
+    buildWindow();
 }
 
 void TfrmRBuilder::FormCreate()
 {
+    RestoreFormLayout(this, vAppInfo, FSearchPanels);
+    PageControl1->setCurrentWidget(tabOverview);
     RunSearch();
 }
 
@@ -100,7 +109,8 @@ bool TfrmRBuilder::RunSearch()
         sqlReports->addSql(QStringLiteral("order by ReportName Asc, ReportGroup Asc"));
         sqlReports->open();
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcReports) << "report list could not be opened:" << e.what();
         return false;
     }
 }
@@ -113,14 +123,18 @@ void TfrmRBuilder::PopulateReportGroups()
                                        "group by ReportGroup\n"
                                        "order by ReportGroup"));
         sqlWork->open();
+        // The box keeps showing the group it showed, when the list still has it.
+        const QString shown = editReportGroup->currentText();
         editReportGroup->clear();
         for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
             const QString group = sqlWork->field(0).asString();
             if (!group.isEmpty())
                 editReportGroup->addItem(group);
         }
+        editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
         sqlWork->close();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcReports) << "report groups could not be read:" << e.what();
     }
 }
 

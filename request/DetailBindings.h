@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 
@@ -30,6 +31,10 @@ public:
     void bind(QDateEdit *edit, const QString &field);  // date without time; the minimum date shows a null
     void bind(QTextEdit *edit, const QString &field);  // HTML; a notes editor keeps check boxes
     void bind(QCheckBox *box, const QString &field);   // "Y" checked, anything else not
+    void bind(QPlainTextEdit *edit, const QString &field);   // plain text
+    // A choice restricted to the box's items: an item stores its data, or
+    // its text when it has none. A value that no item holds shows no item.
+    void bindChoice(QComboBox *box, const QString &field);
 
     void refresh();   // shows the current row in the controls
 

@@ -2,24 +2,11 @@
 // The main window started on the fixture database with one request of Ann's
 // on the grid, and a recorder of the addresses handed to the desktop.
 #include "tests/request_main/WindowFixture.h"
-
-#include <QList>
-#include <QObject>
-#include <QUrl>
+#include "tests/support/omUrlRecorder.h"
 
 #include <functional>
 
 namespace omtest {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder();
-    ~UrlRecorder() override;
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class CommandsTest : public WindowTest {
 public:

@@ -2,36 +2,14 @@
 #include "request/About.h"
 #include "platform/sys/omProgramFile.h"
 #include "tests/support/omRecordingMessages.h"
+#include "tests/support/omUrlRecorder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-
-namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char *scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-}  // namespace
 
 TEST(About, ShowsTheBuiltVersionAndCopyrightAndClosesItsReference)
 {
@@ -51,7 +29,7 @@ TEST(About, TheSiteLinkOpensOnlyAfterAskingForAnythingButAWebAddress)
 {
     omtest::RecordingMessages messages;
     messages.answers << omui::Button::No;
-    UrlRecorder urls;
+    omtest::UrlRecorder urls;
     TfrmAbout about;
     emit about.urlSite->linkActivated(ProductSiteAddress);
     EXPECT_FALSE(about.urlSiteClick(QStringLiteral("file:///bin/sh")));

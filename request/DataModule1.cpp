@@ -80,6 +80,15 @@ TDataModule1::TDataModule1(QObject *owner)
     DataModule1 = this;
 }
 
+// The queries would close with their connection, which the base part deletes
+// after this part is gone: they close now, while the handlers that reach this
+// module can still run, and no window hears of it.
+TDataModule1::~TDataModule1()
+{
+    FWindow = nullptr;
+    ADO1->close();
+}
+
 QStringList TDataModule1::UsersQueryLines()
 {
     return {

@@ -15,6 +15,7 @@ class TDataModule1 : public TdmOmBase {
 public:
     // Create with CreateDataModule<TDataModule1>(owner).
     explicit TDataModule1(QObject *owner = nullptr);
+    ~TDataModule1() override;
 
     // The main window whose controls the handlers adjust; none in tests that
     // need no window.

@@ -54,16 +54,8 @@ void DetailBindings::bind(QTextEdit *edit, const QString &field)
     // The notes editor shows the check boxes of stored notes as ballot boxes
     // and writes them back as check-box inputs; a plain rich-text box would
     // drop them.
-    auto *notesEditor = qobject_cast<omhtml::HtmlEditor *>(edit);
-    add(field, [edit, notesEditor](const QVariant &v) {
-        if (notesEditor)
-            notesEditor->setOuterHtml(v.toString());
-        else
-            edit->setHtml(v.toString());
-    });
-    connect(edit, &QTextEdit::textChanged, this, [this, edit, notesEditor, field] {
-        write(field, notesEditor ? notesEditor->outerHtml() : edit->toHtml());
-    });
+    add(field, [edit](const QVariant &v) { omhtml::setNotesHtml(edit, v.toString()); });
+    connect(edit, &QTextEdit::textChanged, this, [this, edit, field] { write(field, omhtml::notesHtml(edit)); });
 }
 
 void DetailBindings::bind(QCheckBox *box, const QString &field)

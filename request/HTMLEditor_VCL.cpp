@@ -7,6 +7,7 @@
 #include "request/NotesHtml.h"
 #include "request/frmOpenSpelling.h"
 #include "platform/ui/omCursor.h"
+#include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/ui/omMessages.h"
@@ -30,7 +31,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -44,6 +44,13 @@ QPointer<THTMLEditor_VCL> HTMLEditor_VCL;
 namespace {
 const QString kEmptyNotes = QStringLiteral("<p>&nbsp;</p>");
 const QString kCaption = QStringLiteral("KRN HTML Editor");
+// The tool-bar actions that change the document.
+const char *const kEditingTools[] = {
+    "sbNew", "sbOpen", "sbSave", "sbCut", "sbPaste", "sbPasteImage", "sbUndo", "sbRedo", "sbBold", "sbItalic",
+    "sbUnderline", "sbStrikeout", "sbSubScript", "sbSuperScript", "sbBullets", "sbBulletNumbers",
+    "sbDecreaseIndent", "sbIncreaseIndent", "sbAlignLeft", "sbAlignCenter", "sbAlignRight", "sbAlignFull", "sbSpell",
+    "sbAddRow", "sbDeleteRow", "sbInsertColumn", "sbDeleteColumn", "sbIncreaseColSpan", "sbDecreaseColSpan",
+    "sbMergeCells", "HtTextColorCombo1", "HtBgColorCombo1", "sbAddChar", "sbAddURL", "sbAddImage2"};
 }  // namespace
 
 QString NotesSizeText(const QString &html)
@@ -164,11 +171,14 @@ void THTMLEditor_VCL::ApplyEditorSettings()
             HtFontCombo1->setCurrentFont(QFont(AppInfo.MemoFont));
         HtFontSizeCombo1->setCurrentIndex(HtFontSizeCombo1->findText(QString::number(AppInfo.MemoFontSize)));
     }
+    // A read-only viewer offers nothing that changes the document: reading,
+    // copying, finding, printing and saving a copy to a file stay.
     const bool editable = !HtmlEditor1->isReadOnly();
-    for (const char *name : {"sbSpell", "sbSave", "sbOpen", "sbMergeCells", "sbAddImage2"})
+    for (const char *name : kEditingTools)
         if (QAction *a = findChild<QAction *>(QLatin1String(name)))
             a->setEnabled(editable);
-    cbAddCheck->setEnabled(editable);
+    for (QWidget *w : QList<QWidget *>{cbAddCheck, HtAddTableCombo1, HtFontCombo1, HtFontSizeCombo1, cbEditRawHTML})
+        w->setEnabled(editable);
 }
 
 QString THTMLEditor_VCL::SourceHtml() const
@@ -180,7 +190,7 @@ QString THTMLEditor_VCL::SourceHtml() const
     if (ds && ds.dataSet->active())
         if (const omdata::Field *f = ds.dataSet->findField(ds.field))
             return f->asString();
-    return Source->toHtml();
+    return omhtml::notesHtml(Source);
 }
 
 void THTMLEditor_VCL::LoadEditor()
@@ -229,11 +239,12 @@ void THTMLEditor_VCL::SaveToSource()
     try {
         if (ds.dataSet->state() == omdata::DataSetState::Browse)
             ds.dataSet->edit();
-        const QString html = CleanEditorHtml(HtmlEditor1->outerHtml());
-        Source->setHtml(html);
+        // The box keeps the check boxes, as when the requester edits it there.
+        omhtml::setNotesHtml(Source, CleanEditorHtml(HtmlEditor1->outerHtml()));
+        const QString stored = omhtml::notesHtml(Source);
         omdata::Field &f = ds.dataSet->fieldByName(ds.field);
-        if (f.asString() != Source->toHtml())
-            f.setValue(Source->toHtml());
+        if (f.asString() != stored)
+            f.setValue(stored);
         Source->document()->setModified(HtmlEditor1->isModified());
         QTextCursor start(Source->document());
         Source->setTextCursor(start);
@@ -454,10 +465,10 @@ QTextEdit *THTMLEditor_VCL::DocumentEditor() const
 
 bool THTMLEditor_VCL::writeFile(const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DocumentEditor()->toHtml().toUtf8()) < 0 || !file.commit()) {
+    QString error;
+    if (!omfolders::writeWholeFile(fileName, omhtml::notesHtml(DocumentEditor()).toUtf8(), &error)) {
         omui::showMessage(QStringLiteral("Save As"),
-                          QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, file.errorString()),
+                          QStringLiteral("The file \"%1\" could not be written: %2").arg(fileName, error),
                           omui::Icon::Error);
         return false;
     }

@@ -9,12 +9,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// A ticked check box as the style draws one, for the button of the check-box edit.
+QIcon checkBoxIcon(QWidget *widget)
+{
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    option.state = QStyle::State_Enabled | QStyle::State_On;
+    const int side = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+    option.rect = QRect(0, 0, side, side);
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
+    return QIcon(pixmap);
+}
+
+}  // namespace
 
 QAction *THTMLEditor_VCL::addTool(QToolBar *bar, const char *name, const QString &text, const QString &hint,
                                   const QKeySequence &shortcut)
@@ -236,10 +258,12 @@ void THTMLEditor_VCL::buildToolBars()
     cbAddCheck->setPlaceholderText(QStringLiteral("Checkbox Description"));
     cbAddCheck->setToolTip(QStringLiteral("Add Checkbox with Label"));
     cbAddCheck->setMaximumWidth(180);
-    QAction *addCheck = cbAddCheck->addAction(QStringLiteral("\u2610"), QLineEdit::TrailingPosition);
+    QAction *addCheck = new QAction(checkBoxIcon(cbAddCheck), QStringLiteral("Add Checkbox"), cbAddCheck);
     addCheck->setObjectName(QStringLiteral("cbAddCheckButton"));
     addCheck->setToolTip(QStringLiteral("Add Checkbox with Label"));
+    cbAddCheck->addAction(addCheck, QLineEdit::TrailingPosition);
     connect(addCheck, &QAction::triggered, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
+    connect(cbAddCheck, &QLineEdit::returnPressed, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
     insert->addWidget(cbAddCheck);
 
     QAction *addChar = addTool(insert, "sbAddChar", QStringLiteral("\u03a9"), QStringLiteral("Special Character"));
@@ -275,6 +299,14 @@ void THTMLEditor_VCL::buildToolBars()
     save->setShortcutContext(Qt::WindowShortcut);
     addAction(save);
     connect(save, &QAction::triggered, this, &THTMLEditor_VCL::HtFileSave1Execute);
+
+    // Esc closes the window the way its close box does.
+    QAction *closeWindow = new QAction(QStringLiteral("Close"), this);
+    closeWindow->setObjectName(QStringLiteral("actCloseWindow"));
+    closeWindow->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeWindow);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
 }
 
 void THTMLEditor_VCL::buildStatusBar()

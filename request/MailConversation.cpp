@@ -1,10 +1,12 @@
 #include "request/MailConversation.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -43,9 +45,16 @@ QWidget *ShowMailConversation(const QString &text)
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setPlainText(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("btnClose"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(memo);
+    layout->addWidget(buttons);
     window->resize(640, 420);
     window->show();
+    // Active at once, so that Esc reaches it without a click first.
+    window->raise();
+    window->activateWindow();
     return window;
 }

@@ -23,6 +23,6 @@ private:
 };
 
 // Shows a conversation in a modeless window of the program
-// ("frmMailConversation", caption "Email Server Dialog") that frees itself
-// when closed.
+// ("frmMailConversation", caption "Email Server Dialog", closed with its
+// "Close" button or Esc) that frees itself when closed.
 QWidget *ShowMailConversation(const QString &text);

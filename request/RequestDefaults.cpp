@@ -153,6 +153,10 @@ void SetSkin(TfrmOpen &window, const QString &skinName)
     }
     AppInfo.AppStyle = name;
     window.StatusPanels[4]->setText(QStringLiteral("Theme: ") + name);
+    // "Choose Theme" marks the theme in use, whoever chose it.
+    if (auto *menu = window.findChild<QMenu *>(QStringLiteral("dxSkinChooserGalleryItem1")))
+        for (QAction *action : menu->actions())
+            action->setChecked(action->text() == name);
 }
 
 void BuildThemeMenu(TfrmOpen &window)

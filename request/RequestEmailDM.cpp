@@ -8,6 +8,7 @@
 #include "common/omValueCrypt.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <exception>
@@ -42,6 +43,13 @@ std::uint8_t mailPriority(int stored)
     }
 }
 
+// Plain text as HTML that keeps its line breaks.
+QString htmlLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    return text.toHtmlEscaped().replace(lineBreak, QStringLiteral("<br>"));
+}
+
 MailRequestNotifier mailNotifier;
 
 }  // namespace
@@ -72,7 +80,7 @@ QString RequestMailBody(const RequestNotification &r, bool html, const QDateTime
     items << (filled(r.service) ? QStringLiteral("Service: ") + value(r.service)
                                 : QStringLiteral("Service: No specific service selected."))
           << QStringLiteral("Detail Notes: ")
-          << value(r.notesText);
+          << (html ? htmlLines(r.notesText) : r.notesText);
     const QString end = html ? QStringLiteral("<br>") : QStringLiteral("\r\n");
     return items.join(end) + end;
 }

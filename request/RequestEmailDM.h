@@ -48,7 +48,8 @@ bool SendRequestEmail(const QString &vEmail, qint64 vUnitRecordNumber, const QSt
 bool SendRequestEmail(const RequestNotification &request);
 
 // The body lines of a notification, each ended by "<br>" (HTML, with every
-// value of the request escaped) or by CR LF (plain text). `now` is the
+// value of the request escaped and each line break of the notes a "<br>") or
+// by CR LF (plain text). `now` is the
 // time the body names as the time of sending.
 QString RequestMailBody(const RequestNotification &request, bool html, const QDateTime &now);
 

@@ -27,6 +27,11 @@ const Theme kThemes[] = {
      QColor(0x3a, 0x3a, 0x3a), QColor(0x58, 0x8c, 0xc8), Qt::white},
 };
 
+QColor halfWay(const QColor &a, const QColor &b)
+{
+    return QColor::fromRgbF((a.redF() + b.redF()) / 2, (a.greenF() + b.greenF()) / 2, (a.blueF() + b.blueF()) / 2);
+}
+
 // Fusion outlines a check box in a shade of the window colour, which all but
 // vanishes against the base colour of a dark theme. Every check box, alone or
 // in an item view, gets an outline half way between the text and the base
@@ -41,10 +46,7 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element != PE_IndicatorCheckBox)
             return;
-        const QColor base = option->palette.color(QPalette::Base);
-        const QColor text = option->palette.color(QPalette::Text);
-        const QColor outline = QColor::fromRgbF((base.redF() + text.redF()) / 2, (base.greenF() + text.greenF()) / 2,
-                                                (base.blueF() + text.blueF()) / 2);
+        const QColor outline = halfWay(option->palette.color(QPalette::Text), option->palette.color(QPalette::Base));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(outline);
@@ -97,9 +99,11 @@ QPalette paletteOf(const Theme &t)
     p.setColor(QPalette::HighlightedText, t.highlightedText);
     p.setColor(QPalette::Light, t.button.lighter(130));
     p.setColor(QPalette::Dark, t.button.darker(150));
-    p.setColor(QPalette::Disabled, QPalette::Text, t.text.darker(160));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, t.text.darker(160));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, t.text.darker(160));
+    // Disabled text lies half way between the text and what it is drawn on,
+    // so it looks disabled whether the theme is dark or light.
+    p.setColor(QPalette::Disabled, QPalette::Text, halfWay(t.text, t.base));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, halfWay(t.text, t.window));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, halfWay(t.text, t.button));
     return p;
 }
 

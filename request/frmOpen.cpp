@@ -99,6 +99,10 @@ TfrmOpen::~TfrmOpen()
 {
     if (DataModule1)
         DataModule1->setWindow(nullptr);
+    // The unit box reports its list closing when the window hides its
+    // children on the way out, after this window's own part is gone.
+    editUnit->onCloseUp = nullptr;
+    editUnit->onDropDown = nullptr;
 }
 
 // ---- construction of the window ------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "request/HTMLEditor_VCL.h"
 #include "common/omGlobals.h"
+#include "platform/folders/omFolders.h"
+#include "platform/folders/omWholeFile.h"
 #include "platform/ui/omMessages.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellDialog.h"
@@ -9,9 +11,13 @@
 #include "platform/spell/omWords.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QTextEdit>
+
+Q_LOGGING_CATEGORY(lcSpelling, "om.request.spelling")
 
 namespace {
 const QString kSystemDictionaries = QStringLiteral("/usr/share/hunspell");
@@ -40,6 +46,24 @@ bool pointAt(omspell::DictionarySettings &d, const QString &folder, const QStrin
     }
     return false;
 }
+
+// Copies a dictionary into the user's data folder. A failure is logged: the
+// words are then read where they are, and the first word added writes them
+// all to the new place.
+void copyDictionary(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QString error;
+    if (!source.open(QIODevice::ReadOnly))
+        error = source.errorString();
+    else if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        error = QStringLiteral("the folder cannot be created");
+    else
+        omfolders::writeWholeFile(to, source.readAll(), &error);
+    if (!error.isEmpty())
+        qCWarning(lcSpelling, "The dictionary %s was not copied to %s: %s", qUtf8Printable(from), qUtf8Printable(to),
+                  qUtf8Printable(error));
+}
 }  // namespace
 
 NotesSpelling::NotesSpelling(QWidget *window) : QObject(window), m_window(window)
@@ -62,7 +86,7 @@ QString NotesSpelling::UserDictionaryFile(const QString &folder, const QString &
     for (QChar &ch : name)
         if (ch.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|").contains(ch))
             ch = QLatin1Char('_');
-    return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QLatin1String(".dic");
+    return name.isEmpty() || folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QLatin1String(".dic");
 }
 
 void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor)
@@ -70,18 +94,26 @@ void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor)
     QString folder = GlobalRecord.ExePath;
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    SetupSpellChecking(notesEditor, folder, kSystemDictionaries, GlobalRecord.UserFullName);
+    SetupSpellChecking(notesEditor, folder, kSystemDictionaries,
+                       omfolders::Folders::fromEnvironment().dataHome + QStringLiteral("/OrvaneMaintenance"),
+                       GlobalRecord.UserFullName);
 }
 
 void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor, const QString &programFolder,
-                                       const QString &systemFolder, const QString &userFullName)
+                                       const QString &systemFolder, const QString &userDataFolder,
+                                       const QString &userFullName)
 {
     omspell::DictionarySettings &english = SpellChecker->dictionary(EnglishDictionary);
     english.enabled = pointAt(english, programFolder, QStringLiteral("Dictionary_US"), systemFolder,
                               QStringLiteral("en_US"));
-    const QString own = UserDictionaryFile(programFolder, userFullName);
+    const QString own = UserDictionaryFile(userDataFolder, userFullName);
+    const QString earlier = UserDictionaryFile(programFolder, userFullName);
+    if (!own.isEmpty() && !exists(own) && exists(earlier))
+        copyDictionary(earlier, own);
     if (!own.isEmpty() && exists(own))
         SpellChecker->dictionary(UserDictionary).path = own;
+    else if (!earlier.isEmpty() && exists(earlier))
+        SpellChecker->dictionary(UserDictionary).path = earlier;   // read there until a word is added
     SpellChecker->setAddedWordsFile(own);
     omspell::DictionarySettings &spanish = SpellChecker->dictionary(SpanishDictionary);
     pointAt(spanish, programFolder, QStringLiteral("Dictionary_Spanish"), systemFolder, QStringLiteral("es_MX"));

@@ -27,13 +27,16 @@ public:
     explicit NotesSpelling(QWidget *window);
 
     // Points the dictionaries at the spelling files of the program folder
-    // (word lists missing there are taken from the system's hunspell folder),
-    // loads them, and connects the notes editor (once) and the full-window
-    // notes editor to the checker.
+    // (word lists missing there are taken from the system's hunspell folder)
+    // and at the requester's own dictionary in the user's data folder, loads
+    // them, and connects the notes editor (once) and the full-window notes
+    // editor to the checker.
     void SetupSpellChecking(QTextEdit *notesEditor);
-    // The same with the folders given.
+    // The same with the folders given. A requester's dictionary that an
+    // earlier version kept in the program folder is copied to the user's data
+    // folder the first time; from then on the copy is used.
     void SetupSpellChecking(QTextEdit *notesEditor, const QString &programFolder, const QString &systemFolder,
-                            const QString &userFullName);
+                            const QString &userDataFolder, const QString &userFullName);
 
     // Makes the editor the one the suggestion menu works on and underlines
     // its misspelt words.
@@ -49,8 +52,9 @@ public:
     // The spelling dialog over an editor.
     void SpellCheck(QTextEdit *editor);
 
-    // The requester's own dictionary file in the folder, which also receives
-    // the words the requester adds: the name made safe as a file name, with ".dic".
+    // The requester's own dictionary file in a folder: the name made safe as
+    // a file name, with ".dic". The one in the user's data folder receives the
+    // words the requester adds.
     static QString UserDictionaryFile(const QString &folder, const QString &userFullName);
 
     omspell::SpellChecker *SpellChecker;

@@ -11,21 +11,26 @@
 
 namespace {
 
-// pkexec starts programs with a clean environment; the settings that find the
-// user's display and this run's folders are handed on explicitly.
-QStringList elevatedArguments(const QString &fileName, const QStringList &params)
+// pkexec's own exit codes when it did not run the program: the user
+// dismissed or failed the authentication, or was not allowed.
+bool elevationRefused(int exitCode) { return exitCode == 126 || exitCode == 127; }
+
+}  // namespace
+
+QStringList ElevatedArguments(const QString &FileName, const QStringList &Params)
 {
     QStringList args{QStringLiteral("/usr/bin/env")};
-    for (const char *name : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
-                             "OM_UNINSTALL_HOME", "OM_UNINSTALL_TEMP", "OM_UNINSTALL_REGISTRY", "OM_UNINSTALL_TOOLS",
-                             "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG", "OM_UNINSTALL_FIRST_STAGE_PID"}) {
+    QList<const char *> names{"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
+                              "OM_UNINSTALL_FIRST_STAGE_PID"};
+    if (UninstallSystem().Sandboxed)
+        names << "OM_UNINSTALL_HOME" << "OM_UNINSTALL_TEMP" << "OM_UNINSTALL_REGISTRY" << "OM_UNINSTALL_TOOLS"
+              << "OM_UNINSTALL_ANSWERS" << "OM_UNINSTALL_EVENT_LOG";
+    for (const char *name : names) {
         if (!qEnvironmentVariableIsEmpty(name))
             args << QString::fromLatin1(name) + QLatin1Char('=') + qEnvironmentVariable(name);
     }
-    return args << QFileInfo(fileName).absoluteFilePath() << params;
+    return args << QFileInfo(FileName).absoluteFilePath() << Params;
 }
-
-}  // namespace
 
 bool RunProcess(const QString &FileName, const QStringList &Params, bool Wait, bool RunAs)
 {
@@ -33,13 +38,13 @@ bool RunProcess(const QString &FileName, const QStringList &Params, bool Wait, b
     QStringList args = Params;
     if (RunAs) {
         program = UninstallSystem().Tools.find(QStringLiteral("pkexec"));
-        args = elevatedArguments(FileName, Params);
+        args = ElevatedArguments(FileName, Params);
     }
     const omproc::RunResult r = omproc::runProgram(program, args, QString(), Wait, [] {
         QCoreApplication::processEvents();
         return !QCoreApplication::closingDown();
     });
-    if (!r.started)
+    if (!r.started || (RunAs && r.finished && elevationRefused(r.exitCode)))
         return false;
     UninstallState().LastExitCode = QString::number(Wait ? r.exitCode : 0);
     return true;

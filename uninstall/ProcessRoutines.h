@@ -4,10 +4,16 @@
 #include <QStringList>
 
 // Starts FileName with its arguments, elevated through pkexec when RunAs; when
-// Wait, waits for its end while letting events run. True when it started.
-// LastExitCode becomes its exit code ("0" without Wait); a failed start
-// leaves it alone.
+// Wait, waits for its end while letting events run. True when it started;
+// only a waited elevated start can tell that the elevation was declined
+// (false then). LastExitCode becomes its exit code ("0" without Wait); a
+// failed start leaves it alone.
 bool RunProcess(const QString &FileName, const QStringList &Params, bool Wait, bool RunAs);
+
+// The arguments for pkexec that start FileName with Params: pkexec clears
+// the environment, so the settings that find the user's display (and, in
+// the tests' build, the sandbox) are handed on through env.
+QStringList ElevatedArguments(const QString &FileName, const QStringList &Params);
 
 // Hands a document, web address or program name to the desktop: an existing
 // program file is started with Params in WorkDir, a program name found among

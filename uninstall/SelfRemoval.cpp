@@ -2,6 +2,7 @@
 
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+#include "platform/process/omActingUser.h"
 #include "platform/process/omProcessRun.h"
 
 #include <QDir>
@@ -24,12 +25,12 @@ QString deleteLine(const QString &path) { return QStringLiteral("rm -f -- ") + S
 
 // The settings copy beside the program: the file in use when it lies there,
 // else the name that belongs to the program.
-QString settingsCopyName(const QFileInfo &program)
+QString settingsCopyPath(const QFileInfo &program)
 {
     const QFileInfo settings(UninstallState().SettingsPath);
     if (!UninstallState().SettingsPath.isEmpty() && settings.absolutePath() == program.absolutePath())
-        return settings.fileName();
-    return SettingsFileNameFor(program.fileName());
+        return settings.absoluteFilePath();
+    return program.absolutePath() + QLatin1Char('/') + SettingsFileNameFor(program.fileName());
 }
 
 // Text for a desktop entry's Exec key: one argument in double quotes with the
@@ -70,29 +71,37 @@ QString ShellQuote(const QString &Text)
 QString WriteSelfDeleteBatch()
 {
     const TUninstallState &st = UninstallState();
+    if (st.TempFolder.isEmpty()) {
+        qCWarning(lcUninstall) << "No work folder: the uninstaller's copy is left in place.";
+        return QString();
+    }
     const QFileInfo program(st.ProgramPath);
-    QStringList lines{QStringLiteral("sleep 2"), deleteLine(program.fileName()), deleteLine(settingsCopyName(program))};
+    QStringList lines{QStringLiteral("sleep 2"), deleteLine(program.absoluteFilePath()),
+                      deleteLine(settingsCopyPath(program))};
     if (!st.LeftoverFolder.isEmpty())
         lines << QStringLiteral("rmdir -- ") + ShellQuote(st.LeftoverFolder);
 
-    QString name = QStringLiteral("PUCommand.sh");
-    const QString first = st.TempFolder + QLatin1Char('/') + name;
-    if (QFileInfo::exists(first) && !QFile::remove(first))
-        name = QStringLiteral("PUCommand2.sh");
-    if (!saveLines(st.TempFolder + QLatin1Char('/') + name, lines + QStringList{deleteLine(name)})) {
-        const QString third = QStringLiteral("PUCommand3.sh");
-        if (!saveLines(st.TempFolder + QLatin1Char('/') + third,
-                       lines + QStringList{deleteLine(name), deleteLine(third)}))
+    QString script = st.TempFolder + QStringLiteral("/PUCommand.sh");
+    if (QFileInfo::exists(script) && !QFile::remove(script))
+        script = st.TempFolder + QStringLiteral("/PUCommand2.sh");
+    if (!saveLines(script, lines + QStringList{deleteLine(script)})) {
+        const QString third = st.TempFolder + QStringLiteral("/PUCommand3.sh");
+        if (!saveLines(third, lines + QStringList{deleteLine(script), deleteLine(third)})) {
+            qCWarning(lcUninstall) << "The self-removal script cannot be written in" << st.TempFolder;
             return QString();
-        name = third;
+        }
+        script = third;
     }
-    omproc::runProgram(kShell, {name}, st.TempFolder, false);
-    return st.TempFolder + QLatin1Char('/') + name;
+    omproc::runProgram(kShell, {script}, st.TempFolder, false);
+    return script;
 }
 
 bool WriteCleanupList(const QStringList &RemainingFiles)
 {
-    const TUninstallState &st = UninstallState();
+    TUninstallState &st = UninstallState();
+    st.CleanupList.clear();
+    if (st.TempFolder.isEmpty())
+        return false;
     QStringList lines;
     for (const QString &file : RemainingFiles)
         lines << deleteLine(file);
@@ -100,26 +109,40 @@ bool WriteCleanupList(const QStringList &RemainingFiles)
         lines << QStringLiteral("rm -rf -- ") + ShellQuote(st.LeftoverFolder);
     const QString list = st.TempFolder + QStringLiteral("/PUList.sh");
     lines << deleteLine(list);
-    return saveLines(list, lines);
+    if (!saveLines(list, lines))
+        return false;
+    st.CleanupList = list;
+    return true;
 }
 
 void RegisterCleanupRunOnce()
 {
     const TUninstallState &st = UninstallState();
+    // Only the list this run wrote into its own folder is ever run.
+    if (st.CleanupList.isEmpty()) {
+        qCWarning(lcUninstall) << "No clean-up list was written; nothing is run at the next logon.";
+        return;
+    }
+    const TUninstallSystem &sys = UninstallSystem();
     const QString appName =
         Settings().readString(QStringLiteral("General"), QStringLiteral("AppName"), QStringLiteral("PU"));
-    const QString folder = UninstallSystem().Folders.autostart;
+    const QString folder = sys.Folders.autostart;
     const QString entry = folder + QLatin1Char('/') + safeFileName(appName) + QStringLiteral(".desktop");
-    const QString list = st.TempFolder + QStringLiteral("/PUList.sh");
-    if (hasLineBreak(list) || hasLineBreak(entry) || !QDir().mkpath(folder))
+    if (hasLineBreak(st.CleanupList) || hasLineBreak(entry))
         return;
-    QString command = kShell + QLatin1Char(' ') + ShellQuote(list);
-    if (Settings().readFlag(QStringLiteral("General"), QStringLiteral("Admin"), true))
+    QString command = kShell + QLatin1Char(' ') + ShellQuote(st.CleanupList);
+    // A list written elevated lies in the superuser's folder.
+    if (Settings().readFlag(QStringLiteral("General"), QStringLiteral("Admin"), true) || sys.Invoker)
         command = QStringLiteral("pkexec ") + command;
     command += QStringLiteral("; rm -f -- ") + ShellQuote(entry);
     QString name = appName;
     name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    saveLines(entry, {QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                      QStringLiteral("Name=") + name, QStringLiteral("NoDisplay=true"),
-                      QStringLiteral("Exec=") + kShell + QStringLiteral(" -c ") + desktopExecArgument(command)});
+    const QStringList lines{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
+                            QStringLiteral("Name=") + name, QStringLiteral("NoDisplay=true"),
+                            QStringLiteral("Exec=") + kShell + QStringLiteral(" -c ") + desktopExecArgument(command)};
+    // The entry belongs to the user it runs for, also when an elevated stage
+    // writes it.
+    const omproc::ActingUser as(sys.Invoker);
+    if (!as.active() || !QDir().mkpath(folder) || !saveLines(entry, lines))
+        qCWarning(lcUninstall) << "The autostart entry" << entry << "cannot be written.";
 }

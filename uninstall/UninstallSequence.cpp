@@ -12,6 +12,7 @@
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
 #include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <exception>
 #include <functional>
 
 namespace {
@@ -42,16 +44,24 @@ QString messageWith(int n, const QString &name)
     return ExpandPlaceholders(MessageText(n).replace(QLatin1String("%s"), name, Qt::CaseInsensitive));
 }
 
-// Works through a section's entries, first to last or last to first.
+// Works through a section's entries, first to last or last to first. An
+// entry that fails in a way its operation did not catch is logged and the
+// walk goes on.
 void forEachEntry(const QString &section, bool lastToFirst, const std::function<bool(const QString &)> &run)
 {
     TUninstallState &st = UninstallState();
     st.KeyList = Settings().keys(section);
-    const QStringList keys = st.KeyList;
-    for (qsizetype k = 0; k < keys.size(); ++k) {
-        const QString &key = keys.at(lastToFirst ? keys.size() - 1 - k : k);
-        if (!run(Settings().readString(section, key, QString())))
-            return;
+    const QStringList entries = Settings().entries(section);
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const QString &entry = entries.at(lastToFirst ? entries.size() - 1 - k : k);
+        try {
+            if (!run(entry))
+                return;
+        } catch (const omui::ProgramEnd &) {
+            throw;
+        } catch (const std::exception &e) {
+            qCWarning(lcUninstall) << "An entry of" << section << "failed:" << e.what();
+        }
     }
 }
 
@@ -166,13 +176,12 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// A file's own permissions do not keep it from being deleted here, so a
+// failed delete is not retried with wider ones.
 void deleteFile(const QString &path)
 {
-    if (!present(path) || QFile::remove(path))
-        return;
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner);
-    ProcessMessages();
-    QFile::remove(path);
+    if (present(path))
+        QFile::remove(path);
 }
 
 // Leaves a copy of this program in the product's folder, so the uninstall can

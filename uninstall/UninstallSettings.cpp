@@ -1,6 +1,7 @@
 #include "uninstall/UninstallSettings.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 
 namespace {
@@ -125,9 +126,23 @@ bool TUninstallSettings::readFlag(const QString &section, const QString &key, bo
 
 QStringList TUninstallSettings::entries(const QString &section) const
 {
+    // One pass over the section: each key's first value, read as readString
+    // reads it.
+    QStringList folded;
+    QHash<QString, const QString *> first;
+    for (const Section &s : sections_) {
+        if (!sameName(s.name, section))
+            continue;
+        for (const auto &item : s.items) {
+            folded << item.first.toCaseFolded();
+            if (!folded.last().isEmpty() && !first.contains(folded.last()))
+                first.insert(folded.last(), &item.second);
+        }
+    }
     QStringList out;
-    for (const QString &key : keys(section))
-        out << readString(section, key, QString());
+    out.reserve(folded.size());
+    for (const QString &key : folded)
+        out << (key.isEmpty() ? QString() : *first.value(key));
     return out;
 }
 

@@ -16,8 +16,9 @@ struct TUninstallState {
     bool HaltRequested = false;  // a command entry asked to stop
     bool ResumeMode = false;     // "/R": no settings command, forced removal or closing web page
     QString LastExitCode = QStringLiteral("-1");
-    QString TempFolder;                             // without trailing separator
+    QString TempFolder;                             // this user's private work folder, no trailing separator
     QString LeftoverFolder;                         // a folder the clean-up scripts remove later
+    QString CleanupList;                            // the clean-up list this run wrote, if any
     QString ProgramPath;                            // this program file
     QString SettingsPath;                           // the settings file in use
     QString Caption = QStringLiteral("Uninstall");  // the main window's caption

@@ -49,8 +49,8 @@ bool runStartCommands()
 {
     TUninstallState &st = UninstallState();
     st.KeyList = Settings().keys(QStringLiteral("ExecAtUninstallStart"));
-    for (const QString &key : QStringList(st.KeyList)) {
-        ExecuteCommandEntry(Settings().readString(QStringLiteral("ExecAtUninstallStart"), key, QString()));
+    for (const QString &entry : Settings().entries(QStringLiteral("ExecAtUninstallStart"))) {
+        ExecuteCommandEntry(entry);
         if (st.HaltRequested) {
             st.KeyList.clear();
             st.FieldList.clear();
@@ -66,6 +66,8 @@ bool runStartCommands()
 QPair<QString, QString> copyToTemp()
 {
     const TUninstallState &st = UninstallState();
+    if (st.TempFolder.isEmpty())
+        return {};
     const QString programName = QFileInfo(st.ProgramPath).fileName();
     QString program = st.TempFolder + QLatin1Char('/') + programName;
     QString settings = st.TempFolder + QLatin1Char('/') + QFileInfo(st.SettingsPath).fileName();
@@ -121,8 +123,11 @@ int runFirstStage(const QStringList &arguments)
     // The copy must never end this process, even while it is still there.
     qputenv("OM_UNINSTALL_FIRST_STAGE_PID", QByteArray::number(static_cast<qint64>(::getpid())));
     bool started = false;
+    // Only the end of the elevated start tells whether the user declined the
+    // elevation (pkexec then ends at once without starting the copy), so it
+    // is waited for.
     if (elevate && !st.AdminRights)
-        started = RunProcess(copy, args, false, true);
+        started = RunProcess(copy, args, true, true);
     if (!started)
         started = omproc::runProgram(copy, args, st.TempFolder, false).started;
     if (!started) {
@@ -210,17 +215,12 @@ std::optional<int> TForm1::FormCreate(const QStringList &Arguments, const QStrin
     }
     st.SettingsPath = settingsPath;
     st.AdminRights = HasAdminRights();
-    st.TempFolder = UninstallSystem().Folders.temp;
+    st.TempFolder = PrivateWorkFolder();
     st.LastExitCode = QStringLiteral("-1");
     st.HaltRequested = false;
 
-    const bool switchedToSecond = FindSwitch(Arguments, QStringLiteral("/T")) > 0;
-    if (!switchedToSecond && !sameFolder(programFolder, st.TempFolder))
+    if (FindSwitch(Arguments, QStringLiteral("/T")) == 0 && !sameFolder(programFolder, st.TempFolder))
         return runFirstStage(Arguments);
-    // The copy lives in the temporary folder its first stage chose; an
-    // elevated start may see another one.
-    if (switchedToSecond)
-        st.TempFolder = programFolder;
     return runSecondStage();
 }
 

@@ -1,10 +1,12 @@
 // Uninstall: removes an installed product as its settings file lists.
 // Switches: /S silent, /I <settings file>, /R, /RUNAS, /T (second stage).
-// Test runs name an answers file in OM_UNINSTALL_ANSWERS (and a log of the
-// boxes in OM_UNINSTALL_EVENT_LOG); see UninstallSystem.h for the sandbox.
+// The tests' build (OM_UNINSTALL_SANDBOX) keeps its runs in a sandbox and
+// answers its boxes from a file; see UninstallSystem.h. The program that
+// ships reads none of those variables.
 #include "uninstall/AnsweringMessages.h"
 #include "uninstall/Unit1.h"
 #include "uninstall/UninstallState.h"
+#include "uninstall/UninstallSystem.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,15 +15,27 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+#ifdef OM_UNINSTALL_SANDBOX
+constexpr bool kSandboxVariables = true;
+#else
+constexpr bool kSandboxVariables = false;
+#endif
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+    if (kSandboxVariables)
+        UninstallSystem() = TUninstallSystem::fromEnvironment(true);
     // The first stage may be gone with the pipes it was started with.
     std::signal(SIGPIPE, SIG_IGN);
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     const bool silent = FindSwitch(rawArguments, QStringLiteral("/S")) > 0;
-    const bool answered = !qEnvironmentVariableIsEmpty("OM_UNINSTALL_ANSWERS");
+    const bool answered = kSandboxVariables && !qEnvironmentVariableIsEmpty("OM_UNINSTALL_ANSWERS");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         if (!silent && !answered) {

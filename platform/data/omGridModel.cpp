@@ -392,7 +392,7 @@ int GridModel::recordPosition(const QModelIndex &index) const
 
 QModelIndex GridModel::indexForDataSetRow(int row, int column) const
 {
-    if (row < 0 || row >= int(m_where.size()) || !m_where[row].first)
+    if (row < 0 || row >= int(m_where.size()) || !m_where[row].first || column < 0 || column >= columnCount())
         return {};
     return createIndex(m_where[row].second, column, const_cast<Node *>(m_where[row].first));
 }

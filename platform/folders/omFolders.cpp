@@ -36,6 +36,7 @@ Folders Folders::fromEnvironment(const QString &homeOverride, const QString &tem
     f.desktop = f.home + QStringLiteral("/Desktop");
     f.configHome = xdg("XDG_CONFIG_HOME", f.home + QStringLiteral("/.config"));
     f.dataHome = xdg("XDG_DATA_HOME", f.home + QStringLiteral("/.local/share"));
+    f.stateHome = xdg("XDG_STATE_HOME", f.home + QStringLiteral("/.local/state"));
     f.userMenu = f.dataHome + QStringLiteral("/applications");
     f.autostart = f.configHome + QStringLiteral("/autostart");
     f.fontFolders = {f.dataHome + QStringLiteral("/fonts"), f.home + QStringLiteral("/.fonts")};
@@ -47,7 +48,8 @@ Folders Folders::fromEnvironment(const QString &homeOverride, const QString &tem
 QStringList Folders::protectedFolders() const
 {
     QStringList out{
-        home, temp, documents, desktop, configHome, dataHome, userMenu, autostart, home + QStringLiteral("/.local")};
+        home,     temp,      documents, desktop, configHome, dataHome, stateHome,
+        userMenu, autostart, home + QStringLiteral("/.local")};
     out += fontFolders;
     for (const char *system : {"/",
                                "/bin",

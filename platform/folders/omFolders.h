@@ -14,6 +14,7 @@ struct Folders {
     QString desktop;          // home/Desktop
     QString configHome;       // XDG config home
     QString dataHome;         // XDG data home (the user's application data)
+    QString stateHome;        // XDG state home (what programs keep between runs)
     QString userMenu;         // the user's application menu entries
     QString autostart;        // configHome/autostart
     QStringList fontFolders;  // user font folders first, then the system's

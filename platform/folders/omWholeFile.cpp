@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace omfolders {
@@ -16,6 +17,22 @@ namespace {
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Gives the new file (open, not yet committed) the owner and group of the
+// file it replaces; only the superuser can give a file away. The mode is
+// set again, as a change of owner clears the set-id bits.
+bool keepOwner(QSaveFile &file, const QString &replaced)
+{
+    struct stat before {};
+    struct stat now {};
+    if (::geteuid() != 0 || ::stat(QFile::encodeName(replaced).constData(), &before) != 0)
+        return true;
+    if (::fstat(file.handle(), &now) != 0)
+        return false;
+    return (now.st_uid == before.st_uid && now.st_gid == before.st_gid)
+           || (::fchown(file.handle(), before.st_uid, before.st_gid) == 0
+               && ::fchmod(file.handle(), now.st_mode & 07777) == 0);
 }
 
 }  // namespace
@@ -45,6 +62,8 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
     // is seen here rather than lost in a flush at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
+    if (!keepOwner(file, path))
+        return fail(systemError(errno));
     if (!writeAllBytes(file, bytes))
         return fail(file.errorString());
     if (::fdatasync(file.handle()) != 0)

@@ -4,6 +4,9 @@
 // then does it replace the target in one step. On any failure the old file
 // stays as it was and no temporary file is left behind. Failures are named
 // as the system names them ("No space left on device", "Permission denied").
+// A file replaced by the superuser keeps its owner and group (and, as with
+// any writer, its mode), so an edit made elevated leaves a user's file that
+// user's.
 #include <QByteArray>
 #include <QString>
 

@@ -1,25 +1,52 @@
 #include "platform/grid/omGridView.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace omgrid {
 
 using omdata::FilterOperator;
 using omdata::GridModel;
 
+namespace {
+
+// Group rows are as tall as a record showing a picture, a check box and text:
+// the rows share one height, taken from the top row, which is a group row
+// whenever the grid is grouped.
+class GroupRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem record = option;
+        initStyleOption(&record, index);
+        record.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
+                         | QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget *widget = option.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &record, QSize(), widget);
+    }
+};
+
+} // namespace
+
 GridTableView::GridTableView(QWidget *parent)
     : QTreeView(parent), m_findPanel(new QWidget(this)), m_findEdit(new QLineEdit(m_findPanel)),
       m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)),
-      m_filterBoxText(new QLabel(m_filterBox)), m_filterBoxClear(new QToolButton(m_filterBox))
+      m_filterBoxText(new QLabel(m_filterBox)), m_filterBoxClear(new QToolButton(m_filterBox)),
+      m_groupRowDelegate(new GroupRowDelegate(this))
 {
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -29,7 +56,7 @@ GridTableView::GridTableView(QWidget *parent)
     setAllColumnsShowFocus(true);
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(true);
-    header()->setSortIndicatorShown(false);
+    header()->setSortIndicatorShown(true);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header(), &QWidget::customContextMenuRequested, this, &GridTableView::headerMenu);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int c) {
@@ -42,7 +69,7 @@ GridTableView::GridTableView(QWidget *parent)
     });
     connect(header(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
         if (m_model && !m_syncing)
-            m_model->setColumnWidth(c, size);
+            m_model->setColumnWidth(c, c == 0 ? std::max(size - treeIndent(), 0) : size);
         placeFilterEditors();
     });
     connect(header(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
@@ -126,17 +153,29 @@ void GridTableView::applyColumns()
     if (!m_model)
         return;
     m_syncing = true;
+    int sorted = -1;                               // the column sorted first carries the header's arrow
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const omdata::GridColumn &col = m_model->column(c);
         setColumnHidden(c, !col.visible);
-        if (header()->sectionSize(c) != col.width)
-            header()->resizeSection(c, col.width);
+        const int width = col.width + (c == 0 ? treeIndent() : 0);
+        if (header()->sectionSize(c) != width)
+            header()->resizeSection(c, width);
         if (header()->visualIndex(c) != c)
             header()->moveSection(header()->visualIndex(c), c);
+        if (col.sortIndex >= 0 && (sorted < 0 || col.sortIndex < m_model->column(sorted).sortIndex))
+            sorted = c;
     }
+    header()->setSortIndicator(sorted, sorted >= 0 ? m_model->column(sorted).sortOrder : Qt::AscendingOrder);
     m_syncing = false;
     setRootIsDecorated(m_model->groupCount() > 0);
     rebuildFilterEditors();
+}
+
+// What the tree takes from the first column: one step per group level and one
+// for the group rows' expand buttons, in front of the records.
+int GridTableView::treeIndent() const
+{
+    return m_model && m_model->groupCount() > 0 ? (m_model->groupCount() + 1) * indentation() : 0;
 }
 
 void GridTableView::spanGroupRows(const QModelIndex &parent)
@@ -220,13 +259,19 @@ void GridTableView::setFilterBoxMode(FilterBoxMode mode)
     updateFilterBox();
 }
 
+// The filter row keeps its editors while the columns stay the same, and shows
+// each column's value in them, except in the one being typed in.
 void GridTableView::rebuildFilterEditors()
 {
-    qDeleteAll(m_filterEditors);
-    m_filterEditors.clear();
-    if (!m_model || m_filterRow->isHidden())
-        return;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
+    QStringList columns;
+    if (m_model && !m_filterRow->isHidden())
+        for (const omdata::GridColumn &col : m_model->columns())
+            columns << col.name;
+    if (columns != m_filterEditorColumns) {
+        dropFilterEditors();
+        m_filterEditorColumns = columns;
+    }
+    for (int c = m_filterEditors.size(); c < columns.size(); ++c) {
         auto *edit = new QLineEdit(m_filterRow);
         edit->setObjectName(QStringLiteral("FilterRowEdit_") + m_model->column(c).name);
         edit->setText(m_model->column(c).filterValue);
@@ -238,7 +283,7 @@ void GridTableView::rebuildFilterEditors()
                 m_model->setFilterValue(c, edit->text());
         });
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, c](const QPoint &p) {
-            QMenu menu(edit);
+            QMenu menu(this);
             const auto add = [&](const QString &text, FilterOperator op) {
                 QAction *a = menu.addAction(text, this, [this, c, op] { m_model->setFilterOperator(c, op); });
                 a->setCheckable(true);
@@ -251,7 +296,27 @@ void GridTableView::rebuildFilterEditors()
         });
         m_filterEditors << edit;
     }
+    for (int c = 0; c < m_filterEditors.size(); ++c) {
+        QLineEdit *edit = m_filterEditors[c];
+        const QString &value = m_model->column(c).filterValue;
+        if (!edit->hasFocus() && edit->text() != value)
+            edit->setText(value);
+    }
     placeFilterEditors();
+}
+
+// Leaving a cell applies its value, which rebuilds the rows and maybe the
+// editors: an editor can be the one whose signal brought us here, so each goes
+// once control is back in the event loop, and none reports anything more.
+void GridTableView::dropFilterEditors()
+{
+    for (QLineEdit *edit : std::as_const(m_filterEditors)) {
+        edit->disconnect(this);
+        edit->hide();
+        edit->deleteLater();
+    }
+    m_filterEditors.clear();
+    m_filterEditorColumns.clear();
 }
 
 void GridTableView::placeFilterEditors()
@@ -305,7 +370,7 @@ void GridTableView::updateGeometries()
         placeFilterEditors();
     }
     if (bh)
-        m_filterBox->setGeometry(vg.left(), vg.bottom() + 1 + (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0), vg.width(), bh);
+        m_filterBox->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bh);   // the scroll bar lies below the margin
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
@@ -313,6 +378,37 @@ void GridTableView::scrollContentsBy(int dx, int dy)
     QTreeView::scrollContentsBy(dx, dy);
     if (dx)
         placeFilterEditors();
+}
+
+// ---- group rows -----------------------------------------------------------------
+
+// A group row is drawn across the visible width: its caption stays in sight
+// when the columns are scrolled sideways or the first column is hidden.
+void GridTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!m_model || !m_model->isGroupRow(index)) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    int level = 0;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ++level;
+    const QRect row = option.rect;
+    const QRect branches(header()->sectionViewportPosition(0), row.y(), (level + 1) * indentation(), row.height());
+    QStyleOptionViewItem opt = option;
+    opt.showDecorationSelected = true;
+    opt.state.setFlag(QStyle::State_Selected, selectionModel()->isSelected(index));
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, painter, this);
+    drawBranches(painter, branches, index);
+    const int left = std::max(branches.right() + 1, row.left());
+    opt.rect = QRect(left, row.y(), row.right() - left + 1, row.height());
+    opt.state.setFlag(QStyle::State_HasFocus, hasFocus() && currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0));
+    m_groupRowDelegate->paint(painter, opt, index);
+}
+
+QAbstractItemDelegate *GridTableView::itemDelegateForIndex(const QModelIndex &index) const
+{
+    return m_model && m_model->isGroupRow(index) ? m_groupRowDelegate : QTreeView::itemDelegateForIndex(index);
 }
 
 // ---- the dataset's current row ------------------------------------------------

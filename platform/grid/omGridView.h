@@ -2,7 +2,8 @@
 // The table view of a grid over a dataset: a tree view (group rows expand)
 // kept on the dataset's current row, with sortable headers, a filter row
 // below the headers, a filter box below the rows and a header menu for
-// grouping and hiding columns.
+// grouping and hiding columns. Grouping indents the records inside the first
+// column, which grows by that indent so its own content keeps its width.
 #include <QPointer>
 #include <QTreeView>
 
@@ -51,13 +52,17 @@ signals:
 
 protected:
     void updateGeometries() override;
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QAbstractItemDelegate *itemDelegateForIndex(const QModelIndex &index) const override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyColumns();
+    int treeIndent() const;
     void placeFilterEditors();
     void rebuildFilterEditors();
+    void dropFilterEditors();
     void followDataSet(const QModelIndex &index);
     void headerMenu(const QPoint &pos);
     void spanGroupRows(const QModelIndex &parent);
@@ -68,9 +73,11 @@ private:
     QLineEdit *m_findEdit;
     QWidget *m_filterRow;
     QList<QLineEdit *> m_filterEditors;
+    QStringList m_filterEditorColumns;                // the column names the editors were made for
     QWidget *m_filterBox;
     QLabel *m_filterBoxText;
     QToolButton *m_filterBoxClear;
+    QAbstractItemDelegate *m_groupRowDelegate;
     FilterBoxMode m_filterBoxMode = FilterBoxMode::NonEmpty;
     int m_tag = 0;
     bool m_syncing = false;

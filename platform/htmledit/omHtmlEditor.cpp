@@ -214,4 +214,18 @@ void HtmlEditor::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
+QString notesHtml(const QTextEdit *box)
+{
+    const auto *editor = qobject_cast<const HtmlEditor *>(box);
+    return editor ? editor->outerHtml() : box->toHtml();
+}
+
+void setNotesHtml(QTextEdit *box, const QString &html)
+{
+    if (auto *editor = qobject_cast<HtmlEditor *>(box))
+        editor->setOuterHtml(html);
+    else
+        box->setHtml(html);
+}
+
 }  // namespace omhtml

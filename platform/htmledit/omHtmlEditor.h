@@ -60,4 +60,10 @@ private:
     qreal m_basePointSize = 0;
 };
 
+// The notes HTML of a box that shows notes: through outerHtml() for a notes
+// editor, so its check boxes stay check-box inputs; the plain rich text of
+// any other text box.
+QString notesHtml(const QTextEdit *box);
+void setNotesHtml(QTextEdit *box, const QString &html);
+
 }  // namespace omhtml

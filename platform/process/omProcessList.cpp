@@ -34,21 +34,34 @@ QChar stateOf(const QString &procDir)
     return close >= 0 && close + 2 < stat.size() ? QChar::fromLatin1(stat.at(close + 2)) : QChar();
 }
 
-QString exeNameOf(const QString &procDir)
+// The program file a process runs, from its "exe" link, without the
+// " (deleted)" mark of a removed file; empty when the link cannot be read.
+QString exePathOf(const QString &procDir)
 {
     QString link = QFile::symLinkTarget(procDir + QStringLiteral("/exe"));
-    if (link.isEmpty())
-        link = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
-    if (!link.isEmpty()) {
-        if (link.endsWith(QStringLiteral(" (deleted)")))
-            link.chop(10);
-        return fileNamePart(link);
-    }
+    if (link.endsWith(QStringLiteral(" (deleted)")))
+        link.chop(10);
+    return link;
+}
+
+QString exeNameOf(const QString &procDir, const QString &exePath)
+{
+    if (!exePath.isEmpty())
+        return fileNamePart(exePath);
     const QByteArray cmdline = readSmall(procDir + QStringLiteral("/cmdline"));
     const QByteArray first = cmdline.left(cmdline.indexOf('\0'));
     if (!first.isEmpty())
         return fileNamePart(QString::fromLocal8Bit(first));
     return QString::fromLocal8Bit(readSmall(procDir + QStringLiteral("/comm"))).trimmed();
+}
+
+// The real path a listed program file is compared with: the path with links
+// resolved, or, for a file that is gone, its cleaned absolute path.
+QString realProgramPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 }  // namespace
@@ -65,20 +78,24 @@ QList<ProcessInfo> listProcesses(const QString &procRoot)
         const QString procDir = procRoot + QLatin1Char('/') + d;
         if (stateOf(procDir) == QLatin1Char('Z'))
             continue;
-        const QString name = exeNameOf(procDir);
+        const QString exePath = exePathOf(procDir);
+        const QString name = exeNameOf(procDir, exePath);
         if (!name.isEmpty())
-            out.append({pid, name});
+            out.append({pid, name, exePath});
     }
     return out;
 }
 
 qint64 findProcessByExeName(const QString &path, const QList<qint64> &excluded, const QString &procRoot)
 {
-    const QString sought = fileNamePart(path).toUpper();
-    if (sought.isEmpty())
+    const bool byPath = path.contains(QLatin1Char('/'));
+    const QString sought = byPath ? realProgramPath(path) : fileNamePart(path).toUpper();
+    if (fileNamePart(path).isEmpty())
         return -1;
     for (const ProcessInfo &p : listProcesses(procRoot)) {
-        if (!excluded.contains(p.pid) && p.exeName.toUpper() == sought)
+        if (excluded.contains(p.pid))
+            continue;
+        if (byPath ? p.exePath == sought : p.exeName.toUpper() == sought)
             return p.pid;
     }
     return -1;

@@ -1,13 +1,11 @@
 #include "platform/registry/omRegistryStore.h"
 
+#include "platform/folders/omWholeFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -168,19 +166,11 @@ bool Store::commit()
 {
     if (!valid_)
         return false;
-    // Rewritten by the superuser, the file stays its owner's.
-    struct stat before {};
-    const QByteArray native = QFile::encodeName(path_);
-    const bool existed = ::stat(native.constData(), &before) == 0;
-    QSaveFile file(path_);
-    const QByteArray data = QJsonDocument(top_->toJson()).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, file.errorString());
+    QString why;
+    if (!omfolders::writeWholeFile(path_, QJsonDocument(top_->toJson()).toJson(), &why)) {
+        error_ = QStringLiteral("Cannot write the registry file \"%1\": %2").arg(path_, why);
         return false;
     }
-    if (existed && ::geteuid() == 0 && before.st_uid != 0
-        && ::chown(native.constData(), before.st_uid, before.st_gid) != 0)
-        error_ = QStringLiteral("Cannot give the registry file \"%1\" back to its owner.").arg(path_);
     return true;
 }
 

@@ -60,10 +60,15 @@ bool hasLineBreak(const QString &s)
 IniFile::IniFile(const QString &path) : path_(path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (file.open(QIODevice::ReadOnly))
+        load(file.readAll());
+}
+
+IniFile::IniFile(const QString &path, const QByteArray &contents) : path_(path) { load(contents); }
+
+void IniFile::load(const QByteArray &bytes)
+{
     existed_ = true;
-    const QByteArray bytes = file.readAll();
     // Files from older tools may be in a single-byte code page: read what is
     // not valid UTF-8 as Latin-1, so a save gives every byte back.
     QStringDecoder utf8(QStringDecoder::Utf8);

@@ -4,8 +4,8 @@
 // values come back trimmed, and a missing or malformed key gives the caller's
 // default. Edits keep every other line of the file where it was, with its
 // line ends and encoding (UTF-8, or Latin-1 for a file that is not valid
-// UTF-8); save() replaces the file as a whole or not at all, and refuses a
-// value that would break into two lines.
+// UTF-8); save() replaces the file as a whole or not at all, keeping its
+// owner and mode, and refuses a value that would break into two lines.
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +14,8 @@ namespace omsys {
 class IniFile {
 public:
     explicit IniFile(const QString &path);  // reads the file if present; missing/unreadable = empty
+    // The file at path with the contents the caller has read from it.
+    IniFile(const QString &path, const QByteArray &contents);
 
     QString fileName() const;
     bool exists() const;  // the file existed when loaded
@@ -37,6 +39,7 @@ private:
         int header = -1;  // line of "[section]", -1 when absent
         int end = 0;      // one past the section's last line
     };
+    void load(const QByteArray &bytes);
     Range findSection(const QString &section) const;
     int findKey(const Range &range, const QString &key) const;
 

@@ -1,7 +1,10 @@
 #include "platform/spell/omUserDictionary.h"
 
+#include "platform/folders/omWholeFile.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -28,10 +31,11 @@ bool UserDictionary::add(const QString &word, const QString &target)
         m_path = target;
     QStringList sorted(m_words.begin(), m_words.end());
     std::sort(sorted.begin(), sorted.end());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write((sorted.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0
-        || !f.commit()) {
-        m_error = QStringLiteral("The word could not be saved to the dictionary \"%1\": %2").arg(m_path, f.errorString());
+    // A missing folder is made here; one that cannot be made fails the write.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString error;
+    if (!omfolders::writeWholeFile(m_path, (sorted.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error)) {
+        m_error = QStringLiteral("The word could not be saved to the dictionary \"%1\": %2").arg(m_path, error);
         return false;
     }
     return true;

@@ -17,8 +17,9 @@ public:
     QSet<QString> words() const { return m_words; }
 
     // Adds the word and writes the list to target (path() when empty), which
-    // becomes the path. False with errorText set when the file cannot be written;
-    // the word is then still accepted for this session.
+    // becomes the path; a missing folder of the file is made. False with
+    // errorText set when the file cannot be written; the word is then still
+    // accepted for this session.
     bool add(const QString &word, const QString &target = QString());
     QString errorText() const { return m_error; }
 

@@ -9,7 +9,7 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/grid/GridRequests.h"
 
 using namespace omdata;
 
@@ -19,19 +19,13 @@ class GridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn.setConnectionString(db.connectionString());
-        conn.open();
-        Query ins(&conn);
-        ins.setSql(QStringLiteral(
-            "insert into Requests (Requester, UnitName, Status, Site, Checked) values "
-            "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
-            "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
-            "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"));
-        ins.execSql();
-        requests.setConnection(&conn);
-        requests.setSql(QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
-        requests.setAutoIncField(QStringLiteral("RecordNumber"));
-        requests.open();
+        omtest::openRequests(
+            db, conn, requests,
+            QStringLiteral("insert into Requests (Requester, UnitName, Status, Site, Checked) values "
+                           "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
+                           "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
+                           "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"),
+            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
         model = std::make_unique<GridModel>(&requests);
         model->createDefaultColumns(QStringLiteral("View1"));
     }
@@ -284,4 +278,26 @@ TEST_F(GridTest, ViewKeepsFocusFilterRowAndGroupsInStep)
     EXPECT_FALSE(view.focusedRowIsGroup());
     EXPECT_TRUE(view.isExpanded(view.gridModel()->index(0, 0)));
     EXPECT_EQ(requests.fieldByName(QStringLiteral("Site")).asString(), QStringLiteral("North"));
+}
+
+TEST_F(GridTest, HandsOutIndexesOnlyForColumnsItHas)
+{
+    requests.setRecNo(2);
+    model->clearColumns();
+    EXPECT_FALSE(model->currentIndex().isValid());
+    EXPECT_FALSE(model->indexForDataSetRow(1).isValid());
+    EXPECT_EQ(model->flags(model->currentIndex()), Qt::NoItemFlags);
+
+    model->createDefaultColumns(QStringLiteral("View1"));
+    const int count = model->columnCount();
+    const std::pair<int, bool> cases[] = {{-1, false}, {0, true}, {count - 1, true}, {count, false}};
+    for (const auto &[column, valid] : cases)
+        EXPECT_EQ(model->indexForDataSetRow(1, column).isValid(), valid) << column;
+
+    // a view made over an open dataset before its columns exist
+    omgrid::GridTableView view;
+    view.setDataSet(&requests);
+    EXPECT_FALSE(view.currentIndex().isValid());
+    view.gridModel()->createDefaultColumns(QStringLiteral("View1"));
+    EXPECT_EQ(view.currentIndex().row(), 1);
 }

@@ -8,7 +8,7 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/grid/GridRequests.h"
 
 using namespace omdata;
 
@@ -18,17 +18,12 @@ class GridPostingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn.setConnectionString(db.connectionString());
-        conn.open();
-        Query ins(&conn);
-        ins.setSql(QStringLiteral("insert into Requests (Requester, UnitName, Status, Site) values "
-                                  "('Ann', 'Boiler', 'Submitted', 'North'), ('Bob', 'Chiller', 'Drafts', 'South'),"
-                                  "('Cy', 'Pump', 'Completed', 'North')"));
-        ins.execSql();
-        requests.setConnection(&conn);
-        requests.setSql(QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
-        requests.setAutoIncField(QStringLiteral("RecordNumber"));
-        requests.open();
+        omtest::openRequests(
+            db, conn, requests,
+            QStringLiteral("insert into Requests (Requester, UnitName, Status, Site) values "
+                           "('Ann', 'Boiler', 'Submitted', 'North'), ('Bob', 'Chiller', 'Drafts', 'South'),"
+                           "('Cy', 'Pump', 'Completed', 'North')"),
+            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
         view.setDataSet(&requests);
         model()->createDefaultColumns(QStringLiteral("View1"));
     }

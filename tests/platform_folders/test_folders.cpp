@@ -87,4 +87,40 @@ TEST(FolderTree, DeleteRemovesLinksNotTheirTargets)
     EXPECT_TRUE(QFileInfo::exists(root + "/outside/dir/file"));
 }
 
+// A folder swapped for a link while the walk is inside it, or before the
+// walk reaches it: nothing outside the tree is removed.
+TEST(FolderTree, DeleteNeverFollowsAFolderSwappedForALink)
+{
+    const struct {
+        const char *name;
+        const char *swapAt;   // the entry before which the swap happens
+        const char *swapped;  // the folder that becomes a link to "outside"
+    } cases[] = {
+        {"inside the folder", "tree/a/1", "tree/a"},
+        {"before the folder", "tree/a", "tree/b"},
+        {"deep inside", "tree/b/c/1", "tree/b"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString root = dir.path();
+        for (const char *f : {"outside/1", "outside/2", "outside/c/1", "tree/a/1", "tree/a/2", "tree/b/1", "tree/b/c/1",
+                              "tree/b/c/2"}) {
+            QDir().mkpath(QFileInfo(root + "/" + f).absolutePath());
+            QFile file(root + "/" + f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        bool swapped = false;
+        const bool gone = omfolders::deleteFolderTree(root + "/tree", [&](const QString &entry) {
+            if (swapped || entry != root + "/" + c.swapAt)
+                return;
+            swapped = QDir().rename(root + "/" + c.swapped, root + "/moved")
+                      && QFile::link(root + "/outside", root + "/" + c.swapped);
+        });
+        EXPECT_TRUE(swapped) << c.name;
+        EXPECT_TRUE(gone) << c.name;
+        for (const char *f : {"outside/1", "outside/2", "outside/c/1"})
+            EXPECT_TRUE(QFileInfo::exists(root + "/" + f)) << c.name << ": " << f;
+    }
+}
+
 }  // namespace

@@ -51,7 +51,15 @@ TEST(ProcessList, ReadsNamesFromAProcTree)
         const char *sought;
         qint64 pid;
     } cases[] = {
-        {"/anywhere/orvanerequest", 100},
+        // A path is compared with the program file's real path only.
+        {"/opt/orvane/OrvaneRequest", 100},
+        {"/opt/orvane/../orvane/OrvaneRequest", 100},
+        {"/anywhere/OrvaneRequest", -1},
+        {"/opt/orvane/orvanerequest", -1},
+        {"/opt/orvane/Helper", 101},
+        {"/usr/bin/thing", -1},  // no program file to compare with
+        {"/opt/orvane/", -1},
+        // A bare name is compared with the program names.
         {"ORVANEREQUEST", 100},
         {"Helper", 101},
         {"thing", 102},
@@ -71,13 +79,23 @@ TEST(ProcessList, FindsAndEndsARealChild)
 {
     QTemporaryDir dir;
     const QString name = QStringLiteral("omsleep_%1").arg(QRandomGenerator::global()->generate());
-    const QString exe = dir.filePath(name);
+    const QString exe = dir.filePath("bin/" + name);
+    // The same program under the same name in another folder, not running.
+    const QString twin = dir.filePath("other/" + name);
+    QDir().mkpath(dir.filePath("bin"));
+    QDir().mkpath(dir.filePath("other"));
     ASSERT_TRUE(QFile::copy("/bin/sleep", exe));
+    ASSERT_TRUE(QFile::copy("/bin/sleep", twin));
+    QFile::link(exe, dir.filePath("link"));
     QProcess child;
     child.start(exe, {"30"});
     ASSERT_TRUE(child.waitForStarted());
-    const qint64 pid = omproc::findProcessByExeName("/other/folder/" + name.toUpper(), {});
+    const qint64 pid = omproc::findProcessByExeName(exe, {});
     EXPECT_EQ(pid, child.processId());
+    EXPECT_EQ(omproc::findProcessByExeName(dir.filePath("link"), {}), pid);
+    EXPECT_EQ(omproc::findProcessByExeName(name.toUpper(), {}), pid);
+    EXPECT_EQ(omproc::findProcessByExeName(twin, {}), -1);
+    EXPECT_EQ(omproc::findProcessByExeName("/other/folder/" + name, {}), -1);
     EXPECT_EQ(omproc::findProcessByExeName(name, {pid}), -1);
     EXPECT_TRUE(omproc::isProcessAlive(pid));
     EXPECT_TRUE(omproc::terminateProcess(pid));

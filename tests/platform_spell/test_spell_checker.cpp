@@ -105,6 +105,10 @@ TEST_F(CheckerTest, AddedWordsGoToTheChosenFileWithTheWordsAlreadyRead)
 TEST_F(CheckerTest, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     ASSERT_TRUE(checker.addToUserDictionary(QStringLiteral("Orvane")));
+    // A missing folder would be made: a file where the folder should be stops it.
+    QFile blocker(dir.filePath(QStringLiteral("no")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     checker.setAddedWordsFile(dir.filePath(QStringLiteral("no/such/folder/words.dic")));
     EXPECT_FALSE(checker.addToUserDictionary(QStringLiteral("Kestrelx")));
     EXPECT_TRUE(checker.errorText().contains(QStringLiteral("could not be saved")));

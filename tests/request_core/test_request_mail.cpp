@@ -2,6 +2,7 @@
 #include "tests/request_core/CoreFixture.h"
 
 #include "request/AppInfo.h"
+#include "request/MailConversation.h"
 #include "request/RequestEmailDM.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 namespace omtest {
 namespace {
@@ -143,8 +147,44 @@ TEST_F(RequestMailTest, HtmlBodyListsTheRequestWithTypedValuesEscaped)
     EXPECT_EQ(items[9], QStringLiteral("Reference: WO-1"));
     EXPECT_EQ(items[10], QStringLiteral("Service: Repair"));
     EXPECT_EQ(items[11], QStringLiteral("Detail Notes: "));
-    EXPECT_EQ(items[12], QStringLiteral("Leaks &lt;b&gt;badly&lt;/b&gt;\r\nsince Monday"));
+    EXPECT_EQ(items[12], QStringLiteral("Leaks &lt;b&gt;badly&lt;/b&gt;"));
+    EXPECT_EQ(items[13], QStringLiteral("since Monday"));
 }
+
+struct NotesLinesCase {
+    const char *name;
+    const char *notes;
+    const char *html;   // the notes as the HTML body ends
+};
+
+void PrintTo(const NotesLinesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HtmlNotesLines : public ::testing::TestWithParam<NotesLinesCase> {};
+
+TEST_P(HtmlNotesLines, EveryLineBreakOfTheNotesIsKept)
+{
+    RequestNotification r = sampleRequest();
+    r.notesText = QString::fromUtf8(GetParam().notes);
+    const QString html = RequestMailBody(r, true, QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("Detail Notes: <br>") + QString::fromUtf8(GetParam().html) + "<br>"))
+        << html.toStdString();
+    // The plain-text body keeps the notes as they are.
+    EXPECT_TRUE(RequestMailBody(r, false, QDateTime()).endsWith(r.notesText + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, HtmlNotesLines,
+    ::testing::Values(NotesLinesCase{"OneLine", "Leaks badly", "Leaks badly"},
+                      NotesLinesCase{"LineFeeds", "Leaks\nsince Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"CarriageReturnLineFeeds", "Leaks\r\nsince\r\nMonday", "Leaks<br>since<br>Monday"},
+                      NotesLinesCase{"CarriageReturns", "Leaks\rsince Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"EmptyLinesKept", "Leaks\n\n\nsince Monday", "Leaks<br><br><br>since Monday"},
+                      NotesLinesCase{"ParagraphSeparator", "Leaks\u2029since Monday", "Leaks<br>since Monday"},
+                      NotesLinesCase{"MarkupEscaped", "a < b\n& c", "a &lt; b<br>&amp; c"}),
+    [](const ::testing::TestParamInfo<NotesLinesCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RequestMailTest, PlainBodyLeavesOutEmptyItems)
 {
@@ -203,6 +243,48 @@ TEST_F(RequestMailTest, RefusedSendShowsTheErrorAndTheConversationAndReturnsFals
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(server.takeMessages(1, 300).isEmpty());
 }
+
+struct ConversationCloseCase {
+    const char *name;
+    std::function<void(QWidget &window)> close;
+};
+
+void PrintTo(const ConversationCloseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConversationWindowCloses : public ::testing::TestWithParam<ConversationCloseCase> {};
+
+TEST_P(ConversationWindowCloses, ByEscOrItsCloseButton)
+{
+    QPointer<QWidget> window = ShowMailConversation(QStringLiteral("250 OK\n550 refused"));
+    ASSERT_TRUE(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isActiveWindow()) << "Esc would go to another window";
+    GetParam().close(*window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window && window->isVisible());
+    delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ConversationWindowCloses,
+    ::testing::Values(
+        ConversationCloseCase{"EscInTheConversation",
+                              [](QWidget &w) {
+                                  QTest::keyClick(w.findChild<QPlainTextEdit *>(QStringLiteral("memoConversation")),
+                                                  Qt::Key_Escape);
+                              }},
+        ConversationCloseCase{"EscOnTheWindow", [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        ConversationCloseCase{"CloseButton",
+                              [](QWidget &w) {
+                                  auto *close = w.findChild<QPushButton *>(QStringLiteral("btnClose"));
+                                  ASSERT_NE(close, nullptr);
+                                  EXPECT_EQ(close->text(), QStringLiteral("Close"));
+                                  close->click();
+                              }}),
+    [](const ::testing::TestParamInfo<ConversationCloseCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
 {

@@ -8,6 +8,7 @@
 #include "request/DataModule1.h"
 #include "request/RequestDefaults.h"
 #include "request/SMTPTest.h"
+#include "request/frmOpenLookups.h"
 #include "request/frmRequesters.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
@@ -237,6 +238,29 @@ TEST_F(WiringTest, EmailTestOpensTheTestWindowFilledFromTheDefaults)
     EXPECT_EQ(frmSMTPTest->eSMTPServer->text(), "mail.example.com");
     EXPECT_EQ(frmSMTPTest->eMailFrom->text(), "desk@example.com");
     delete frmSMTPTest.data();
+}
+
+TEST_F(WiringTest, UnitListClosingReachesNoWindowOnItsWayOut)
+{
+    start();
+    window->show();
+    window->showDetailPage();
+    auto *unit = named<UnitLookupCombo>("editUnit");
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->onCloseUp);
+    QObject *shown = window;
+    QStringList reached;
+    unit->onCloseUp = [&reached, shown, closeUp = unit->onCloseUp] {
+        const bool whole = qobject_cast<TfrmOpen *>(shown) != nullptr;
+        reached << (whole ? QStringLiteral("window") : QStringLiteral("remains of the window"));
+        if (whole)
+            closeUp();
+    };
+    unit->hidePopup();
+    EXPECT_EQ(reached, QStringList{QStringLiteral("window")});
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(reached, QStringList{QStringLiteral("window")});
 }
 
 }  // namespace

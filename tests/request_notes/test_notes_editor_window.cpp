@@ -1,6 +1,7 @@
 #include "request/AddImageForm.h"
 #include "request/HTMLEditor_VCL.h"
 #include "platform/htmledit/omHtmlElements.h"
+#include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,27 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -82,6 +93,66 @@ TEST_F(EditorWindowTest, AReadOnlyViewerDisablesEditingAndClosesWithoutAsking)
     EXPECT_FALSE(enabled("sbPrint"));
 }
 
+TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, false);
+    window.LoadEditor();
+    const std::pair<const char *, bool> tools[] = {
+        {"sbNew", false},          {"sbCut", false},           {"sbPaste", false},        {"sbUndo", false},
+        {"sbBold", false},         {"sbStrikeout", false},     {"sbBullets", false},      {"sbIncreaseIndent", false},
+        {"sbAlignCenter", false},  {"sbAddRow", false},        {"HtTextColorCombo1", false}, {"sbAddChar", false},
+        {"sbAddURL", false},       {"sbCopy", true},           {"sbFind", true},          {"sbSaveAs", true},
+        {"sbPrintPreview", true}};
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_EQ(enabled(name), inViewer) << name;
+    for (QWidget *w : QList<QWidget *>{window.HtFontCombo1, window.HtFontSizeCombo1, window.HtAddTableCombo1,
+                                       window.cbEditRawHTML})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(window.bSearchAndHighlight->isEnabled());
+    EXPECT_TRUE(window.TrackBar1->isEnabled());
+    QTest::mouseClick(window.RzToolbar1->widgetForAction(window.findChild<QAction *>(QStringLiteral("sbNew"))),
+                      Qt::LeftButton);
+    EXPECT_EQ(plain(), "Staff notes");
+
+    window.SetupHTMLEditor(&source, true);
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(window.cbEditRawHTML->isEnabled());
+}
+
+struct EscCase {
+    const char *name;
+    bool allowEdit;
+    QStringList questions;   // asked before the window closes
+};
+
+void PrintTo(const EscCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditorEscTest : public EditorWindowTest, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EditorEscTest, EscClosesTheWindowAsItsCloseBoxDoes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, GetParam().allowEdit);
+    window.LoadEditor();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    messages.answers = {omui::Button::No};
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(messages.texts().join('|').toStdString(), GetParam().questions.join('|').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EditorEscTest,
+    ::testing::Values(EscCase{"ReadOnlyViewer", false, {}},
+                      EscCase{"EditorAsksAboutSaving", true, {QStringLiteral("Do you want to save your changes?")}}),
+    [](const ::testing::TestParamInfo<EscCase> &info) { return std::string(info.param.name); });
+
 TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
 {
     window.SetupHTMLEditor(&source, true);
@@ -143,6 +214,31 @@ TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWind
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("could not be written")));
 }
 
+TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"));
+    ASSERT_TRUE(window.HtFileSaveAs1Execute());
+    QFile saved(saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = saved.readAll();
+    saved.close();
+    EXPECT_TRUE(first.contains("<input type=\"checkbox\" checked> Valve shut")) << first.toStdString();
+
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>%1</p>").arg(QString(5000, QLatin1Char('x'))));
+    {
+        omtest::FileSizeLimit full(first.size() + 100);   // the disk fills up part-way
+        EXPECT_FALSE(window.HtFileSaveAs1Execute());
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << messages.shown.first().text.toStdString();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.htm"});
+}
+
 TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
 {
     QTemporaryDir dir;
@@ -190,6 +286,35 @@ TEST_F(EditorWindowTest, CheckboxButtonInsertsOneBoxOrATableOfTheSelectedLines)
     EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2610"));
     EXPECT_TRUE(window.HtmlEditor1->toggleCheckboxAt(table->cellAt(0, 0).firstPosition()));
     EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2611"));
+}
+
+TEST_F(EditorWindowTest, TheCheckboxEditShowsItsButtonAndItsButtonOrEnterInsertsTheBox)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    window.HtmlEditor1->setOuterHtml(QString());
+    auto *action = window.findChild<QAction *>(QStringLiteral("cbAddCheckButton"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->icon().isNull());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : window.cbAddCheck->findChildren<QToolButton *>())
+        if (b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    const QImage drawn = button->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            colours.insert(drawn.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "the button draws nothing";
+
+    window.cbAddCheck->setText(QStringLiteral("Check oil"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(plain().startsWith(QStringLiteral("\u2610 Check oil"))) << plain().toStdString();
+
+    window.cbAddCheck->setText(QStringLiteral("Drain tank"));
+    QTest::keyClick(window.cbAddCheck, Qt::Key_Return);
+    EXPECT_TRUE(plain().contains(QStringLiteral("\u2610 Drain tank"))) << plain().toStdString();
 }
 
 TEST_F(EditorWindowTest, ImagesAreLinkedEmbeddedOrSetAsBackground)

@@ -1,5 +1,6 @@
 #include "request/HTMLEditor_VCL.h"
 #include "request/frmOpenSpelling.h"
+#include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellHighlighter.h"
@@ -7,11 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +38,9 @@ void writeText(const QString &path, const QByteArray &text)
 class SpellingTest : public ::testing::Test {
 protected:
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    // The user's data folder, made only when something is written there.
+    QString dataFolder() const { return dir.filePath(QStringLiteral("data")); }
+    QString dataFile(const char *name) const { return dataFolder() + QLatin1Char('/') + QLatin1String(name); }
     void withAllFiles()
     {
         copy(kSystem + "/en_US.dic", file("Dictionary_US.dic"));
@@ -41,6 +50,24 @@ protected:
         writeText(file("Ann Smith.dic"), "Orvane\n");
     }
     const omspell::DictionarySettings &dictionary(int i) const { return spelling.SpellChecker->dictionary(i); }
+    // "Add to Dictionary" of the suggestion menu on a word of the notes.
+    void addToDictionary(const QString &word)
+    {
+        notes.setPlainText(word + QStringLiteral(" rocks"));
+        notes.moveCursor(QTextCursor::Start);
+        spelling.PopSpellCheckPopup();
+        QAction *add = nullptr;
+        for (QAction *a : spelling.PopSpellCheck->actions())
+            if (a->text() == QLatin1String("Add to Dictionary"))
+                add = a;
+        ASSERT_NE(add, nullptr) << word.toStdString();
+        add->trigger();
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
 
     omtest::RecordingMessages messages;
     QTemporaryDir dir;
@@ -54,11 +81,11 @@ protected:
 TEST_F(SpellingTest, WithAllFilesEnglishAndTheRequestersListAreActiveAndSpanishIsLoadedButOff)
 {
     withAllFiles();
-    spelling.SetupSpellChecking(&notes, dir.path(), QString(), QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), QString(), dataFolder(), QStringLiteral("Ann Smith"));
     EXPECT_TRUE(dictionary(NotesSpelling::EnglishDictionary).enabled);
     EXPECT_EQ(dictionary(NotesSpelling::EnglishDictionary).path, file("Dictionary_US.dic"));
     EXPECT_EQ(dictionary(NotesSpelling::EnglishDictionary).affixPath, file("Dictionary_US.aff"));
-    EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, file("Ann Smith.dic"));
+    EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, dataFile("Ann Smith.dic"));
     EXPECT_FALSE(dictionary(NotesSpelling::SpanishDictionary).enabled);
     EXPECT_TRUE(spelling.SpellChecker->isLoaded(NotesSpelling::SpanishDictionary));
     EXPECT_TRUE(spelling.SpellChecker->checkAsYouType());
@@ -72,7 +99,7 @@ TEST_F(SpellingTest, WithAllFilesEnglishAndTheRequestersListAreActiveAndSpanishI
 
 TEST_F(SpellingTest, MissingFilesDisableTheWordListsSilentlyAndKeepTheUserListAsCreated)
 {
-    spelling.SetupSpellChecking(&notes, dir.path(), QString(), QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), QString(), dataFolder(), QStringLiteral("Ann Smith"));
     EXPECT_FALSE(dictionary(NotesSpelling::EnglishDictionary).enabled);
     EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, "./User.dic");
     EXPECT_FALSE(dictionary(NotesSpelling::SpanishDictionary).enabled);
@@ -81,7 +108,7 @@ TEST_F(SpellingTest, MissingFilesDisableTheWordListsSilentlyAndKeepTheUserListAs
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // Word lists missing beside the program come from the system's hunspell folder.
-    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
     EXPECT_TRUE(dictionary(NotesSpelling::EnglishDictionary).enabled);
     EXPECT_EQ(dictionary(NotesSpelling::EnglishDictionary).path, kSystem + "/en_US.dic");
     EXPECT_FALSE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));
@@ -103,7 +130,7 @@ TEST_F(SpellingTest, TheRequestersDictionaryFileIsANameSafeForTheFolder)
 
 TEST_F(SpellingTest, SuggestionMenuReplacesTheWordAtTheCursorAndAddsToTheRequestersList)
 {
-    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
     notes.setPlainText(QStringLiteral("The pumpp leaks"));
     QTextCursor c(notes.document());
     c.setPosition(6);
@@ -129,21 +156,69 @@ TEST_F(SpellingTest, SuggestionMenuReplacesTheWordAtTheCursorAndAddsToTheRequest
     spelling.PopSpellCheckPopup();
     EXPECT_TRUE(spelling.PopSpellCheck->actions().isEmpty());
 
-    notes.setPlainText(QStringLiteral("Orvanex rocks"));
-    notes.moveCursor(QTextCursor::Start);
-    spelling.PopSpellCheckPopup();
-    for (QAction *a : spelling.PopSpellCheck->actions())
-        if (a->text() == QLatin1String("Add to Dictionary"))
-            a->trigger();
+    addToDictionary(QStringLiteral("Orvanex"));
     EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Orvanex")));
-    QFile own(file("Ann Smith.dic"));
-    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
-    EXPECT_EQ(own.readAll(), "Orvanex\n");
+    EXPECT_EQ(contents(dataFile("Ann Smith.dic")), "Orvanex\n");
+    EXPECT_FALSE(QFileInfo::exists(file("Ann Smith.dic")));   // nothing is written beside the program
+}
+
+TEST_F(SpellingTest, TheRequestersDictionaryMovesOnceFromTheProgramFolderToTheDataFolder)
+{
+    writeText(file("Ann Smith.dic"), "Orvane\n");
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
+    EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, dataFile("Ann Smith.dic"));
+    EXPECT_EQ(contents(dataFile("Ann Smith.dic")), "Orvane\n");
+    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Orvane")));
+
+    // Later changes beside the program are not taken again.
+    writeText(file("Ann Smith.dic"), "Zorvex\n");
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
+    EXPECT_FALSE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Zorvex")));
+    addToDictionary(QStringLiteral("Quillo"));
+    EXPECT_EQ(contents(dataFile("Ann Smith.dic")), "Orvane\nQuillo\n");
+    EXPECT_EQ(contents(file("Ann Smith.dic")), "Zorvex\n");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SpellingTest, ADataFolderThatCannotBeMadeKeepsTheOldWordsAndAddingSaysWhy)
+{
+    writeText(file("Ann Smith.dic"), "Orvane\n");
+    writeText(file("blocker"), "a file where the data folder would be\n");
+    const QString data = file("blocker") + QStringLiteral("/data");
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, data, QStringLiteral("Ann Smith"));
+    EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, file("Ann Smith.dic"));
+    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Orvane")));
+
+    addToDictionary(QStringLiteral("Quillo"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Quillo")));   // for this session
+    EXPECT_EQ(contents(file("Ann Smith.dic")), "Orvane\n");
+}
+
+TEST_F(SpellingTest, AWordThatCannotBeWrittenWholeKeepsTheDictionaryAndNamesTheCause)
+{
+    QByteArray words;
+    for (int i = 0; i < 200; ++i)
+        words += "Orvane" + QByteArray::number(i) + '\n';
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    writeText(dataFile("Ann Smith.dic"), words);
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
+    {
+        omtest::FileSizeLimit full(1000);   // the disk fills up part-way through the new list
+        addToDictionary(QStringLiteral("Quillo"));
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(contents(dataFile("Ann Smith.dic")), words);
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList{"Ann Smith.dic"});
 }
 
 TEST_F(SpellingTest, ReadOnlyNotesAreNotChangedBySuggestions)
 {
-    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
     notes.setPlainText(QStringLiteral("pumpp"));
     notes.setReadOnly(true);
     spelling.SetupHTMLEditorForSpelling(&notes);
@@ -156,7 +231,7 @@ TEST_F(SpellingTest, ReadOnlyNotesAreNotChangedBySuggestions)
 TEST_F(SpellingTest, TheFullWindowEditorGetsItsAdapterAndBecomesCurrentWhenShown)
 {
     THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
-    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, QStringLiteral("Ann Smith"));
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
     EXPECT_EQ(editor->Spelling, &spelling);
     ASSERT_TRUE(spelling.HSP);
     EXPECT_EQ(spelling.HSP->document(), editor->HtmlEditor1->document());

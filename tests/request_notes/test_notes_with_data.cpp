@@ -4,10 +4,15 @@
 #include "request/frmOpenNotes.h"
 #include "request/frmOpenSpelling.h"
 #include "platform/htmledit/omHtmlDataSource.h"
+#include "platform/htmledit/omHtmlEditor.h"
+#include "platform/htmledit/omHtmlElements.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace {
@@ -25,7 +30,7 @@ protected:
             set("ServiceNotes", QStringLiteral("<p>Leaks <b>badly</b></p>"));
         });
         ASSERT_TRUE(dm->sqlRequests->post());
-        notes = new QTextEdit(&window);
+        notes = new omhtml::HtmlEditor(&window);   // the notes box of the main window
         bindings = new DetailBindings(dm->sqlRequests, &window);
         bindings->bind(notes, QStringLiteral("ServiceNotes"));
         bindings->refresh();
@@ -140,7 +145,7 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
 {
     NotesSpelling spelling(&window);
     spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
-                                QStringLiteral("Ann Smith"));
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
     NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
     dm->sqlRequests->close();
     dm->sqlRequests->open();   // a load of the notes
@@ -149,3 +154,83 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
     EXPECT_EQ(state(), omdata::DataSetState::Browse);
     EXPECT_FALSE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));
 }
+
+namespace {
+
+// One way of writing the full editor's notes back into the request.
+struct CheckBoxSaveCase {
+    const char *name;
+    std::function<void(THTMLEditor_VCL &, omtest::RecordingMessages &)> save;
+    int checked;     // check-box inputs stored ticked
+    int unchecked;   // and unticked
+};
+
+void PrintTo(const CheckBoxSaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NotesCheckBoxTest : public NotesDataTest, public ::testing::WithParamInterface<CheckBoxSaveCase> {};
+
+void saveButton(THTMLEditor_VCL &editor, omtest::RecordingMessages &)
+{
+    editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+}
+
+void closeAnsweringYes(THTMLEditor_VCL &editor, omtest::RecordingMessages &messages)
+{
+    messages.answers = {omui::Button::Yes};
+    ASSERT_TRUE(editor.close());
+    EXPECT_EQ(messages.texts(), QStringList{"Do you want to save your changes?"});
+}
+
+}  // namespace
+
+TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
+{
+    dm->sqlRequests->edit();
+    set("ServiceNotes", QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"
+                                       "<p><input type=\"checkbox\" value=\"v\"> Drained</p>"));
+    ASSERT_TRUE(dm->sqlRequests->post());
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    const QString ticked = QString(QChar(omhtml::kChecked)), unticked = QString(QChar(omhtml::kUnchecked));
+    ASSERT_EQ(editor->HtmlEditor1->toPlainText(), ticked + " Valve shut\n" + unticked + " Drained");
+
+    GetParam().save(*editor, messages);
+    ASSERT_TRUE(dm->sqlRequests->post());
+    const QString stored = scalar("select ServiceNotes from Requests").toString();
+    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\" checked>")), GetParam().checked) << stored.toStdString();
+    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\">")), GetParam().unchecked) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Valve shut")) && stored.contains(QStringLiteral("Drained")));
+    editor->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, NotesCheckBoxTest,
+    ::testing::Values(
+        CheckBoxSaveCase{"SaveButton", saveButton, 1, 1},
+        CheckBoxSaveCase{"CloseAnsweringYes", closeAnsweringYes, 1, 1},
+        CheckBoxSaveCase{"TickedInTheEditorThenSaved",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             const int box = editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));
+                             ASSERT_TRUE(editor.HtmlEditor1->toggleCheckboxAt(box));
+                             saveButton(editor, messages);
+                         },
+                         2, 0},
+        CheckBoxSaveCase{"AddedAsRawHtmlThenClosed",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             messages.answers = {omui::Button::Yes};
+                             editor.cbEditRawHTML->setChecked(true);   // the warning answered Yes
+                             QString raw = editor.mRawHTML->toPlainText();
+                             raw.insert(raw.lastIndexOf(QStringLiteral("</body>")),
+                                        QStringLiteral("<p><input type=\"checkbox\" checked> Raw box</p>"));
+                             editor.mRawHTML->setPlainText(raw);
+                             editor.cbEditRawHTML->setChecked(false);
+                             messages.shown.clear();
+                             closeAnsweringYes(editor, messages);
+                         },
+                         2, 1}),
+    [](const ::testing::TestParamInfo<CheckBoxSaveCase> &info) { return std::string(info.param.name); });

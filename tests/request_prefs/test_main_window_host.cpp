@@ -3,7 +3,9 @@
 #include "request/AppSettingsHost.h"
 #include "tests/request_main/WindowFixture.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 using namespace omtest;
 
@@ -26,4 +28,26 @@ TEST_F(WindowTest, PreferencesReachTheMainWindowThemeSpellingAndRequestGrid)
     host->SetGridFont(grid);
     EXPECT_EQ(window->View1->font().pointSize(), 10);
     EXPECT_NE(window->font().pointSize(), 10);
+}
+
+TEST_F(WindowTest, TheThemeMenuMarksTheThemeThePreferencesChose)
+{
+    start();
+    const auto host = MainWindowSettingsHost(*window, [] {});
+    auto *menu = window->findChild<QMenu *>(QStringLiteral("dxSkinChooserGalleryItem1"));
+    ASSERT_NE(menu, nullptr);
+    const auto marked = [menu] {
+        QStringList names;
+        for (const QAction *a : menu->actions())
+            if (a->isChecked())
+                names << a->text();
+        return names.join('|').toStdString();
+    };
+    // Each theme in turn, as "Use Themes" and the gallery of the preferences set it.
+    for (const char *theme : {"Blue", "Windows", "KRN_Yellow_On_Black"}) {
+        host->SetSkin(QLatin1String(theme));
+        EXPECT_EQ(marked(), theme);
+    }
+    host->SetSkin(QStringLiteral("No Such Theme"));
+    EXPECT_EQ(marked(), "") << "no theme of the menu is in use";
 }

@@ -56,7 +56,9 @@ TUninstallSystem UninstallSandbox::system() const
     TUninstallSystem s;
     s.Folders = omfolders::Folders::fromEnvironment(home(), temp());
     s.Tools = omproc::Tools(tools());
+    s.Sandboxed = true;
     s.RegistryFile = registryFile();
+    s.WorkFolder = work();
     s.AdminOverride = 1;
     s.ProtectedPids = {QCoreApplication::applicationPid()};
     s.Pause = [](int) { QCoreApplication::processEvents(); };

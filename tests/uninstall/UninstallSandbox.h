@@ -1,7 +1,7 @@
 #pragma once
-// A sandbox for one uninstaller test: a temporary home, temporary folder,
-// product folder, registry file, helper-program folder and event log, all
-// inside one temporary directory. Installing it points the uninstaller's
+// A sandbox for one uninstaller test: a temporary home (with the work
+// folder), temporary folder, product folder, registry file, helper-program
+// folder and event log, all inside one temporary directory. Installing it points the uninstaller's
 // system and state at the sandbox.
 #include "uninstall/UninstallSystem.h"
 
@@ -24,6 +24,8 @@ public:
     QString temp() const { return path(QStringLiteral("tmp")); }
     QString install() const { return path(QStringLiteral("install")); }
     QString tools() const { return path(QStringLiteral("tools")); }
+    // The uninstaller's private work folder: its copy and clean-up scripts.
+    QString work() const { return path(QStringLiteral("home/.local/state/OrvaneMaintenance/Uninstall")); }
     QString registryFile() const { return path(QStringLiteral("registry.json")); }
     QString eventLog() const { return path(QStringLiteral("events.log")); }
 

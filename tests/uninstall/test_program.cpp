@@ -2,6 +2,7 @@
 // scripted answers, inside a sandbox.
 #include "tests/uninstall/UninstallSandbox.h"
 #include "platform/registry/omRegistryStore.h"
+#include "uninstall/ProcessRoutines.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,8 +83,8 @@ TEST(UninstallProgram, SilentRunRemovesTheProductAndThenItsCopy)
     EXPECT_FALSE(
         omreg::Store(box.registryFile()).keyExists(omreg::Root::CurrentUser, omreg::View::Bits32, "Software\\Orvane"));
     // The copy and its settings remove themselves after the run.
-    EXPECT_TRUE(waitFor([&] { return QDir(box.temp()).entryList(QDir::Files).isEmpty(); }, 8000))
-        << QDir(box.temp()).entryList(QDir::Files).join(", ").toStdString();
+    EXPECT_TRUE(waitFor([&] { return QDir(box.work()).entryList(QDir::Files).isEmpty(); }, 8000))
+        << QDir(box.work()).entryList(QDir::Files).join(", ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(settings));
 }
 
@@ -100,11 +101,11 @@ TEST(UninstallProgram, ScriptedAnswersElevationAndClosingMessage)
 
     // No: nothing is copied or started.
     EXPECT_EQ(runProgram(box, exe, {}, "0", {"No"}), 1);
-    EXPECT_TRUE(QDir(box.temp()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(box.work()).entryList(QDir::Files).isEmpty());
 
     EXPECT_EQ(runProgram(box, exe, {}, "0", {"Yes"}), 0);
     ASSERT_TRUE(waitFor([&] { return box.events().size() >= 4; }));
-    const QString copy = box.temp() + "/Uninstall";
+    const QString copy = box.work() + "/Uninstall";
     QStringList events = box.events();
     ASSERT_EQ(events.size(), 4);
     // pkexec gets the run's settings through env, then the copy with its switches.
@@ -114,7 +115,7 @@ TEST(UninstallProgram, ScriptedAnswersElevationAndClosingMessage)
     events[2] = "pkexec " + events[2].mid(events[2].indexOf(copy));
     EXPECT_EQ(events, (QStringList{"box question: Orvane Removal | Uninstall the program?",
                                    "box question: Orvane Removal | Uninstall the program?",
-                                   "pkexec " + copy + " /T /I " + box.temp() + "/Uninstall.ini",
+                                   "pkexec " + copy + " /T /I " + box.work() + "/Uninstall.ini",
                                    "box information: Orvane Removal | Done."}));
 }
 
@@ -140,20 +141,113 @@ TEST(UninstallProgram, EarlyEndsGiveExitCodeOne)
         EXPECT_EQ(runProgram(box, exe, args, "1", {"Yes"}), 1) << c.event;
         const QString event = QString::fromUtf8(c.event).replace("%I", box.install());
         EXPECT_EQ(box.events(), event.isEmpty() ? QStringList{} : QStringList{event});
-        EXPECT_TRUE(QDir(box.temp()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(box.work()).entryList(QDir::Files).isEmpty());
     }
 }
 
 TEST(UninstallProgram, SecondStageWithoutRightsRemovesItsCopy)
 {
     UninstallSandbox box;
-    const QString copy = box.temp() + "/Uninstall";
+    const QString copy = box.work() + "/Uninstall";
+    box.writeFile(box.work() + "/Uninstall.ini", "[General]\nAppName=Orvane\n");
     QFile::copy(QStringLiteral(UNINSTALL_EXE), copy);
-    box.writeFile("tmp/Uninstall.ini", "[General]\nAppName=Orvane\n");
-    // Started from the temporary folder without /T: the second stage.
+    // Started from the work folder without /T: the second stage.
     EXPECT_EQ(runProgram(box, copy, {}, "0", {"Ok"}), 1);
     EXPECT_EQ(box.events(), QStringList{"box warning: Uninstall | Admin rights required."});
-    EXPECT_TRUE(waitFor([&] { return QDir(box.temp()).entryList(QDir::Files).isEmpty(); }, 8000));
+    EXPECT_TRUE(waitFor([&] { return QDir(box.work()).entryList(QDir::Files).isEmpty(); }, 8000));
+}
+
+// A declined elevation is noticed: the copy is then started without it and
+// says itself that it lacks the rights.
+TEST(UninstallProgram, DeclinedElevationStartsTheCopyWithoutIt)
+{
+    const struct {
+        const char *name;
+        const char *pkexecEnd;  // how the elevation tool ends; nullptr: there is none
+    } cases[] = {
+        {"dismissed", "exit 126"},
+        {"not allowed", "exit 127"},
+        {"no elevation tool", nullptr},
+    };
+    for (const auto &c : cases) {
+        UninstallSandbox box;
+        const QString exe = installProgram(box);
+        box.writeFile("install/Uninstall.ini", "[General]\nAppName=Orvane\n");
+        if (c.pkexecEnd) {
+            const QString pkexec =
+                box.writeFile("tools/pkexec", QStringLiteral("#!/bin/sh\necho pkexec >> '%1'\n%2\n")
+                                                  .arg(box.eventLog(), QString::fromUtf8(c.pkexecEnd))
+                                                  .toUtf8());
+            QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_EQ(runProgram(box, exe, {}, "0", {"Yes", "Ok"}), 0) << c.name;
+        const QString warning = "box warning: Uninstall | Admin rights required.";
+        ASSERT_TRUE(waitFor([&] { return box.events().contains(warning); })) << c.name;
+        QStringList expected{"box question: Uninstall | Uninstall the program?"};
+        if (c.pkexecEnd)
+            expected << "pkexec";
+        EXPECT_EQ(box.events(), expected << warning) << c.name;
+        EXPECT_TRUE(waitFor([&] { return QDir(box.work()).entryList(QDir::Files).isEmpty(); }, 8000)) << c.name;
+    }
+}
+
+// The program that ships takes no folder, helper program or answer from the
+// environment: only the tests' build does, and only it hands them on to an
+// elevated stage.
+TEST(UninstallProgram, OnlyTheTestsBuildReadsTheSandboxVariables)
+{
+    const struct {
+        const char *name;
+        const char *exe;
+        int exitCode;
+        QStringList events;
+    } cases[] = {
+        {"shipped", SHIPPED_UNINSTALL_EXE, 1, {}},
+        {"tests' build", UNINSTALL_EXE, 1, {"box question: Uninstall | Uninstall the program?"}},
+    };
+    for (const auto &c : cases) {
+        UninstallSandbox box;
+        const QString exe = box.install() + "/Uninstall";
+        QFile::copy(QString::fromUtf8(c.exe), exe);
+        box.writeFile("install/Uninstall.ini", "[General]\nAppName=Orvane\n");
+        box.writeFile("answers.txt", "No\n");
+        QProcessEnvironment env = box.environment("1");
+        env.insert("OM_UNINSTALL_ANSWERS", box.path("answers.txt"));
+        // No display: the shipped program cannot ask and says so.
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(exe, {});
+        ASSERT_TRUE(p.waitForFinished(20000)) << c.name;
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.name;
+        EXPECT_EQ(box.events(), c.events) << c.name;
+    }
+
+    const char *const sandboxVariables[] = {"OM_UNINSTALL_HOME",    "OM_UNINSTALL_TEMP",    "OM_UNINSTALL_REGISTRY",
+                                            "OM_UNINSTALL_TOOLS",   "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG",
+                                            "OM_UNINSTALL_ADMIN"};
+    for (const char *name : sandboxVariables)
+        qputenv(name, name == QByteArray("OM_UNINSTALL_ADMIN") ? "1" : "/sandbox/x");
+    const TUninstallSystem shipped = TUninstallSystem::fromEnvironment();
+    const TUninstallSystem sandboxed = TUninstallSystem::fromEnvironment(true);
+    EXPECT_EQ(shipped.Folders.home, QDir::homePath());
+    EXPECT_EQ(shipped.Tools.folder(), QString());
+    EXPECT_FALSE(shipped.RegistryFile.startsWith("/sandbox/"));
+    EXPECT_EQ(shipped.AdminOverride, -1);
+    EXPECT_EQ(sandboxed.Folders.home, "/sandbox/x");
+    EXPECT_EQ(sandboxed.Tools.folder(), "/sandbox/x");
+    EXPECT_EQ(sandboxed.RegistryFile, "/sandbox/x");
+    EXPECT_EQ(sandboxed.AdminOverride, 1);
+    for (const bool sandbox : {false, true}) {
+        UninstallSystem() = sandbox ? sandboxed : shipped;
+        const QString args = ElevatedArguments("/x/Uninstall", {"/T"}).join(' ');
+        for (const char *name : {"OM_UNINSTALL_HOME", "OM_UNINSTALL_TOOLS", "OM_UNINSTALL_ANSWERS"})
+            EXPECT_EQ(args.contains(QString::fromLatin1(name) + "="), sandbox) << name;
+        EXPECT_FALSE(args.contains("OM_UNINSTALL_ADMIN"));
+    }
+    for (const char *name : sandboxVariables)
+        qunsetenv(name);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,6 +243,44 @@ TEST(FolderSafety, TreeDeleteNeverFollowsLinks)
 
     DeleteFolderTree(box.home());  // protected: nothing happens
     EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+// Edits made by the superuser leave a user's file that user's, with its mode.
+TEST(FileEdits, SuperuserEditsKeepTheFilesOwnerAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser";
+    UninstallSandbox box;
+    const QString ini = box.writeFile("home/product.ini", "[Main]\nKey=1\nOther=2\n");
+    Store(box.registryFile())
+        .writeValue(Root::CurrentUser, View::Bits32, "Software\\Orvane", "v", {ValueType::String, "1"});
+    box.activate();
+    const struct {
+        const char *name;
+        QString file;
+        std::function<void()> edit;
+        std::function<bool()> edited;
+    } cases[] = {
+        {"INI value", ini, [&] { DeleteIniValueEntry(ini + "*?Main*?Key"); },
+         [&] { return readAll(ini) == "[Main]\nOther=2\n"; }},
+        {"registry value", box.registryFile(),
+         [] { DeleteRegistryValueEntry(QStringLiteral("3HKEY_CURRENT_USER\\Software\\Orvane*?v")); },
+         [&] {
+             return !Store(box.registryFile()).valueExists(Root::CurrentUser, View::Bits32, "Software\\Orvane", "v");
+         }},
+    };
+    for (const auto &c : cases) {
+        const QByteArray native = QFile::encodeName(c.file);
+        ASSERT_EQ(::chown(native.constData(), 4242, 4243), 0);
+        ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+        c.edit();
+        EXPECT_TRUE(c.edited()) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4242u) << c.name;
+        EXPECT_EQ(st.st_gid, 4243u) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;
+    }
 }
 
 }  // namespace

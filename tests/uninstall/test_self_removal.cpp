@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,9 +46,11 @@ TEST(SelfRemoval, ScriptDeletesTheCopyWhateverItsName)
     box.writeFile(script, "old");
 
     EXPECT_EQ(WriteSelfDeleteBatch(), script);
+    const QString tmp = box.temp();
     EXPECT_EQ(linesOf(script),
-              (QStringList{"sleep 2", "rm -f -- 'Un'\\''install $(touch pwned) x'",
-                           "rm -f -- 'Un'\\''install $(touch pwned) x.ini'", "rm -f -- 'PUCommand.sh'"}));
+              (QStringList{"sleep 2", "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x'",
+                           "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x.ini'",
+                           "rm -f -- '" + tmp + "/PUCommand.sh'"}));
     runWithoutPause(script, box.temp());
     EXPECT_EQ(QDir(box.temp()).entryList(QDir::Files), QStringList{});
 }
@@ -59,9 +64,10 @@ TEST(SelfRemoval, LeftoverFolderAndOtherScriptNames)
     QDir().mkpath(box.temp() + "/PUCommand.sh/held");
     const QString script = WriteSelfDeleteBatch();
     EXPECT_EQ(script, box.temp() + "/PUCommand2.sh");
-    EXPECT_EQ(linesOf(script),
-              (QStringList{"sleep 2", "rm -f -- 'Uninstall'", "rm -f -- 'Uninstall.ini'",
-                           "rmdir -- '" + box.path("install/left over") + "'", "rm -f -- 'PUCommand2.sh'"}));
+    EXPECT_EQ(linesOf(script), (QStringList{"sleep 2", "rm -f -- '" + box.temp() + "/Uninstall'",
+                                            "rm -f -- '" + box.temp() + "/Uninstall.ini'",
+                                            "rmdir -- '" + box.path("install/left over") + "'",
+                                            "rm -f -- '" + box.temp() + "/PUCommand2.sh'"}));
     // When no name can be saved, nothing is started.
     UninstallState().TempFolder = box.path("missing");
     EXPECT_EQ(WriteSelfDeleteBatch(), QString());
@@ -98,6 +104,7 @@ TEST(SelfRemoval, RunOnceEntryRunsTheListOnceAtLogon)
     };
     for (const auto &c : cases) {
         box.activate(c.settings);
+        ASSERT_TRUE(WriteCleanupList({}));
         RegisterCleanupRunOnce();
         const QString entry = box.home() + "/.config/autostart/" + c.file;
         const QStringList lines = linesOf(entry);
@@ -111,6 +118,67 @@ TEST(SelfRemoval, RunOnceEntryRunsTheListOnceAtLogon)
         exec.replace("\\$", "$").replace("\\\"", "\"").replace("\\`", "`").replace("\\\\", "\\");
         EXPECT_EQ(exec, command);
     }
+}
+
+TEST(SelfRemoval, RunOnceEntryRunsOnlyAListThisRunWrote)
+{
+    const struct {
+        const char *name;
+        bool write;      // the clean-up list is written before
+        bool planted;    // a folder already holds the list's name, so saving fails
+        bool entry;      // the autostart entry is written
+    } cases[] = {
+        {"written", true, false, true},
+        {"never written", false, false, false},
+        {"save failed", true, true, false},
+    };
+    for (const auto &c : cases) {
+        UninstallSandbox box;
+        box.activate("[General]\nAppName=Orvane\nAdmin=0\n");
+        if (c.planted)
+            QDir().mkpath(box.temp() + "/PUList.sh/planted");
+        if (c.write) {
+            EXPECT_EQ(WriteCleanupList({box.path("install/x")}), !c.planted) << c.name;
+        }
+        RegisterCleanupRunOnce();
+        EXPECT_EQ(QFileInfo::exists(box.home() + "/.config/autostart/Orvane.desktop"), c.entry) << c.name;
+    }
+}
+
+// An elevated stage working for a user: the entry and the folders made for
+// it are the user's, and it is written with no more rights than the user has.
+TEST(SelfRemoval, ElevatedStageWritesTheEntryAsTheUserItRunsFor)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser";
+    const omproc::UserIds user{4242, 4243};
+    UninstallSandbox box;
+    QFile::setPermissions(box.path(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
+                                            | QFile::ExeOther);
+    ASSERT_EQ(::chown(QFile::encodeName(box.home()).constData(), user.uid, user.gid), 0);
+    box.activate("[General]\nAppName=Orvane\nAdmin=0\n");
+    UninstallSystem().Invoker = user;
+    ASSERT_TRUE(WriteCleanupList({box.path("install/x")}));
+    RegisterCleanupRunOnce();
+    EXPECT_EQ(::geteuid(), 0u);
+    const QString entry = box.home() + "/.config/autostart/Orvane.desktop";
+    for (const QString &made : {box.home() + "/.config", box.home() + "/.config/autostart", entry}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0) << made.toStdString();
+        EXPECT_EQ(st.st_uid, user.uid) << made.toStdString();
+        EXPECT_EQ(st.st_gid, user.gid) << made.toStdString();
+    }
+    // The list lies in the superuser's folder, so the entry asks for rights.
+    EXPECT_TRUE(linesOf(entry).last().contains("pkexec /bin/sh")) << linesOf(entry).last().toStdString();
+
+    // An autostart folder that leads where the user may not write gets nothing.
+    QFile::remove(entry);
+    QDir(box.home() + "/.config/autostart").removeRecursively();
+    QDir().mkpath(box.path("root-only"));
+    QFile::setPermissions(box.path("root-only"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::link(box.path("root-only"), box.home() + "/.config/autostart");
+    RegisterCleanupRunOnce();
+    EXPECT_EQ(QDir(box.path("root-only")).entryList(QDir::Files), QStringList{});
 }
 
 }  // namespace

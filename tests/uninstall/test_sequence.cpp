@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using omui::Button;
@@ -306,6 +308,56 @@ TEST(UninstallSequence, NeverEndsItsOwnStages)
     EXPECT_EQ(firstProcess->state(), QProcess::Running);
     firstProcess->kill();
     firstProcess->waitForFinished();
+}
+
+}  // namespace
+
+namespace {
+
+// A device, a pipe, a folder or an oversized file named by an INI value
+// entry is not read; the entries after it still run.
+TEST(UninstallSequence, IniValueEntriesReadOnlySettingsFiles)
+{
+    UninstallSandbox box;
+    const QString fifo = box.path("home/pipe.ini");
+    QDir().mkpath(box.home());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = box.writeFile("home/huge.ini", "[Main]\nKey=1\n");
+    QFile(huge).resize(9 * 1024 * 1024);
+    const QString good = box.writeFile("home/good.ini", "[Main]\nKey=1\nOther=2\n");
+    QString settings = QStringLiteral("[General]\nAppName=Orvane\n[INIValues]\n1=%1*?Main*?Key\n").arg(good);
+    int n = 2;
+    for (const QString &bad : {QStringLiteral("/dev/zero"), fifo, huge, box.home()})
+        settings += QStringLiteral("%1=%2*?Main*?Key\n").arg(n++).arg(bad);
+    box.activate(settings.toUtf8());
+    UninstallState().Silent = true;
+    EXPECT_EQ(run().exitCode, 0);
+    QFile goodFile(good);
+    goodFile.open(QIODevice::ReadOnly);
+    EXPECT_EQ(goodFile.readAll(), "[Main]\nOther=2\n");
+    EXPECT_EQ(QFileInfo(huge).size(), 9 * 1024 * 1024);
+    EXPECT_EQ(QFileInfo(fifo).isFile(), false);
+    EXPECT_TRUE(QFileInfo::exists(fifo));
+}
+
+// A Files entry that cannot be deleted keeps the rights it had.
+TEST(UninstallSequence, FilesThatRemainKeepTheirRights)
+{
+    UninstallSandbox box;
+    const QString folder = box.path("install/held.bin");
+    QDir().mkpath(folder + "/inner");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const QString readOnly = box.writeFile("install/read-only.bin", "x");
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+    box.activate(QStringLiteral("[General]\nAppName=Orvane\n[Files]\n1=%1\n2=%2\n").arg(folder, readOnly).toUtf8());
+    UninstallState().Silent = true;
+    EXPECT_EQ(run().exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(readOnly));
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0500u);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ TEST(UninstallSettings, ReadsSectionsKeysAndValuesByItsRules)
     EXPECT_EQ(s.entries("Messages"), (QStringList{"First", "First"}));
 }
 
+TEST(UninstallSettings, EntriesReadEachKeyAsReadStringDoes)
+{
+    QTemporaryDir dir;
+    const TUninstallSettings s = settingsFrom(dir, "[Files]\na=1\nB=2\n[Other]\na=9\n[files]\nA=3\nb=4\nc=5\nno key\n");
+    const QStringList keys = s.keys("FILES");
+    EXPECT_EQ(keys, (QStringList{"a", "B", "A", "b", "c", ""}));
+    const QStringList entries = s.entries("FILES");
+    EXPECT_EQ(entries, (QStringList{"1", "2", "1", "2", "5", ""}));
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(entries.at(i), s.readString("Files", keys.at(i), QString())) << i;
+    EXPECT_EQ(s.entries("Missing"), QStringList{});
+}
+
 TEST(UninstallSettings, DecodesByteOrderMarksAndLatin1)
 {
     QTemporaryDir dir;

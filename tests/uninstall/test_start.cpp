@@ -8,12 +8,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using omui::Button;
 using omui::Icon;
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 TEST(UninstallStart, FindsTheSettingsFile)
 {
@@ -72,34 +83,73 @@ TEST(UninstallStart, CopiesUnderOtherNamesAndReportsAFailedStart)
         const QString program = box.writeFile("install/Uninstall", "not a program");
         box.writeFile("install/Uninstall.ini", "[General]\nAppName=x\n");
         for (const QString &t : c.taken)
-            QDir().mkpath(box.temp() + "/" + t + (t == "Uninstall" ? "/held" : ""));
+            QDir().mkpath(box.work() + "/" + t + (t == "Uninstall" ? "/held" : ""));
         omtest::RecordingMessages messages;
         messages.answers = {Button::Yes};
         TForm1 form;
         EXPECT_EQ(form.FormCreate({"Uninstall"}, program), 1);
-        const QString copy = box.temp() + "/" + c.copy;
+        const QString copy = box.work() + "/" + c.copy;
         EXPECT_TRUE(QFileInfo(copy).isFile()) << c.copy;
-        EXPECT_TRUE(QFileInfo(box.temp() + "/" + SettingsFileNameFor(c.copy)).isFile()) << c.copy;
+        EXPECT_TRUE(QFileInfo(box.work() + "/" + SettingsFileNameFor(c.copy)).isFile()) << c.copy;
+        EXPECT_EQ(modeOf(box.work()), 0700u);
         ASSERT_EQ(messages.shown.size(), 2);
         EXPECT_EQ(messages.shown[1].icon, Icon::Error);
         EXPECT_EQ(messages.shown[1].text, "Unable to start the uninstaller copy \"" + copy + "\".");
     }
 }
 
-TEST(UninstallStart, FailedCopyIsReported)
+// The copy goes only into a folder of this user's that no one else can
+// reach; one that cannot be made so is not used.
+TEST(UninstallStart, CopiesOnlyIntoAPrivateWorkFolderAndReportsAFailedCopy)
 {
-    UninstallSandbox box;
-    box.activate();
-    const QString program = box.writeFile("install/Uninstall", "x");
-    box.writeFile("install/Uninstall.ini", "[General]\nAppName=x\nSilentMode=0x0\n");
-    UninstallSystem().Folders.temp = box.path("missing");
-    omtest::RecordingMessages messages;
-    messages.answers = {Button::Yes};
-    TForm1 form;
-    EXPECT_EQ(form.FormCreate({"Uninstall"}, program), 1);
-    EXPECT_EQ(
-        messages.texts().last(),
-        "Unable to copy files to temp folder.\r\nMake sure that other uninstall process is not running and try again.");
+    const struct {
+        const char *name;
+        std::function<void(const UninstallSandbox &)> prepare;
+        bool copied;
+    } cases[] = {
+        {"missing", [](const UninstallSandbox &) {}, true},
+        {"open to all",
+         [](const UninstallSandbox &box) {
+             QDir().mkpath(box.work());
+             QFile::setPermissions(box.work(), QFileDevice::Permissions(0x7777));
+         },
+         true},
+        {"a link",
+         [](const UninstallSandbox &box) {
+             QDir().mkpath(box.path("elsewhere"));
+             QDir().mkpath(QFileInfo(box.work()).absolutePath());
+             QFile::link(box.path("elsewhere"), box.work());
+         },
+         false},
+        {"a file", [](const UninstallSandbox &box) { box.writeFile(box.work(), "x"); }, false},
+        {"another user's",
+         [](const UninstallSandbox &box) {
+             QDir().mkpath(box.work());
+             ASSERT_EQ(::chown(QFile::encodeName(box.work()).constData(), 4242, 4242), 0);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        if (QByteArray(c.name) == "another user's" && ::geteuid() != 0)
+            continue;  // only the superuser can give a folder away
+        UninstallSandbox box;
+        box.activate();
+        c.prepare(box);
+        // Not a program, so the copy cannot be started.
+        const QString program = box.writeFile("install/Uninstall", "x");
+        box.writeFile("install/Uninstall.ini", "[General]\nAppName=x\nSilentMode=0x0\n");
+        omtest::RecordingMessages messages;
+        messages.answers = {Button::Yes};
+        TForm1 form;
+        EXPECT_EQ(form.FormCreate({"Uninstall"}, program), 1) << c.name;
+        EXPECT_EQ(QFileInfo(box.work() + "/Uninstall").isFile(), c.copied) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(box.path("elsewhere/Uninstall"))) << c.name;
+        ASSERT_EQ(messages.shown.size(), 2) << c.name;
+        EXPECT_EQ(messages.texts().last().startsWith("Unable to copy files to temp folder."), !c.copied) << c.name;
+        if (c.copied) {
+            EXPECT_EQ(modeOf(box.work()), 0700u) << c.name;
+        }
+    }
 }
 
 }  // namespace

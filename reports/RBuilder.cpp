@@ -2,8 +2,7 @@
 #include "reports/ReportDataDictionary.h"
 #include "reports/ReportsLog.h"
 
-#include "request/DataModule1.h"
-#include "request/FormLayout.h"
+#include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
@@ -18,15 +17,14 @@ const QString kReports = QStringLiteral("Reports");
 
 }  // namespace
 
-TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, const QString &bundleFolder)
-    : QMainWindow(parent), FBundleFolder(bundleFolder)
+TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
+                           const QString &bundleFolder)
+    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
-    if (!connection && DataModule1)
-        connection = DataModule1->ADO1;
 
-    sqlReports = new omdata::Query(connection, this);
+    sqlReports = new omdata::Query(&connection, this);
     sqlReports->setObjectName(QStringLiteral("sqlReports"));
     sqlReports->setUpdateTable(kReports);
     sqlReports->setKeyFields(QStringLiteral("RecordNumber"));
@@ -42,10 +40,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, cons
     sqlReports->beforePost = [this](omdata::Query &q) { sqlReportsBeforePost(q); };
     sqlReports->beforeDelete = [this](omdata::Query &q) { sqlReportsBeforeDelete(q); };
 
-    sqlWork = new omdata::Query(connection, this);
+    sqlWork = new omdata::Query(&connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
-    ppDictionary1 = new ReportDataDictionary(connection, this);
+    ppDictionary1 = new ReportDataDictionary(&connection, this);
 
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));

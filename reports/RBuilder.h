@@ -7,10 +7,12 @@
 // keeps it for as long as the program runs; the window works whenever it is
 // shown.
 #include "platform/data/omQuery.h"
-#include "request/AppInfo.h"
+#include "request/base/AppInfo.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -31,11 +33,12 @@ class GridTableView;
 class TfrmRBuilder : public QMainWindow {
     Q_OBJECT
 public:
-    // The queries use the given connection, or the request data module's
-    // ADO1 when none is given. An empty report table gets the bundle of
-    // reports in bundleFolder (the program's folder when empty).
-    explicit TfrmRBuilder(QWidget *parent = nullptr, omdata::Connection *connection = nullptr,
-                          const QString &bundleFolder = QString());
+    // The queries use the given connection; the access levels come from the
+    // users query (the rows of the requesters allowed on this computer with
+    // their authorizations). An empty report table gets the bundle of reports
+    // in bundleFolder (the program's folder when empty).
+    TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
+                 const QString &bundleFolder = QString());
     // The second construction step, run by the creator once the window is
     // complete (so that a derived window's hooks take part): restores the
     // window's layout, shows the Overview page and opens the report list,
@@ -45,6 +48,9 @@ public:
     // The window's copy of the per-user settings.
     void setAppInfo(const TAppInfo &info) { vAppInfo = info; }
     const TAppInfo &appInfo() const { return vAppInfo; }
+    // Opens the help page of a topic; the window's Help button is enabled
+    // only while it is set.
+    std::function<void(const QString &topic)> RunHelp;
 
     // Report list and groups
     bool RunSearch();
@@ -165,11 +171,12 @@ private:
     void buildToolBar();
     void buildMenu();
     void buildGridColumns();
-    void centreOnMainWindow();
+    void centreOnOpeningWindow();
     // Walks the list from the current row (or the first) and writes the
     // reports whose name contains the filter into one chosen file.
     void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
 
+    omdata::Query &Users;
     QString CurrentReportName;
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");

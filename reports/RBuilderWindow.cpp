@@ -4,15 +4,14 @@
 #include "reports/RBuilder.h"
 #include "reports/ExportData.h"
 
-#include "request/DetailBindings.h"
-#include "request/FormLayout.h"
-#include "request/GridRoutines.h"
-#include "request/NavigatorBar.h"
-#include "request/NoteLinks.h"
-#include "request/frmOpen.h"
+#include "request/base/DetailBindings.h"
+#include "request/base/GridRoutines.h"
+#include "request/base/NavigatorBar.h"
+#include "request/prefs/StoredLayouts.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -115,8 +114,8 @@ QWidget *TfrmRBuilder::buildDataViewPage()
 
     FBindings = new DetailBindings(sqlReports, this);
     FBindings->bind(editReportName, QStringLiteral("ReportName"));
-    FBindings->bindChoice(editReportGroup, QStringLiteral("ReportGroup"));
-    FBindings->bindChoice(editConverted, QStringLiteral("Converted"));
+    FBindings->bindPickList(editReportGroup, QStringLiteral("ReportGroup"));
+    FBindings->bindPickList(editConverted, QStringLiteral("Converted"));
     FBindings->bind(editEmailList, QStringLiteral("EmailList"));
     return tabData;
 }
@@ -203,12 +202,14 @@ bool TfrmRBuilder::focusedRowIsGroup() const
 
 // ---- window events ---------------------------------------------------------------------
 
-void TfrmRBuilder::centreOnMainWindow()
+// Over the window the user was in (the main window, which opens this one),
+// or the middle of the screen.
+void TfrmRBuilder::centreOnOpeningWindow()
 {
-    const QWidget *main = frmOpen ? static_cast<QWidget *>(frmOpen.data()) : nullptr;
-    const QRect around = main && main->isVisible() ? main->frameGeometry()
-                         : screen()                 ? screen()->availableGeometry()
-                                                    : QRect();
+    const QWidget *opener = QApplication::activeWindow();
+    const QRect around = opener && opener != this ? opener->frameGeometry()
+                         : screen()               ? screen()->availableGeometry()
+                                                  : QRect();
     if (around.isValid())
         move(around.center() - rect().center());
 }
@@ -218,8 +219,9 @@ void TfrmRBuilder::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!FShownOnce) {
         FShownOnce = true;
-        centreOnMainWindow();
+        centreOnOpeningWindow();
     }
+    btnHelp->setEnabled(bool(RunHelp));
     PageControl1->setCurrentWidget(tabOverview);
 }
 
@@ -285,7 +287,8 @@ void TfrmRBuilder::dxBarButton2Click()
 
 void TfrmRBuilder::btnHelpClick()
 {
-    OpenNoteLink(TfrmOpen::HelpAddress(QStringLiteral("ReportsSetup")));
+    if (RunHelp)
+        RunHelp(QStringLiteral("ReportsSetup"));
 }
 
 void TfrmRBuilder::dxBarButton3Click()

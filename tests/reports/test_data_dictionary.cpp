@@ -3,13 +3,14 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "reports/ReportDataDictionary.h"
+#include "tests/support/omNamedRows.h"
 
 using namespace omtest;
 
 namespace {
 
 struct TypeCase {
-    const char *row;
+    const char *name;
     const char *sqlType;
     const char *dataType;
 };
@@ -36,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"money", "money", "dtCurrency"}, TypeCase{"smallmoney", "smallmoney", "dtCurrency"},
                       TypeCase{"ntext", "ntext", "dtMemo"}, TypeCase{"text", "text", "dtMemo"},
                       TypeCase{"image", "image", "dtGraphic"}, TypeCase{"sqlvariant", "sqlvariant", "dtVariant"},
-                      TypeCase{"sql_variant", "sql_variant", "dtVariant"}, TypeCase{"bit", "bit", "dtNotKnown"},
+                      TypeCase{"sql variant", "sql_variant", "dtVariant"}, TypeCase{"bit", "bit", "dtNotKnown"},
                       TypeCase{"bigint", "bigint", "dtNotKnown"}, TypeCase{"sysname", "sysname", "dtNotKnown"},
-                      TypeCase{"upper_case", "VARCHAR", "dtNotKnown"}, TypeCase{"empty", "", "dtNotKnown"}),
-    [](const ::testing::TestParamInfo<TypeCase> &info) { return std::string(info.param.row); });
+                      TypeCase{"upper case", "VARCHAR", "dtNotKnown"}, TypeCase{"empty", "", "dtNotKnown"}),
+    RowName());
 
 class DataDictionaryTest : public ReportsTest {
 public:

@@ -1,5 +1,6 @@
 // Notes stored as HTML turned into the rich text reports print.
 #include "reports/HtmlNoteRichText.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ QString pngAddress()
 }
 
 struct NoteCase {
-    const char *row;
+    const char *name;
     QString note;
     bool converted;
     QString printedText;      // the plain text of the rich text
@@ -54,32 +55,32 @@ TEST_P(HtmlNoteTest, ConvertsOnlyHtmlAndPrintsItsText)
 INSTANTIATE_TEST_SUITE_P(
     Notes, HtmlNoteTest,
     ::testing::Values(
-        NoteCase{"check_boxes",
+        NoteCase{"check boxes",
                  "<html><body><p><input type=\"checkbox\" checked> Valve closed<br>"
                  "<input id=\"x\" type=\"checkbox\" /> Area tagged</p></body></html>",
                  true, QStringLiteral("\u2611 Valve closed\n\u2610 Area tagged"), {}, {"<input"}},
-        NoteCase{"check_box_table",
+        NoteCase{"check box table",
                  "<body><table><tr class=\"CheckboxWizRow\"><td><input type=\"checkbox\" /></td>"
                  "<td><label for=\"a\">Lock out</label></td></tr></table></body>",
                  true, QStringLiteral("\u2610\nLock out"), {}, {"<input", "<label"}},
-        NoteCase{"bullet_list", "<body><ul><li>Filters</li><li>Belts</li></ul></body>", true,
+        NoteCase{"bullet list", "<body><ul><li>Filters</li><li>Belts</li></ul></body>", true,
                  QStringLiteral("Filters\nBelts"), {"<ul", "<li"}, {}},
         NoteCase{"formatting", "<style>p { }</style><p><b>Urgent</b> <i>today</i></p>", true,
                  QStringLiteral("Urgent today"), {"font-weight:700", "font-style:italic"}, {}},
-        NoteCase{"embedded_picture", "<html><body><p>See <img src=\"" + pngAddress() + "\"></p></body></html>", true,
+        NoteCase{"embedded picture", "<html><body><p>See <img src=\"" + pngAddress() + "\"></p></body></html>", true,
                  QStringLiteral("See \uFFFC"), {pngAddress()}, {}},
-        NoteCase{"outside_pictures", "<html><body><p>A<img src=\"file:///etc/hostname\">B"
+        NoteCase{"outside pictures", "<html><body><p>A<img src=\"file:///etc/hostname\">B"
                                      "<img src='http://example.com/x.png'></p></body></html>",
                  true, QStringLiteral("AB"), {}, {"file:", "example.com", "<img"}},
-        NoteCase{"notes_editor_document",
+        NoteCase{"notes editor document",
                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">\n<html><body><p>Leaks</p></body></html>", true,
                  QStringLiteral("Leaks"), {}, {}},
-        NoteCase{"leading_blanks", "  \r\n<body>Noisy fan</body>", true, QStringLiteral("Noisy fan"), {}, {}},
-        NoteCase{"plain_text", "Leaks at the <valve>", false, {}, {}, {}},
-        NoteCase{"upper_case_tag", "<BODY>Noisy fan</BODY>", false, {}, {}, {}},
-        NoteCase{"tag_with_attributes", "<body class=\"x\">Noisy fan</body>", false, {}, {}, {}},
+        NoteCase{"leading blanks", "  \r\n<body>Noisy fan</body>", true, QStringLiteral("Noisy fan"), {}, {}},
+        NoteCase{"plain text", "Leaks at the <valve>", false, {}, {}, {}},
+        NoteCase{"upper case tag", "<BODY>Noisy fan</BODY>", false, {}, {}, {}},
+        NoteCase{"tag with attributes", "<body class=\"x\">Noisy fan</body>", false, {}, {}, {}},
         NoteCase{"empty", "", false, {}, {}, {}}),
-    [](const ::testing::TestParamInfo<NoteCase> &info) { return std::string(info.param.row); });
+    omtest::RowName());
 
 TEST(HtmlNoteRichText, TheReportFontIsTheFontOfTextThatNamesNone)
 {

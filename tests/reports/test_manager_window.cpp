@@ -4,9 +4,9 @@
 #include "tests/reports/ReportsFixture.h"
 
 #include "reports/ExportData.h"
-#include "request/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 #include "platform/grid/omGridView.h"
-#include "tests/support/omUrlRecorder.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +44,7 @@ public:
 
     void showWindow()
     {
-        window = std::make_unique<TfrmRBuilder>(nullptr, nullptr, dir.path());
+        window = std::make_unique<TfrmRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
         window->FormCreate();
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -123,7 +123,7 @@ namespace {
 // One grid-menu command: what the dialogs and questions answer, and the
 // messages it shows (%1 stands for the temporary folder).
 struct MenuCase {
-    const char *row;
+    const char *name;
     const char *action;
     const char *fileAnswer;       // null: the file dialog is cancelled
     QList<omui::Button> answers;
@@ -157,30 +157,30 @@ const QString kCrLf = QStringLiteral("\r\n");
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuCommandTest,
     ::testing::Values(
-        MenuCase{"delete_declined", "dxBarButton5", nullptr, {omui::Button::No},
+        MenuCase{"delete declined", "dxBarButton5", nullptr, {omui::Button::No},
                  {"Are you sure you want to delete this report?"}, 3},
-        MenuCase{"delete_confirmed", "dxBarButton5", nullptr, {omui::Button::Yes},
+        MenuCase{"delete confirmed", "dxBarButton5", nullptr, {omui::Button::Yes},
                  {"Are you sure you want to delete this report?"}, 2},
-        MenuCase{"export_selected", "ExportToFileMenu2", "%1/item.rtm", {},
+        MenuCase{"export selected", "ExportToFileMenu2", "%1/item.rtm", {},
                  {"Report: Requests Item" + kCrLf + "File Name: %1/item.rtm" + kCrLf + kCrLf + "Export Completed."}, 3},
-        MenuCase{"export_selected_cancelled", "ExportToFileMenu2", nullptr, {}, {}, 3},
-        MenuCase{"export_all_single", "ExportAllReportsToFile1", "%1/all.rtm", {},
+        MenuCase{"export selected cancelled", "ExportToFileMenu2", nullptr, {}, {}, 3},
+        MenuCase{"export all single", "ExportAllReportsToFile1", "%1/all.rtm", {},
                  {"Reports Exported: 3" + kCrLf + "File Name: %1/all.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"export_all_separate", "ExportAllReportsToSeperateFiles1", "%1", {},
+        MenuCase{"export all separate", "ExportAllReportsToSeperateFiles1", "%1", {},
                  {"Finished: 3 Reports exported."}, 3},
-        MenuCase{"export_work_orders", "ExportAllWorkOrderReports1", "%1/wo.rtm", {},
+        MenuCase{"export work orders", "ExportAllWorkOrderReports1", "%1/wo.rtm", {},
                  {"Reports Exported: 1" + kCrLf + "File Name: %1/wo.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"export_purchase_orders", "ExportAllPurchaseOrderReports1", "%1/po.rtm", {},
+        MenuCase{"export purchase orders", "ExportAllPurchaseOrderReports1", "%1/po.rtm", {},
                  {"Reports Exported: 0" + kCrLf + "File Name: %1/po.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"import_missing_file", "ImportFromFileMenu2", "%1/none.rtm", {},
+        MenuCase{"import missing file", "ImportFromFileMenu2", "%1/none.rtm", {},
                  {"The specified file was not found.\r%1/none.rtm", "Unable to Import report from file."}, 3},
-        MenuCase{"set_all_unconverted", "btnUnconvert", nullptr, {},
+        MenuCase{"set all unconverted", "btnUnconvert", nullptr, {},
                  {"All reports have been flagged as unconverted."}, 3},
-        MenuCase{"convert_current", "dxBarButton4", nullptr, {},
+        MenuCase{"convert current", "dxBarButton4", nullptr, {},
                  {"The report has been converted to latest version."}, 3},
-        MenuCase{"reset_grid_layout_declined", "dxBarButton2", nullptr, {omui::Button::No},
+        MenuCase{"reset grid layout declined", "dxBarButton2", nullptr, {omui::Button::No},
                  {"Reset Grid Layout requires closing this form." + kCrLf + "Do you want to proceed?"}, 3}),
-    [](const ::testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.row); });
+    RowName());
 
 }  // namespace
 
@@ -304,13 +304,17 @@ TEST_F(ManagerWindowTest, InsertOpensTheRowEditorOnTheNameWithItsDefaults)
     EXPECT_EQ(reportValue(QStringLiteral("Labels"), "HasEmails").toString(), QStringLiteral("N"));
 }
 
-TEST_F(ManagerWindowTest, HelpOpensTheReportsPageAndCloseKeepsTheLayoutForTheNextWindow)
+TEST_F(ManagerWindowTest, HelpOpensTheReportsTopicAndCloseKeepsTheLayoutForTheNextWindow)
 {
-    UrlRecorder urls;
     showWindow();
+    EXPECT_FALSE(window->btnHelp->isEnabled()) << "no help to open";
+    window->close();
+    QStringList topics;
+    window->RunHelp = [&topics](const QString &topic) { topics << topic; };
+    window->show();
+    ASSERT_TRUE(window->btnHelp->isEnabled());
     window->btnHelp->trigger();
-    ASSERT_EQ(urls.opened.size(), 1);
-    EXPECT_TRUE(urls.opened.first().toString().endsWith(QStringLiteral("/reportssetup.htm")));
+    EXPECT_EQ(topics, QStringList{"ReportsSetup"});
 
     window->View1->gridModel()->setColumnWidth(1, 60);
     window->dxBarButton3->trigger();

@@ -5,7 +5,7 @@
 namespace omtest {
 
 namespace {
-const char *const kSchemes[] = {"http", "https", "file", "mailto"};
+const char *const kSchemes[] = {"http", "https", "mailto", "file", "ftp"};
 }
 
 UrlRecorder::UrlRecorder()
@@ -18,6 +18,14 @@ UrlRecorder::~UrlRecorder()
 {
     for (const char *scheme : kSchemes)
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+QStringList UrlRecorder::texts() const
+{
+    QStringList out;
+    for (const QUrl &url : opened)
+        out << url.toString();
+    return out;
 }
 
 }  // namespace omtest

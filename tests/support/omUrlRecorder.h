@@ -1,9 +1,10 @@
 #pragma once
-// Test double for the desktop's address handling: records every web, file
-// and mail address handed to the desktop instead of opening it. Installs
+// Test double for the desktop: records the addresses handed to it to open
+// (web, mail, file and ftp addresses) instead of opening them. Installs
 // itself for its lifetime.
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 namespace omtest {
@@ -13,7 +14,12 @@ class UrlRecorder : public QObject {
 public:
     UrlRecorder();
     ~UrlRecorder() override;
+
+    // The recorded addresses as texts.
+    QStringList texts() const;
+
     QList<QUrl> opened;
+
 public slots:
     void open(const QUrl &url) { opened << url; }
 };

@@ -1,0 +1,98 @@
+#include "tests/platform/reportdesigner/DesignerFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace omtest {
+
+std::vector<omreport::DictionaryField> FakeDictionary::fields(const QString &table)
+{
+    std::vector<omreport::DictionaryField> out;
+    const QStringList names = table == QLatin1String("Requests")
+                                  ? QStringList{"RecordNumber", "Requester", "Status", "Unit Name"}
+                                  : QStringList{"Name", "Site"};
+    for (const QString &n : names) {
+        omreport::DictionaryField f;
+        f.tableName = table;
+        f.fieldName = n;
+        f.fieldAlias = n;
+        f.sqlDataType = QStringLiteral("varchar");
+        f.dataType = QStringLiteral("dtString");
+        out.push_back(f);
+    }
+    return out;
+}
+
+void DesignerTest::SetUp()
+{
+    db = std::make_unique<TestDatabase>(false);
+    connection = std::make_unique<omdata::Connection>();
+    connection->setConnectionString(db->connectionString());
+    connection->open();
+    report = std::make_unique<omreport::Report>();
+    report->setConnection(connection.get());
+
+    omreport::ReportTemplate t;
+    t.name = QStringLiteral("Sample");
+    t.mainPipeline = QStringLiteral("Requests");
+    omreport::DataView view;
+    view.name = QStringLiteral("Requests");
+    view.description = QStringLiteral("Requests");
+    view.sql = QStringLiteral("select RecordNumber, Requester, Status from dbo.Requests order by RecordNumber");
+    t.dataViews.push_back(view);
+    omreport::Band header = omreport::Band::ofKind(omreport::BandKind::PageHeader);
+    header.height = 10000;
+    omreport::ReportObject title;
+    title.kind = omreport::ObjectKind::Label;
+    title.name = QStringLiteral("lblTitle");
+    title.caption = QStringLiteral("Requests");
+    title.left = 0;
+    title.top = 2000;
+    title.width = 40000;
+    title.height = 6000;
+    header.objects.push_back(title);
+    omreport::Band detail = omreport::Band::ofKind(omreport::BandKind::Detail);
+    detail.height = 10000;
+    omreport::ReportObject requester;
+    requester.kind = omreport::ObjectKind::DataText;
+    requester.name = QStringLiteral("txtRequester");
+    requester.dataPipeline = QStringLiteral("Requests");
+    requester.dataField = QStringLiteral("Requester");
+    requester.left = 10000;
+    requester.top = 4000;
+    requester.width = 25000;
+    requester.height = 5000;
+    detail.objects.push_back(requester);
+    t.bands = {header, detail};
+    report->setDefinition(t);
+
+    window = std::make_unique<omreport::DesignerWindow>(*report);
+    omreport::DesignerServices services;
+    services.dictionary = &dictionary;
+    services.programPipelines = {{QStringLiteral("CompanyInfo"), {QStringLiteral("CompanyName"), QStringLiteral("City")}}};
+    document = omreport::addDesignerPages(*window, services);
+}
+
+void DesignerTest::TearDown()
+{
+    window.reset();
+    report.reset();
+    connection.reset();
+    db.reset();
+}
+
+void DesignerTest::showOn(omreport::DesignerPage page)
+{
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->showPage(page);
+    ASSERT_EQ(window->currentPage(), page);
+}
+
+omreport::ReportObject &DesignerTest::detailObject(int index)
+{
+    return definition().band(omreport::BandKind::Detail)->objects.at(size_t(index));
+}
+
+}  // namespace omtest

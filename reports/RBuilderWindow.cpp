@@ -9,6 +9,7 @@
 #include "request/base/NavigatorBar.h"
 #include "request/prefs/StoredLayouts.h"
 #include "platform/grid/omGridView.h"
+#include "platform/ui/omNamed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,16 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W>
-W *named(W *object, const char *name)
-{
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-}  // namespace
+using omui::named;
 
 void TfrmRBuilder::buildWindow()
 {

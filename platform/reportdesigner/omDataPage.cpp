@@ -5,6 +5,7 @@
 #include "platform/reportdesigner/omDesignFields.h"
 
 #include "platform/ui/omMessages.h"
+#include "platform/ui/omNamed.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,14 +23,9 @@
 
 namespace omreport {
 
-namespace {
+using omui::named;
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+namespace {
 
 // A catalogue name as the SQL writes it: bracketed unless it is one word.
 QString sqlName(const QString &name)

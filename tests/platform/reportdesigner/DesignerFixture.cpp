@@ -1,4 +1,5 @@
 #include "tests/platform/reportdesigner/DesignerFixture.h"
+#include "tests/support/report/omReportSamples.h"
 
 #include <QApplication>
 #include <QTest>
@@ -42,26 +43,15 @@ void DesignerTest::SetUp()
     t.dataViews.push_back(view);
     omreport::Band header = omreport::Band::ofKind(omreport::BandKind::PageHeader);
     header.height = 10000;
-    omreport::ReportObject title;
-    title.kind = omreport::ObjectKind::Label;
-    title.name = QStringLiteral("lblTitle");
+    omreport::ReportObject title = object(omreport::ObjectKind::Label, QStringLiteral("lblTitle"), 0, 2000, 40000, 6000);
     title.caption = QStringLiteral("Requests");
-    title.left = 0;
-    title.top = 2000;
-    title.width = 40000;
-    title.height = 6000;
     header.objects.push_back(title);
     omreport::Band detail = omreport::Band::ofKind(omreport::BandKind::Detail);
     detail.height = 10000;
-    omreport::ReportObject requester;
-    requester.kind = omreport::ObjectKind::DataText;
-    requester.name = QStringLiteral("txtRequester");
+    omreport::ReportObject requester =
+        object(omreport::ObjectKind::DataText, QStringLiteral("txtRequester"), 10000, 4000, 25000, 5000);
     requester.dataPipeline = QStringLiteral("Requests");
     requester.dataField = QStringLiteral("Requester");
-    requester.left = 10000;
-    requester.top = 4000;
-    requester.width = 25000;
-    requester.height = 5000;
     detail.objects.push_back(requester);
     t.bands = {header, detail};
     report->setDefinition(t);

@@ -19,7 +19,7 @@ const QString kReports = QStringLiteral("Reports");
 
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
-    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder)
+    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -47,6 +47,24 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
 
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
+
+    // The company data templates print through the pipeline "CompanyInfo".
+    sqlCompanyInfo = new omdata::Query(&connection, this);
+    sqlCompanyInfo->setObjectName(QStringLiteral("sqlCompanyInfo"));
+    sqlCompanyInfo->setSql(QStringLiteral("select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,\n"
+                                          "(City+', '+State+'  '+Zip) As CityStateZip, "
+                                          "(Address+', '+City+', '+State+' '+Zip) As FullAddress\n"
+                                          "from dbo.Defaults"));
+    FCompanyInfo = std::make_unique<omreport::QueryPipeline>(*sqlCompanyInfo);
+
+    ppReport1 = new omreport::Report(this);
+    ppReport1->setObjectName(QStringLiteral("ppReport1"));
+    ppReport1->setConnection(&connection);
+    ppReport1->addPipeline(QStringLiteral("CompanyInfo"), FCompanyInfo.get());
+    ppDesigner1 = new omreport::DesignerWindow(*ppReport1, this);
+    ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
+    ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
+    connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
     buildWindow();
 }
 

@@ -7,12 +7,15 @@
 // keeps it for as long as the program runs; the window works whenever it is
 // shown.
 #include "platform/data/omQuery.h"
+#include "platform/report/omReport.h"
+#include "platform/report/omReportDesigner.h"
 #include "request/base/AppInfo.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,6 +33,12 @@ namespace omgrid {
 class GridTableView;
 }
 
+// The search operators a caller filters a report with.
+enum TppSearchOperatorType {
+    soEqual, soNotEqual, soLessThan, soLessThanOrEqualTo, soGreaterThan, soGreaterThanOrEqualTo,
+    soLike, soNotLike, soBetween, soNotBetween, soInList, soNotInList, soBlank, soNotBlank
+};
+
 class TfrmRBuilder : public QMainWindow {
     Q_OBJECT
 public:
@@ -45,9 +54,6 @@ public:
     // which imports the bundle into an empty report table.
     void FormCreate();
 
-    // The window's copy of the per-user settings.
-    void setAppInfo(const TAppInfo &info) { vAppInfo = info; }
-    const TAppInfo &appInfo() const { return vAppInfo; }
     // Opens the help page of a topic; the window's Help button is enabled
     // only while it is set.
     std::function<void(const QString &topic)> RunHelp;
@@ -83,6 +89,46 @@ public:
 
     // Conversion of the current row from its last imported template
     bool ConvertReportFD();
+
+    // Opening, filtering and running reports. ConnectRBuilder moves the
+    // window's own queries to the base connection; the reports' data views
+    // stay on the connection given at construction.
+    bool ConnectRBuilder(omdata::Connection &FDConnMain);
+    // The Defaults row, whose ExportsFolder is where file output goes.
+    void setDefaults(omdata::Query &defaults) { FDefaults = &defaults; }
+    bool OpenReport(const QString &fReportName, const QString &fReportGroup);
+    bool ClearFilters();
+    bool ClearAllFilters();
+    bool ClearTableFilters(const QString &vQuery);
+    bool FilterReport(const QString &fTableName, const QString &fFieldName, TppSearchOperatorType fCondition,
+                      const QString &fValue, const QString &fParams);
+    void FilterReportExtra(const QString &vQuery, const QString &vType);
+    bool FilterExist(const QString &fTableName, const QString &fFieldName);
+    bool FilterDetail(const QString &fTableName, const QString &fFieldName, const QString &fCondition,
+                      const QString &fValue, const QString &fParams);
+    bool VerifyFilter(const QString &fTableName, const QString &fFieldName);
+    bool ChangeCriteria(omreport::DataView *asql, const QString &aFieldName, omreport::CriteriaOperator aOperator,
+                        const QString &aNewFieldValue);
+    bool GetSQLObject(omreport::Report *aReport, omreport::DataView *&asql);
+    static QString ConvertToDateTime(const QString &fValue);
+    bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
+    void OverrideReportParams(const QString &fCaption) { ReportParams = fCaption; }
+    bool RunReport();
+    bool PrintReport(bool vQuick);
+    bool ViewReport();
+    bool RunLabel();
+    bool UsesOverviewPipeline();
+    QString reportParams() const { return ReportParams; }
+    QString printerChosen() const { return vPrinter; }
+
+    // The main window's answer to the access a report group gives
+    // (UserAccessSetting); without one, an opened report has full access.
+    std::function<QString(const QString &vReportGroup)> userAccessSetting;
+
+    omreport::Report *ppReport1;
+    omreport::DesignerWindow *ppDesigner1;
+    omdata::Query *sqlCompanyInfo;
+    TAppInfo vAppInfo;                      // the per-user settings given at start-up
 
     // Commands
     void dxBarButton5Click();              // Delete Report
@@ -164,6 +210,16 @@ protected:
 
 private:
     static void Inform(const QString &text);   // information box
+    QString bundleFile() const;                // the shipped reports beside the program
+    // The template of the report named, from its row or, when the row holds
+    // a template this program cannot read, from the shipped reports.
+    void loadTemplate(const QString &name);
+    bool shippedTemplate(const QString &name, omreport::ReportTemplate &out) const;
+    void closeDesigner();
+    void showDesigner();
+    bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    void ppDesigner1Close();
+    bool printOrShowErrors();
     void defineReportFields();
     void buildWindow();
     QWidget *buildOverviewPage();
@@ -181,8 +237,15 @@ private:
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
-    TAppInfo vAppInfo;
     QString FSearchPanels;                  // the layout's search-panel text, kept for the next save
     DetailBindings *FBindings = nullptr;
     bool FShownOnce = false;
+    QString ReportParams;
+    QString vPrinter;
+    bool FromRBuilder = false;
+    bool FTemplateUsable = true;            // false: nothing of the open report can run
+    QString FStatusText;                    // the designer's status line for the open report
+    omdata::Connection &FDataConnection;    // where the reports' data views run (ADO1)
+    omdata::Query *FDefaults = nullptr;
+    std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
 };

@@ -19,8 +19,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNameHeader = QStringLiteral("ReportName =");
-const QString kGroupHeader = QStringLiteral("ReportGroup =");
-const QString kEngineName = QStringLiteral("Template.DatabaseSettings.Name =");
 
 }  // namespace
 
@@ -58,30 +56,11 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
                     return QStringLiteral("0");
             }
         }
-        QString group, definition;
-        bool headerSeen = false;
-        for (const QString &line : lines) {
-            if (line.contains(kNameHeader)) {
-                if (headerSeen && WriteReport(name, group, definition))
-                    ++count;
-                name = ExtractReportInfo(line);
-                group.clear();
-                definition.clear();
-                headerSeen = true;
-            } else if (line.contains(kGroupHeader)) {
-                // A report without a group keeps none, rather than "<Untitled>".
-                group = headerValue(line);
-            } else if (line.contains(kEngineName) && name.isEmpty()) {
-                definition += line + kCrLf;
-                name = ExtractReportInfo(line);
-                group = CurrentReportGroup;
-                headerSeen = true;
-            } else if (!line.isEmpty()) {
-                definition += line + kCrLf;
-            }
+        for (const ExchangeReport &report : exchangeReports(lines, CurrentReportGroup)) {
+            name = report.name;
+            if (WriteReport(report.name, report.group, report.definition))
+                ++count;
         }
-        if (headerSeen && !name.isEmpty() && WriteReport(name, group, definition))
-            ++count;
     } catch (const std::exception &e) {
         // The reports stored before the failure stay; say how many.
         throw std::runtime_error(std::string(e.what()) + "\r\n\r\n"

@@ -65,6 +65,7 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
     connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
+    buildDesignerPages();
     buildWindow();
 }
 

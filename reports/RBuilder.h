@@ -147,6 +147,11 @@ public:
     void dxBarButton2Click();               // Reset Grid Layout
     void btnHelpClick();
     void dxBarButton3Click();               // Close
+    void btnNewClick();                     // New Report
+    void btnPrintClick();                   // Print Report: the current report in the designer
+    // The designer's Save As: the template to a template file (.rtm) of
+    // the exchange form; refused without the right to save.
+    bool ppDesigner1SaveAs();
 
     // Window events
     void PageControl1Change();
@@ -198,6 +203,7 @@ public:
     QAction *dxBarButton2;                  // Reset Grid Layout
     QAction *btnExportAll;                  // in no bar: run by the separate-files item
     QAction *btnSearch;                     // in no bar: run by the navigator's search button
+    QAction *btnPrint;                      // in no bar: Ctrl+P
 
 protected:
     // The window's reactions to the report list's events; tests replace them.
@@ -218,7 +224,11 @@ private:
     void closeDesigner();
     void showDesigner();
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    // Asks before the current row's template of the earlier designer is
+    // replaced; true when the row holds none or the user agreed.
+    bool confirmReplacingEarlierTemplate(const QString &name);
     void ppDesigner1Close();
+    void buildDesignerPages();
     bool printOrShowErrors();
     void defineReportFields();
     void buildWindow();

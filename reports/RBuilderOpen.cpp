@@ -2,9 +2,11 @@
 // found by name and group, converted when it is due, and its template read.
 // A row whose template this program cannot read (one of the earlier
 // designer, or a damaged one) is never parsed into an empty report: the
-// shipped report of the same name and group stands in for it, read only.
+// shipped report of the same name and group stands in for it, and saving
+// it over the row asks first.
 #include "reports/RBuilder.h"
 #include "reports/RBuilderExchange.h"
+#include "reports/ReportDataDictionary.h"
 
 #include "platform/report/omReportLog.h"
 #include "platform/report/omTemplateFormat.h"
@@ -37,10 +39,23 @@ bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
 {
     for (omdata::Query *q : {sqlWork, sqlReports, sqlCompanyInfo})
         q->setConnection(&FDConnMain);
+    ppDictionary1->setConnection(&FDConnMain);
+    ppDictionary1->close();
     sqlWork->close();
     sqlReports->close();
     ppReport1->setConnection(&FDataConnection);
-    return RunSearch();
+    const bool listed = RunSearch();
+    // The designer goes without its data dictionary when the catalogue
+    // cannot be read; the failure still reaches the caller.
+    try {
+        ppDictionary1->reopen();
+        ppDictionary1->setSwitchedOn(true);
+    } catch (const omdata::DatabaseError &) {
+        ppDictionary1->close();
+        ppDictionary1->setSwitchedOn(false);
+        throw;
+    }
+    return listed;
 }
 
 bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate &out) const
@@ -99,8 +114,9 @@ void TfrmRBuilder::loadTemplate(const QString &name)
     if (shippedTemplate(name, shipped)) {
         shipped.name = name;
         ppReport1->setDefinition(shipped);
+        // Saving it over the stored row asks first (the earlier template
+        // would be lost to the staff's program).
         FStatusText = fault + QStringLiteral(" The report as shipped with this program is shown instead.");
-        CurrentAccess = QStringLiteral("R");   // the stored row is never overwritten from here
         return;
     }
     omreport::ReportTemplate none;

@@ -130,6 +130,7 @@ void TfrmRBuilder::buildToolBar()
     btnNew = named(barMain->addAction(QStringLiteral("New Report")), "btnNew");
     btnHelp = named(barMain->addAction(QStringLiteral("Help")), "btnHelp");
     dxBarButton3 = named(barMain->addAction(QStringLiteral("Close")), "dxBarButton3");
+    connect(btnNew, &QAction::triggered, this, &TfrmRBuilder::btnNewClick);
     connect(btnHelp, &QAction::triggered, this, &TfrmRBuilder::btnHelpClick);
     connect(dxBarButton3, &QAction::triggered, this, &TfrmRBuilder::dxBarButton3Click);
 }
@@ -160,7 +161,9 @@ void TfrmRBuilder::buildMenu()
     dxBarButton2 = item("dxBarButton2", "Reset Grid Layout", &TfrmRBuilder::dxBarButton2Click);
     btnExportAll = item("btnExportAll", "Export All", &TfrmRBuilder::btnExportAllClick);
     btnSearch = item("btnSearch", "Search", &TfrmRBuilder::btnSearchClick);
-
+    btnPrint = item("btnPrint", "Print Report", &TfrmRBuilder::btnPrintClick);
+    btnPrint->setShortcut(QKeySequence::Print);
+    addAction(btnPrint);
     menuReportsManagement->addAction(btnFilter);
     menuReportsManagement->addSeparator();
     menuReportsManagement->addActions({btnNew, dxBarButton5});

@@ -66,8 +66,10 @@ void ReportDataDictionary::reopen()
         q->open();
 }
 
-bool ReportDataDictionary::ready(omdata::Query &q)
+bool ReportDataDictionary::ready(omdata::Query &q) const
 {
+    if (!m_switchedOn)
+        return false;
     if (q.active())
         return true;
     try {

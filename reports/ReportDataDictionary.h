@@ -19,6 +19,9 @@ public:
     void reopen();
     void close();
     void setConnection(omdata::Connection *connection);
+    // A dictionary switched off offers nothing (no tables, fields or joins).
+    void setSwitchedOn(bool on) { m_switchedOn = on; }
+    bool switchedOn() const { return m_switchedOn; }
 
     std::vector<omreport::DictionaryTable> tables() override;
     std::vector<omreport::DictionaryField> fields(const QString &tableName) override;
@@ -33,5 +36,7 @@ public:
 
 private:
     // Opens the query when it is closed; false (logged) when it cannot.
-    static bool ready(omdata::Query &q);
+    bool ready(omdata::Query &q) const;
+
+    bool m_switchedOn = true;
 };

@@ -113,10 +113,7 @@ DataPage::DataPage(DesignDocument &document, DesignFields &fields, DataDictionar
     dictionaryLayout->addWidget(btnUseFields);
     splitter->setSizes({160, 520, 220});
 
-    if (m_dictionary)
-        for (const DictionaryTable &t : m_dictionary->tables())
-            lstTables->addItem(t.tableName);
-    dictionaryBox->setEnabled(m_dictionary != nullptr);
+    m_dictionaryBox = dictionaryBox;
 
     connect(btnAddView, &QPushButton::clicked, this, &DataPage::addView);
     connect(btnDeleteView, &QPushButton::clicked, this, &DataPage::deleteView);
@@ -158,6 +155,21 @@ void DataPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     fillMainPipeline();
+    fillTables();
+}
+
+void DataPage::fillTables()
+{
+    const QString chosen = lstTables->currentItem() ? lstTables->currentItem()->text() : QString();
+    lstTables->clear();
+    lstTableFields->clear();
+    const std::vector<DictionaryTable> tables = m_dictionary ? m_dictionary->tables() : std::vector<DictionaryTable>();
+    for (const DictionaryTable &t : tables)
+        lstTables->addItem(t.tableName);
+    m_dictionaryBox->setEnabled(!tables.empty());
+    const QList<QListWidgetItem *> again = lstTables->findItems(chosen, Qt::MatchExactly);
+    if (!again.isEmpty())
+        lstTables->setCurrentItem(again.first());
 }
 
 DataView *DataPage::currentView() const

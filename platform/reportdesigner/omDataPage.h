@@ -22,7 +22,8 @@ struct DataView;
 class DataPage : public QWidget {
     Q_OBJECT
 public:
-    // The dictionary may be nullptr: the page then offers no tables.
+    // The dictionary may be nullptr: the page then offers no tables, as it
+    // does while the dictionary has none.
     DataPage(DesignDocument &document, DesignFields &fields, DataDictionary *dictionary, QWidget *parent = nullptr);
 
     void addView();
@@ -59,12 +60,15 @@ private:
     void fillViews();
     void showView();
     void fillMainPipeline();
+    // The dictionary's tables, read again each time the page shows.
+    void fillTables();
     void tableChosen();
     void edited();
 
     DesignDocument &m_document;
     DesignFields &m_fields;
     DataDictionary *m_dictionary;
+    QWidget *m_dictionaryBox;
     bool m_filling = false;
 };
 

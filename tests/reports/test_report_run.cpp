@@ -174,7 +174,7 @@ TEST_F(ReportRunTest, PrintRequestShowsOneRequestWithItsNotesFormatted)
         EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
 }
 
-TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportReadOnly)
+TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAreReplaced)
 {
     exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = ftASCII',"
          " Converted = 'Y' where ReportName = 'Requests List'");
@@ -182,13 +182,25 @@ TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportReadOnly)
     rb->userAccessSetting = nullptr;
     printList(QStringLiteral("Replies"));
     ASSERT_TRUE(rb->ppDesigner1->isVisible());
-    EXPECT_EQ(rb->currentAccess(), QStringLiteral("R"));
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
     EXPECT_TRUE(rb->ppDesigner1->statusBar()->currentMessage().startsWith(
         QStringLiteral("This report was made with an earlier report designer")));
     EXPECT_TRUE(previewText().contains(QStringLiteral("Ann replied one")));
-    rb->ppDesigner1->save();
+
+    messages.shown.clear();
+    messages.answers = {omui::Button::No};
+    EXPECT_FALSE(rb->ppDesigner1->save());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("The report \"Requests List\" is stored as a template of the earlier report designer")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("will be lost")));
     EXPECT_TRUE(reportValue(QStringLiteral("Requests List"), "fdDef").toString().startsWith(QStringLiteral("object ppReport1")))
-        << "the stored row is left as it was";
+        << "declined: the stored row is left as it was";
+
+    messages.answers = {omui::Button::Yes};
+    EXPECT_TRUE(rb->ppDesigner1->save());
+    EXPECT_TRUE(omreport::isTemplateText(reportValue(QStringLiteral("Requests List"), "fdDef").toString()));
 }
 
 TEST_F(ReportRunTest, UnreadableRowsWithoutAShippedReportRunNothing)

@@ -110,6 +110,9 @@ public:
     bool ChangeCriteria(omreport::DataView *asql, const QString &aFieldName, omreport::CriteriaOperator aOperator,
                         const QString &aNewFieldValue);
     bool GetSQLObject(omreport::Report *aReport, omreport::DataView *&asql);
+    // The header, a line break and the statement the report's main query
+    // runs (with its bound condition), in a message box.
+    void ShowSQLText(omreport::Report *aReport, const QString &aHeader);
     static QString ConvertToDateTime(const QString &fValue);
     bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
     void OverrideReportParams(const QString &fCaption) { ReportParams = fCaption; }

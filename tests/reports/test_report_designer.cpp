@@ -269,3 +269,16 @@ TEST_F(DesignerRunTest, TheDataPageOffersTheDatabasesTablesOrNoneWhenTheCatalogu
     EXPECT_EQ(data->lstTables->count(), 0);
     EXPECT_FALSE(data->lstTables->isEnabled());
 }
+
+TEST_F(DesignerRunTest, ShowSQLTextShowsTheMainQuerysStatementUnderTheHeader)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
+    rb->ShowSQLText(rb->ppReport1, QStringLiteral("Requests List runs:"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString text = messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Requests List runs:\r\nselect * from (\nselect RecordNumber, Requester")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("where [Requester] = :"))) << "with the filter's condition";
+    EXPECT_FALSE(text.contains(QStringLiteral("Ann Smith"))) << "the value is bound, not written into the statement";
+}

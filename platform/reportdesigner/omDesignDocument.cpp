@@ -36,7 +36,12 @@ constexpr BandKind kOwnBands[] = {BandKind::Title, BandKind::PageHeader, BandKin
 
 DesignDocument::DesignDocument(Report &report, QObject *parent) : QObject(parent), m_report(report)
 {
-    connect(&report, &Report::definitionChanged, this, &DesignDocument::clearSelection);
+    // Another template: nothing of it is selected, and the views say so.
+    connect(&report, &Report::definitionChanged, this, [this] {
+        m_selected = false;
+        m_object = -1;
+        emit selectionChanged();
+    });
 }
 
 std::vector<BandRef> DesignDocument::bands() const

@@ -108,6 +108,14 @@ TEST_F(PropertiesTest, EachSelectionShowsItsOwnProperties)
     document->select({BandKind::Detail, -1}, 0);
     document->setSelectedBounds(QRect(3000, 1000, 20000, 4000));
     EXPECT_DOUBLE_EQ(editor<QDoubleSpinBox>("Left")->value(), 3.0);
+
+    // Another template loaded: its own values, nothing selected.
+    ReportTemplate other = definition();
+    other.name = QStringLiteral("Other");
+    report->setDefinition(other);
+    EXPECT_FALSE(document->hasSelection());
+    EXPECT_EQ(editor<QLineEdit>("ReportName")->text(), QStringLiteral("Other"));
+    EXPECT_EQ(editor<QComboBox>("MainPipeline")->currentText(), QStringLiteral("Requests"));
 }
 
 TEST_F(PropertiesTest, PageSetupSetsPaperOrientationMarginsAndPrinter)

@@ -9,7 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "bench/omBenchSupport.h"
 #include "db/omDatabaseFiles.h"
 #include "platform/data/omConnection.h"
 #include "platform/report/omDataViewQuery.h"
@@ -27,23 +27,13 @@
 #include "platform/report/omPdfDevice.h"
 #include "platform/report/omReportLayout.h"
 #include "platform/report/omTemplateFormat.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
+using ombench::check;
+using ombench::Clock;
+using ombench::msSince;
 
 // Requests of one requester in six statuses; every seventh has a long note.
 void generate(const QString &path, int rows)
@@ -190,8 +180,7 @@ double runTextDocument(const omreport::ReportTemplate &t, omdata::Connection &co
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    omsys::prepareProcessEnvironment();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

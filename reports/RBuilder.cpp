@@ -5,6 +5,7 @@
 #include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
 #include <QComboBox>
@@ -126,8 +127,8 @@ bool TfrmRBuilder::RunSearch()
         sqlReports->addSql(QStringLiteral("order by ReportName Asc, ReportGroup Asc"));
         sqlReports->open();
         return true;
-    } catch (const std::exception &e) {
-        qCWarning(lcReports) << "report list could not be opened:" << e.what();
+    } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Opening the report list");
         return false;
     }
 }
@@ -150,8 +151,8 @@ void TfrmRBuilder::PopulateReportGroups()
         }
         editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
         sqlWork->close();
-    } catch (const std::exception &e) {
-        qCWarning(lcReports) << "report groups could not be read:" << e.what();
+    } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Listing the report groups");
     }
 }
 

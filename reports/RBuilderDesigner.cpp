@@ -121,8 +121,9 @@ bool TfrmRBuilder::ppDesigner1SaveAs()
         return false;
     }
     const omreport::ReportTemplate &report = ppReport1->definition();
-    QString fileName = report.name + QStringLiteral(".rtm");
-    if (!reportFileDialogs().saveFile(ppDesigner1, fileName) || fileName.isEmpty())
+    const QString fileName =
+        omui::chooseFile(ppDesigner1, reportFileRequest(omui::FileDialogKind::Save, report.name + QStringLiteral(".rtm")));
+    if (fileName.isEmpty())
         return false;
     try {
         writeExchangeFile(fileName, exchangeEntry(report.name, CurrentReportGroup, omreport::writeReportTemplate(report)));

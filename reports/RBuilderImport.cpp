@@ -26,10 +26,9 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
 {
     QString fileName = fFileName;
     if (fileName.isEmpty()) {
-        QString chosen;
-        if (!reportFileDialogs().openFile(this, chosen))
+        fileName = omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Open));
+        if (fileName.isEmpty())
             return QStringLiteral("Cancel");
-        fileName = chosen;
     }
     if (fileName.isEmpty())
         return QStringLiteral("0");

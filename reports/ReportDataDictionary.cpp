@@ -2,6 +2,7 @@
 #include "reports/ReportsLog.h"
 
 #include "platform/data/omDatabaseError.h"
+#include "common/omIgnoredError.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ bool ReportDataDictionary::ready(omdata::Query &q) const
     try {
         q.open();
         return true;
-    } catch (const omdata::DatabaseError &e) {
-        qCWarning(lcReports) << "data dictionary:" << q.objectName() << "could not be read:" << e.what();
+    } catch (const omdata::DatabaseError &) {
+        LogIgnoredError(lcReports, "Reading the data dictionary");
         return false;
     }
 }

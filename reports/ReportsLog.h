@@ -1,5 +1,5 @@
 #pragma once
-// The logging category of the report manager (om.reports).
+// The report manager's logging category, "om.reports".
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcReports)

@@ -14,6 +14,7 @@
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
+#include "request/mainwindow/MainWindowLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,8 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "om.request.window")
 
 QPointer<TfrmOpen> frmOpen;
 
@@ -144,7 +147,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
     for (const auto &[caption, image] : kStatusListItems)
-        listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
+        listStatus->addItem(new QListWidgetItem(StatusImage(image), caption));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
     connect(listStatus, &QListWidget::currentItemChanged, this,

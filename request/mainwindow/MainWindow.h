@@ -213,3 +213,8 @@ private:
 };
 
 extern QPointer<TfrmOpen> frmOpen;
+
+// The program's start: the splash shows while the main window is created and
+// runs its start-up; the window shows (and frees the splash) once the event
+// loop runs. An error of the start-up goes to the window's handler.
+void StartMainWindow();

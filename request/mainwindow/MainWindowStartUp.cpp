@@ -18,6 +18,8 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,10 +30,34 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTabWidget>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
 
 // ---- start-up -------------------------------------------------------------------
+
+void StartMainWindow()
+{
+    frmSplash = new TfrmSplash;
+    try {
+        frmSplash->show();
+        frmSplash->repaint();
+        QCoreApplication::setApplicationName(ApplicationTitle);
+        auto *window = new TfrmOpen;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            window->FormCreate();
+        } catch (const omui::ProgramEnd &) {
+            throw;
+        } catch (const std::exception &e) {
+            window->AppException(e);
+        }
+    } catch (...) {
+        delete frmSplash;
+        throw;
+    }
+    QTimer::singleShot(0, frmOpen, [] { frmOpen->show(); });
+}
 
 QString TfrmOpen::ErrorCheckFlagFile()
 {
@@ -122,8 +148,8 @@ void TfrmOpen::StartWithSettings()
     PageControl1->setCurrentWidget(tabOverview);
     SelectDefaultStatus();
     const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
-    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
-    editThruDate->setDate(QDate::currentDate());
+    editFromDate->setDate(omsys::today().addDays(-(days > 0 ? days : 365)));
+    editThruDate->setDate(omsys::today());
     panelSearch->setVisible(false);
     RunSearch(SelectedStatusCaption(true));
     Diagnostic(QStringLiteral("Initial Search Completed."));
@@ -139,6 +165,7 @@ void TfrmOpen::FormShow()
             frmSplash->close();
             delete frmSplash;
         } catch (...) {
+            LogIgnoredError(lcRequestStart, "Closing the splash window");
         }
     }
     if (GlobalRecord.UserFullName.isEmpty()) {

@@ -138,7 +138,6 @@ TEST_P(MenuCommandTest, ShowsItsMessages)
     const MenuCase &c = GetParam();
     showWindow();
     window->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests Item"));
-    dialogs.cancel = !c.fileAnswer;
     dialogs.answer = c.fileAnswer ? QString(c.fileAnswer).arg(dir.path()) : QString();
     messages.answers = c.answers;
     auto *action = window->findChild<QAction *>(QLatin1String(c.action));

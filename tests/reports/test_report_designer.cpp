@@ -219,7 +219,9 @@ TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
     const QString saved = writeReportTemplate(rb->ppReport1->definition());
     dialogs.answer = tempFile(QStringLiteral("item.rtm"));
     ASSERT_TRUE(rb->ppDesigner1SaveAs());
-    EXPECT_EQ(dialogs.proposed, QStringList{"Requests Item.rtm"});
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
+    EXPECT_TRUE(dialogs.asked[0].request.start.endsWith(QStringLiteral("Requests Item.rtm")));
     const QByteArray bytes = readBytes(dialogs.answer);
     EXPECT_TRUE(bytes.startsWith("ReportName = Requests Item\r\nReportGroup = Requests\r\nOrvaneReportTemplate 1\r\n"));
 
@@ -228,7 +230,7 @@ TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
     EXPECT_EQ(rb->ImportReportFromFile(dialogs.answer, false), QStringLiteral("Report: Requests Item"));
     EXPECT_EQ(reportValue(QStringLiteral("Requests Item"), "fdDef").toString(), saved);
 
-    dialogs.cancel = true;
+    dialogs.answer.clear();   // cancelled
     EXPECT_FALSE(rb->ppDesigner1SaveAs());
 }
 

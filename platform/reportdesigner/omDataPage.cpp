@@ -106,10 +106,13 @@ DataPage::DataPage(DesignDocument &document, DesignFields &fields, DataDictionar
     lstTables = named(new QListWidget(dictionaryBox), "lstTables");
     lstTableFields = named(new QListWidget(dictionaryBox), "lstTableFields");
     btnUseFields = named(new QPushButton(QStringLiteral("Use Checked Fields"), dictionaryBox), "btnUseFields");
+    lblJoins = named(new QLabel(dictionaryBox), "lblJoins");
+    lblJoins->setWordWrap(true);
     dictionaryLayout->addWidget(new QLabel(QStringLiteral("Tables"), dictionaryBox));
     dictionaryLayout->addWidget(lstTables, 1);
     dictionaryLayout->addWidget(new QLabel(QStringLiteral("Fields"), dictionaryBox));
     dictionaryLayout->addWidget(lstTableFields, 1);
+    dictionaryLayout->addWidget(lblJoins);
     dictionaryLayout->addWidget(btnUseFields);
     splitter->setSizes({160, 520, 220});
 
@@ -303,9 +306,20 @@ bool DataPage::checkSql()
 void DataPage::tableChosen()
 {
     lstTableFields->clear();
+    lblJoins->clear();
     const QListWidgetItem *table = lstTables->currentItem();
     if (!table || !m_dictionary)
         return;
+    QStringList joins;
+    for (const DictionaryJoin &j : m_dictionary->joins()) {
+        const bool first = j.tableName1.compare(table->text(), Qt::CaseInsensitive) == 0;
+        if (first || j.tableName2.compare(table->text(), Qt::CaseInsensitive) == 0)
+            joins << (first ? j.tableName2 : j.tableName1) + QStringLiteral(" (") + j.tableName1 + u'.' + j.fieldNames1 + u' '
+                         + (j.operators.isEmpty() ? QStringLiteral("=") : j.operators) + u' ' + j.tableName2 + u'.'
+                         + j.fieldNames2 + u')';
+    }
+    if (!joins.isEmpty())
+        lblJoins->setText(QStringLiteral("Joins to: ") + joins.join(QStringLiteral(", ")));
     for (const DictionaryField &f : m_dictionary->fields(table->text())) {
         if (!f.selectable)
             continue;

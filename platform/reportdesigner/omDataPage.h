@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -45,6 +46,7 @@ public:
     QListWidget *lstViewFields;
     QListWidget *lstTables;
     QListWidget *lstTableFields;
+    QLabel *lblJoins;              // the joins the dictionary knows for the chosen table
     QPushButton *btnUseFields;
     CriteriaEditor *gridCriteria;
     QPushButton *btnAddCriterion;

@@ -19,7 +19,10 @@ class FakeDictionary : public omreport::DataDictionary {
 public:
     std::vector<omreport::DictionaryTable> tables() override { return {{"Requests", "Requests"}, {"Units", "Units"}}; }
     std::vector<omreport::DictionaryField> fields(const QString &table) override;
-    std::vector<omreport::DictionaryJoin> joins() override { return {}; }
+    std::vector<omreport::DictionaryJoin> joins() override
+    {
+        return {{"Requests", "Unit", "Units", "RecordNumber", "dajtLeftOuter", "="}};
+    }
 };
 
 class DesignerTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -131,6 +132,7 @@ TEST_F(DataPageTest, TheDictionaryGivesTablesAndBuildsTheViewsSql)
     EXPECT_EQ(texts(page->lstTables), (QStringList{"Requests", "Units"}));
     page->lstTables->setCurrentRow(0);
     EXPECT_EQ(texts(page->lstTableFields), (QStringList{"RecordNumber", "Requester", "Status", "Unit Name"}));
+    EXPECT_EQ(page->lblJoins->text(), QStringLiteral("Joins to: Units (Requests.Unit = Units.RecordNumber)"));
     page->lstTableFields->item(1)->setCheckState(Qt::Checked);
     page->lstTableFields->item(3)->setCheckState(Qt::Checked);
 

@@ -18,6 +18,8 @@ const QString kReports = QStringLiteral("Reports");
 
 }  // namespace
 
+QPointer<TfrmRBuilder> frmRBuilder;
+
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
     : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
@@ -159,9 +161,14 @@ void TfrmRBuilder::PopulateReportGroups()
 void TfrmRBuilder::sqlReportsAfterOpen(omdata::Query &q)
 {
     // Rows arrive with their templates, so nothing more is fetched here.
+    // The list opens twice while the program starts (in the window's second
+    // construction step and again when it is connected): an empty table is
+    // offered the shipped reports once, not once for each opening.
     defineReportFields();
-    if (q.isEmpty())
+    if (q.isEmpty() && !FInstallationChecked) {
+        FInstallationChecked = true;
         importNewInstallation();
+    }
 }
 
 void TfrmRBuilder::sqlReportsBeforeInsert(omdata::Query &)

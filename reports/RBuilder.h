@@ -12,6 +12,7 @@
 #include "request/base/AppInfo.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -261,4 +262,8 @@ private:
     omdata::Connection &FDataConnection;    // where the reports' data views run (ADO1)
     omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
+    bool FInstallationChecked = false;      // the new-installation import is offered once per run
 };
+
+// The report manager of the request client, created at start-up.
+extern QPointer<TfrmRBuilder> frmRBuilder;

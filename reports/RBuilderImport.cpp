@@ -8,8 +8,6 @@
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -95,8 +93,7 @@ void TfrmRBuilder::importNewInstallation()
     try {
         Inform(QStringLiteral("This appears to be a new installation.") + kCrLf
                + QStringLiteral("All Reports will now be imported."));
-        const QString folder = FBundleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FBundleFolder;
-        const QString file = QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
+        const QString file = bundleFile();
         if (QFileInfo::exists(file)) {
             const QString result = ImportReportFromFile(file, false);
             if (!result.trimmed().isEmpty())

@@ -7,11 +7,13 @@
 #include "reports/RBuilder.h"
 #include "reports/RBuilderExchange.h"
 #include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 
 #include "platform/report/omReportLog.h"
 #include "platform/report/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
 #include "request/base/FolderNames.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
 #include <QCoreApplication>
@@ -46,14 +48,15 @@ bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
     ppReport1->setConnection(&FDataConnection);
     const bool listed = RunSearch();
     // The designer goes without its data dictionary when the catalogue
-    // cannot be read; the failure still reaches the caller.
+    // cannot be read (a database made before its views were); printing and
+    // the rest of start-up go on.
     try {
         ppDictionary1->reopen();
         ppDictionary1->setSwitchedOn(true);
     } catch (const omdata::DatabaseError &) {
+        LogIgnoredError(lcReports, "Opening the report designer's data dictionary");
         ppDictionary1->close();
         ppDictionary1->setSwitchedOn(false);
-        throw;
     }
     return listed;
 }

@@ -14,6 +14,7 @@
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
+#include "reports/RBuilder.h"
 #include "request/mainwindow/MainWindowLog.h"
 
 #include <QCheckBox>
@@ -128,6 +129,9 @@ TfrmOpen::TfrmOpen(QWidget *parent)
 
 TfrmOpen::~TfrmOpen()
 {
+    // The report manager works on the data module's connections: it goes
+    // first.
+    delete frmRBuilder.data();
     if (DataModule1)
         DataModule1->setWindow(nullptr);
     // The unit box reports its list closing when the window hides its
@@ -274,6 +278,12 @@ void TfrmOpen::buildMenus()
         menu->menuAction()->setToolTip(menu->title());
         return menu;
     };
+
+    // Printing waits for the report manager, which the start-up creates.
+    dxBarSubItem1 = submenu("dxBarSubItem1", "Print Options");
+    dxBarSubItem1->setEnabled(false);
+    btnPrintRequest = item(dxBarSubItem1, "btnPrintRequest", "Print Request");
+    btnPrintList = item(dxBarSubItem1, "btnPrintList", "Print List");
 
     btnEmailOptions = submenu("btnEmailOptions", "Email Options");
     btnEmailRequest = item(btnEmailOptions, "btnEmailRequest", "Email Request to Recipients");

@@ -64,6 +64,8 @@ void TfrmOpen::buildCommands()
     const auto on = [this](QAction *action, void (TfrmOpen::*handler)()) {
         connect(action, &QAction::triggered, this, handler);
     };
+    on(btnPrintRequest, &TfrmOpen::btnPrintRequestClick);
+    on(btnPrintList, &TfrmOpen::btnPrintListClick);
     on(btnEmailRequest, &TfrmOpen::btnEmailRequestClick);
     on(btnViewRecipients, &TfrmOpen::btnViewRecipientsClick);
     on(btnEmailTest, &TfrmOpen::btnEmailTestClick);

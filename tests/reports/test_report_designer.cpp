@@ -264,7 +264,7 @@ TEST_F(DesignerRunTest, TheDataPageOffersTheDatabasesTablesOrNoneWhenTheCatalogu
     rb->ppDesigner1->close();
 
     rb->ppDictionary1->sqlJoins->setSql(QStringLiteral("select * from dbo.NoSuchJoins"));
-    EXPECT_THROW(rb->ConnectRBuilder(*dm->FDConnMain), omdata::DatabaseError);
+    EXPECT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain)) << "the report list still opens";
     EXPECT_FALSE(rb->ppDictionary1->switchedOn());
     openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
     rb->ppDesigner1->showPage(DesignerPage::Data);

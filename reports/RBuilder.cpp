@@ -1,10 +1,12 @@
 #include "reports/RBuilder.h"
+#include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 
+#include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
-#include "reports/ReportsLog.h"
 #include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
 
 #include <QComboBox>
 
@@ -20,7 +22,7 @@ QPointer<TfrmRBuilder> frmRBuilder;
 
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
-    : QWidget(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
+    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -44,9 +46,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     sqlWork = new omdata::Query(&connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
+    ppDictionary1 = new ReportDataDictionary(&connection, this);
+
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
-    editReportGroup->setEditable(true);
 
     // The company data templates print through the pipeline "CompanyInfo".
     sqlCompanyInfo = new omdata::Query(&connection, this);
@@ -65,10 +68,14 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
     connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
+    buildDesignerPages();
+    buildWindow();
 }
 
 void TfrmRBuilder::FormCreate()
 {
+    RestoreFormLayout(this, vAppInfo, FSearchPanels);
+    PageControl1->setCurrentWidget(tabOverview);
     RunSearch();
 }
 
@@ -136,12 +143,15 @@ void TfrmRBuilder::PopulateReportGroups()
                                        "group by ReportGroup\n"
                                        "order by ReportGroup"));
         sqlWork->open();
+        // The box keeps showing the group it showed, when the list still has it.
+        const QString shown = editReportGroup->currentText();
         editReportGroup->clear();
         for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
             const QString group = sqlWork->field(0).asString();
             if (!group.isEmpty())
                 editReportGroup->addItem(group);
         }
+        editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
         sqlWork->close();
     } catch (const std::exception &) {
         LogIgnoredError(lcReports, "Listing the report groups");

@@ -172,6 +172,7 @@ void TfrmOpen::CreateReportManager()
     frmRBuilder->vAppInfo = AppInfo;
     frmRBuilder->setDefaults(*dm.sqlDefaults);
     frmRBuilder->userAccessSetting = [this](const QString &vReportGroup) { return UserAccessSetting(vReportGroup); };
+    frmRBuilder->RunHelp = [this](const QString &topic) { RunHelp(topic); };
     frmRBuilder->ConnectRBuilder(*dm.FDConnMain);
     dxBarSubItem1->setEnabled(true);
 }

@@ -289,6 +289,11 @@ TEST_F(PrintCommandsTest, ReportManagerLivesWithTheWindowOnTheBaseConnection)
     EXPECT_EQ(first->sqlReports->connection(), DataModule1->FDConnMain);
     EXPECT_EQ(first->ppReport1->connection(), DataModule1->ADO1) << "reports read the requests where the window does";
     EXPECT_EQ(first->userAccessSetting(QStringLiteral("Administration")), QStringLiteral("R"));
+    first->show();
+    first->btnHelp->trigger();
+    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl(TfrmOpen::HelpAddress(QStringLiteral("ReportsSetup")))})
+        << "the window's Help opens the main window's help topic";
+    first->close();
     restart();
     EXPECT_TRUE(first.isNull()) << "freed with its window";
     EXPECT_TRUE(frmRBuilder);

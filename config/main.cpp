@@ -3,13 +3,12 @@
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
 #include "platform/sys/omProcessEnvironment.h"
-
-#include <QApplication>
+#include "platform/ui/omProgramEnd.h"
 
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();
-    QApplication app(argc, argv);
+    omui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);
 

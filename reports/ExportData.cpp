@@ -3,6 +3,7 @@
 #include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/data/omField.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,9 +120,8 @@ TfrmExportData::TfrmExportData(omdata::Query *defaults, QWidget *parent) : QDial
     buttons->addWidget(btrnOk);
     buttons->addWidget(btnCancel);
 
-    dlgSave = new QFileDialog(this, QStringLiteral("Export File"));
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSave = new omui::FileDialog(this, QStringLiteral("dlgSave"),
+                                   {omui::FileDialogKind::Save, QStringLiteral("Export File"), QString(), {}, QString()});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
@@ -165,18 +164,16 @@ void TfrmExportData::listFormatClick()
 void TfrmExportData::editFileNamePropertiesButtonClick()
 {
     const ExportFormat &format = kFormats[formatIndex()];
-    dlgSave->setNameFilter(QString());
-    dlgSave->setNameFilters(QString::fromUtf8(format.filters).split(QStringLiteral(";;")));
-    dlgSave->setDefaultSuffix(QString::fromUtf8(format.extension));
-    dlgSave->selectFile(QString::fromUtf8(format.proposedName));
+    dlgSave->settings.filters = QString::fromUtf8(format.filters).split(QStringLiteral(";;"));
+    dlgSave->settings.defaultSuffix = QString::fromUtf8(format.extension);
     if (initialFolder.isEmpty())
         initialFolder = DefaultFolder;
-    dlgSave->setDirectory(initialFolder);
     if (editFileName->text().trimmed().isEmpty())
         editFileName->setText(initialFolder + QStringLiteral("/DataExport"));
-    if (dlgSave->exec() != QDialog::Accepted || dlgSave->selectedFiles().isEmpty())
+    const QString proposed = QString::fromUtf8(format.proposedName);
+    const QString chosen = dlgSave->execute(initialFolder.isEmpty() ? proposed : initialFolder + u'/' + proposed);
+    if (chosen.isEmpty())
         return;
-    const QString chosen = dlgSave->selectedFiles().constFirst();
     editFileName->setText(chosen);
     initialFolder = QFileInfo(chosen).absolutePath();
 }

@@ -9,12 +9,14 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace omui {
+class FileDialog;
+}
 namespace omdata {
 class Query;
 }
@@ -59,7 +61,7 @@ private:
     QCheckBox *cbClose;
     QPushButton *btrnOk;
     QPushButton *btnCancel;
-    QFileDialog *dlgSave;
+    omui::FileDialog *dlgSave;
 };
 
 // Shows the export dialog for the grid, modally. The dialog is created on the

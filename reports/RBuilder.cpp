@@ -1,10 +1,16 @@
 #include "reports/RBuilder.h"
+#include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 
+#include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
 #include <QComboBox>
+
+Q_LOGGING_CATEGORY(lcReports, "om.reports")
 
 namespace {
 
@@ -12,9 +18,11 @@ const QString kReports = QStringLiteral("Reports");
 
 }  // namespace
 
+QPointer<TfrmRBuilder> frmRBuilder;
+
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
-    : QWidget(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
+    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -38,9 +46,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     sqlWork = new omdata::Query(&connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
+    ppDictionary1 = new ReportDataDictionary(&connection, this);
+
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
-    editReportGroup->setEditable(true);
 
     // The company data templates print through the pipeline "CompanyInfo".
     sqlCompanyInfo = new omdata::Query(&connection, this);
@@ -59,10 +68,14 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
     connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
+    buildDesignerPages();
+    buildWindow();
 }
 
 void TfrmRBuilder::FormCreate()
 {
+    RestoreFormLayout(this, vAppInfo, FSearchPanels);
+    PageControl1->setCurrentWidget(tabOverview);
     RunSearch();
 }
 
@@ -117,6 +130,7 @@ bool TfrmRBuilder::RunSearch()
         sqlReports->open();
         return true;
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Opening the report list");
         return false;
     }
 }
@@ -129,23 +143,32 @@ void TfrmRBuilder::PopulateReportGroups()
                                        "group by ReportGroup\n"
                                        "order by ReportGroup"));
         sqlWork->open();
+        // The box keeps showing the group it showed, when the list still has it.
+        const QString shown = editReportGroup->currentText();
         editReportGroup->clear();
         for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
             const QString group = sqlWork->field(0).asString();
             if (!group.isEmpty())
                 editReportGroup->addItem(group);
         }
+        editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
         sqlWork->close();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Listing the report groups");
     }
 }
 
 void TfrmRBuilder::sqlReportsAfterOpen(omdata::Query &q)
 {
     // Rows arrive with their templates, so nothing more is fetched here.
+    // The list opens twice while the program starts (in the window's second
+    // construction step and again when it is connected): an empty table is
+    // offered the shipped reports once, not once for each opening.
     defineReportFields();
-    if (q.isEmpty())
+    if (q.isEmpty() && !FInstallationChecked) {
+        FInstallationChecked = true;
         importNewInstallation();
+    }
 }
 
 void TfrmRBuilder::sqlReportsBeforeInsert(omdata::Query &)

@@ -8,8 +8,6 @@
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -26,10 +24,9 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
 {
     QString fileName = fFileName;
     if (fileName.isEmpty()) {
-        QString chosen;
-        if (!reportFileDialogs().openFile(this, chosen))
+        fileName = omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Open));
+        if (fileName.isEmpty())
             return QStringLiteral("Cancel");
-        fileName = chosen;
     }
     if (fileName.isEmpty())
         return QStringLiteral("0");
@@ -96,8 +93,7 @@ void TfrmRBuilder::importNewInstallation()
     try {
         Inform(QStringLiteral("This appears to be a new installation.") + kCrLf
                + QStringLiteral("All Reports will now be imported."));
-        const QString folder = FBundleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FBundleFolder;
-        const QString file = QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
+        const QString file = bundleFile();
         if (QFileInfo::exists(file)) {
             const QString result = ImportReportFromFile(file, false);
             if (!result.trimmed().isEmpty())

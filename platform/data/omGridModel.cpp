@@ -1,10 +1,15 @@
 #include "platform/data/omGridModel.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <map>
 
 #include "platform/data/omFilterText.h"
 #include "platform/data/omSortKeys.h"
+
+// Cancelled steps are notices, shown when the category's debug output is on.
+Q_LOGGING_CATEGORY(lcGridModel, "om.data.grid", QtInfoMsg)
 
 namespace omdata {
 
@@ -415,6 +420,7 @@ bool GridModel::makeCurrent(const QModelIndex &index)
     try {
         m_dataSet->setRecNo(row + 1);
     } catch (const Abort &) {
+        qCDebug(lcGridModel) << "A handler of the dataset cancelled the move to row" << row;
     } catch (const std::exception &e) {   // the views call in from the event loop: nothing may escape
         emit editFailed(QString::fromUtf8(e.what()));
     }

@@ -1,11 +1,15 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
 #include "platform/data/omQuery.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "platform/data/omSqlDialect.h"
+
+// Cancelled steps are notices, shown when the category's debug output is on.
+Q_LOGGING_CATEGORY(lcQueryEditing, "om.data.query", QtInfoMsg)
 
 namespace omdata {
 
@@ -100,6 +104,7 @@ bool Query::beginInsert(bool appendAtEnd)
         fire(onNewRecord);
         fire(afterInsert);
     } catch (const Abort &) {
+        qCDebug(lcQueryEditing) << "A handler of the new row cancelled the rest of its set-up";
     }
     fire(afterScroll);
     return true;

@@ -5,6 +5,7 @@
 #include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportLog.h"
 
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 
 #include <QDir>
@@ -94,8 +95,10 @@ bool PrinterDevice::printPdfInstead(const std::shared_ptr<const RenderedReport> 
         omui::Icon::Question, {omui::Button::Yes, omui::Button::No});
     if (answer != omui::Button::Yes)
         return false;
-    QString file = QDir::home().filePath(report->name + QStringLiteral(".pdf"));
-    if (!printDialogs().choosePdfFile(job.parent, file))
+    const QString file = omui::chooseFile(job.parent, {omui::FileDialogKind::Save, QStringLiteral("Print to PDF File"),
+                                                       QDir::home().filePath(report->name + QStringLiteral(".pdf")),
+                                                       {QStringLiteral("PDF Files (*.pdf)")}, QString()});
+    if (file.isEmpty())
         return false;
     PrintJob toFile = job;
     toFile.fileName = file;

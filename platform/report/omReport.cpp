@@ -1,6 +1,7 @@
 #include "platform/report/omReport.h"
 
 #include "platform/report/omReportLayout.h"
+#include "platform/sys/omClock.h"
 
 namespace omreport {
 
@@ -32,7 +33,7 @@ std::shared_ptr<const RenderedReport> Report::run()
         pipelines.add(view.name, views.back().rows.get());
     }
     LayoutOptions options;
-    options.printedAt = m_clock ? m_clock() : QDateTime::currentDateTime();
+    options.printedAt = omsys::now();
     options.richTextFont = m_richTextFont;
     options.richTextFontSize = m_richTextFontSize;
     m_lastRun = layoutReport(m_definition, pipelines, options);

@@ -6,12 +6,10 @@
 #include "platform/report/omDataViewQuery.h"
 #include "platform/report/omReportDevice.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace omreport {
@@ -42,8 +40,6 @@ public:
     void setPrintToFile(bool on) { m_printToFile = on; }
     QWidget *dialogParent() const { return m_dialogParent; }
     void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
-    // The time printed by date variables; the current time unless set.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     // The default font of HTML text (the rich text object's own font when
     // the name is empty or the size 0).
     void setRichTextFont(const QString &name, double size)
@@ -80,7 +76,6 @@ private:
     QString m_outputFileName;
     bool m_printToFile = false;
     QPointer<QWidget> m_dialogParent;
-    std::function<QDateTime()> m_clock;
     QString m_richTextFont;
     double m_richTextFontSize = 0;
     bool m_modified = false;

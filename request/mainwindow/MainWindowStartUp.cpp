@@ -18,6 +18,9 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+#include "reports/RBuilder.h"
+#include "platform/sys/omClock.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +30,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -134,6 +138,8 @@ void TfrmOpen::StartWithSettings()
     BuildThemeMenu(*this);
     Diagnostic(QStringLiteral("Theme Checked and Applied."));
     AppInfo.Rap = 0;
+    if (!frmRBuilder)
+        CreateReportManager();
     if (!HTMLEditor_VCL) {
         try {
             CreateHTMLEditor(this);
@@ -146,14 +152,29 @@ void TfrmOpen::StartWithSettings()
     PageControl1->setCurrentWidget(tabOverview);
     SelectDefaultStatus();
     const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
-    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
-    editThruDate->setDate(QDate::currentDate());
+    editFromDate->setDate(omsys::today().addDays(-(days > 0 ? days : 365)));
+    editThruDate->setDate(omsys::today());
     panelSearch->setVisible(false);
     RunSearch(SelectedStatusCaption(true));
     Diagnostic(QStringLiteral("Initial Search Completed."));
     dm.ProcessCodes();
     setSendingEmailVisible(false);
     omui::restoreCursor();
+}
+
+void TfrmOpen::CreateReportManager()
+{
+    // A window of its own rather than a child of this one (its controls
+    // carry the same names as this window's); this window frees it.
+    TDataModule1 &dm = *DataModule1;
+    frmRBuilder = new TfrmRBuilder(nullptr, *dm.ADO1, *dm.sqlUsers, GlobalRecord.ExePath);
+    frmRBuilder->FormCreate();
+    frmRBuilder->vAppInfo = AppInfo;
+    frmRBuilder->setDefaults(*dm.sqlDefaults);
+    frmRBuilder->userAccessSetting = [this](const QString &vReportGroup) { return UserAccessSetting(vReportGroup); };
+    frmRBuilder->RunHelp = [this](const QString &topic) { RunHelp(topic); };
+    frmRBuilder->ConnectRBuilder(*dm.FDConnMain);
+    dxBarSubItem1->setEnabled(true);
 }
 
 void TfrmOpen::FormShow()
@@ -163,6 +184,7 @@ void TfrmOpen::FormShow()
             frmSplash->close();
             delete frmSplash;
         } catch (...) {
+            LogIgnoredError(lcRequestStart, "Closing the splash window");
         }
     }
     if (GlobalRecord.UserFullName.isEmpty()) {

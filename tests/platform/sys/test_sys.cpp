@@ -1,3 +1,4 @@
+#include "platform/sys/omClock.h"
 #include "platform/sys/omHostIdentity.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/sys/omProgramFile.h"
@@ -42,6 +43,30 @@ TEST(ProgramFile, BuildVersionAndOverrides)
     omsys::setProgramFileVersionOverride(std::nullopt);
     omsys::setProgramFilePathOverride(std::nullopt);
     EXPECT_EQ(omsys::programFileVersion(), std::optional<omsys::FileVersion>(v));
+}
+
+namespace {
+
+class UtcEvening final : public omsys::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2027, 3, 9), QTime(23, 45), Qt::UTC); }
+};
+
+}  // namespace
+
+TEST(Clock, AnInstalledClockGivesEveryFormOfNowUntilItIsRemoved)
+{
+    const UtcEvening evening;
+    omsys::setClock(&evening);
+    const QDateTime at = evening.now();
+    EXPECT_EQ(omsys::nowUtc(), at);
+    EXPECT_EQ(omsys::nowUtc().timeSpec(), Qt::UTC);
+    EXPECT_EQ(omsys::now(), at);
+    EXPECT_EQ(omsys::now().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(omsys::today(), at.toLocalTime().date()) << "today is the local day";
+    EXPECT_EQ(&omsys::clock(), &evening);
+    omsys::setClock(nullptr);
+    EXPECT_NE(&omsys::clock(), &evening);
 }
 
 // The zone the process starts with, and what TZ holds after the start-up.

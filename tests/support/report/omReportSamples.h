@@ -5,6 +5,7 @@
 #include "platform/report/omPipeline.h"
 #include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportModel.h"
+#include "platform/ui/omFileDialogs.h"
 
 #include <QPrinter>
 
@@ -24,11 +25,20 @@ private:
 };
 
 // Print dialogs that answer from fields: the pages chosen in the print
-// dialog, and the PDF file chosen when no printer is installed.
-class FakePrintDialogs : public omreport::PrintDialogs {
+// dialog, and the PDF file chosen in the file dialog when no printer is
+// installed.
+class FakePrintDialogs : public omreport::PrintDialogs, public omui::FileDialogService {
 public:
-    FakePrintDialogs() { omreport::setPrintDialogs(this); }
-    ~FakePrintDialogs() override { omreport::setPrintDialogs(nullptr); }
+    FakePrintDialogs()
+    {
+        omreport::setPrintDialogs(this);
+        omui::setFileDialogService(this);
+    }
+    ~FakePrintDialogs() override
+    {
+        omreport::setPrintDialogs(nullptr);
+        omui::setFileDialogService(nullptr);
+    }
     bool choosePrinter(QPrinter &printer, QWidget *) override
     {
         ++printerAsked;
@@ -38,11 +48,10 @@ public:
         }
         return accept;
     }
-    bool choosePdfFile(QWidget *, QString &file) override
+    QString choose(QWidget *, const omui::FileDialogRequest &request) override
     {
-        proposed = file;
-        file = pdfAnswer;
-        return !pdfAnswer.isEmpty();
+        proposed = request.start;
+        return pdfAnswer;
     }
     bool accept = true;
     int fromPage = 0, toPage = 0;

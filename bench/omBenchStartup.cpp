@@ -1,8 +1,9 @@
 // The request client's start-up on a large database: a demo database grown
-// to the given number of requests, then the start-up the program runs, in
-// this process on the offscreen platform, up to a filled main window; in the
-// same run, the search the start-up ran, through the SQLite C API. Prints
-// both times, their ratio and the process's peak memory.
+// to the given number of requests and holding the shipped reports, then the
+// start-up the program runs, in this process on the offscreen platform, up
+// to a filled main window; in the same run, the search the start-up ran,
+// through the SQLite C API. Prints both times, their ratio and the process's
+// peak memory.
 //
 //   om_bench_startup [requests=200000]
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "platform/data/omSqlDialect.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omMessages.h"
+#include "reports/RBuilderExchange.h"
 #include "request/data/RequestDataModule.h"
 #include "request/mainwindow/RequestApplication.h"
 #include "request/mainwindow/MainWindow.h"
@@ -53,6 +55,27 @@ double searchThroughCApi(const QString &path, int &rows)
     return best;
 }
 
+// The shipped reports in the report table, as the first run leaves them: the
+// start-up measured is that of an installation already in use.
+void addShippedReports(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    ombench::check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    sqlite3_stmt *ins = nullptr;
+    ombench::check(sqlite3_prepare_v2(db, "insert into Reports (ReportName, ReportGroup, fdDef) values (?, ?, ?)", -1, &ins, nullptr),
+                   db, "prepare insert");
+    for (const ExchangeReport &r : exchangeReports(readExchangeLines(QStringLiteral(OM_REPORT_BUNDLE)), QString())) {
+        const QByteArray name = r.name.toUtf8(), group = r.group.toUtf8(), definition = r.definition.toUtf8();
+        sqlite3_bind_text(ins, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, group.constData(), int(group.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, definition.constData(), int(definition.size()), SQLITE_TRANSIENT);
+        ombench::check(sqlite3_step(ins), db, "insert");
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_close(db);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,6 +97,7 @@ int main(int argc, char **argv)
     const omdb::DemoFolder demo = omdb::prepareDemoFolder(dir.filePath(QStringLiteral("demo")), QStringLiteral(OM_DEMO_LOGIN),
                                                           QStringLiteral(OM_DEMO_PASSWORD));
     ombench::addDemoRequests(demo.databasePath, requests);
+    addShippedReports(demo.databasePath);
     std::printf("generated %d requests in %.0f ms\n", requests, ombench::msSince(genStart));
     QDir::setCurrent(QFileInfo(demo.settingsPath).path());
 

@@ -349,22 +349,27 @@ create view if not exists sysobjects (id, name, xtype) as
 -- server's int, and a declared type the server does not have takes the
 -- server type of its SQLite affinity. As on the server, several types share
 -- an xtype (nvarchar and sysname): joins to systypes go through xusertype.
+-- The columns are listed and given their server type name once each, before
+-- the join to systypes, which would otherwise list them again for every type.
 create view if not exists syscolumns (id, name, colid, xtype, xusertype, length) as
-  with c (id, name, colid, declared, base) as (
+  with c (id, name, colid, declared, base) as materialized (
     select o.id, p.name, p.cid + 1, p.type, lower(trim(substr(p.type, 1, instr(p.type || '(', '(') - 1)))
-    from sysobjects o, pragma_table_info(o.name) p)
+    from sysobjects o, pragma_table_info(o.name) p),
+  typed (id, name, colid, declared, server) as materialized (
+    select id, name, colid, declared,
+      case
+        when base = 'integer' then 'int'
+        when exists (select 1 from systypes s where s.name = base) then base
+        when base like '%int%' then 'int'
+        when base like '%char%' or base like '%clob%' or base like '%text%' then 'varchar'
+        when base = '' or base like '%blob%' then 'varbinary'
+        when base like '%real%' or base like '%floa%' or base like '%doub%' then 'float'
+        else 'numeric'
+      end
+    from c)
   select c.id, c.name collate nocase, c.colid, t.xtype, t.xusertype,
          case when instr(c.declared, '(') > 0 then cast(substr(c.declared, instr(c.declared, '(') + 1) as integer) else 0 end
-  from c join systypes t on t.name =
-    case
-      when c.base = 'integer' then 'int'
-      when exists (select 1 from systypes s where s.name = c.base) then c.base
-      when c.base like '%int%' then 'int'
-      when c.base like '%char%' or c.base like '%clob%' or c.base like '%text%' then 'varchar'
-      when c.base = '' or c.base like '%blob%' then 'varbinary'
-      when c.base like '%real%' or c.base like '%floa%' or c.base like '%doub%' then 'float'
-      else 'numeric'
-    end;
+  from typed c join systypes t on t.name = c.server;
 
 create view if not exists sysfiles (groupid, size, name, filename) as
   select 1, c.page_count * s.page_size / 8192, f.name, f.file

@@ -6,6 +6,8 @@
 
 #include "platform/folders/omWholeFile.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QStringEncoder>
 
@@ -77,8 +79,9 @@ QString defused(const QString &text)
 QString delimitedField(const QString &raw, QChar separator)
 {
     const QString text = defused(raw);
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-                       || text.contains(QLatin1Char('\r'));
+    const bool quote = std::any_of(text.cbegin(), text.cend(), [separator](QChar c) {
+        return c == separator || c == u'"' || c == u'\n' || c == u'\r';
+    });
     if (!quote)
         return text;
     QString quoted = text;

@@ -95,7 +95,8 @@ namespace {
 // its format text and goes through the locale for every value.
 bool plainDate(QDate d)
 {
-    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+    static const QDate first(1, 1, 1), last(9999, 12, 31);   // compared as day numbers, without a calendar computation
+    return d.isValid() && d >= first && d <= last;
 }
 
 char16_t *digits(char16_t *p, int value, int count)
@@ -108,12 +109,14 @@ char16_t *digits(char16_t *p, int value, int count)
 // "MM/dd/yyyy", then " h:mm:ss AP" unless the time is midnight.
 QString shownDateTime(QDate d, QTime t)
 {
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
     char16_t text[24];
-    char16_t *p = digits(text, d.month(), 2);
+    char16_t *p = digits(text, month, 2);
     *p++ = u'/';
-    p = digits(p, d.day(), 2);
+    p = digits(p, day, 2);
     *p++ = u'/';
-    p = digits(p, d.year(), 4);
+    p = digits(p, year, 4);
     if (t != QTime(0, 0)) {
         const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
         *p++ = u' ';
@@ -165,12 +168,14 @@ QString valueString(const QVariant &v)
     const QTime time = t.time();
     if (t.timeSpec() != Qt::LocalTime || !plainDate(d) || !time.isValid())
         return v.toString();
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);   // one calendar computation for all three
     char16_t text[23];
-    char16_t *p = digits(text, d.year(), 4);
+    char16_t *p = digits(text, year, 4);
     *p++ = u'-';
-    p = digits(p, d.month(), 2);
+    p = digits(p, month, 2);
     *p++ = u'-';
-    p = digits(p, d.day(), 2);
+    p = digits(p, day, 2);
     *p++ = u'T';
     p = digits(p, time.hour(), 2);
     *p++ = u':';

@@ -205,12 +205,28 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
             out.field(caption);
     }
     out.endLine();
-    if (model) {
+    if (model && model->dataSet()) {
+        // The cells are read from the dataset's rows, as the grid reads them
+        // (stored value, or for text and image columns the shown text),
+        // without a model index and a QVariant per role for each.
+        const omdata::Query &data = *model->dataSet();
+        struct Source { int field; bool shownText; };
+        QList<Source> sources;
+        for (int c : columns) {
+            const omdata::ColumnKind kind = model->column(c).kind;
+            sources.append({model->fieldIndex(c), kind == omdata::ColumnKind::Text || kind == omdata::ColumnKind::Image});
+        }
         forEachRecord(*model, {}, [&](const QModelIndex &parent, int r) {
-            for (int c : columns) {
-                const QModelIndex index = model->index(r, c, parent);
-                const QVariant value = model->data(index, Qt::EditRole);
-                out.field(formatted ? shownText(*model, index, value) : storedString(value));
+            const int row = model->dataSetRow(model->index(r, 0, parent));
+            for (const Source &s : sources) {
+                if (s.field < 0)
+                    out.field(QString());
+                else if (formatted && s.shownText)
+                    out.field(data.rowText(row, s.field));
+                else if (formatted)
+                    out.field(data.rowValue(row, s.field).toString());
+                else
+                    out.field(storedString(data.rowValue(row, s.field)));
             }
             out.endLine();
         });

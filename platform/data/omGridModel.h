@@ -29,6 +29,7 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int c) const { return m_columns.at(c); }
     int findColumn(const QString &nameOrField) const;        // -1 when absent
+    int fieldIndex(int c) const { return m_fieldIndex.value(c, -1); }   // the dataset column a column shows; -1 for none
     void setColumnWidth(int c, int width);
     void setColumnVisible(int c, bool on);
     void setColumnCaption(int c, const QString &caption);

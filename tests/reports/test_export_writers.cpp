@@ -2,6 +2,7 @@
 // columns, a caption, a filter and texts that need quoting or escaping.
 #include "tests/reports/ExportGridFixture.h"
 #include "reports/GridExportWriters.h"
+#include "platform/data/omGridColumn.h"
 #include "platform/data/omGridModel.h"
 #include "tests/support/omFileSizeLimit.h"
 
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <utility>
 #include <cstring>
 
 using omtest::ExportGridTest;
@@ -66,6 +68,26 @@ TEST_F(ExportGridTest, DelimitedFilesFromTheGridMatchTheGridsTable)
              model.setGroupIndex(model.findColumn(QStringLiteral("Status")), 0);
              model.moveColumn(model.findColumn(QStringLiteral("UnitName")), 0);
              model.setColumnVisible(model.findColumn(QStringLiteral("RecordNumber")), true);
+         }},
+        {"check box and image columns, one without a field", [&] {
+             for (auto [field, kind] : {std::pair{"RecordNumber", omdata::ColumnKind::CheckBox},
+                                        std::pair{"Site", omdata::ColumnKind::Image},
+                                        std::pair{"NoSuchField", omdata::ColumnKind::Text}}) {
+                 omdata::GridColumn column;
+                 column.name = QStringLiteral("Extra") + QLatin1String(field);
+                 column.fieldName = QLatin1String(field);
+                 column.kind = kind;
+                 model.addColumn(column);
+             }
+         }},
+        {"a date column, shown and stored", [&] {
+             omdata::Query update(&conn);
+             update.setSql(QStringLiteral("update Requests set DateRequested = '2026-03-04 13:05:06.000' where Requester <> 'Cy'"));
+             update.execSql();
+             requests.close();
+             requests.setSql(QStringLiteral("select RecordNumber, Requester, DateRequested, UnitName, Status from Requests"));
+             requests.open();
+             model.createDefaultColumns(QStringLiteral("View1"));
          }},
         {"nothing passes the filter", [&] { model.setFilterValue(model.findColumn(QStringLiteral("Status")), QStringLiteral("None")); }},
     };

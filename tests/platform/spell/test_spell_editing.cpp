@@ -26,10 +26,11 @@ protected:
         checker.setCheckAsYouType(true);
     }
     // The underlined words of the editor's first block.
-    QStringList underlined() const
+    QStringList underlined() const { return underlined(editor); }
+    static QStringList underlined(const QTextEdit &edit)
     {
         QStringList out;
-        const QTextBlock b = editor.document()->firstBlock();
+        const QTextBlock b = edit.document()->firstBlock();
         for (const QTextLayout::FormatRange &r : b.layout()->formats())
             if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
                 out << b.text().mid(r.start, r.length);
@@ -72,24 +73,16 @@ TEST_F(EditingTest, MarksComeWhenTheWordListsAreRead)
     QTextEdit waiting, notWaiting;
     for (QTextEdit *e : {&waiting, &notWaiting})
         e->setPlainText(QStringLiteral("The pumpp leaks"));
-    const auto marked = [](const QTextEdit &e) {
-        QStringList out;
-        const QTextBlock b = e.document()->firstBlock();
-        for (const QTextLayout::FormatRange &r : b.layout()->formats())
-            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                out << b.text().mid(r.start, r.length);
-        return out;
-    };
     QSignalSpy read(&checker, &omspell::SpellChecker::wordsChanged);
     checker.loadDictionaries();
     new omspell::SpellHighlighter(&checker, notWaiting.document(), omspell::SpellHighlighter::WhileReading::MarkWhenRead);
     if (checker.isLoading())
-        EXPECT_TRUE(marked(notWaiting).isEmpty());
+        EXPECT_TRUE(underlined(notWaiting).isEmpty());
     new omspell::SpellHighlighter(&checker, waiting.document());
-    EXPECT_EQ(marked(waiting), QStringList{"pumpp"});
+    EXPECT_EQ(underlined(waiting), QStringList{"pumpp"});
     EXPECT_FALSE(checker.isLoading());
     ASSERT_TRUE(read.count() > 0 || read.wait(10000));
-    EXPECT_EQ(marked(notWaiting), QStringList{"pumpp"});
+    EXPECT_EQ(underlined(notWaiting), QStringList{"pumpp"});
 
     checker.dictionary(0).path = QStringLiteral("/nonexistent/en_US.dic");
     checker.loadDictionaries();

@@ -76,8 +76,9 @@ TEST_F(EditingTest, MarksComeWhenTheWordListsAreRead)
     QSignalSpy read(&checker, &omspell::SpellChecker::wordsChanged);
     checker.loadDictionaries();
     new omspell::SpellHighlighter(&checker, notWaiting.document(), omspell::SpellHighlighter::WhileReading::MarkWhenRead);
-    if (checker.isLoading())
+    if (checker.isLoading()) {
         EXPECT_TRUE(underlined(notWaiting).isEmpty());
+    }
     new omspell::SpellHighlighter(&checker, waiting.document());
     EXPECT_EQ(underlined(waiting), QStringList{"pumpp"});
     EXPECT_FALSE(checker.isLoading());

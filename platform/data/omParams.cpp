@@ -9,7 +9,8 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-// Index just past a quoted run or comment that starts at i, or i when none does.
+} // namespace
+
 qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
 {
     const QChar c = s.at(i);
@@ -38,8 +39,6 @@ qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
     }
     return i;
 }
-
-} // namespace
 
 PositionalSql toPositional(const QString &sql)
 {

@@ -35,6 +35,10 @@ struct PositionalSql {
 };
 PositionalSql toPositional(const QString &sql);
 
+// Index just past the quoted literal, quoted name or comment that starts at
+// position i of an SQL text, or i when none starts there.
+qsizetype skipQuotedOrComment(const QString &sql, qsizetype i);
+
 // The distinct parameter names of an SQL text, in order of first use.
 QStringList parameterNames(const QString &sql);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The criteria of a data view as an SQL condition over the view's fields:
 // field names checked and quoted, every value bound by the field's type.
+#include "platform/report/omDataViewError.h"
 #include "platform/report/omReportModel.h"
 
 #include "platform/data/omField.h"

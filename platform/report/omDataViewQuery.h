@@ -23,8 +23,6 @@ public:
     int fieldIndex(const QString &name) const override;
     QVariant value(int row, int field) const override;
 
-    omdata::Query &query() { return m_query; }
-
 private:
     omdata::Query m_query;
     QueryPipeline m_rows{m_query};

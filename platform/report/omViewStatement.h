@@ -2,22 +2,9 @@
 // A data view's SQL taken apart so that criteria can filter it: one SELECT
 // (or WITH ... SELECT) statement, its trailing ORDER BY set aside, and the
 // statement rebuilt as "select * from (...) om_view where ... order by ...".
-#include <QString>
-
-#include <stdexcept>
+#include "platform/report/omDataViewError.h"
 
 namespace omreport {
-
-// A fault in a data view or its criteria that stops the run; the text is
-// for the user.
-class DataViewError : public std::runtime_error {
-public:
-    explicit DataViewError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 class ViewStatement {
 public:
@@ -29,8 +16,6 @@ public:
     QString filtered(const QString &condition) const;
     // The statement for no rows, to learn the view's fields.
     QString fieldsOnly() const;
-
-    QString orderBy() const { return m_orderBy; }
 
 private:
     QString wrapped(const QString &condition, bool ordered) const;

@@ -2,10 +2,46 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QProcess>
 
 namespace omtest {
 
 using namespace omreport;
+
+namespace {
+
+QString runTool(const char *tool, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(tool), arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("(%1 failed: %2)").arg(QLatin1String(tool), QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+QString pdfText(const QString &file)
+{
+    return runTool("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+QString pdfFonts(const QString &file)
+{
+    return runTool("pdffonts", {file});
+}
+
+ReportObject object(ObjectKind kind, const QString &name, int left, int top, int width, int height)
+{
+    ReportObject o;
+    o.kind = kind;
+    o.name = name;
+    o.left = left;
+    o.top = top;
+    o.width = width;
+    o.height = height;
+    return o;
+}
 
 QByteArray everyByte()
 {

@@ -2,9 +2,31 @@
 // Templates for the report tests: one that holds every kind of object, band,
 // group, parameter, data view and criterion, with a given text in every
 // text it has.
+#include "platform/report/omPipeline.h"
 #include "platform/report/omReportModel.h"
 
 namespace omtest {
+
+// Rows held in memory, for layouts without a database.
+class RowsPipeline : public omreport::Pipeline {
+public:
+    RowsPipeline(const QStringList &fields, std::vector<QVariantList> rows) : m_fields(fields), m_rows(std::move(rows)) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    int fieldIndex(const QString &name) const override { return int(m_fields.indexOf(name)); }
+    QVariant value(int row, int field) const override { return m_rows[size_t(row)].value(field); }
+
+private:
+    QStringList m_fields;
+    std::vector<QVariantList> m_rows;
+};
+
+// The text of a PDF file as pdftotext gives it (with its layout), and the
+// table of its fonts as pdffonts gives it.
+QString pdfText(const QString &file);
+QString pdfFonts(const QString &file);
+
+// A report object of the given kind at (left, top) with size (width, height).
+omreport::ReportObject object(omreport::ObjectKind kind, const QString &name, int left, int top, int width, int height);
 
 // Every object kind once, each text member set to `text`.
 omreport::ReportTemplate everyKindTemplate(const QString &text);

@@ -1,0 +1,67 @@
+#include "platform/report/omReport.h"
+
+#include "platform/report/omReportLayout.h"
+
+namespace omreport {
+
+Report::Report(QObject *parent) : QObject(parent) {}
+
+Report::~Report() = default;
+
+void Report::setDefinition(const ReportTemplate &definition)
+{
+    m_definition = definition;
+    reset();
+    emit definitionChanged();
+}
+
+void Report::addPipeline(const QString &name, const Pipeline *pipeline)
+{
+    m_programPipelines.emplace_back(name, pipeline);
+}
+
+std::shared_ptr<const RenderedReport> Report::run()
+{
+    reset();
+    std::vector<RunView> views;
+    Pipelines pipelines;
+    for (const auto &[name, pipeline] : m_programPipelines)
+        pipelines.add(name, pipeline);
+    for (const DataView &view : m_definition.dataViews) {
+        views.push_back({view.name, std::make_unique<DataViewQuery>(view, m_connection)});
+        pipelines.add(view.name, views.back().rows.get());
+    }
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    m_lastRun = layoutReport(m_definition, pipelines, now);
+    m_views = std::move(views);
+    return m_lastRun;
+}
+
+DataViewQuery *Report::mainRows() const
+{
+    for (const RunView &view : m_views)
+        if (view.name.compare(m_definition.mainPipeline, Qt::CaseInsensitive) == 0)
+            return view.rows.get();
+    return nullptr;
+}
+
+void Report::reset()
+{
+    m_lastRun.reset();
+    m_views.clear();
+}
+
+bool Report::print()
+{
+    std::unique_ptr<ReportDevice> device = createDevice(m_deviceType);
+    if (!device)
+        throw DeviceError(QStringLiteral("There is no output device named \"%1\".").arg(m_deviceType));
+    const std::shared_ptr<const RenderedReport> pages = m_lastRun ? m_lastRun : run();
+    PrintJob job;
+    job.fileName = m_outputFileName;
+    job.showPrintDialog = m_showPrintDialog;
+    job.parent = m_dialogParent;
+    return device->print(pages, job);
+}
+
+}  // namespace omreport

@@ -1,0 +1,54 @@
+#pragma once
+// Output devices by name: "Screen" (the preview), "Printer" and "PDF" are
+// built in; other devices are added by name with registerDevice. A device
+// paints the pages of a laid-out report; it never runs the report again.
+#include "platform/report/omRenderedReport.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+class QWidget;
+
+namespace omreport {
+
+// A device that could not do its work; the text is for the user.
+class DeviceError : public std::runtime_error {
+public:
+    explicit DeviceError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct PrintJob {
+    QString fileName;             // file devices write here; the printer prints to this PDF file instead of paper
+    bool showPrintDialog = false; // the printer's dialog (printer, pages, copies) first
+    QWidget *parent = nullptr;    // for the device's dialogs and windows
+};
+
+class ReportDevice {
+public:
+    virtual ~ReportDevice() = default;
+    // False when the user cancelled; throws DeviceError when it failed (a
+    // file device then leaves any earlier file as it was).
+    virtual bool print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job) = 0;
+};
+
+using DeviceFactory = std::function<std::unique_ptr<ReportDevice>()>;
+
+// Adds a device, or replaces the one of that name (case-insensitive).
+void registerDevice(const QString &name, DeviceFactory factory);
+// A new device of that name; nullptr when there is none.
+std::unique_ptr<ReportDevice> createDevice(const QString &name);
+QStringList deviceNames();
+
+// The device names the built-in devices are registered under.
+inline const QString kScreenDevice = QStringLiteral("Screen");
+inline const QString kPrinterDevice = QStringLiteral("Printer");
+inline const QString kPdfDevice = QStringLiteral("PDF");
+
+}  // namespace omreport

@@ -1,0 +1,3 @@
+#include "platform/report/omReportLog.h"
+
+Q_LOGGING_CATEGORY(lcReport, "om.report")

@@ -7,9 +7,9 @@
 //
 //   om_bench_uninstall_section [entries] [repeats]
 #include "uninstall/UninstallSettings.h"
+#include "platform/folders/omWholeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,15 +35,14 @@ int main(int argc, char **argv)
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Uninstall.ini"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    QByteArray text = "[General]\nAppName=Bench\n[Files]\n";
+    for (int i = 0; i < entries; ++i)
+        text += QStringLiteral("%1=/opt/bench/lib/file-%1.so\n").arg(i).toUtf8();
+    QString error;
+    if (!omfolders::writeWholeFile(path, text, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
-    file.write("[General]\nAppName=Bench\n[Files]\n");
-    for (int i = 0; i < entries; ++i)
-        file.write(QStringLiteral("%1=/opt/bench/lib/file-%1.so\n").arg(i).toUtf8());
-    file.close();
 
     double bestRead = 1e300;
     double bestWalk = 1e300;

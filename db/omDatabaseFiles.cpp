@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 #include "platform/data/omConnectionString.h"
 #include "platform/data/omDatabaseError.h"
+#include "platform/folders/omWholeFile.h"
 
 namespace omdb {
 
@@ -30,33 +33,44 @@ void runScript(sqlite3 *db, const QString &name)
     }
 }
 
+// The database image: built in memory, so that nothing reaches the disk
+// until it is complete.
+QByteArray databaseImage(bool withDemoData)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw omdata::DatabaseError(QStringLiteral("out of memory"));
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(db, sqlite3_close);
+    runScript(db, QStringLiteral("schema.sql"));
+    if (withDemoData)
+        runScript(db, QStringLiteral("demo.sql"));
+    sqlite3_int64 size = 0;
+    const std::unique_ptr<unsigned char, void (*)(void *)> image(sqlite3_serialize(db, "main", &size, 0), sqlite3_free);
+    if (!image)
+        throw omdata::DatabaseError(QStringLiteral("out of memory"));
+    return QByteArray(reinterpret_cast<const char *>(image.get()), qsizetype(size));
+}
+
 } // namespace
 
 void createDatabase(const QString &path, bool withDemoData)
 {
     if (QFileInfo::exists(path))
         throw omdata::DatabaseError(QStringLiteral("The database %1 exists already").arg(path));
+    const QByteArray image = databaseImage(withDemoData);
+    // Written whole under another name first, then renamed into place only
+    // where no file has appeared meanwhile.
     const QString temp = path + QStringLiteral(".creating");
-    QFile::remove(temp);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(temp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        throw omdata::DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, message));
-    }
-    try {
-        runScript(db, QStringLiteral("schema.sql"));
-        if (withDemoData)
-            runScript(db, QStringLiteral("demo.sql"));
-    } catch (...) {
-        sqlite3_close(db);
+    QString error;
+    if (!omfolders::writeWholeFile(temp, image, &error))
+        throw omdata::DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, error));
+    QFile created(temp);
+    if (!created.rename(path)) {
+        error = created.errorString();
         QFile::remove(temp);
-        throw;
-    }
-    sqlite3_close(db);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        throw omdata::DatabaseError(QStringLiteral("Cannot create %1").arg(path));
+        throw omdata::DatabaseError(QStringLiteral("Cannot create %1: %2").arg(path, error));
     }
 }
 

@@ -201,8 +201,8 @@ void SaveFormLayout(QWidget *form, const TAppInfo &, const QString &searchPanels
                 continue;
             QBuffer stream;
             stream.open(QIODevice::WriteOnly);
-            StoreLayoutToText(*view.model, stream);
-            SaveUserDefinition(formName, view.name, QString::fromUtf8(stream.data()));
+            if (StoreLayoutToText(*view.model, stream))
+                SaveUserDefinition(formName, view.name, QString::fromUtf8(stream.data()));
         }
     } catch (...) {
     }

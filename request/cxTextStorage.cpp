@@ -2,12 +2,19 @@
 
 #include "platform/data/omGridColumn.h"
 #include "platform/data/omGridModel.h"
+#include "platform/folders/omWholeFile.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 
-void StoreLayoutToText(const omdata::GridModel &view, QIODevice &stream)
+bool StoreLayoutToText(const omdata::GridModel &view, QIODevice &stream)
 {
-    stream.write(view.storeLayoutToText().toUtf8());
+    const QByteArray lines = view.storeLayoutToText().toUtf8();
+    auto *file = qobject_cast<QFileDevice *>(&stream);
+    if (!file)
+        return stream.write(lines) == lines.size();
+    // A file may take the lines part-way, or keep them in its buffer: only
+    // writing on and flushing tell whether they all reached it.
+    return omfolders::writeAllBytes(*file, lines) && file->flush();
 }
 
 bool RestoreLayoutFromText(omdata::GridModel &view, QIODevice &stream)

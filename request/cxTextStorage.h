@@ -12,7 +12,8 @@ class GridModel;
 }
 
 // Writes the view's layout lines into the stream at its current position.
-void StoreLayoutToText(const omdata::GridModel &view, QIODevice &stream);
+// False when the stream did not take them all (a full disk, say).
+bool StoreLayoutToText(const omdata::GridModel &view, QIODevice &stream);
 
 // Reads the stream from its current position and applies the layout to the
 // view. False, the view untouched, when the stream is empty or its text is no

@@ -1,7 +1,9 @@
 #include "uninstall/AnsweringMessages.h"
 
+#include "uninstall/UninstallSystem.h"
+#include "platform/folders/omWholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,25 +60,24 @@ omui::Button TAnsweringMessages::nextAnswer(const omui::MessageRequest &request)
     if (lines.isEmpty())
         return fallback;
     const omui::Button answer = buttonNamed(QString::fromUtf8(lines.takeFirst()));
-    QSaveFile out(answersFile_);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(lines.join('\n'));
-        out.commit();
-    }
+    QString error;
+    if (!omfolders::writeWholeFile(answersFile_, lines.join('\n'), &error))
+        qCWarning(lcUninstall) << "The answers file" << answersFile_ << "cannot be rewritten:" << error;
     return answer == omui::Button::None ? fallback : answer;
 }
 
 omui::Button TAnsweringMessages::show(const omui::MessageRequest &request)
 {
     if (!eventLog_.isEmpty()) {
+        QString text = request.text;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        const QByteArray line = QStringLiteral("box %1: %2 | %3\n")
+                                    .arg(QLatin1String(iconName(request.icon)), request.caption, text)
+                                    .toUtf8();
+        // Appended in one write, as the helper programs append to the same log.
         QFile log(eventLog_);
-        if (log.open(QIODevice::Append)) {
-            QString text = request.text;
-            text.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            log.write(QStringLiteral("box %1: %2 | %3\n")
-                          .arg(QLatin1String(iconName(request.icon)), request.caption, text)
-                          .toUtf8());
-        }
+        if (!log.open(QIODevice::Append | QIODevice::Unbuffered) || !omfolders::writeAllBytes(log, line))
+            qCWarning(lcUninstall) << "The event log" << eventLog_ << "cannot be written:" << log.errorString();
     }
     return nextAnswer(request);
 }

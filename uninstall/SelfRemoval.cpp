@@ -2,23 +2,21 @@
 
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+#include "platform/folders/omWholeFile.h"
 #include "platform/process/omActingUser.h"
 #include "platform/process/omProcessRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 const QString kShell = QStringLiteral("/bin/sh");
 
-bool saveLines(const QString &path, const QStringList &lines)
+bool saveLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray data = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return omfolders::writeWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }
 
 QString deleteLine(const QString &path) { return QStringLiteral("rm -f -- ") + ShellQuote(path); }
@@ -84,10 +82,11 @@ QString WriteSelfDeleteBatch()
     QString script = st.TempFolder + QStringLiteral("/PUCommand.sh");
     if (QFileInfo::exists(script) && !QFile::remove(script))
         script = st.TempFolder + QStringLiteral("/PUCommand2.sh");
-    if (!saveLines(script, lines + QStringList{deleteLine(script)})) {
+    QString error;
+    if (!saveLines(script, lines + QStringList{deleteLine(script)}, &error)) {
         const QString third = st.TempFolder + QStringLiteral("/PUCommand3.sh");
-        if (!saveLines(third, lines + QStringList{deleteLine(script), deleteLine(third)})) {
-            qCWarning(lcUninstall) << "The self-removal script cannot be written in" << st.TempFolder;
+        if (!saveLines(third, lines + QStringList{deleteLine(script), deleteLine(third)}, &error)) {
+            qCWarning(lcUninstall) << "The self-removal script cannot be written in" << st.TempFolder << ":" << error;
             return QString();
         }
         script = third;
@@ -109,8 +108,11 @@ bool WriteCleanupList(const QStringList &RemainingFiles)
         lines << QStringLiteral("rm -rf -- ") + ShellQuote(st.LeftoverFolder);
     const QString list = st.TempFolder + QStringLiteral("/PUList.sh");
     lines << deleteLine(list);
-    if (!saveLines(list, lines))
+    QString error;
+    if (!saveLines(list, lines, &error)) {
+        qCWarning(lcUninstall) << "The clean-up list" << list << "cannot be written:" << error;
         return false;
+    }
     st.CleanupList = list;
     return true;
 }
@@ -143,6 +145,7 @@ void RegisterCleanupRunOnce()
     // The entry belongs to the user it runs for, also when an elevated stage
     // writes it.
     const omproc::ActingUser as(sys.Invoker);
-    if (!as.active() || !QDir().mkpath(folder) || !saveLines(entry, lines))
-        qCWarning(lcUninstall) << "The autostart entry" << entry << "cannot be written.";
+    QString error;
+    if (!as.active() || !QDir().mkpath(folder) || !saveLines(entry, lines, &error))
+        qCWarning(lcUninstall) << "The autostart entry" << entry << "cannot be written." << error;
 }

@@ -190,8 +190,9 @@ void leaveCopyInInstallDir()
 {
     const QString dir = general("InstallDir");
     const QString target = dir + QLatin1Char('/') + QFileInfo(UninstallState().ProgramPath).fileName();
-    if (!dir.isEmpty() && !QFileInfo::exists(target))
-        QFile::copy(UninstallState().ProgramPath, target);
+    QFile program(UninstallState().ProgramPath);
+    if (!dir.isEmpty() && !QFileInfo::exists(target) && !program.copy(target))
+        qCWarning(lcUninstall) << "No copy of the uninstaller is left in" << dir << ":" << program.errorString();
 }
 
 bool removeFiles(TForm1 &form, QStringList *remaining)

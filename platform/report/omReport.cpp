@@ -61,6 +61,7 @@ bool Report::print()
     job.fileName = m_outputFileName;
     job.showPrintDialog = m_showPrintDialog;
     job.parent = m_dialogParent;
+    job.source = this;
     return device->print(pages, job);
 }
 

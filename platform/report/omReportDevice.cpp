@@ -2,6 +2,7 @@
 
 #include "platform/report/omPdfDevice.h"
 #include "platform/report/omPrinterDevice.h"
+#include "platform/report/omScreenDevice.h"
 
 #include <QHash>
 
@@ -25,6 +26,7 @@ Registry &registry()
 {
     static Registry r = [] {
         Registry built;
+        add(built, kScreenDevice, [] { return std::make_unique<ScreenDevice>(); });
         add(built, kPrinterDevice, [] { return std::make_unique<PrinterDevice>(); });
         add(built, kPdfDevice, [] { return std::make_unique<PdfDevice>(); });
         return built;

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace omreport {
 
+class Report;
+
 // A device that could not do its work; the text is for the user.
 class DeviceError : public std::runtime_error {
 public:
@@ -28,6 +30,7 @@ struct PrintJob {
     QString fileName;             // file devices write here; the printer prints to this PDF file instead of paper
     bool showPrintDialog = false; // the printer's dialog (printer, pages, copies) first
     QWidget *parent = nullptr;    // for the device's dialogs and windows
+    Report *source = nullptr;     // the report printed, for the preview's plug-in (may be nullptr)
 };
 
 class ReportDevice {

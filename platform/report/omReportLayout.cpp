@@ -302,14 +302,25 @@ private:
         if (group.newPage && m_row > 0 && !pageIsFresh())
             newPage();
         const int field = m_breakFields[size_t(g)];
-        m_out->outline.push_back({field >= 0 ? formatValue(m_main->value(m_row, field), QString()) : group.name,
-                                  int(m_out->pages.size()) - 1, g});
+        m_pendingOutline.push_back({field >= 0 ? formatValue(m_main->value(m_row, field), QString()) : group.name, 0, g});
         for (const ReportObject *calc : m_calcs)
             if (matchesGroup(calc->resetGroup, group))
                 m_totals.remove(calc);
-        if (group.header.visible)
+        if (group.header.visible && group.header.height > 0) {
             place(group.header, true);
+            takeOutline();
+        }
         m_activeGroups = g + 1;
+    }
+
+    // Groups enter the outline on the page where their first band printed.
+    void takeOutline()
+    {
+        for (OutlineEntry &e : m_pendingOutline) {
+            e.page = int(m_out->pages.size()) - 1;
+            m_out->outline.push_back(e);
+        }
+        m_pendingOutline.clear();
     }
 
     void printGroupFooter(int g)
@@ -386,15 +397,18 @@ private:
     void printDetail()
     {
         const Band *detail = visibleBand(BandKind::Detail);
-        if (!detail)
-            return;
-        if (detail->columns <= 1) {
-            place(*detail, true);
+        if (!detail) {
+            takeOutline();
             return;
         }
-        const int x = nextLabelColumn(*detail);
-        emitWhole(m_bands.build(*detail), x, m_y, true);
-        endLabelPosition(*detail);
+        if (detail->columns <= 1) {
+            place(*detail, true);
+        } else {
+            const int x = nextLabelColumn(*detail);
+            emitWhole(m_bands.build(*detail), x, m_y, true);
+            endLabelPosition(*detail);
+        }
+        takeOutline();
     }
 
     void flushColumns()
@@ -423,6 +437,7 @@ private:
     std::vector<int> m_breakFields;
     std::vector<const ReportObject *> m_calcs;
     QHash<const ReportObject *, Total> m_totals;
+    std::vector<OutlineEntry> m_pendingOutline;
     mutable QHash<const ReportObject *, FieldRef> m_fields;
 };
 

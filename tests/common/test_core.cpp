@@ -3,27 +3,11 @@
 #include "platform/data/omConnectionString.h"
 #include "common/omCore.h"
 #include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "tests/support/omLogCapture.h"
 
 #include <QSqlQuery>
 
-namespace {
-
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handler); }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static inline QStringList lines;
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &ctx, const QString &msg)
-    {
-        lines << QString::fromUtf8(ctx.category) + ": " + msg;
-    }
-    QtMessageHandler previous_;
-};
-
-}  // namespace
+using omtest::LogCapture;
 
 class ConnectionString : public omtest::CommonTest {
 protected:

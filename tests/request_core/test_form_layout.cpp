@@ -3,11 +3,15 @@
 
 #include "request/AppInfo.h"
 #include "request/FormLayout.h"
+#include "request/cxTextStorage.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -258,6 +262,49 @@ TEST_F(FormLayoutTest, ResetRemovesOnlyTheViewRowAfterYes)
     EXPECT_FALSE(stored(QStringLiteral("View1")).isValid());
     EXPECT_TRUE(stored(QStringLiteral("Form")).isValid());
 }
+
+struct LayoutFileCase {
+    const char *name;
+    QIODevice::OpenMode mode;
+    const char *cause;   // what the file says; a buffered file learns of a short write
+                         // only as a failed flush, without the system's reason
+};
+
+void PrintTo(const LayoutFileCase &c, std::ostream *os) { *os << c.name; }
+
+class LayoutToFile : public FormLayoutTest, public testing::WithParamInterface<LayoutFileCase> {};
+
+// A layout written to a file that fills up part-way is not reported as
+// stored, whether the file buffers or not; with room it reads back whole.
+TEST_P(LayoutToFile, FullDiskIsReportedAndRoomReadsBack)
+{
+    LayoutWindow w(units.get());
+    w.View1->moveColumn(1, 0);
+    QTemporaryDir dir;
+    {
+        QFile full(dir.filePath("full.layout"));
+        ASSERT_TRUE(full.open(GetParam().mode));
+        omtest::FileSizeLimit limit(10);
+        EXPECT_FALSE(StoreLayoutToText(*w.View1, full));
+        if (GetParam().cause) {
+            EXPECT_EQ(full.errorString(), QString::fromUtf8(GetParam().cause));
+        }
+    }
+    QFile room(dir.filePath("room.layout"));
+    ASSERT_TRUE(room.open(GetParam().mode));
+    EXPECT_TRUE(StoreLayoutToText(*w.View1, room));
+    room.close();
+    ASSERT_TRUE(room.open(QIODevice::ReadOnly));
+    LayoutWindow other(units.get());
+    EXPECT_TRUE(RestoreLayoutFromText(*other.View1, room));
+    EXPECT_EQ(other.columnOrder(other.View1), QStringList({"Site", "Name"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LayoutToFile,
+                         testing::Values(LayoutFileCase{"Buffered", QIODevice::WriteOnly, nullptr},
+                                         LayoutFileCase{"Unbuffered", QIODevice::WriteOnly | QIODevice::Unbuffered,
+                                                        "File too large"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ParseFormInfo, ReadsEachKeyWhereverItStands)
 {

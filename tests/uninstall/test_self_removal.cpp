@@ -2,11 +2,17 @@
 #include "uninstall/SelfRemoval.h"
 #include "tests/uninstall/UninstallSandbox.h"
 #include "uninstall/UninstallState.h"
+#include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +150,67 @@ TEST(SelfRemoval, RunOnceEntryRunsOnlyAListThisRunWrote)
         EXPECT_EQ(QFileInfo::exists(box.home() + "/.config/autostart/Orvane.desktop"), c.entry) << c.name;
     }
 }
+
+// Every file in the sandbox with its contents.
+QMap<QString, QByteArray> filesIn(const UninstallSandbox &box)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(box.path(""), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        files.insert(f.fileName(), f.readAll());
+    }
+    return files;
+}
+
+struct FullDiskCase {
+    const char *name;
+    std::function<void(UninstallSandbox &)> prepare;   // runs before the disk is full
+    std::function<std::optional<bool>()> write;         // what the writer reports; none: only its log
+};
+
+void PrintTo(const FullDiskCase &c, std::ostream *os) { *os << c.name; }
+
+class SelfRemovalOnAFullDisk : public testing::TestWithParam<FullDiskCase> {};
+
+// A disk that fills up part-way through a script leaves every file as it was
+// and no script half-written, and the writer does not report success.
+TEST_P(SelfRemovalOnAFullDisk, LeavesEveryFileAsItWas)
+{
+    const FullDiskCase &c = GetParam();
+    UninstallSandbox box;
+    box.activate("[General]\nAppName=Orvane\nAdmin=0\n");
+    c.prepare(box);
+    const QMap<QString, QByteArray> before = filesIn(box);
+    std::optional<bool> reported;
+    {
+        omtest::FileSizeLimit full(20);
+        reported = c.write();
+    }
+    if (reported) {
+        EXPECT_FALSE(*reported);
+    }
+    EXPECT_EQ(filesIn(box), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, SelfRemovalOnAFullDisk,
+    testing::Values(
+        FullDiskCase{"SelfRemovalScript", [](UninstallSandbox &) {},
+                     [] { return std::optional<bool>(!WriteSelfDeleteBatch().isEmpty()); }},
+        FullDiskCase{"CleanupList", [](UninstallSandbox &box) { box.writeFile("tmp/PUList.sh", "old list\n"); },
+                     [] { return std::optional<bool>(WriteCleanupList({QStringLiteral("/opt/product/in use.so")})); }},
+        FullDiskCase{"AutostartEntry",
+                     [](UninstallSandbox &box) {
+                         ASSERT_TRUE(WriteCleanupList({}));
+                         box.writeFile("home/.config/autostart/Orvane.desktop", "old entry\n");
+                     },
+                     []() -> std::optional<bool> {
+                         RegisterCleanupRunOnce();
+                         return std::nullopt;
+                     }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // An elevated stage working for a user: the entry and the folders made for
 // it are the user's, and it is written with no more rights than the user has.

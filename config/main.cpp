@@ -1,5 +1,5 @@
 // OrvaneConfig: builds the application, its main window and the data module.
-#include "config/frmMain.h"
+#include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
 

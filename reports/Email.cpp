@@ -1,8 +1,6 @@
 #include "reports/Email.h"
 
 #include "reports/RBuilderFileDialogs.h"
-#include "request/AppInfo.h"
-#include "request/FormLayout.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
@@ -81,8 +79,8 @@ QString CommaText(const QStringList &lines)
     return entries.join(QLatin1Char(','));
 }
 
-TfrmEmail::TfrmEmail(QWidget *owner)
-    : QDialog(owner)
+TfrmEmail::TfrmEmail(const WindowLayoutHooks &layouts, QWidget *owner)
+    : QDialog(owner), FLayouts(layouts)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Send Email"));
@@ -162,8 +160,8 @@ TfrmEmail::TfrmEmail(QWidget *owner)
 
 void TfrmEmail::FormCreate()
 {
-    QString searchPanels;
-    RestoreFormLayout(this, AppInfo, searchPanels);
+    if (FLayouts.restore)
+        FLayouts.restore(*this);
     SetBodyType(EmailBodyTypeHTML);
     SetAuthType(-1);
     SetPriority(3);
@@ -177,7 +175,8 @@ void TfrmEmail::FormShow()
 
 void TfrmEmail::FormClose()
 {
-    SaveFormLayout(this, AppInfo, QString());
+    if (FLayouts.save)
+        FLayouts.save(*this);
 }
 
 void TfrmEmail::showEvent(QShowEvent *event)

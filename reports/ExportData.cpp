@@ -1,7 +1,6 @@
 #include "reports/ExportData.h"
 
-#include "request/DataModule1.h"
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 #include "reports/GridExportWriters.h"
 #include "platform/ui/omCursor.h"
 #include "platform/data/omField.h"
@@ -45,12 +44,11 @@ const ExportFormat kFormats[] = {
 };
 constexpr int kXls = 1;
 
-QString exportsFolderSetting()
+QString exportsFolderSetting(omdata::Query *defaults)
 {
-    if (!DataModule1 || !DataModule1->sqlDefaults || !DataModule1->sqlDefaults->active()
-        || DataModule1->sqlDefaults->isEmpty())
+    if (!defaults || !defaults->active() || defaults->isEmpty())
         return {};
-    omdata::Field *field = DataModule1->sqlDefaults->findField(QStringLiteral("ExportsFolder"));
+    omdata::Field *field = defaults->findField(QStringLiteral("ExportsFolder"));
     return field ? field->asString() : QString();
 }
 
@@ -64,7 +62,7 @@ QString withExtension(const QString &fileName, const QString &extension)
 
 } // namespace
 
-TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
+TfrmExportData::TfrmExportData(omdata::Query *defaults, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExportData"));
     setWindowTitle(QStringLiteral("Export Data"));
@@ -137,7 +135,7 @@ TfrmExportData::TfrmExportData(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    DefaultFolder = ResolveFolderName(exportsFolderSetting());
+    DefaultFolder = ResolveFolderName(exportsFolderSetting(defaults));
     initialFolder = DefaultFolder;
 }
 
@@ -254,12 +252,12 @@ void TfrmExportData::openExportedFile(const QString &fileName) const
                       omui::Icon::Warning);
 }
 
-bool ShowExportDataDialog(omgrid::GridTableView *grid)
+bool ShowExportDataDialog(omgrid::GridTableView *grid, omdata::Query *defaults)
 {
     static QPointer<TfrmExportData> dialog;
     try {
         if (!dialog)
-            dialog = new TfrmExportData(qApp->activeWindow());
+            dialog = new TfrmExportData(defaults, qApp->activeWindow());
         dialog->fileNameEdit()->clear();
         dialog->setGrid(grid);
         dialog->exec();

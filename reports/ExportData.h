@@ -15,10 +15,16 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace omdata {
+class Query;
+}
+
 class TfrmExportData : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmExportData(QWidget *parent = nullptr);
+    // The export folder comes from the ExportsFolder column of the Defaults
+    // row (the Documents folder without one).
+    explicit TfrmExportData(omdata::Query *defaults = nullptr, QWidget *parent = nullptr);
 
     void setGrid(omgrid::GridTableView *grid) { TheGrid = grid; }
     QLineEdit *fileNameEdit() const { return editFileName; }
@@ -57,6 +63,7 @@ private:
 };
 
 // Shows the export dialog for the grid, modally. The dialog is created on the
-// first call and kept; each call starts with an empty file name. False when
-// the dialog could not be shown.
-bool ShowExportDataDialog(omgrid::GridTableView *grid);
+// first call, with the export folder of the Defaults row, and kept; each
+// call starts with an empty file name. False when the dialog could not be
+// shown.
+bool ShowExportDataDialog(omgrid::GridTableView *grid, omdata::Query *defaults = nullptr);

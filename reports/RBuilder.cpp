@@ -1,6 +1,5 @@
 #include "reports/RBuilder.h"
 
-#include "request/DataModule1.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
@@ -13,15 +12,14 @@ const QString kReports = QStringLiteral("Reports");
 
 }  // namespace
 
-TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, const QString &bundleFolder)
-    : QWidget(parent), FBundleFolder(bundleFolder)
+TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
+                           const QString &bundleFolder)
+    : QWidget(parent), Users(users), FBundleFolder(bundleFolder)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
-    if (!connection && DataModule1)
-        connection = DataModule1->ADO1;
 
-    sqlReports = new omdata::Query(connection, this);
+    sqlReports = new omdata::Query(&connection, this);
     sqlReports->setObjectName(QStringLiteral("sqlReports"));
     sqlReports->setUpdateTable(kReports);
     sqlReports->setKeyFields(QStringLiteral("RecordNumber"));
@@ -37,7 +35,7 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection *connection, cons
     sqlReports->beforePost = [this](omdata::Query &q) { sqlReportsBeforePost(q); };
     sqlReports->beforeDelete = [this](omdata::Query &q) { sqlReportsBeforeDelete(q); };
 
-    sqlWork = new omdata::Query(connection, this);
+    sqlWork = new omdata::Query(&connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
     editReportGroup = new QComboBox(this);

@@ -15,11 +15,12 @@ class QListWidget;
 class TfrmRBuilder : public QWidget {
     Q_OBJECT
 public:
-    // The queries use the given connection, or the request data module's
-    // ADO1 when none is given. An empty report table gets the bundle of
-    // reports in bundleFolder (the program's folder when empty).
-    explicit TfrmRBuilder(QWidget *parent = nullptr, omdata::Connection *connection = nullptr,
-                          const QString &bundleFolder = QString());
+    // The queries use the given connection; the access levels come from the
+    // users query (the rows of the requesters allowed on this computer with
+    // their authorizations). An empty report table gets the bundle of reports
+    // in bundleFolder (the program's folder when empty).
+    TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
+                 const QString &bundleFolder = QString());
     // The second construction step, run by the creator once the window is
     // complete (so that a derived window's hooks take part): opens the report
     // list, which imports the bundle into an empty report table.
@@ -94,6 +95,7 @@ private:
     // reports whose name contains the filter into one chosen file.
     void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
 
+    omdata::Query &Users;
     QString CurrentReportName;
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");

@@ -1,7 +1,6 @@
 #include "reports/RBuilderConversion.h"
 #include "reports/RBuilder.h"
 
-#include "request/DataModule1.h"
 #include "platform/ui/omCursor.h"
 #include "common/omSysUtils.h"
 
@@ -81,11 +80,10 @@ void TfrmRBuilder::dxBarButton4Click()
 void TfrmRBuilder::btnUnconvertClick()
 {
     try {
-        omdata::Query &sql1 = *DataModule1->sql1;
-        sql1.close();
-        sql1.setSql(QStringLiteral("update dbo.Reports set Converted='N'"));
-        sql1.execSql();
-        sql1.close();
+        sqlWork->close();
+        sqlWork->setSql(QStringLiteral("update dbo.Reports set Converted='N'"));
+        sqlWork->execSql();
+        sqlWork->close();
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));
         return;

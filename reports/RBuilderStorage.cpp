@@ -3,8 +3,7 @@
 #include "reports/RBuilder.h"
 #include "reports/RBuilderConversion.h"
 
-#include "request/AppInfo.h"
-#include "request/DataModule1.h"
+#include "request/base/AppInfo.h"
 #include "common/omGlobals.h"
 
 #include <QListWidget>
@@ -101,17 +100,16 @@ void TfrmRBuilder::SetAccess(const QString &vCategory, const QString &vItem)
         return;
     }
     try {
-        omdata::Query &users = *DataModule1->sqlUsers;
-        users.first();
+        Users.first();
         if (GlobalRecord.FullAdmin) {
             CurrentAccess = QStringLiteral("F");
             return;
         }
         // The users query holds every requester allowed on this computer:
         // only the identified requester's own rows count.
-        if (users.locate(QStringLiteral("EmployeeRecord;Category;Item"),
+        if (Users.locate(QStringLiteral("EmployeeRecord;Category;Item"),
                          {QVariant(qint64(AppInfo.Employee)), vCategory, vItem}))
-            CurrentAccess = users.fieldByName(QStringLiteral("Setting")).asString();
+            CurrentAccess = Users.fieldByName(QStringLiteral("Setting")).asString();
     } catch (const std::exception &) {
     }
 }

@@ -1,10 +1,10 @@
 // OrvaneRequest: the splash while the main window starts the program, then
 // the message loop.
-#include "request/AppInfo.h"
-#include "request/RequestApplication.h"
-#include "request/RequestEmailDM.h"
-#include "request/frmOpen.h"
-#include "request/frmSplash.h"
+#include "request/base/AppInfo.h"
+#include "request/mainwindow/RequestApplication.h"
+#include "request/mail/RequestMail.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/SplashWindow.h"
 #include "common/omProgramVariant.h"
 
 #include <QTimer>

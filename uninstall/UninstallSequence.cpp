@@ -8,7 +8,7 @@
 #include "uninstall/ProcessRoutines.h"
 #include "uninstall/RegistryEntries.h"
 #include "uninstall/SelfRemoval.h"
-#include "uninstall/Unit1.h"
+#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
 #include "platform/ui/omMessages.h"

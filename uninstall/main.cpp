@@ -4,7 +4,7 @@
 // answers its boxes from a file; see UninstallSystem.h. The program that
 // ships reads none of those variables.
 #include "uninstall/AnsweringMessages.h"
-#include "uninstall/Unit1.h"
+#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
 

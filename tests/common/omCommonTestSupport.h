@@ -2,10 +2,10 @@
 // Shared set-up of the common library's tests: a known computer and user,
 // a fresh GlobalRecord, the request client's variant, recorded message boxes.
 #include "common/omGlobals.h"
-#include "platform/sys/omHostIdentity.h"
 #include "platform/ui/omProgramEnd.h"
 #include "platform/sys/omProgramFile.h"
 #include "common/omProgramVariant.h"
+#include "tests/support/omFakeHost.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +14,6 @@
 #include <QTemporaryDir>
 
 namespace omtest {
-
-class FixedHost final : public omsys::HostIdentity {
-public:
-    FixedHost() { omsys::setHostIdentity(this); }
-    ~FixedHost() override { omsys::setHostIdentity(nullptr); }
-    QString computerName() const override { return QStringLiteral("WS01"); }
-    QString userName() const override { return QStringLiteral(" jdoe\t"); }
-};
 
 inline void resetCommonState()
 {
@@ -47,7 +39,7 @@ protected:
 
     QTemporaryDir dir;
     RecordingMessages messages;
-    FixedHost host;
+    FakeHost host{QStringLiteral("WS01"), QStringLiteral(" jdoe\t")};
 };
 
 // Runs f, which must end the program with the given exit code.

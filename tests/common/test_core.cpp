@@ -2,7 +2,7 @@
 #include "platform/data/omConnection.h"
 #include "platform/data/omConnectionString.h"
 #include "common/omCore.h"
-#include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "tests/support/omOdbcInstFixture.h"
 #include "tests/support/omLogCapture.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 #include "common/omConfigError.h"
 #include "common/omDatabaseConfig.h"
 #include "platform/settings/omIniFile.h"
-#include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "tests/support/omOdbcInstFixture.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
 

@@ -1,6 +1,6 @@
 #include "common/omBuildSettings.h"
 #include "tests/common/omCommonTestSupport.h"
-#include "tests/platform_odbc/omOdbcInstFixture.h"
+#include "tests/support/omOdbcInstFixture.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The utility's main window as the program creates it, with the program file
 // placed in a temporary folder, messages recorded, and the data module made.
-#include "config/frmMain.h"
+#include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
 #include "tests/support/omRecordingMessages.h"
 

@@ -3,7 +3,7 @@
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
 #include "tests/support/db/omTestDatabase.h"
-#include "tests/platform_net/omTestResponders.h"
+#include "tests/support/net/omTestResponders.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "config/frmHelp.h"
+#include "config/HelpWindow.h"
 #include "tests/config/omConfigTestWindow.h"
 
 #include <QAction>

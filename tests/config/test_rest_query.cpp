@@ -2,7 +2,7 @@
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"
 #include "config/omRESTQuery.h"
-#include "tests/platform_net/omTestResponders.h"
+#include "tests/support/net/omTestResponders.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

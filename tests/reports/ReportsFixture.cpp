@@ -18,7 +18,7 @@ void ReportsTest::TearDown()
 
 void ReportsTest::createBuilder()
 {
-    rb = std::make_unique<TestRBuilder>(nullptr, nullptr, dir.path());
+    rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
     rb->FormCreate();
 }
 

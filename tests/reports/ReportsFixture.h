@@ -3,7 +3,7 @@
 // its file dialogs answered from fields and its window hooks recorded.
 #include "reports/RBuilder.h"
 #include "reports/RBuilderFileDialogs.h"
-#include "tests/request_main/RequestMainFixture.h"
+#include "tests/support/request/omRequestFixture.h"
 
 #include <QTemporaryDir>
 #include <memory>

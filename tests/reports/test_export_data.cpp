@@ -2,7 +2,7 @@
 // format, and what happens around an export (refusals, overwrite, opening).
 #include "reports/ExportData.h"
 #include "tests/reports/ExportGridFixture.h"
-#include "request/FolderNames.h"
+#include "request/base/FolderNames.h"
 #include "tests/reports/ReportsFixture.h"
 
 #include <QApplication>
@@ -192,7 +192,7 @@ TEST_F(ReportsTest, ExportFolderComesFromTheDefaultsRow)
         exec(QStringLiteral("insert into Defaults (ExportsFolder) values ('%1/')").arg(dir.path()));
     if (!dm->sqlDefaults->active())
         dm->sqlDefaults->open();
-    TfrmExportData dlg;
+    TfrmExportData dlg(dm->sqlDefaults);
     dlg.setFormatIndex(3);
     dlg.listFormatClick();
     EXPECT_EQ(dlg.fileNameEdit()->text(), dir.path() + QStringLiteral("/DataExport.txt"));

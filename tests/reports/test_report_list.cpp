@@ -45,7 +45,7 @@ TEST_F(ReportsTest, EmptyTableImportsTheShippedBundleOnce)
 TEST_F(ReportsTest, TheBundleIsImportedInTheSecondConstructionStepNotInTheConstructor)
 {
     writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")), "ReportName = Alpha\r\nReportGroup = A\r\nobject A\r\n");
-    rb = std::make_unique<TestRBuilder>(nullptr, nullptr, dir.path());
+    rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(rb->sqlReports->active());
     EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 0);

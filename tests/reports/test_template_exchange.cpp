@@ -2,7 +2,7 @@
 // conversion of older templates without a byte changing.
 #include "platform/report/omTemplateFormat.h"
 #include "reports/RBuilderConversion.h"
-#include "tests/platform_report/ReportSamples.h"
+#include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportsFixture.h"
 
 using namespace omtest;

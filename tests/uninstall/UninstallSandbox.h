@@ -4,16 +4,12 @@
 // folder and event log, all inside one temporary directory. Installing it points the uninstaller's
 // system and state at the sandbox.
 #include "uninstall/UninstallSystem.h"
+#include "tests/support/omQtPrinters.h"
 
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <ostream>
-
-// Texts print readably in test failures.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 class UninstallSandbox {
 public:

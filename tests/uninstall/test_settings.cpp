@@ -1,5 +1,5 @@
 // The uninstaller's settings file, entry splitting, switches and names.
-#include "uninstall/Unit1.h"
+#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallSettings.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // first stage's copies.
 #include "tests/uninstall/UninstallSandbox.h"
 #include "uninstall/UninstallState.h"
-#include "uninstall/Unit1.h"
+#include "uninstall/UninstallWindow.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <QDir>

@@ -1,0 +1,66 @@
+#include "request/base/FolderNames.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+namespace {
+
+const QChar kSeparator = u'/';
+
+}  // namespace
+
+QString ResolveFolderName(const QString &text)
+{
+    QString folder = text.trimmed();
+    if (folder.isEmpty())
+        return DocumentsFolder();
+    // Only a separator that ends the setting itself is dropped; one followed
+    // by blanks stays. The root folder keeps its separator.
+    if (text.endsWith(kSeparator) && folder.size() > 1)
+        folder.chop(1);
+    static const QStringList keywords{"DOCUMENTS",    "$DOCUMENTS",    "MYDOCUMENTS", "$MYDOCUMENTS",
+                                      "MY DOCUMENTS", "$MY DOCUMENTS", "THIS PC"};
+    if (keywords.contains(folder.toUpper().trimmed()))
+        return DocumentsFolder();
+    return folder;
+}
+
+QString DocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    while (folder.size() > 1 && folder.endsWith(kSeparator))
+        folder.chop(1);
+    return folder;
+}
+
+QString WithTrailingSeparator(const QString &text)
+{
+    if (text.isEmpty() || text.endsWith(kSeparator))
+        return text;
+    return text + kSeparator;
+}
+
+QString TextBeforeFirstDot(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const qsizetype dot = text.indexOf(u'.');
+    return dot < 0 ? text : text.left(dot);
+}
+
+QString TextAfterFirstDot(const QString &text)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    if (text.trimmed().isEmpty() || dot < 0)
+        return {};
+    return text.mid(dot);
+}
+
+QString ChangeExtAtFirstDot(const QString &text, const QString &extension)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return TextBeforeFirstDot(text) + u'.' + extension;
+}

@@ -1,0 +1,50 @@
+#include "request/base/GridRoutines.h"
+
+#include "platform/data/omGridModel.h"
+#include "platform/grid/omGridView.h"
+
+namespace {
+
+// The focused record's position among the view's records; a group row
+// counts as its first record. -1 when no row is focused.
+int focusedPosition(const omgrid::GridTableView &view)
+{
+    const omdata::GridModel *model = view.gridModel();
+    if (!model)
+        return -1;
+    QModelIndex row = view.currentIndex().siblingAtColumn(0);
+    while (model->isGroupRow(row) && model->rowCount(row) > 0)
+        row = model->index(0, 0, row);
+    return model->recordPosition(row);
+}
+
+}  // namespace
+
+bool UpdateRecordCounter(const omgrid::GridTableView *view, QObject *item)
+{
+    if (!item)
+        return true;
+    const int count = view ? view->filteredRecordCount() : 0;
+    // One form whenever records are shown, whatever row has the focus.
+    const QString caption = count <= 0
+                                ? QStringLiteral("Records: %1").arg(count)
+                                : QStringLiteral("Record %1 of %2").arg(focusedPosition(*view) + 1).arg(count);
+    item->setProperty("text", caption);
+    item->setProperty("toolTip", QString());
+    return true;
+}
+
+bool ToggleFilterRow(omgrid::GridTableView *view, int buttonIndex)
+{
+    if (buttonIndex != FilterButtonIndex || !view)
+        return false;
+    const bool show = !view->filterRowVisible();
+    view->setFilterRowVisible(show);
+    view->setFilterBoxMode(show ? omgrid::FilterBoxMode::Always : omgrid::FilterBoxMode::NonEmpty);
+    return true;
+}
+
+bool ExpandFocusedGroupRow(omgrid::GridTableView *view)
+{
+    return view && view->expandFocusedGroupRow();
+}

@@ -1,0 +1,26 @@
+#include "request/data/RequestRecordRoutines.h"
+
+#include "platform/data/omField.h"
+#include "common/omSysUtils.h"
+
+#include <QTextDocumentFragment>
+
+bool IsRequiredFieldMissing(omdata::Field &field, bool silent)
+{
+    // A null reads as an empty text, so one test covers both.
+    if (!field.asString().trimmed().isEmpty())
+        return false;
+    if (!silent)
+        StopMsg(field.displayLabel() + QStringLiteral(" is a Required field."));
+    return true;
+}
+
+QDateTime SetUtcNow()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+QString HtmlInnerText(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}

@@ -1,0 +1,204 @@
+#include "request/mainwindow/RequestStatusActions.h"
+
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/MainWindow.h"
+#include "platform/ui/omMessages.h"
+#include "platform/data/omQuery.h"
+
+#include "platform/grid/omGridView.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPushButton>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcStatusActions, "om.request.status")
+
+namespace {
+
+constexpr int kProgrammaticEdit = 99;
+
+bool confirmed(const QString &question)
+{
+    return omui::showMessage(QStringLiteral("Confirm"), question, omui::Icon::Question,
+                             {omui::Button::Yes, omui::Button::No})
+        == omui::Button::Yes;
+}
+
+bool browsing(const omdata::Query &q)
+{
+    return q.state() == omdata::DataSetState::Browse;
+}
+
+omdata::Field &field(omdata::Query &q, const char *name)
+{
+    return q.fieldByName(QLatin1String(name));
+}
+
+void setStatusAfterQuestion(omdata::Query &q, const QString &question, const QString &status)
+{
+    if (!confirmed(question))
+        return;
+    if (browsing(q) && !q.isEmpty())
+        q.edit();
+    if (!q.isEditing())
+        return;
+    field(q, "Status").setValue(status);
+    q.post();
+}
+
+// Clears the markers of the current row when it carries a reply. False when
+// the edit or the save was refused (the data module has said why); the
+// refused change is taken back, so the row shows what is stored and the
+// list can be left.
+bool markCurrentRead(omdata::Query &q)
+{
+    if (field(q, "ReviewerChanged").asInteger() != 1 || !browsing(q))
+        return true;
+    q.setTag(kProgrammaticEdit);
+    if (!q.edit())
+        return false;
+    field(q, "ReviewerChanged").setValue(0);
+    field(q, "RequesterChanged").setValue(0);
+    if (q.post())
+        return true;
+    q.cancel();
+    return false;
+}
+
+void logIgnored(const char *action, const std::exception &e)
+{
+    qCWarning(lcStatusActions).noquote() << action << "ended:" << QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+void dxBarButton1Click(omdata::Query &sqlRequests)
+{
+    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change request status to Draft?"), QStringLiteral("Drafts"));
+}
+
+void dxBarButton3Click(omdata::Query &sqlRequests)
+{
+    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change status to Un-Resolved?"), QStringLiteral("Un-Resolved"));
+}
+
+void dxBarButton4Click(omdata::Query &sqlRequests)
+{
+    if (sqlRequests.isEmpty())
+        return;
+    if (!confirmed(QStringLiteral("Move request to the Canceled status?")))
+        return;
+    if (browsing(sqlRequests))
+        sqlRequests.edit();
+    if (!sqlRequests.isEditing())
+        return;
+    field(sqlRequests, "Status").setValue(QStringLiteral("Canceled"));
+    sqlRequests.post();
+}
+
+void dxBarButton11Click(omdata::Query &sqlRequests)
+{
+    const QString status = field(sqlRequests, "Status").asString();
+    if (status != QLatin1String("Drafts") && status != QLatin1String("Submitted") && status != QLatin1String("Canceled"))
+        throw std::runtime_error("You can only submit Drafts and Canceled requests.");
+    if (browsing(sqlRequests) && !sqlRequests.isEmpty()) {
+        sqlRequests.setTag(kProgrammaticEdit);
+        sqlRequests.edit();
+    }
+    if (!sqlRequests.isEditing())
+        return;
+    field(sqlRequests, "Status").setValue(QStringLiteral("Submitted"));
+    sqlRequests.post();
+}
+
+void dxBarButton9Click(omdata::Query &sqlRequests)
+{
+    if (sqlRequests.isEmpty())
+        return;
+    try {
+        markCurrentRead(sqlRequests);
+    } catch (const std::exception &e) {
+        logIgnored("Mark Request as Read", e);
+    }
+}
+
+void dxBarButton10Click(omdata::Query &sqlRequests)
+{
+    if (sqlRequests.isEmpty())
+        return;
+    // A refused row ends the action there: the rows after it stay unread
+    // and the list stays on the refused row. Other requesters' requests (in
+    // the all-requests view) are passed over, as their edit would be refused.
+    try {
+        const QVariant current = field(sqlRequests, "RecordNumber").value();
+        for (sqlRequests.first(); !sqlRequests.eof(); sqlRequests.next())
+            if (IsOwnRequest(sqlRequests) && !markCurrentRead(sqlRequests))
+                return;
+        sqlRequests.locate(QStringLiteral("RecordNumber"), current);
+    } catch (const std::exception &e) {
+        logIgnored("Mark All Requests as Read", e);
+    }
+}
+
+void BuildStatusMenus(TfrmOpen &window)
+{
+    const auto requests = [] { return DataModule1 ? DataModule1->sqlRequests : nullptr; };
+    const auto item = [&window, requests](QMenu *menu, const char *name, const char *caption,
+                                          void (*action)(omdata::Query &)) {
+        QAction *a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(QLatin1String(caption));
+        if (action)
+            QObject::connect(a, &QAction::triggered, &window, [requests, action] {
+                if (omdata::Query *q = requests())
+                    action(*q);
+            });
+        return a;
+    };
+
+    auto *menuChange = new QMenu(&window);
+    menuChange->setObjectName(QStringLiteral("menuChange"));
+    item(menuChange, "dxBarButton1", "Draft", dxBarButton1Click);
+    item(menuChange, "dxBarButton2", "Submitted", nullptr);
+    item(menuChange, "dxBarButton3", "Un-Resolved", dxBarButton3Click);
+    item(menuChange, "dxBarButton4", "Canceled", dxBarButton4Click);
+    QObject::connect(window.btnChange, &QPushButton::clicked, menuChange, [menuChange] { menuChange->popup(QCursor::pos()); });
+
+    auto *menuPopup = new QMenu(&window);
+    menuPopup->setObjectName(QStringLiteral("menuPopup"));
+    QAction *editItem = item(menuPopup, "dxBarDBNavEdit1", "Edit Selected Request", nullptr);
+    QAction *insertItem = item(menuPopup, "dxBarDBNavInsert1", "Insert New Request", nullptr);
+    QObject::connect(editItem, &QAction::triggered, &window, [requests] {
+        if (omdata::Query *q = requests())
+            q->edit();
+    });
+    QObject::connect(insertItem, &QAction::triggered, &window, [requests] {
+        if (omdata::Query *q = requests())
+            q->insert();
+    });
+    const auto enableNavigatorItems = [editItem, insertItem, requests] {
+        omdata::Query *q = requests();
+        const bool browse = q && q->state() == omdata::DataSetState::Browse;
+        editItem->setEnabled(browse && !q->isEmpty() && !q->readOnly());
+        insertItem->setEnabled(browse && !q->readOnly());
+    };
+    enableNavigatorItems();
+    if (omdata::Query *q = requests()) {
+        QObject::connect(q, &omdata::Query::stateChanged, menuPopup, enableNavigatorItems);
+        QObject::connect(q, &omdata::Query::dataReset, menuPopup, enableNavigatorItems);
+    }
+    menuPopup->addSeparator();
+    item(menuPopup, "dxBarButton11", "Submit Request", dxBarButton11Click);
+    item(menuPopup, "dxBarButton9", "Mark Request as Read", dxBarButton9Click);
+    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", dxBarButton10Click);
+
+    window.View1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(window.View1, &QWidget::customContextMenuRequested, menuPopup,
+                     [menuPopup, &window](const QPoint &pos) {
+                         menuPopup->popup(window.View1->viewport()->mapToGlobal(pos));
+                     });
+}

@@ -1,0 +1,298 @@
+// The preview window and the designer shell, driven as a user would: the
+// plug-in's buttons first, navigation, zoom, find, outline and thumbnails,
+// printing through the dialog seam, the "Screen" device, and the access
+// letters of the designer.
+#include "platform/report/omPreviewPanel.h"
+#include "platform/report/omPrintDialogs.h"
+#include "platform/report/omReportDesigner.h"
+#include "platform/report/omReportPreview.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/support/omRecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinterInfo>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace omreport;
+
+namespace {
+
+// Ten pages, one row each, grouped by a letter; each page has a black box
+// at 20 mm, 20 mm.
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReportTemplate t;
+        t.name = QStringLiteral("Ten Pages");
+        t.mainPipeline = QStringLiteral("Rows");
+        Band detail = Band::ofKind(BandKind::Detail);
+        detail.height = 250000;
+        ReportObject text = omtest::object(ObjectKind::DataText, QStringLiteral("txtName"), 0, 0, 100000, 6000);
+        text.dataField = QStringLiteral("Name");
+        ReportObject box = omtest::object(ObjectKind::Shape, QStringLiteral("shpBox"), 10000, 10000, 10000, 10000);
+        box.brushColor = QColor(Qt::black);
+        detail.objects = {text, box};
+        t.bands.push_back(detail);
+        Group g;
+        g.breakField = QStringLiteral("Letter");
+        t.groups.push_back(g);
+        report.setDefinition(t);
+        report.addPipeline(QStringLiteral("Rows"), &rows);
+    }
+
+    omtest::RowsPipeline rows{{QStringLiteral("Name"), QStringLiteral("Letter")},
+                              {{"Alpha needle", "A"}, {"Beta", "A"}, {"Gamma", "A"}, {"Delta needle", "B"}, {"Epsilon", "B"},
+                               {"Zeta", "B"}, {"Eta", "C"}, {"Theta", "C"}, {"Iota", "C"}, {"Kappa needle needle", "C"}}};
+    Report report;
+    omtest::RecordingMessages messages;
+};
+
+QStringList actionNames(QToolBar *bar)
+{
+    QStringList names;
+    for (QAction *a : bar->actions())
+        if (!a->isSeparator() && !a->objectName().isEmpty())
+            names << a->objectName();
+    return names;
+}
+
+TEST_F(PreviewTest, PluginButtonsComeBeforeTheStandardOnes)
+{
+    int called = 0;
+    setPreviewPlugin([&called](ReportPreview &, QToolBar &bar) {
+        ++called;
+        bar.addAction(QStringLiteral("Export Report Data"))->setObjectName(QStringLiteral("FExportDataButton"));
+        bar.addAction(QStringLiteral("Email Directly"))->setObjectName(QStringLiteral("FEmailReportButton"));
+    });
+    ReportPreview preview;
+    setPreviewPlugin(nullptr);
+    EXPECT_EQ(called, 1);
+    const QStringList names = actionNames(preview.toolBar());
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"FExportDataButton", "FEmailReportButton", "actPrint"}));
+    EXPECT_EQ(actionNames(ReportPreview().toolBar()).first(), QStringLiteral("actPrint"));
+}
+
+TEST_F(PreviewTest, NavigatesZoomsAndKeepsFewPagesPainted)
+{
+    ReportPreview preview;
+    preview.resize(800, 600);
+    preview.setReport(report.run(), &report);
+    preview.show();
+    auto *pageBox = preview.findChild<QSpinBox *>(QStringLiteral("editPage"));
+    ASSERT_NE(pageBox, nullptr);
+    EXPECT_EQ(pageBox->maximum(), 10);
+    const auto trigger = [&preview](const char *name) { preview.findChild<QAction *>(QLatin1String(name))->trigger(); };
+    trigger("actNext");
+    trigger("actNext");
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(pageBox->value(), 3);
+    trigger("actLast");
+    EXPECT_EQ(preview.currentPage(), 9);
+    trigger("actNext");
+    EXPECT_EQ(preview.currentPage(), 9) << "no page after the last";
+    pageBox->setValue(5);
+    EXPECT_EQ(preview.currentPage(), 4);
+    trigger("actFirst");
+    trigger("actPrior");
+    EXPECT_EQ(preview.currentPage(), 0);
+
+    auto *zoom = preview.findChild<QComboBox *>(QStringLiteral("cbZoom"));
+    zoom->setCurrentText(QStringLiteral("Page Width"));
+    emit zoom->activated(zoom->currentIndex());
+    EXPECT_EQ(preview.pageView()->zoomMode(), ZoomMode::PageWidth);
+    zoom->setEditText(QStringLiteral("125%"));
+    emit zoom->lineEdit()->editingFinished();
+    EXPECT_EQ(preview.pageView()->zoomMode(), ZoomMode::Percent);
+    EXPECT_NEAR(preview.pageView()->zoomPercent(), 125, 1);
+
+    for (int page = 0; page < 10; ++page) {
+        preview.showPage(page);
+        preview.pageView()->repaint();
+    }
+    EXPECT_LE(preview.pageView()->cachedPages(), 6);
+
+    const double scale = 100.0 / 25400;   // 100 dpi
+    const QImage image = preview.pageView()->pageImage(3, scale);
+    EXPECT_EQ(image.size(), QSize(850, 1100));
+    EXPECT_EQ(image.pixelColor(int(25000 * scale), int(25000 * scale)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(int(5000 * scale), int(5000 * scale)), QColor(Qt::white));
+}
+
+TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
+{
+    ReportPreview preview;
+    preview.setReport(report.run(), &report);
+    EXPECT_EQ(preview.findText(QStringLiteral("NEEDLE")), 4);
+    EXPECT_EQ(preview.currentPage(), 0);
+    preview.findNext();
+    EXPECT_EQ(preview.currentPage(), 3);
+    preview.findNext();
+    EXPECT_EQ(preview.currentPage(), 9);
+    preview.findNext();
+    EXPECT_EQ(preview.currentPage(), 9) << "the second place on the same page";
+    EXPECT_EQ(preview.currentMatch(), 3);
+    preview.findNext();
+    EXPECT_EQ(preview.currentPage(), 0) << "round again from the start";
+    preview.findPrior();
+    EXPECT_EQ(preview.currentPage(), 9);
+    EXPECT_EQ(preview.findText(QStringLiteral("not there")), 0);
+}
+
+TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
+{
+    ReportPreview preview;
+    preview.setReport(report.run(), &report);
+    QTreeWidget *outline = preview.panel()->outline();
+    ASSERT_EQ(outline->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = outline->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("Ten Pages"));
+    ASSERT_EQ(root->childCount(), 10);
+    EXPECT_EQ(root->child(3)->text(0), QStringLiteral("Page 4"));
+    ASSERT_EQ(root->child(3)->childCount(), 1);
+    EXPECT_EQ(root->child(3)->child(0)->text(0), QStringLiteral("B"));
+    emit outline->itemClicked(root->child(6), 0);
+    EXPECT_EQ(preview.currentPage(), 6);
+
+    preview.panel()->setCurrentWidget(preview.panel()->thumbnails());
+    for (int i = 0; i < 50 && preview.panel()->thumbnailsPainted() < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(preview.panel()->thumbnailsPainted(), 10);
+    EXPECT_FALSE(preview.panel()->thumbnails()->item(9)->icon().isNull());
+    emit preview.panel()->thumbnails()->itemClicked(preview.panel()->thumbnails()->item(8));
+    EXPECT_EQ(preview.currentPage(), 8);
+}
+
+class AnsweringDialogs : public PrintDialogs {
+public:
+    AnsweringDialogs() { setPrintDialogs(this); }
+    ~AnsweringDialogs() override { setPrintDialogs(nullptr); }
+    bool choosePrinter(QPrinter &, QWidget *) override { return true; }
+    bool choosePdfFile(QWidget *, QString &file) override
+    {
+        file = answer;
+        return true;
+    }
+    QString answer;
+};
+
+TEST_F(PreviewTest, PrintWithoutAPrinterWritesThePdfChosen)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    QTemporaryDir dir;
+    AnsweringDialogs dialogs;
+    dialogs.answer = dir.filePath(QStringLiteral("preview.pdf"));
+    messages.answers = {omui::Button::Yes};
+    ReportPreview preview;
+    preview.setReport(report.run(), &report);
+    preview.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+    EXPECT_EQ(omtest::pdfText(dialogs.answer).count(u'\f'), 10);
+}
+
+TEST_F(PreviewTest, ScreenDeviceOpensAPreviewWindowOfTheReport)
+{
+    report.setDeviceType(kScreenDevice);
+    ASSERT_TRUE(report.print());
+    ReportPreview *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<ReportPreview *>(w); p && p->isVisible())
+            shown = p;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->report(), &report);
+    EXPECT_EQ(shown->rendered()->pageCount(), 10);
+    EXPECT_TRUE(shown->windowTitle().endsWith(QStringLiteral("Ten Pages")));
+    shown->close();
+}
+
+struct AccessCase {
+    const char *name;
+    const char *access;
+    bool tabs;
+    bool dataShown;
+    bool designShown;
+    bool saves;
+};
+
+void PrintTo(const AccessCase &c, std::ostream *os) { *os << c.name; }
+
+class DesignerAccess : public PreviewTest, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(DesignerAccess, DecidesPagesTabsAndSaving)
+{
+    DesignerWindow designer(report);
+    designer.addPage(DesignerPage::Design, new QWidget, QStringLiteral("Design"));
+    designer.addPage(DesignerPage::Data, new QWidget, QStringLiteral("Data"));
+    designer.addPage(DesignerPage::Calculations, new QWidget, QStringLiteral("Calc"));
+    QTabWidget *notebook = designer.notebook();
+    ASSERT_EQ(notebook->count(), 4);
+    EXPECT_EQ(notebook->tabText(0), QStringLiteral("Data"));
+    EXPECT_EQ(notebook->tabText(3), QStringLiteral("Preview"));
+    int saved = 0;
+    designer.setSaveHandler([&saved](const ReportTemplate &t) {
+        saved += t.name == QLatin1String("Ten Pages");
+        return true;
+    });
+    designer.setAccess(QString::fromLatin1(GetParam().access));
+    designer.show();
+    designer.showPage(DesignerPage::Preview);
+
+    EXPECT_EQ(designer.pageTabsShown(), GetParam().tabs);
+    EXPECT_EQ(notebook->isTabVisible(0), GetParam().dataShown);
+    EXPECT_EQ(notebook->isTabVisible(1), GetParam().dataShown);
+    EXPECT_EQ(notebook->isTabVisible(2), GetParam().designShown);
+    EXPECT_TRUE(notebook->isTabVisible(3));
+    EXPECT_EQ(designer.currentPage(), DesignerPage::Preview);
+    ASSERT_NE(designer.preview()->rendered(), nullptr) << "the preview page runs the report";
+    EXPECT_EQ(designer.preview()->rendered()->pageCount(), 10);
+
+    designer.findChild<QAction *>(QStringLiteral("actSave"))->trigger();
+    EXPECT_EQ(saved, GetParam().saves ? 1 : 0);
+    if (GetParam().saves) {
+        EXPECT_TRUE(messages.shown.isEmpty());
+    } else {
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("You do not have permission to save report changes."));
+        EXPECT_EQ(messages.shown[0].icon, omui::Icon::Warning);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, DesignerAccess,
+                         ::testing::Values(AccessCase{"Full", "F", true, true, true, true},
+                                           AccessCase{"AnyOtherLetterIsFull", "X", true, true, true, true},
+                                           AccessCase{"Read", "R", false, false, true, false},
+                                           AccessCase{"None", "N", false, false, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewTest, DesignerReportsARunThatFailsAndSaysWhenItCloses)
+{
+    DataView view;
+    view.name = QStringLiteral("Rows");
+    view.sql = QStringLiteral("delete from Requests");
+    report.definition().dataViews.push_back(view);
+    DesignerWindow designer(report);
+    int closed = 0;
+    QObject::connect(&designer, &DesignerWindow::closed, [&closed] { ++closed; });
+    designer.show();
+    EXPECT_FALSE(designer.refreshPreview());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("must be one SELECT statement")));
+    EXPECT_EQ(designer.preview()->rendered(), nullptr);
+    designer.findChild<QAction *>(QStringLiteral("actClose"))->trigger();
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace

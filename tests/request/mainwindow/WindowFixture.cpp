@@ -1,0 +1,53 @@
+#include "tests/request/mainwindow/WindowFixture.h"
+
+#include "request/base/AppInfo.h"
+#include "request/data/RequestDataModule.h"
+#include "common/omGlobals.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
+
+#include <QLabel>
+
+namespace omtest {
+
+void WindowTest::SetUp()
+{
+    DatabaseTest::SetUp();
+    addSampleRows();
+    flagFile = flagDir.filePath(QStringLiteral("ErrorCheckOQ.txt"));
+    qputenv("OM_ERROR_CHECK_FILE", flagFile.toUtf8());
+    host.user = QStringLiteral("Ann Smith");
+}
+
+void WindowTest::TearDown()
+{
+    SetRequesterDialogAnswer(nullptr);
+    delete window;
+    delete DataModule1.data();
+    qunsetenv("OM_ERROR_CHECK_FILE");
+    DatabaseTest::TearDown();
+}
+
+void WindowTest::start()
+{
+    window = new TfrmOpen;
+    window->StartWithSettings();
+}
+
+void WindowTest::restart()
+{
+    delete window;
+    delete DataModule1.data();
+    AppInfo = TAppInfo();
+    GlobalRecord.UserFullName.clear();
+    start();
+}
+
+QStringList WindowTest::statusPanels() const
+{
+    QStringList texts;
+    for (QLabel *panel : window->StatusPanels)
+        texts << panel->text();
+    return texts;
+}
+
+}  // namespace omtest

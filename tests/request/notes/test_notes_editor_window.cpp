@@ -1,0 +1,393 @@
+#include "request/notes/AddImageDialog.h"
+#include "request/notes/NotesEditorWindow.h"
+#include "platform/htmledit/omHtmlElements.h"
+#include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omRecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.PickSaveFile = [this] { return saveAnswer; };
+        window.PickOpenFile = [this] { return openAnswer; };
+    }
+    void TearDown() override { window.hide(); }
+    bool enabled(const char *name) const { return window.findChild<QAction *>(QLatin1String(name))->isEnabled(); }
+    QString plain() const { return window.HtmlEditor1->toPlainText(); }
+
+    omtest::RecordingMessages messages;
+    THTMLEditor_VCL window;
+    QTextEdit source;
+    QString saveAnswer;
+    QString openAnswer;
+};
+
+}  // namespace
+
+TEST_F(EditorWindowTest, AnEmptySourceLoadsAsOneEmptyParagraphAndIsMarkedModified)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.HtmlEditor1->document()->toRawText(), QString(QChar(0xa0)));
+    EXPECT_TRUE(window.HtmlEditor1->isModified());
+    EXPECT_EQ(window.lModified->text(), "Modified");
+    EXPECT_EQ(window.lSize->text(), NotesSizeText(window.HtmlEditor1->outerHtml()));
+    EXPECT_EQ(window.pcBackground->currentWidget(), window.tsHTMLEditor);
+}
+
+TEST_F(EditorWindowTest, SizesCountTwoBytesPerCharacterWithSeparators)
+{
+    EXPECT_EQ(NotesSizeText(QString(1000, QLatin1Char('x'))), "2,000");
+    EXPECT_EQ(NotesSizeText(QString()), "0");
+    EXPECT_EQ(NotesSizeText(QString(500000, QLatin1Char('x'))), "1,000,000");
+    EXPECT_EQ(window.SourceSizeText(), "0");   // no source yet
+}
+
+TEST_F(EditorWindowTest, AReadOnlyViewerDisablesEditingAndClosesWithoutAsking)
+{
+    source.setHtml(QStringLiteral("<p>Replaced the <b>seal</b></p>"));
+    window.SetupHTMLEditor(&source, false);
+    window.LoadEditor();
+    EXPECT_TRUE(window.HtmlEditor1->isReadOnly());
+    EXPECT_FALSE(window.HtmlEditor1->isModified());
+    for (const char *name : {"sbSpell", "sbSave", "sbOpen", "sbMergeCells", "sbAddImage2"})
+        EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(window.cbAddCheck->isEnabled());
+    EXPECT_TRUE(window.FormCloseQuery());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    window.SetupHTMLEditor(&source, true);
+    for (const char *name : {"sbSpell", "sbSave", "sbOpen", "sbMergeCells", "sbAddImage2"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("sbPrint"));
+}
+
+TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, false);
+    window.LoadEditor();
+    const std::pair<const char *, bool> tools[] = {
+        {"sbNew", false},          {"sbCut", false},           {"sbPaste", false},        {"sbUndo", false},
+        {"sbBold", false},         {"sbStrikeout", false},     {"sbBullets", false},      {"sbIncreaseIndent", false},
+        {"sbAlignCenter", false},  {"sbAddRow", false},        {"HtTextColorCombo1", false}, {"sbAddChar", false},
+        {"sbAddURL", false},       {"sbCopy", true},           {"sbFind", true},          {"sbSaveAs", true},
+        {"sbPrintPreview", true}};
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_EQ(enabled(name), inViewer) << name;
+    for (QWidget *w : QList<QWidget *>{window.HtFontCombo1, window.HtFontSizeCombo1, window.HtAddTableCombo1,
+                                       window.cbEditRawHTML})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(window.bSearchAndHighlight->isEnabled());
+    EXPECT_TRUE(window.TrackBar1->isEnabled());
+    QTest::mouseClick(window.RzToolbar1->widgetForAction(window.findChild<QAction *>(QStringLiteral("sbNew"))),
+                      Qt::LeftButton);
+    EXPECT_EQ(plain(), "Staff notes");
+
+    window.SetupHTMLEditor(&source, true);
+    for (const auto &[name, inViewer] : tools)
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(window.cbEditRawHTML->isEnabled());
+}
+
+struct EscCase {
+    const char *name;
+    bool allowEdit;
+    QStringList questions;   // asked before the window closes
+};
+
+void PrintTo(const EscCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EditorEscTest : public EditorWindowTest, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EditorEscTest, EscClosesTheWindowAsItsCloseBoxDoes)
+{
+    source.setHtml(QStringLiteral("<p>Staff notes</p>"));
+    window.SetupHTMLEditor(&source, GetParam().allowEdit);
+    window.LoadEditor();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isActiveWindow());
+    messages.answers = {omui::Button::No};
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(messages.texts().join('|').toStdString(), GetParam().questions.join('|').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, EditorEscTest,
+    ::testing::Values(EscCase{"ReadOnlyViewer", false, {}},
+                      EscCase{"EditorAsksAboutSaving", true, {QStringLiteral("Do you want to save your changes?")}}),
+    [](const ::testing::TestParamInfo<EscCase> &info) { return std::string(info.param.name); });
+
+TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    messages.answers = {omui::Button::No};
+    window.cbEditRawHTML->setChecked(true);   // warning refused: box unticked silently
+    EXPECT_FALSE(window.cbEditRawHTML->isChecked());
+    EXPECT_EQ(window.pcBackground->currentWidget(), window.tsHTMLEditor);
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    messages.answers = {omui::Button::Yes};
+    window.cbEditRawHTML->setChecked(true);
+    EXPECT_EQ(window.pcBackground->currentWidget(), window.tsTextEditor);
+    EXPECT_TRUE(window.mRawHTML->toPlainText().contains(QStringLiteral("<html")));
+
+    window.mRawHTML->setPlainText(QStringLiteral("<p>Typed as HTML</p>"));
+    messages.answers = {omui::Button::Cancel};
+    EXPECT_FALSE(window.FormCloseQuery());   // leaving raw mode refused: stays open
+    EXPECT_TRUE(window.cbEditRawHTML->isChecked());
+
+    // Yes loads the memo into the document before the save question.
+    messages.shown.clear();
+    QString documentAtQuestion;
+    struct Answerer : omui::MessageService {
+        std::function<omui::Button(const omui::MessageRequest &)> f;
+        omui::Button show(const omui::MessageRequest &r) override { return f(r); }
+    } answerer;
+    answerer.f = [&](const omui::MessageRequest &r) {
+        if (r.text == QLatin1String("Do you want to save your changes?")) {
+            documentAtQuestion = plain();
+            return omui::Button::No;
+        }
+        return omui::Button::Yes;
+    };
+    omui::setMessageService(&answerer);
+    EXPECT_TRUE(window.FormCloseQuery());
+    omui::setMessageService(&messages);
+    EXPECT_EQ(documentAtQuestion, "Typed as HTML");
+    EXPECT_EQ(window.pcBackground->currentWidget(), window.tsHTMLEditor);
+}
+
+TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWindow)
+{
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>Loose notes</p>"));
+    window.HtmlEditor1->setModified(true);
+    saveAnswer.clear();
+    EXPECT_FALSE(window.FormCloseQuery());
+
+    QTemporaryDir dir;
+    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    EXPECT_TRUE(window.FormCloseQuery());
+    QFile f(saveAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Loose notes"));
+
+    saveAnswer = dir.filePath(QStringLiteral("missing/folder/notes.htm"));
+    EXPECT_FALSE(window.FormCloseQuery());   // a failed write is reported and keeps the window
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("could not be written")));
+}
+
+TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"));
+    ASSERT_TRUE(window.HtFileSaveAs1Execute());
+    QFile saved(saveAnswer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray first = saved.readAll();
+    saved.close();
+    EXPECT_TRUE(first.contains("<input type=\"checkbox\" checked> Valve shut")) << first.toStdString();
+
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>%1</p>").arg(QString(5000, QLatin1Char('x'))));
+    {
+        omtest::FileSizeLimit full(first.size() + 100);   // the disk fills up part-way
+        EXPECT_FALSE(window.HtFileSaveAs1Execute());
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << messages.shown.first().text.toStdString();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.htm"});
+}
+
+TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
+{
+    QTemporaryDir dir;
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    openAnswer = dir.filePath(QStringLiteral("in.html"));
+    QFile f(openAnswer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"(<p>Opened <input type="checkbox" value="v" checked> done</p>)");
+    f.close();
+    window.sbOpenClick();
+    EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
+    EXPECT_TRUE(window.HtmlEditor1->isModified());
+
+    openAnswer = dir.filePath(QStringLiteral("letter.docx"));
+    window.sbOpenClick();
+    EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, "Files of type .docx cannot be opened in the notes editor.");
+}
+
+TEST_F(EditorWindowTest, CheckboxButtonInsertsOneBoxOrATableOfTheSelectedLines)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    window.HtmlEditor1->setOuterHtml(QString());
+    window.cbAddCheck->setText(QStringLiteral("Check oil"));
+    window.cbAddCheckPropertiesButtonClick();
+    EXPECT_TRUE(plain().startsWith(QStringLiteral("\u2610 Check oil")));
+
+    window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>One</p><p>Two</p><p>Three</p>"));
+    QTextCursor all(window.HtmlEditor1->document());
+    all.select(QTextCursor::Document);
+    window.HtmlEditor1->setTextCursor(all);
+    window.cbAddCheckPropertiesButtonClick();
+    QTextCursor at(window.HtmlEditor1->document());
+    QTextTable *table = nullptr;
+    for (QTextBlock b = window.HtmlEditor1->document()->begin(); b.isValid() && !table; b = b.next()) {
+        at.setPosition(b.position());
+        table = at.currentTable();
+    }
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->cellAt(2, 1).firstCursorPosition().block().text(), "Three");
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2610"));
+    EXPECT_TRUE(window.HtmlEditor1->toggleCheckboxAt(table->cellAt(0, 0).firstPosition()));
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("\u2611"));
+}
+
+TEST_F(EditorWindowTest, TheCheckboxEditShowsItsButtonAndItsButtonOrEnterInsertsTheBox)
+{
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    window.HtmlEditor1->setOuterHtml(QString());
+    auto *action = window.findChild<QAction *>(QStringLiteral("cbAddCheckButton"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->icon().isNull());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : window.cbAddCheck->findChildren<QToolButton *>())
+        if (b->isVisible())
+            button = b;
+    ASSERT_NE(button, nullptr);
+    const QImage drawn = button->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            colours.insert(drawn.pixel(x, y));
+    EXPECT_GT(colours.size(), 1) << "the button draws nothing";
+
+    window.cbAddCheck->setText(QStringLiteral("Check oil"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(plain().startsWith(QStringLiteral("\u2610 Check oil"))) << plain().toStdString();
+
+    window.cbAddCheck->setText(QStringLiteral("Drain tank"));
+    QTest::keyClick(window.cbAddCheck, Qt::Key_Return);
+    EXPECT_TRUE(plain().contains(QStringLiteral("\u2610 Drain tank"))) << plain().toStdString();
+}
+
+TEST_F(EditorWindowTest, ImagesAreLinkedEmbeddedOrSetAsBackground)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("pump.png"));
+    QImage(3, 2, QImage::Format_RGB32).save(png);
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    const auto insert = [&](const std::function<void(TAddImageForm &)> &fill) {
+        window.RunAddImageForm = [fill](TAddImageForm &form) {
+            fill(form);
+            return true;
+        };
+        window.sbAddImage2Click();
+    };
+    insert([&](TAddImageForm &f) {
+        f.FileNameEdit->setText(png);
+        f.WidthEdit->setValue(40);
+        f.AlignRight->setChecked(true);
+    });
+    EXPECT_TRUE(window.HtmlEditor1->outerHtml().contains(QStringLiteral("src=\"file://") + png + "\""));
+    EXPECT_TRUE(window.HtmlEditor1->outerHtml().contains(QStringLiteral("width=\"40\"")));
+
+    insert([&](TAddImageForm &f) {
+        f.FileNameEdit->setText(png);
+        f.EmbedBox->setChecked(true);
+    });
+    EXPECT_TRUE(window.HtmlEditor1->outerHtml().contains(QStringLiteral("src=\"data:image/png;base64,")));
+
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    QFile t(text);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("not an image");
+    t.close();
+    const QString before = window.HtmlEditor1->outerHtml();
+    insert([&](TAddImageForm &f) {
+        f.FileNameEdit->setText(text);
+        f.EmbedBox->setChecked(true);
+    });
+    EXPECT_EQ(window.HtmlEditor1->outerHtml(), before);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("is not an image")));
+
+    window.HtmlEditor1->insertTable(2, 2);
+    insert([&](TAddImageForm &f) {
+        EXPECT_EQ(f.ElementCombo->count(), 3);   // td, table, body
+        f.URLEdit->setText(QStringLiteral("example.com/bg.png"));
+        f.AlignBackground->setChecked(true);
+        f.ElementCombo->setCurrentIndex(2);
+    });
+    EXPECT_TRUE(window.HtmlEditor1->outerHtml().contains(QStringLiteral("background=\"http://example.com/bg.png\"")));
+}
+
+TEST(AddImageForm, OkNeedsAFileOrAnAddressAndBackgroundShowsTheElements)
+{
+    TAddImageForm form;
+    EXPECT_FALSE(form.FormCloseQuery(QDialog::Accepted));
+    EXPECT_TRUE(form.FormCloseQuery(QDialog::Rejected));
+    form.URLEdit->setText(QStringLiteral("   "));
+    EXPECT_FALSE(form.FormCloseQuery(QDialog::Accepted));
+    form.FileNameEdit->setText(QStringLiteral("a.png"));
+    EXPECT_TRUE(form.FormCloseQuery(QDialog::Accepted));
+
+    form.show();
+    EXPECT_FALSE(form.ElementCombo->isVisible());
+    form.AlignBackground->setChecked(true);
+    EXPECT_TRUE(form.ElementCombo->isVisible());
+    form.AlignLeft->setChecked(true);
+    EXPECT_FALSE(form.ElementCombo->isVisible());
+    EXPECT_EQ(ImageAlignText(form), "left");
+
+    form.PickFile = [](const QString &current) { return current + QStringLiteral(".chosen"); };
+    form.SelectFileBtnClick();
+    EXPECT_EQ(form.FileNameEdit->text(), "a.png.chosen");
+}

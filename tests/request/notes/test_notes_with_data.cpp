@@ -1,0 +1,236 @@
+#include "request/base/DetailBindings.h"
+#include "request/notes/NotesEditorWindow.h"
+#include "tests/support/request/omRequestFixture.h"
+#include "request/notes/NotesBar.h"
+#include "request/notes/NotesSpelling.h"
+#include "platform/htmledit/omHtmlDataSource.h"
+#include "platform/htmledit/omHtmlEditor.h"
+#include "platform/htmledit/omHtmlElements.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// A posted request in browse, and a notes box showing its notes.
+class NotesDataTest : public omtest::RequestMainTest {
+protected:
+    void SetUp() override
+    {
+        RequestMainTest::SetUp();
+        identifyAnn();
+        appendRequest([&](omdata::Query &) {
+            set("UnitName", QStringLiteral("Boiler 1"));
+            set("Service", QStringLiteral("Repair"));
+            set("ServiceNotes", QStringLiteral("<p>Leaks <b>badly</b></p>"));
+        });
+        ASSERT_TRUE(dm->sqlRequests->post());
+        notes = new omhtml::HtmlEditor(&window);   // the notes box of the main window
+        bindings = new DetailBindings(dm->sqlRequests, &window);
+        bindings->bind(notes, QStringLiteral("ServiceNotes"));
+        bindings->refresh();
+        ASSERT_EQ(dm->sqlRequests->state(), omdata::DataSetState::Browse);
+    }
+    void TearDown() override
+    {
+        delete HTMLEditor_VCL;
+        delete bindings;
+        RequestMainTest::TearDown();
+    }
+    omdata::DataSetState state() const { return dm->sqlRequests->state(); }
+
+    QMainWindow window;
+    QTextEdit *notes = nullptr;
+    DetailBindings *bindings = nullptr;
+};
+
+}  // namespace
+
+TEST_F(NotesDataTest, SavingWritesTheEditedNotesIntoTheFieldWithoutPosting)
+{
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    EXPECT_EQ(editor->HtmlEditor1->toPlainText(), "Leaks badly");
+    editor->HtmlEditor1->setOuterHtml(QStringLiteral("<style>@page { margin: 1cm }</style><p>Fixed the leak</p>"));
+    editor->HtmlEditor1->setModified(true);
+    editor->sbSaveClick();
+    EXPECT_EQ(state(), omdata::DataSetState::Edit);
+    EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("Fixed the leak")));
+    EXPECT_FALSE(text("ServiceNotes").contains(QStringLiteral("@page")));
+    EXPECT_EQ(notes->toPlainText(), "Fixed the leak");
+    EXPECT_TRUE(editor->HtmlEditor1->isModified());   // saving keeps the window open and marked
+    EXPECT_EQ(scalar("select ServiceNotes from Requests").toString(), "<p>Leaks <b>badly</b></p>");
+    ASSERT_TRUE(dm->sqlRequests->post());
+    EXPECT_TRUE(scalar("select ServiceNotes from Requests").toString().contains(QStringLiteral("Fixed the leak")));
+}
+
+TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
+{
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    editor->HtmlEditor1->setOuterHtml(QStringLiteral("<p>Other</p>"));
+    editor->HtmlEditor1->setModified(true);
+    editor->SaveToSource();
+    EXPECT_EQ(notes->toPlainText(), "Leaks badly");
+    EXPECT_EQ(state(), omdata::DataSetState::Browse);
+
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    dm->sqlRequests->edit();
+    set("ServiceNotes", QString(1000, QLatin1Char('n')));
+    editor->bbCheckSizeClick();
+    EXPECT_EQ(messages.texts().last(), "The size of the notes in this field is 2,000 bytes.");
+}
+
+TEST_F(NotesDataTest, EditorDirectionComesFromTheDefaultsRow)
+{
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    for (const auto &[value, rtl] : {std::pair{"Unspecified", true}, {"Right to Left", true}, {"", false},
+                                     {"Left to Right", false}}) {
+        SCOPED_TRACE(value);
+        exec(QStringLiteral("update Defaults set EditorDirection='%1'").arg(QLatin1String(value)));
+        dm->sqlDefaults->close();
+        dm->sqlDefaults->open();
+        editor->SetupHTMLEditor(notes, true);
+        EXPECT_EQ(editor->HtmlEditor1->layoutDirection() == Qt::RightToLeft, rtl);
+    }
+}
+
+TEST_F(NotesDataTest, ClearNotesAsksThenEditsTheRequestWithoutPosting)
+{
+    NotesSpelling spelling(&window);
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    messages.answers = {omui::Button::No};
+    bar.btnClear->trigger();
+    EXPECT_EQ(state(), omdata::DataSetState::Browse);
+    EXPECT_EQ(text("ServiceNotes"), "<p>Leaks <b>badly</b></p>");
+    EXPECT_EQ(messages.texts(), QStringList{"This option will completely clear the notes.\r\nDo you want to proceed?"});
+
+    messages.answers = {omui::Button::Yes};
+    bar.btnClear->trigger();
+    EXPECT_EQ(state(), omdata::DataSetState::Edit);
+    EXPECT_EQ(text("ServiceNotes"), "<p>&nbsp;</p>");
+    EXPECT_EQ(scalar("select ServiceNotes from Requests").toString(), "<p>Leaks <b>badly</b></p>");
+}
+
+TEST_F(NotesDataTest, NotesBarOpensTheEditorAndTheNotesMenuOnTheRequestNotes)
+{
+    NotesSpelling spelling(&window);
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    window.show();
+    bar.DBHtmlNotesContextMenu(QPoint(5, 5));   // the right click
+    ASSERT_TRUE(HTMLEditor_VCL);
+    EXPECT_EQ(HTMLEditor_VCL->Source, notes);
+    EXPECT_TRUE(HTMLEditor_VCL->menuNotes->isVisible());
+    EXPECT_FALSE(spelling.PopSpellCheck->isVisible());
+    HTMLEditor_VCL->menuNotes->hide();
+    EXPECT_FALSE(HTMLEditor_VCL->isVisible());   // the menu alone does not show the window
+
+    bar.btnEditor->trigger();
+    EXPECT_TRUE(HTMLEditor_VCL->isVisible());
+    EXPECT_FALSE(HTMLEditor_VCL->HtmlEditor1->isReadOnly());
+    EXPECT_EQ(HTMLEditor_VCL->HtmlEditor1->toPlainText(), "Leaks badly");
+    HTMLEditor_VCL->hide();
+    window.hide();
+}
+
+TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
+{
+    NotesSpelling spelling(&window);
+    spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    dm->sqlRequests->close();
+    dm->sqlRequests->open();   // a load of the notes
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spelling.fCurrentHtmlEditor, notes);
+    EXPECT_EQ(state(), omdata::DataSetState::Browse);
+    EXPECT_FALSE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));
+}
+
+namespace {
+
+// One way of writing the full editor's notes back into the request.
+struct CheckBoxSaveCase {
+    const char *name;
+    std::function<void(THTMLEditor_VCL &, omtest::RecordingMessages &)> save;
+    int checked;     // check-box inputs stored ticked
+    int unchecked;   // and unticked
+};
+
+void PrintTo(const CheckBoxSaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NotesCheckBoxTest : public NotesDataTest, public ::testing::WithParamInterface<CheckBoxSaveCase> {};
+
+void saveButton(THTMLEditor_VCL &editor, omtest::RecordingMessages &)
+{
+    editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+}
+
+void closeAnsweringYes(THTMLEditor_VCL &editor, omtest::RecordingMessages &messages)
+{
+    messages.answers = {omui::Button::Yes};
+    ASSERT_TRUE(editor.close());
+    EXPECT_EQ(messages.texts(), QStringList{"Do you want to save your changes?"});
+}
+
+}  // namespace
+
+TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
+{
+    dm->sqlRequests->edit();
+    set("ServiceNotes", QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"
+                                       "<p><input type=\"checkbox\" value=\"v\"> Drained</p>"));
+    ASSERT_TRUE(dm->sqlRequests->post());
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    const QString ticked = QString(QChar(omhtml::kChecked)), unticked = QString(QChar(omhtml::kUnchecked));
+    ASSERT_EQ(editor->HtmlEditor1->toPlainText(), ticked + " Valve shut\n" + unticked + " Drained");
+
+    GetParam().save(*editor, messages);
+    ASSERT_TRUE(dm->sqlRequests->post());
+    const QString stored = scalar("select ServiceNotes from Requests").toString();
+    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\" checked>")), GetParam().checked) << stored.toStdString();
+    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\">")), GetParam().unchecked) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Valve shut")) && stored.contains(QStringLiteral("Drained")));
+    editor->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, NotesCheckBoxTest,
+    ::testing::Values(
+        CheckBoxSaveCase{"SaveButton", saveButton, 1, 1},
+        CheckBoxSaveCase{"CloseAnsweringYes", closeAnsweringYes, 1, 1},
+        CheckBoxSaveCase{"TickedInTheEditorThenSaved",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             const int box = editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));
+                             ASSERT_TRUE(editor.HtmlEditor1->toggleCheckboxAt(box));
+                             saveButton(editor, messages);
+                         },
+                         2, 0},
+        CheckBoxSaveCase{"AddedAsRawHtmlThenClosed",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             messages.answers = {omui::Button::Yes};
+                             editor.cbEditRawHTML->setChecked(true);   // the warning answered Yes
+                             QString raw = editor.mRawHTML->toPlainText();
+                             raw.insert(raw.lastIndexOf(QStringLiteral("</body>")),
+                                        QStringLiteral("<p><input type=\"checkbox\" checked> Raw box</p>"));
+                             editor.mRawHTML->setPlainText(raw);
+                             editor.cbEditRawHTML->setChecked(false);
+                             messages.shown.clear();
+                             closeAnsweringYes(editor, messages);
+                         },
+                         2, 1}),
+    [](const ::testing::TestParamInfo<CheckBoxSaveCase> &info) { return std::string(info.param.name); });

@@ -37,6 +37,15 @@ QString WithExportExtension(const QString &fileName, const QString &extension)
     return fileName.left(slash + 1) + ChangeExtAtFirstDot(fileName.mid(slash + 1), extension);
 }
 
+QString SafeFileBase(const QString &name)
+{
+    QString base = name;
+    for (QChar &c : base)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    return base;
+}
+
 bool ConfirmReplaceFile(const QString &caption, const QString &fileName)
 {
     return omui::showMessage(caption,

@@ -109,6 +109,10 @@ QString ExportsFolderSetting(omdata::Query *defaults);
 // the file's own name.
 QString WithExportExtension(const QString &fileName, const QString &extension);
 
+// A report name as the base of a file name: separators and control
+// characters become "_", so that the name cannot lead out of the folder.
+QString SafeFileBase(const QString &name);
+
 // Asks whether an existing file may be replaced (No is the default).
 bool ConfirmReplaceFile(const QString &caption, const QString &fileName);
 

@@ -112,7 +112,8 @@ QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QC
             parts.append(delimitedField(f, separator));
         out += parts.join(separator) + QStringLiteral("\r\n");
     };
-    line(table.captions);
+    if (!table.captions.isEmpty())
+        line(table.captions);
     for (const auto &row : table.rows) {
         QStringList fields;
         for (const ExportCell &cell : row)
@@ -125,11 +126,15 @@ QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QC
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)
 {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                                 "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead>\n<tr>")
+                                 "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n")
                       .arg(table.title.toHtmlEscaped());
-    for (const QString &caption : table.captions)
-        out += QStringLiteral("<th>") + htmlCell(caption) + QStringLiteral("</th>");
-    out += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+    if (!table.captions.isEmpty()) {
+        out += QStringLiteral("<thead>\n<tr>");
+        for (const QString &caption : table.captions)
+            out += QStringLiteral("<th>") + htmlCell(caption) + QStringLiteral("</th>");
+        out += QStringLiteral("</tr>\n</thead>\n");
+    }
+    out += QStringLiteral("<tbody>\n");
     for (const auto &row : table.rows) {
         out += QStringLiteral("<tr>");
         for (const ExportCell &cell : row)

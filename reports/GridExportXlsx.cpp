@@ -36,10 +36,11 @@ QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool fo
         if (formatted && error == LXW_NO_ERROR)
             worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qBound(10, int(table.captions[c].size()) + 2, 60), nullptr);
     }
+    const int first = table.captions.isEmpty() ? 0 : 1;   // below the heading row, when there is one
     for (int r = 0; r < table.rows.size() && error == LXW_NO_ERROR; ++r) {
         const auto &row = table.rows[r];
         for (int c = 0; c < row.size() && error == LXW_NO_ERROR; ++c)
-            error = writeCell(book, sheet, lxw_row_t(r + 1), lxw_col_t(c), row[c], formatted);
+            error = writeCell(book, sheet, lxw_row_t(first + r), lxw_col_t(c), row[c], formatted);
     }
     const QString failure = book.commit(error);
     if (!failure.isEmpty())

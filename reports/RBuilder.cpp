@@ -1,5 +1,7 @@
 #include "reports/RBuilder.h"
 
+#include "reports/myPreview.h"
+
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
@@ -46,6 +48,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
 void TfrmRBuilder::FormCreate()
 {
     RunSearch();
+    // Every preview the engine opens from now on carries the export and mail
+    // buttons, for as long as the report manager lives.
+    TmyPreview::Register(*this);
+    connect(this, &QObject::destroyed, [] { TmyPreview::Unregister(); });
 }
 
 void TfrmRBuilder::defineReportFields()

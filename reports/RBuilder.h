@@ -4,10 +4,15 @@
 // open report, and the exchange-file import and export commands. Its window
 // layout, designer and report running live elsewhere; this class is created
 // hidden and keeps the datasets for as long as the program runs.
+#include "reports/WindowLayoutHooks.h"
 #include "platform/data/omQuery.h"
+#include "platform/report/omReport.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QListWidget;
@@ -82,6 +87,27 @@ public:
     omdata::Query *sqlWork;
     QComboBox *editReportGroup;            // group choice of the row editor
 
+    // The open report, its filter summary and the labels that show it
+    omreport::Report ppReport1;
+    QString ReportParams;
+    // ReportParams := fNewCaption; every object whose name (any case)
+    // contains fLabelName, or whose caption contains it, shows fNewCaption.
+    bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
+
+    // Report mail: the open report as a PDF in the export folder, then the
+    // "Send Email" dialog with the Defaults row's mail settings and the
+    // report's recipients. The Defaults row and the dialog's layout hooks
+    // are the request client's.
+    void setDefaults(omdata::Query *defaults) { FDefaults = defaults; }
+    omdata::Query *defaults() const { return FDefaults; }
+    WindowLayoutHooks mailLayouts;
+    std::function<void(const QString &topic)> mailHelp;
+    void RunEmailDialog();
+    // Writes the open report to fFolder + fFileBase + the extension of the
+    // format named in fFormat (".pdf" when none is named) and returns that
+    // file; throws after saying why when it cannot.
+    QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
+
 protected:
     // Hooks for the window's own layout.
     virtual void showDataView() {}
@@ -96,6 +122,7 @@ private:
     void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
 
     omdata::Query &Users;
+    QPointer<omdata::Query> FDefaults;
     QString CurrentReportName;
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");

@@ -341,7 +341,8 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
 {
     const QString pages = file(QStringLiteral("out.bmp"));
     const QString text = file(QStringLiteral("out.txt"));
-    for (const QString &old : {pageFileName(pages, 1), pageFileName(pages, 2), text}) {
+    const QString pdf = file(QStringLiteral("out.pdf"));
+    for (const QString &old : {pageFileName(pages, 1), pageFileName(pages, 2), text, pdf}) {
         QFile f(old);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
@@ -351,7 +352,10 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
         const QString imageError = print(QStringLiteral("BMP"), pages);
         EXPECT_TRUE(imageError.contains(QStringLiteral("File too large"))) << imageError.toStdString();
         EXPECT_TRUE(imageError.contains(pageFileName(pages, 1))) << imageError.toStdString();
+        const QString pdfError = print(QStringLiteral("PDF"), pdf);
+        EXPECT_TRUE(pdfError.contains(QStringLiteral("File too large"))) << pdfError.toStdString();
     }
+    EXPECT_EQ(bytes(pdf), QByteArray("old"));
     EXPECT_EQ(bytes(pageFileName(pages, 1)), QByteArray("old"));
     EXPECT_EQ(bytes(pageFileName(pages, 2)), QByteArray("old"));
 
@@ -360,7 +364,7 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
     EXPECT_TRUE(print(QStringLiteral("ReportTextFile"), QString()).startsWith(QStringLiteral("No file name was given")));
     EXPECT_EQ(bytes(text), QByteArray("old"));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(left.size(), 3) << left.join(' ').toStdString();
+    EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
 }
 
 // ---- the pieces

@@ -5,38 +5,32 @@
 //
 //   om_bench_query_open [rows] [repeats]
 #include <malloc.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 
-#include "platform/data/omConnection.h"
+#include "bench/omBenchSupport.h"
 #include "db/omDatabaseFiles.h"
+#include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ombench::check;
+using ombench::Clock;
 
-const char *kSelect =
-    "select * from Requests where Requester = ? and DateRequested between ? and ? order by DateRequested";
+const QString kSelect = QStringLiteral(
+    "select * from Requests where Requester = ? and DateRequested between ? and ? order by DateRequested");
 const QString kLayerSelect = QStringLiteral(
     "select * from Requests\nwhere Requester=:pUser\nand (DateRequested Between :pDate1 and :pDate2)\n"
     "order by DateRequested Asc");
 const QString kFrom = QStringLiteral("2020-01-01 00:00:00.000");
 const QString kThru = QStringLiteral("2030-01-01 00:00:00.000");
-
-void check(int rc, sqlite3 *db, const char *what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 // Every tenth row belongs to the requester the query asks for.
 void generate(const QString &path, int rows)
@@ -76,38 +70,6 @@ void generate(const QString &path, int rows)
     sqlite3_close(db);
 }
 
-// The baseline: the same rows read with the C API, every column's value taken.
-double readWithCApi(const QString &path, int &rowsRead)
-{
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
-    const auto start = Clock::now();
-    sqlite3_stmt *st = nullptr;
-    check(sqlite3_prepare_v2(db, kSelect, -1, &st, nullptr), db, "prepare select");
-    const QByteArray user("Bench Requester"), from = kFrom.toUtf8(), thru = kThru.toUtf8();
-    sqlite3_bind_text(st, 1, user.constData(), int(user.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, from.constData(), int(from.size()), SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, thru.constData(), int(thru.size()), SQLITE_STATIC);
-    rowsRead = 0;
-    size_t bytes = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                bytes += size_t(sqlite3_column_bytes(st, c)) + (sqlite3_column_text(st, c) ? 1 : 0);
-            else
-                bytes += size_t(sqlite3_column_int64(st, c) & 1);
-        }
-        ++rowsRead;
-    }
-    sqlite3_finalize(st);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    sqlite3_close(db);
-    if (bytes == 0)
-        std::fprintf(stderr, "baseline read nothing\n");
-    return ms;
-}
-
 double openThroughLayer(omdata::Connection &conn, int &rowsRead, double &bytesPerRow)
 {
     omdata::Query q(&conn);
@@ -119,7 +81,7 @@ double openThroughLayer(omdata::Connection &conn, int &rowsRead, double &bytesPe
     const size_t before = mallinfo2().uordblks;
     const auto start = Clock::now();
     q.open();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = ombench::msSince(start);
     const size_t after = mallinfo2().uordblks;
     rowsRead = q.recordCount();
     bytesPerRow = rowsRead ? double(after > before ? after - before : 0) / rowsRead : 0;
@@ -130,6 +92,7 @@ double openThroughLayer(omdata::Connection &conn, int &rowsRead, double &bytesPe
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
     const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
@@ -138,8 +101,7 @@ int main(int argc, char **argv)
     omdb::createDatabase(path, false);
     const auto genStart = Clock::now();
     generate(path, rows);
-    std::printf("generated %d rows in %.0f ms\n", rows,
-                std::chrono::duration<double, std::milli>(Clock::now() - genStart).count());
+    std::printf("generated %d rows in %.0f ms\n", rows, ombench::msSince(genStart));
 
     omdata::Connection conn;
     conn.setConnectionString(omdb::sqliteConnectionString(path));
@@ -148,7 +110,7 @@ int main(int argc, char **argv)
     double bestLayer = 1e300, bestApi = 1e300, bytesPerRow = 0;
     int layerRows = 0, apiRows = 0;
     for (int i = 0; i < repeats; ++i) {
-        bestApi = std::min(bestApi, readWithCApi(path, apiRows));
+        bestApi = std::min(bestApi, ombench::readWithCApi(path, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows));
         double perRow = 0;
         bestLayer = std::min(bestLayer, openThroughLayer(conn, layerRows, perRow));
         bytesPerRow = std::max(bytesPerRow, perRow);

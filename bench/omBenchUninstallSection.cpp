@@ -7,29 +7,23 @@
 //
 //   om_bench_uninstall_section [entries] [repeats]
 #include "uninstall/UninstallSettings.h"
+#include "bench/omBenchSupport.h"
 #include "platform/folders/omWholeFile.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-}  // namespace
+using ombench::Clock;
+using ombench::msSince;
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const int entries = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 80000;
     const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;

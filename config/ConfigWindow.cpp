@@ -6,7 +6,7 @@
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
 #include "platform/odbc/omOdbcDrivers.h"
@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,7 +63,7 @@ QPushButton *testButton(const QString &name, QWidget *parent)
 // Folder chosen in a folder dialog that allows creating folders; empty when cancelled.
 QString runFolderDialog(QWidget *parent, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
+    return omui::chooseFile(parent, {omui::FileDialogKind::Folder, QString(), start, {}, QString()});
 }
 
 }  // namespace
@@ -83,8 +82,6 @@ TfrmMain::TfrmMain(QWidget *parent)
     commandLine = QCoreApplication::arguments().mid(1);
     isODBCDriverInstalled = IsODBCDriverInstalled;
     installedSqlServerDrivers = omodbc::sqlServerDrivers;
-    chooseSettingsFolder = [this](const QString &start) { return runFolderDialog(this, start); };
-    chooseInstallFolder = [this](const QString &start) { return runFolderDialog(this, start); };
     buildLayout();
 }
 
@@ -94,7 +91,22 @@ void TfrmMain::buildLayout()
 {
     auto *central = new QWidget(this);
     setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+    buildTitle(central, layout);
+    QLabel *windowsLoginNote = createDatabaseFields(central);
+    createServiceFields(central);
+    createButtons(central);
+    layout->addLayout(buildFieldGrid(central, windowsLoginNote));
+    layout->addStretch();
+    layout->addLayout(buildButtonRow());
+    buildStatusBar();
+    setFixedSize(659, 607);
+    connectHandlers();
+}
 
+// The picture and title, a rule, and the text that says what the utility does.
+void TfrmMain::buildTitle(QWidget *central, QVBoxLayout *layout)
+{
     auto *title = named(new QLabel(central), QStringLiteral("imgTitle"));
     title->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
     auto *titleText = named(new QLabel(QStringLiteral("OrvaneMaintenance Configuration"), central),
@@ -118,6 +130,18 @@ void TfrmMain::buildLayout()
                        "permission to the file."));
     memoInfo->setFixedHeight(72);
 
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addWidget(titleText, 1);
+    layout->addLayout(header);
+    layout->addWidget(rule);
+    layout->addWidget(memoInfo);
+}
+
+// The settings file and the database connection; returns the note beside
+// the Windows login box.
+QLabel *TfrmMain::createDatabaseFields(QWidget *central)
+{
     editFile = named(new QLineEdit(central), QStringLiteral("editFile"));
     editFileButton = editFile->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     editFileButton->setObjectName(QStringLiteral("editFileButton"));
@@ -147,9 +171,14 @@ void TfrmMain::buildLayout()
     editTimeout->setRange(0, 99999);
     editTimeout->setValue(10);
     editWindowsLogin = named(new QCheckBox(QStringLiteral("Use Windows Login"), central), QStringLiteral("editWindowsLogin"));
-    auto *windowsLoginNote = fieldLabel(QStringLiteral("(for logging into application, if applicable)"),
+    return fieldLabel(QStringLiteral("(for logging into application, if applicable)"),
                                         QStringLiteral("lblWindowsLoginNote"), central);
+}
 
+// The addresses of the web services with their test buttons, the install
+// folder and the status line.
+void TfrmMain::createServiceFields(QWidget *central)
+{
     editOMAppBaseUrl = named(new QLineEdit(central), QStringLiteral("editOMAppBaseUrl"));
     editOMSrvBaseUrl = named(new QLineEdit(central), QStringLiteral("editOMSrvBaseUrl"));
     editAuthAppBaseUrl = named(new QLineEdit(central), QStringLiteral("editAuthAppBaseUrl"));
@@ -173,7 +202,10 @@ void TfrmMain::buildLayout()
     QFont bold = lbStatus->font();
     bold.setBold(true);
     lbStatus->setFont(bold);
+}
 
+void TfrmMain::createButtons(QWidget *central)
+{
     btnLoad = named(new QPushButton(QStringLiteral("Load Config File"), central), QStringLiteral("btnLoad"));
     btnTest = named(new QPushButton(QStringLiteral("Test Connection"), central), QStringLiteral("btnTest"));
     btnSave = named(new QPushButton(QStringLiteral("Write Encrypted Config File"), central), QStringLiteral("btnSave"));
@@ -182,7 +214,11 @@ void TfrmMain::buildLayout()
     btnClose = named(new QPushButton(QStringLiteral("Close"), central), QStringLiteral("btnClose"));
     for (QPushButton *b : {btnLoad, btnTest, btnSave, btnHelp, btnClose})
         b->setAutoDefault(false);
+}
 
+// Each field under its label, in the order the fields were created.
+QGridLayout *TfrmMain::buildFieldGrid(QWidget *central, QLabel *windowsLoginNote)
+{
     auto *grid = new QGridLayout;
     int row = 0;
     auto addRow = [&](const QString &labelText, const QString &labelName, QWidget *field, QWidget *extra = nullptr) {
@@ -225,24 +261,22 @@ void TfrmMain::buildLayout()
     addRow(QStringLiteral("Install Folder"), QStringLiteral("lblInstallFolder"), editInstallWorkFilesRootFolder);
     grid->addWidget(lbStatus, row++, 1);
     grid->setColumnStretch(1, 1);
+    return grid;
+}
 
+QHBoxLayout *TfrmMain::buildButtonRow()
+{
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnLoad, btnTest, btnSave, btnHelp})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(btnClose);
+    return buttons;
+}
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(title);
-    header->addWidget(titleText, 1);
-    auto *layout = new QVBoxLayout(central);
-    layout->addLayout(header);
-    layout->addWidget(rule);
-    layout->addWidget(memoInfo);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
+// The program's version, the web site and the copyright.
+void TfrmMain::buildStatusBar()
+{
     lblVersion = named(new QLabel(statusBar()), QStringLiteral("lblVersion"));
     lblWebSite = named(new QLabel(statusBar()), QStringLiteral("lblWebSite"));
     lblWebSite->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(WebSiteAddress));
@@ -252,34 +286,27 @@ void TfrmMain::buildLayout()
     statusBar()->addWidget(lblWebSite, 1);
     statusBar()->addWidget(lblCopyright);
     statusBar()->setSizeGripEnabled(false);
-    setFixedSize(659, 607);
+}
 
-    // A failure a handler does not catch itself goes to an error box and the program goes on.
-    auto bind = [this](auto *sender, auto signal, void (TfrmMain::*handler)()) {
-        connect(sender, signal, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception &e) {
-                omui::restoreCursor();
-                StopMsg(QString::fromUtf8(e.what()));
-            }
-        });
-    };
-    bind(editApp, &QComboBox::currentTextChanged, &TfrmMain::editAppPropertiesChange);
-    bind(editFileButton, &QAction::triggered, &TfrmMain::editFilePropertiesButtonClick);
-    bind(editInstallWorkFilesRootFolderButton, &QAction::triggered,
-         &TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick);
-    bind(editWindowsAuth, &QCheckBox::clicked, &TfrmMain::editWindowsAuthClick);
-    bind(btnHelp, &QPushButton::clicked, &TfrmMain::btnHelpClick);
-    bind(btnClose, &QPushButton::clicked, &TfrmMain::btnCloseClick);
-    bind(btnLoad, &QPushButton::clicked, &TfrmMain::btnLoadClick);
-    bind(btnSave, &QPushButton::clicked, &TfrmMain::btnSaveClick);
-    bind(btnTest, &QPushButton::clicked, &TfrmMain::btnTestClick);
-    bind(imgDB, &QToolButton::clicked, &TfrmMain::btnListAvailableSQLServersClick);
-    bind(btnOMAppTestUrl, &QPushButton::clicked, &TfrmMain::btnOMAppTestUrlClick);
-    bind(btnOMSrvTestUrl, &QPushButton::clicked, &TfrmMain::btnOMSrvTestUrlClick);
-    bind(btnAuthAppTestUrl, &QPushButton::clicked, &TfrmMain::btnAuthAppTestUrlClick);
-    bind(btnAuthSrvTestUrl, &QPushButton::clicked, &TfrmMain::btnAuthSrvTestUrlClick);
+// A failure a handler does not catch itself goes to the application's
+// exception hook: an error box, and the program goes on.
+void TfrmMain::connectHandlers()
+{
+    connect(editApp, &QComboBox::currentTextChanged, this, &TfrmMain::editAppPropertiesChange);
+    connect(editFileButton, &QAction::triggered, this, &TfrmMain::editFilePropertiesButtonClick);
+    connect(editInstallWorkFilesRootFolderButton, &QAction::triggered, this,
+            &TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick);
+    connect(editWindowsAuth, &QCheckBox::clicked, this, &TfrmMain::editWindowsAuthClick);
+    connect(btnHelp, &QPushButton::clicked, this, &TfrmMain::btnHelpClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(btnLoad, &QPushButton::clicked, this, &TfrmMain::btnLoadClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
+    connect(btnTest, &QPushButton::clicked, this, &TfrmMain::btnTestClick);
+    connect(imgDB, &QToolButton::clicked, this, &TfrmMain::btnListAvailableSQLServersClick);
+    connect(btnOMAppTestUrl, &QPushButton::clicked, this, &TfrmMain::btnOMAppTestUrlClick);
+    connect(btnOMSrvTestUrl, &QPushButton::clicked, this, &TfrmMain::btnOMSrvTestUrlClick);
+    connect(btnAuthAppTestUrl, &QPushButton::clicked, this, &TfrmMain::btnAuthAppTestUrlClick);
+    connect(btnAuthSrvTestUrl, &QPushButton::clicked, this, &TfrmMain::btnAuthSrvTestUrlClick);
 }
 
 void TfrmMain::FormCreate()
@@ -364,7 +391,7 @@ void TfrmMain::editAppPropertiesChange()
 void TfrmMain::editFilePropertiesButtonClick()
 {
     FolderSelectDlgFolder = FSettingsFolder;
-    const QString chosen = chooseSettingsFolder(FolderSelectDlgFolder);
+    const QString chosen = runFolderDialog(this, FolderSelectDlgFolder);
     if (chosen.isEmpty())
         return;
     FolderSelectDlgFolder = QDir::cleanPath(chosen);
@@ -373,7 +400,7 @@ void TfrmMain::editFilePropertiesButtonClick()
 
 void TfrmMain::EditInstallWorkFilesRootFolderPropertiesButtonClick()
 {
-    const QString chosen = chooseInstallFolder(RzInstallWorkFilesRootFolderDialogFolder);
+    const QString chosen = runFolderDialog(this, RzInstallWorkFilesRootFolderDialogFolder);
     if (chosen.isEmpty())
         return;
     RzInstallWorkFilesRootFolderDialogFolder = chosen;

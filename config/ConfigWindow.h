@@ -10,12 +10,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 class QAction;
 
 namespace omdata {
@@ -73,11 +76,6 @@ public:
     QString FolderSelectDlgFolder;
     QString RzInstallWorkFilesRootFolderDialogFolder;
 
-    // Folder pickers; a test replaces them. Return the chosen folder, or an
-    // empty text when cancelled.
-    std::function<QString(const QString &start)> chooseSettingsFolder;
-    std::function<QString(const QString &start)> chooseInstallFolder;
-
     // The command-line parameters (without the program's name) that fill the
     // fields when there is no settings file; a test sets its own.
     QStringList commandLine;
@@ -116,6 +114,14 @@ protected:
 
 private:
     void buildLayout();
+    void buildTitle(QWidget *central, QVBoxLayout *layout);
+    QLabel *createDatabaseFields(QWidget *central);
+    void createServiceFields(QWidget *central);
+    void createButtons(QWidget *central);
+    QGridLayout *buildFieldGrid(QWidget *central, QLabel *windowsLoginNote);
+    QHBoxLayout *buildButtonRow();
+    void buildStatusBar();
+    void connectHandlers();
     void fillDriverList();
     void hideServiceRows();
     QString DecryptLegacyValue(const QString &value) const;

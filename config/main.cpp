@@ -2,12 +2,13 @@
 #include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
 #include "common/omProgramVariant.h"
-
-#include <QApplication>
+#include "platform/sys/omProcessEnvironment.h"
+#include "platform/ui/omProgramEnd.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    omsys::prepareProcessEnvironment();
+    omui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);
 

@@ -103,7 +103,13 @@ insert into Requests (Requester, DateRequested, UnitNumber, UnitName, Priority, 
   InsertUserID, UpdateUserID, InsertUTCTimeStamp, UpdateUTCTimeStamp)
 select 'Jordan Doe', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', d || ' days'), u, n, p,
   strftime('%Y-%m-%d 00:00:00.000', 'now', 'localtime', (d + 7) || ' days'), s, l, sv,
-  '<p>' || notes || '</p>', notes, st, wo,
+  '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0//EN" "http://www.w3.org/TR/REC-html40/strict.dtd">'
+    || '<html><head><meta name="qrichtext" content="1" /><style type="text/css">p, li { white-space: pre-wrap; }</style>'
+    || '</head><body style="font-family:''Arial''; font-size:10pt;">'
+    || '<p><span style="font-weight:700;">' || n || '</span> <span style="font-style:italic;">(' || l || ')</span></p>'
+    || '<p>' || notes || '</p><ul><li>Priority: <span style="font-weight:700;">' || p || '</span></li>'
+    || '<li>Service: ' || sv || '</li></ul></body></html>',
+  notes, st, wo,
   case when wo > 0 then strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', (d + 1) || ' days') end,
   case when wo > 0 then 'Planner' end,
   case when st = 'Completed' then strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', (d + 3) || ' days') end,
@@ -117,7 +123,13 @@ insert into Requests (Requester, DateRequested, UnitNumber, UnitName, Priority, 
   Checked, MgmtOfChange, InsertUserID, UpdateUserID)
 values ('Morgan Lee', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-3 days'), 9, 'Forklift 7', 'High',
   strftime('%Y-%m-%d 00:00:00.000', 'now', 'localtime', '+2 days'), 'Warehouse', 'Dock', 'Forklift Service',
-  '<p>Mast chain noise when lifting above two metres.</p>', 'Mast chain noise when lifting above two metres.',
+  '<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0//EN" "http://www.w3.org/TR/REC-html40/strict.dtd">'
+    || '<html><head><meta name="qrichtext" content="1" /><style type="text/css">p, li { white-space: pre-wrap; }</style>'
+    || '</head><body style="font-family:''Arial''; font-size:10pt;">'
+    || '<p><span style="font-weight:700;">Forklift 7</span> <span style="font-style:italic;">(Dock)</span></p>'
+    || '<p>Mast chain noise when lifting above two metres.</p>'
+    || '<ul><li>Priority: <span style="font-weight:700;">High</span></li><li>Service: Forklift Service</li></ul></body></html>',
+  'Mast chain noise when lifting above two metres.',
   'Submitted', 1, 0, '400-WHS', strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime', '-3 days'), 'mlee', 'Safety', 'N', 'N', 3, 3);
 
 insert into WoMaster (Numbered, UnitName, Unit, Site, Location, Company, ScheduledDate, CompletedDate, StartedDate, Reference,

@@ -23,14 +23,19 @@ QString resourceText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
-void runScript(sqlite3 *db, const QString &name)
+void runStatement(sqlite3 *db, const QByteArray &sql, const QString &name = QString())
 {
     char *error = nullptr;
-    if (sqlite3_exec(db, resourceText(name).toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         sqlite3_free(error);
-        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name, message));
+        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name.isEmpty() ? QString::fromUtf8(sql) : name, message));
     }
+}
+
+void runScript(sqlite3 *db, const QString &name)
+{
+    runStatement(db, resourceText(name).toUtf8(), name);
 }
 
 // The database image: built in memory, so that nothing reaches the disk
@@ -44,8 +49,10 @@ QByteArray databaseImage(bool withDemoData)
     }
     const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closer(db, sqlite3_close);
     runScript(db, QStringLiteral("schema.sql"));
-    if (withDemoData)
+    if (withDemoData) {
         runScript(db, QStringLiteral("demo.sql"));
+        runStatement(db, "analyze");   // the planner's statistics of the demo rows
+    }
     sqlite3_int64 size = 0;
     const std::unique_ptr<unsigned char, void (*)(void *)> image(sqlite3_serialize(db, "main", &size, 0), sqlite3_free);
     if (!image)

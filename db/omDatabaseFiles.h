@@ -6,8 +6,9 @@
 namespace omdb {
 
 // Creates a new database file at path with the schema, and the demo rows
-// when withDemoData. The file appears whole or not at all; an existing file
-// is never touched. Throws omdata::DatabaseError with the reason.
+// (with the planner's statistics of them) when withDemoData. The file
+// appears whole or not at all; an existing file is never touched. Throws
+// omdata::DatabaseError with the reason.
 void createDatabase(const QString &path, bool withDemoData);
 
 // The connection string that reaches the file through the SQLite ODBC

@@ -8,9 +8,11 @@
 #include "db/omDemoFolder.h"
 #include "db/omDemoSettings.h"
 #include "common/omProgramVariant.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2) {

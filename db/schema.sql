@@ -83,6 +83,7 @@ create table if not exists Requests (
 );
 create index if not exists RequestsByDate on Requests (DateRequested);
 create index if not exists RequestsByRequester on Requests (Requester, Status);
+create index if not exists RequestsByRequesterDate on Requests (Requester, DateRequested);
 
 create table if not exists Units (
   RecordNumber integer primary key autoincrement,

@@ -1,13 +1,12 @@
 #include "reports/Email.h"
 
-#include "reports/RBuilderFileDialogs.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,8 +103,8 @@ TfrmEmail::TfrmEmail(const WindowLayoutHooks &layouts, QWidget *owner)
     btnDeleteAttachment = named(new QToolButton(this), "btnDeleteAttachment");
     btnDeleteAttachment->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     btnDeleteAttachment->setToolTip(QStringLiteral("Delete Attachment"));
-    OpenDiaLog1 = named(new QFileDialog(this), "OpenDiaLog1");
-    OpenDiaLog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDiaLog1 = new omui::FileDialog(this, QStringLiteral("OpenDiaLog1"),
+                                       {omui::FileDialogKind::Open, QStringLiteral("Add Attachment"), QString(), {}, QString()});
 
     btnEmail = named(new QPushButton(QStringLiteral("Send Mail"), this), "btnEmail");
     cbClose = named(new QCheckBox(QStringLiteral("Close After Sending"), this), "cbClose");
@@ -199,8 +198,8 @@ void TfrmEmail::reject()
 
 void TfrmEmail::btnInsertAttachmentClick()
 {
-    QString file;
-    if (reportFileDialogs().openFile(this, file) && !file.isEmpty())
+    const QString file = OpenDiaLog1->execute(QString());
+    if (!file.isEmpty())
         editAttachments->addItem(file);
 }
 

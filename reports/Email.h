@@ -13,13 +13,16 @@
 #include <functional>
 
 class QCheckBox;
-class QFileDialog;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QToolButton;
+
+namespace omui {
+class FileDialog;
+}
 
 class TfrmEmail : public QDialog {
     Q_OBJECT
@@ -74,7 +77,7 @@ public:
     QListWidget *editAttachments;
     QToolButton *btnInsertAttachment;
     QToolButton *btnDeleteAttachment;
-    QFileDialog *OpenDiaLog1;
+    omui::FileDialog *OpenDiaLog1;
     QPushButton *btnEmail;
     QCheckBox *cbClose;
     QPushButton *btnClose;

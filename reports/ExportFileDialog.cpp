@@ -4,13 +4,13 @@
 #include "platform/data/omField.h"
 #include "platform/data/omQuery.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,9 +124,8 @@ ExportFileDialog::ExportFileDialog(const Texts &texts, std::vector<ExportFileFor
     buttons->addWidget(btrnOk);
     buttons->addWidget(btnCancel);
 
-    dlgSave = new QFileDialog(this, texts.saveTitle);
-    dlgSave->setObjectName(QStringLiteral("dlgSave"));
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSave = new omui::FileDialog(this, QStringLiteral("dlgSave"),
+                                   {omui::FileDialogKind::Save, texts.saveTitle, QString(), {}, QString()});
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(text);
@@ -181,18 +180,16 @@ void ExportFileDialog::listFormatClick()
 void ExportFileDialog::editFileNamePropertiesButtonClick()
 {
     const ExportFileFormat &format = m_formats[size_t(formatIndex())];
-    dlgSave->setNameFilter(QString());
-    dlgSave->setNameFilters(format.filters.split(QStringLiteral(";;")));
-    dlgSave->setDefaultSuffix(format.extension);
-    dlgSave->selectFile(format.proposedName);
+    dlgSave->settings.filters = format.filters.split(QStringLiteral(";;"));
+    dlgSave->settings.defaultSuffix = format.extension;
     if (initialFolder.isEmpty())
         initialFolder = DefaultFolder;
-    dlgSave->setDirectory(initialFolder);
     if (fillBlankNameBeforeChoosing && editFileName->text().trimmed().isEmpty())
         editFileName->setText(defaultFileName());
-    if (dlgSave->exec() != QDialog::Accepted || dlgSave->selectedFiles().isEmpty())
+    const QString chosen = dlgSave->execute(format.proposedName.isEmpty() ? initialFolder
+                                                                          : initialFolder + u'/' + format.proposedName);
+    if (chosen.isEmpty())
         return;
-    const QString chosen = dlgSave->selectedFiles().constFirst();
     editFileName->setText(chosen);
     initialFolder = QFileInfo(chosen).absolutePath();
 }

@@ -12,7 +12,6 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QFileDialog;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +20,9 @@ class QVBoxLayout;
 
 namespace omdata {
 class Query;
+}
+namespace omui {
+class FileDialog;
 }
 
 // One entry of the format list.
@@ -92,7 +94,7 @@ protected:
     QCheckBox *cbClose;
     QPushButton *btrnOk;
     QPushButton *btnCancel;
-    QFileDialog *dlgSave;
+    omui::FileDialog *dlgSave;
 
 private:
     const Texts m_texts;

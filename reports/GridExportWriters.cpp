@@ -1,11 +1,13 @@
 #include "reports/GridExportWriters.h"
 
+#include "platform/data/omField.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 
 #include "platform/folders/omWholeFile.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 namespace {
 
@@ -40,7 +42,7 @@ QString cellString(const ExportCell &cell, bool formatted)
         return cell.text;
     if (cell.value.isNull())
         return {};
-    return cell.value.toString();
+    return omdata::valueString(cell.value);
 }
 
 // Spreadsheet programs run a cell starting with one of these as a formula;
@@ -66,13 +68,35 @@ QString delimitedField(const QString &raw, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString commitText(const QString &fileName, const QString &content)
+QString commitBytes(const QString &fileName, const QByteArray &bytes)
 {
     QString error;
-    if (!omfolders::writeWholeFile(fileName, content.toUtf8(), &error))
+    if (!omfolders::writeWholeFile(fileName, bytes, &error))
         return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), error);
     return {};
 }
+
+QString commitText(const QString &fileName, const QString &content)
+{
+    return commitBytes(fileName, content.toUtf8());
+}
+
+// Text turned into UTF-8 as it comes, so that a large export is held once,
+// as the bytes the file gets.
+class Utf8Text {
+public:
+    void append(QStringView text)
+    {
+        const qsizetype used = m_bytes.size();
+        m_bytes.resize(used + m_encoder.requiredSpace(text.size()));
+        m_bytes.resize(m_encoder.appendToBuffer(m_bytes.data() + used, text) - m_bytes.constData());
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_bytes;
+};
 
 QString htmlCell(const QString &text)
 {
@@ -105,22 +129,33 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
     // UTF-8 with a byte-order mark, so that spreadsheet programs read accents right
-    QString out = QStringLiteral("\uFEFF");
-    auto line = [&](const QStringList &fields) {
-        QStringList parts;
-        for (const QString &f : fields)
-            parts.append(delimitedField(f, separator));
-        out += parts.join(separator) + QStringLiteral("\r\n");
+    Utf8Text out;
+    out.append(u"\uFEFF");
+    QString line;
+    bool first = true;
+    const auto field = [&](const QString &text) {
+        if (!first)
+            line += separator;
+        first = false;
+        line += delimitedField(text, separator);
     };
-    if (!table.captions.isEmpty())
-        line(table.captions);
-    for (const auto &row : table.rows) {
-        QStringList fields;
-        for (const ExportCell &cell : row)
-            fields.append(cellString(cell, formatted));
-        line(fields);
+    const auto endLine = [&] {
+        line += QStringLiteral("\r\n");
+        out.append(line);
+        line.clear();
+        first = true;
+    };
+    if (!table.captions.isEmpty()) {
+        for (const QString &caption : table.captions)
+            field(caption);
+        endLine();
     }
-    return commitText(fileName, out);
+    for (const auto &row : table.rows) {
+        for (const ExportCell &cell : row)
+            field(cellString(cell, formatted));
+        endLine();
+    }
+    return commitBytes(fileName, out.bytes());
 }
 
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)

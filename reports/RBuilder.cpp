@@ -5,8 +5,12 @@
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "reports/ReportsLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QComboBox>
+
+Q_LOGGING_CATEGORY(lcReports, "om.reports")
 
 namespace {
 
@@ -14,9 +18,11 @@ const QString kReports = QStringLiteral("Reports");
 
 }  // namespace
 
+QPointer<TfrmRBuilder> frmRBuilder;
+
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
-    : QWidget(parent), Users(users), FBundleFolder(bundleFolder)
+    : QWidget(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -43,6 +49,24 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
     editReportGroup->setEditable(true);
+
+    // The company data templates print through the pipeline "CompanyInfo".
+    sqlCompanyInfo = new omdata::Query(&connection, this);
+    sqlCompanyInfo->setObjectName(QStringLiteral("sqlCompanyInfo"));
+    sqlCompanyInfo->setSql(QStringLiteral("select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,\n"
+                                          "(City+', '+State+'  '+Zip) As CityStateZip, "
+                                          "(Address+', '+City+', '+State+' '+Zip) As FullAddress\n"
+                                          "from dbo.Defaults"));
+    FCompanyInfo = std::make_unique<omreport::QueryPipeline>(*sqlCompanyInfo);
+
+    ppReport1 = new omreport::Report(this);
+    ppReport1->setObjectName(QStringLiteral("ppReport1"));
+    ppReport1->setConnection(&connection);
+    ppReport1->addPipeline(QStringLiteral("CompanyInfo"), FCompanyInfo.get());
+    ppDesigner1 = new omreport::DesignerWindow(*ppReport1, this);
+    ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
+    ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
+    connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
 }
 
 void TfrmRBuilder::FormCreate()
@@ -125,15 +149,21 @@ void TfrmRBuilder::PopulateReportGroups()
         }
         sqlWork->close();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Listing the report groups");
     }
 }
 
 void TfrmRBuilder::sqlReportsAfterOpen(omdata::Query &q)
 {
     // Rows arrive with their templates, so nothing more is fetched here.
+    // The list opens twice while the program starts (in the window's second
+    // construction step and again when it is connected): an empty table is
+    // offered the shipped reports once, not once for each opening.
     defineReportFields();
-    if (q.isEmpty())
+    if (q.isEmpty() && !FInstallationChecked) {
+        FInstallationChecked = true;
         importNewInstallation();
+    }
 }
 
 void TfrmRBuilder::sqlReportsBeforeInsert(omdata::Query &)

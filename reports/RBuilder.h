@@ -7,15 +7,24 @@
 #include "reports/WindowLayoutHooks.h"
 #include "platform/data/omQuery.h"
 #include "platform/report/omReport.h"
+#include "platform/report/omReportDesigner.h"
+#include "request/base/AppInfo.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QListWidget;
+
+// The search operators a caller filters a report with.
+enum TppSearchOperatorType {
+    soEqual, soNotEqual, soLessThan, soLessThanOrEqualTo, soGreaterThan, soGreaterThanOrEqualTo,
+    soLike, soNotLike, soBetween, soNotBetween, soInList, soNotInList, soBlank, soNotBlank
+};
 
 class TfrmRBuilder : public QWidget {
     Q_OBJECT
@@ -63,6 +72,47 @@ public:
     // Conversion of the current row from its last imported template
     bool ConvertReportFD();
 
+    // Opening, filtering and running reports. ConnectRBuilder moves the
+    // window's own queries to the base connection; the reports' data views
+    // stay on the connection given at construction.
+    bool ConnectRBuilder(omdata::Connection &FDConnMain);
+    // The Defaults row, whose ExportsFolder is where file output goes.
+    void setDefaults(omdata::Query &defaults) { FDefaults = &defaults; }
+    omdata::Query *defaults() const { return FDefaults; }
+    bool OpenReport(const QString &fReportName, const QString &fReportGroup);
+    bool ClearFilters();
+    bool ClearAllFilters();
+    bool ClearTableFilters(const QString &vQuery);
+    bool FilterReport(const QString &fTableName, const QString &fFieldName, TppSearchOperatorType fCondition,
+                      const QString &fValue, const QString &fParams);
+    void FilterReportExtra(const QString &vQuery, const QString &vType);
+    bool FilterExist(const QString &fTableName, const QString &fFieldName);
+    bool FilterDetail(const QString &fTableName, const QString &fFieldName, const QString &fCondition,
+                      const QString &fValue, const QString &fParams);
+    bool VerifyFilter(const QString &fTableName, const QString &fFieldName);
+    bool ChangeCriteria(omreport::DataView *asql, const QString &aFieldName, omreport::CriteriaOperator aOperator,
+                        const QString &aNewFieldValue);
+    bool GetSQLObject(omreport::Report *aReport, omreport::DataView *&asql);
+    static QString ConvertToDateTime(const QString &fValue);
+    bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
+    void OverrideReportParams(const QString &fCaption) { ReportParams = fCaption; }
+    bool RunReport();
+    bool PrintReport(bool vQuick);
+    bool ViewReport();
+    bool RunLabel();
+    bool UsesOverviewPipeline();
+    QString reportParams() const { return ReportParams; }
+    QString printerChosen() const { return vPrinter; }
+
+    // The main window's answer to the access a report group gives
+    // (UserAccessSetting); without one, an opened report has full access.
+    std::function<QString(const QString &vReportGroup)> userAccessSetting;
+
+    omreport::Report *ppReport1;
+    omreport::DesignerWindow *ppDesigner1;
+    omdata::Query *sqlCompanyInfo;
+    TAppInfo vAppInfo;                      // the per-user settings given at start-up
+
     // Commands
     void dxBarButton5Click();              // Delete Report
     void ExportToFileMenu2Click();          // Export Selected Report to File
@@ -87,19 +137,10 @@ public:
     omdata::Query *sqlWork;
     QComboBox *editReportGroup;            // group choice of the row editor
 
-    // The open report, its filter summary and the labels that show it
-    omreport::Report ppReport1;
-    QString ReportParams;
-    // ReportParams := fNewCaption; every object whose name (any case)
-    // contains fLabelName, or whose caption contains it, shows fNewCaption.
-    bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
-
     // Report mail: the open report as a PDF in the export folder, then the
     // "Send Email" dialog with the Defaults row's mail settings and the
-    // report's recipients. The Defaults row and the dialog's layout hooks
-    // are the request client's.
-    void setDefaults(omdata::Query *defaults) { FDefaults = defaults; }
-    omdata::Query *defaults() const { return FDefaults; }
+    // report's recipients. The dialog's layout hooks and help are the
+    // request client's.
     WindowLayoutHooks mailLayouts;
     std::function<void(const QString &topic)> mailHelp;
     void RunEmailDialog();
@@ -116,15 +157,36 @@ protected:
 
 private:
     static void Inform(const QString &text);   // information box
+    QString bundleFile() const;                // the shipped reports beside the program
+    // The template of the report named, from its row or, when the row holds
+    // a template this program cannot read, from the shipped reports.
+    void loadTemplate(const QString &name);
+    bool shippedTemplate(const QString &name, omreport::ReportTemplate &out) const;
+    void closeDesigner();
+    void showDesigner();
+    bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    void ppDesigner1Close();
+    bool printOrShowErrors();
     void defineReportFields();
     // Walks the list from the current row (or the first) and writes the
     // reports whose name contains the filter into one chosen file.
     void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
 
     omdata::Query &Users;
-    QPointer<omdata::Query> FDefaults;
     QString CurrentReportName;
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
+    QString ReportParams;
+    QString vPrinter;
+    bool FromRBuilder = false;
+    bool FTemplateUsable = true;            // false: nothing of the open report can run
+    QString FStatusText;                    // the designer's status line for the open report
+    omdata::Connection &FDataConnection;    // where the reports' data views run (ADO1)
+    omdata::Query *FDefaults = nullptr;
+    std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
+    bool FInstallationChecked = false;      // the new-installation import is offered once per run
 };
+
+// The report manager of the request client, created at start-up.
+extern QPointer<TfrmRBuilder> frmRBuilder;

@@ -44,6 +44,37 @@ QString exchangeEntry(const QString &name, const QString &group, const QString &
            + definition + crlf;
 }
 
+std::vector<ExchangeReport> exchangeReports(const QStringList &lines, const QString &headerlessGroup)
+{
+    static const QString nameHeader = QStringLiteral("ReportName =");
+    static const QString groupHeader = QStringLiteral("ReportGroup =");
+    static const QString engineName = QStringLiteral("Template.DatabaseSettings.Name =");
+    std::vector<ExchangeReport> reports;
+    ExchangeReport current;
+    bool headerSeen = false;
+    for (const QString &line : lines) {
+        if (line.contains(nameHeader)) {
+            if (headerSeen)
+                reports.push_back(current);
+            current = {ExtractReportInfo(line), QString(), QString()};
+            headerSeen = true;
+        } else if (line.contains(groupHeader)) {
+            // A report without a group keeps none, rather than "<Untitled>".
+            current.group = headerValue(line);
+        } else if (line.contains(engineName) && current.name.isEmpty()) {
+            current.definition += line + QStringLiteral("\r\n");
+            current.name = ExtractReportInfo(line);
+            current.group = headerlessGroup;
+            headerSeen = true;
+        } else if (!line.isEmpty()) {
+            current.definition += line + QStringLiteral("\r\n");
+        }
+    }
+    if (headerSeen && !current.name.isEmpty())
+        reports.push_back(current);
+    return reports;
+}
+
 QString decodeExchangeText(const QByteArray &bytes)
 {
     if (auto bom = QStringConverter::encodingForData(bytes)) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The value of a header line: what follows the first "=", without the
 // blanks, apostrophes and equals signs right after it and without an
 // apostrophe closing the line; "<Untitled>" when nothing is left.
@@ -14,6 +16,18 @@ QString headerValue(const QString &line);
 
 // One report as written to a file.
 QString exchangeEntry(const QString &name, const QString &group, const QString &definition);
+
+// The reports of a file's lines as the import reads them: a line holding
+// "ReportName =" starts a report, one holding "ReportGroup =" gives its
+// group, and a template without headers takes its name from its
+// "Template.DatabaseSettings.Name =" line and the group given here. Empty
+// lines are dropped; every template line ends with CR LF.
+struct ExchangeReport {
+    QString name;
+    QString group;
+    QString definition;
+};
+std::vector<ExchangeReport> exchangeReports(const QStringList &lines, const QString &headerlessGroup);
 
 // Text of a file: a byte-order mark (UTF-8, UTF-16) chooses the encoding;
 // without one, valid UTF-8 is read as such and anything else as Windows-1252.

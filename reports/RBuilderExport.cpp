@@ -51,10 +51,9 @@ QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QStri
     QString result = QStringLiteral("0");
     QString fileName = fFileName;
     if (fileName.isEmpty()) {
-        QString proposed = fReportName + QStringLiteral(".rtm");
-        if (reportFileDialogs().saveFile(this, proposed))
-            fileName = proposed;
-        else
+        fileName = omui::chooseFile(
+            this, reportFileRequest(omui::FileDialogKind::Save, fReportName + QStringLiteral(".rtm")));
+        if (fileName.isEmpty())
             result = QStringLiteral("Cancel");
     }
     if (fileName.isEmpty())
@@ -85,8 +84,8 @@ void TfrmRBuilder::ExportToFileMenu2Click()
 
 void TfrmRBuilder::exportListToSingleFile(bool fromFirstRow, const QString &nameFilter)
 {
-    QString fileName;
-    if (!reportFileDialogs().saveFile(this, fileName) || fileName.isEmpty())
+    const QString fileName = omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Save));
+    if (fileName.isEmpty())
         return;
     QString text;
     int count = 0;
@@ -133,8 +132,8 @@ void TfrmRBuilder::ExportAllPurchaseOrderReports1Click()
 
 void TfrmRBuilder::btnExportAllClick()
 {
-    QString folder;
-    if (!reportFileDialogs().chooseFolder(this, folder) || folder.isEmpty())
+    const QString folder = omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Folder));
+    if (folder.isEmpty())
         return;
     int count = 0;
     QSet<QString> used;

@@ -1,20 +1,7 @@
 #pragma once
-// The report manager's file and folder dialogs, replaceable so that tests
-// answer them without blocking.
-#include <QString>
+// The report manager's file and folder dialogs: their titles, file types and
+// default extension. They are asked through the file-dialog service.
+#include "platform/ui/omFileDialogs.h"
 
-class QWidget;
-
-class ReportFileDialogs {
-public:
-    virtual ~ReportFileDialogs() = default;
-    // Each returns false when cancelled; file names come back in `file`.
-    virtual bool saveFile(QWidget *parent, QString &file) = 0;     // `file` holds the proposed name
-    virtual bool openFile(QWidget *parent, QString &file) = 0;
-    virtual bool chooseFolder(QWidget *parent, QString &folder) = 0;
-};
-
-// The dialogs in use: Qt's unless a test installed others.
-ReportFileDialogs &reportFileDialogs();
-// Installs dialogs (not owned); nullptr restores Qt's.
-void setReportFileDialogs(ReportFileDialogs *dialogs);
+// The dialog of the kind, opening on `start` (a proposed file or a folder).
+omui::FileDialogRequest reportFileRequest(omui::FileDialogKind kind, const QString &start = QString());

@@ -8,8 +8,6 @@
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -19,8 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNameHeader = QStringLiteral("ReportName =");
-const QString kGroupHeader = QStringLiteral("ReportGroup =");
-const QString kEngineName = QStringLiteral("Template.DatabaseSettings.Name =");
 
 }  // namespace
 
@@ -28,10 +24,9 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
 {
     QString fileName = fFileName;
     if (fileName.isEmpty()) {
-        QString chosen;
-        if (!reportFileDialogs().openFile(this, chosen))
+        fileName = omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Open));
+        if (fileName.isEmpty())
             return QStringLiteral("Cancel");
-        fileName = chosen;
     }
     if (fileName.isEmpty())
         return QStringLiteral("0");
@@ -58,30 +53,11 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
                     return QStringLiteral("0");
             }
         }
-        QString group, definition;
-        bool headerSeen = false;
-        for (const QString &line : lines) {
-            if (line.contains(kNameHeader)) {
-                if (headerSeen && WriteReport(name, group, definition))
-                    ++count;
-                name = ExtractReportInfo(line);
-                group.clear();
-                definition.clear();
-                headerSeen = true;
-            } else if (line.contains(kGroupHeader)) {
-                // A report without a group keeps none, rather than "<Untitled>".
-                group = headerValue(line);
-            } else if (line.contains(kEngineName) && name.isEmpty()) {
-                definition += line + kCrLf;
-                name = ExtractReportInfo(line);
-                group = CurrentReportGroup;
-                headerSeen = true;
-            } else if (!line.isEmpty()) {
-                definition += line + kCrLf;
-            }
+        for (const ExchangeReport &report : exchangeReports(lines, CurrentReportGroup)) {
+            name = report.name;
+            if (WriteReport(report.name, report.group, report.definition))
+                ++count;
         }
-        if (headerSeen && !name.isEmpty() && WriteReport(name, group, definition))
-            ++count;
     } catch (const std::exception &e) {
         // The reports stored before the failure stay; say how many.
         throw std::runtime_error(std::string(e.what()) + "\r\n\r\n"
@@ -117,8 +93,7 @@ void TfrmRBuilder::importNewInstallation()
     try {
         Inform(QStringLiteral("This appears to be a new installation.") + kCrLf
                + QStringLiteral("All Reports will now be imported."));
-        const QString folder = FBundleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FBundleFolder;
-        const QString file = QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
+        const QString file = bundleFile();
         if (QFileInfo::exists(file)) {
             const QString result = ImportReportFromFile(file, false);
             if (!result.trimmed().isEmpty())

@@ -61,19 +61,19 @@ int columnNumber(omdata::Query *q, const char *name)
 QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat)
 {
     SetLabelCaption(QStringLiteral("Params"), ReportParams);
-    ppReport1.reset();   // the next print lays the report out again, with the labels
+    ppReport1->reset();   // the next print lays the report out again, with the labels
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);
     const QString file = folder + SafeFileBase(fFileBase) + format.extension;
     if (QFileInfo::exists(file) && !ConfirmReplaceFile(kCaption, file))
         throw Shown();
-    const QString error = PrintReportToFile(ppReport1, format.device, file);
-    ppReport1.setModified(false);
+    const QString error = PrintReportToFile(*ppReport1, format.device, file);
+    ppReport1->setModified(false);
     if (error.isEmpty())
         return file;
     omui::restoreCursor();
     omui::showMessage(kCaption,
-                      QStringLiteral("Failed to export report:") + ppReport1.definition().name + QStringLiteral(".\r\n")
+                      QStringLiteral("Failed to export report:") + ppReport1->definition().name + QStringLiteral(".\r\n")
                           + QStringLiteral("To: ") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + error
                           + QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings."),
                       omui::Icon::Error);

@@ -5,6 +5,8 @@
 
 #include "request/base/AppInfo.h"
 #include "common/omGlobals.h"
+#include "reports/ReportsLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QListWidget>
 
@@ -49,6 +51,7 @@ void TfrmRBuilder::AddToFavorites(const QString &fReportName, const QString &fRe
         }
         sqlWork->close();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Adding a report to the favorites");
     }
 }
 
@@ -64,6 +67,7 @@ void TfrmRBuilder::DropFromFavorites(const QString &fReportName, const QString &
         sqlWork->execSql();
         sqlWork->close();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Removing a report from the favorites");
     }
 }
 
@@ -111,6 +115,7 @@ void TfrmRBuilder::SetAccess(const QString &vCategory, const QString &vItem)
                          {QVariant(qint64(AppInfo.Employee)), vCategory, vItem}))
             CurrentAccess = Users.fieldByName(QStringLiteral("Setting")).asString();
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Reading the report rights");
     }
 }
 

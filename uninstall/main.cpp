@@ -7,8 +7,11 @@
 #include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+#include "platform/sys/omProcessEnvironment.h"
 
-#include <QApplication>
+#include "platform/ui/omProgramEnd.h"
+
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <csignal>
@@ -27,6 +30,7 @@ constexpr bool kSandboxVariables = false;
 
 int main(int argc, char **argv)
 {
+    omsys::prepareProcessEnvironment();
     if (kSandboxVariables)
         UninstallSystem() = TUninstallSystem::fromEnvironment(true);
     // The first stage may be gone with the pipes it was started with.
@@ -45,7 +49,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    QApplication app(argc, argv);
+    omui::Application app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Pimsel Uninstaller"));
     std::unique_ptr<TAnsweringMessages> answers;
     if (answered) {
@@ -59,10 +63,10 @@ int main(int argc, char **argv)
         return *end;
     if (!UninstallState().Silent)
         form.show();
-    int exitCode = 0;
+    int exitCode = 1;   // unless the run comes to its end
     QTimer::singleShot(0, &form, [&] {
+        const auto quit = qScopeGuard([] { QApplication::quit(); });
         exitCode = form.FormActivate();
-        QApplication::quit();
     });
     QApplication::exec();
     omui::setMessageService(nullptr);

@@ -2,6 +2,7 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include "platform/data/omConnectionString.h"
@@ -63,6 +64,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_driverTraits.reset();
     if (!QSqlDatabase::contains(m_qtName))
         return;
     emit aboutToClose();
@@ -83,6 +85,15 @@ Dialect Connection::dialect() const { return m_dialect; }
 QSqlDatabase Connection::database() const
 {
     return QSqlDatabase::database(m_qtName, false);
+}
+
+const OdbcDriverTraits &Connection::driverTraits()
+{
+    if (!connected())
+        throw DatabaseError(QStringLiteral("The database connection is not open"));
+    if (!m_driverTraits)
+        m_driverTraits = askOdbcDriver(database().driver()->handle());
+    return *m_driverTraits;
 }
 
 } // namespace omdata

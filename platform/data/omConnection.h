@@ -1,11 +1,14 @@
 #pragma once
 // The database connection the programs open with a connection string in the
 // settings' syntax; it runs over Qt SQL and unixODBC.
+#include <optional>
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include "platform/data/omDatabaseError.h"
+#include "platform/data/omOdbcFetch.h"
 
 namespace omdata {
 
@@ -30,6 +33,7 @@ public:
     bool connected() const;
     Dialect dialect() const;                         // of the open connection (or the last one opened)
     QSqlDatabase database() const;                   // valid while open
+    const OdbcDriverTraits &driverTraits();          // of the open connection's driver, asked once; throws DatabaseError
 
 signals:
     void aboutToClose();                             // queries on this connection drop their statements
@@ -40,6 +44,7 @@ private:
     QString m_qtName;                                // this connection's name in Qt SQL
     bool m_loginPrompt = false;
     Dialect m_dialect = Dialect::SqlServer;
+    std::optional<OdbcDriverTraits> m_driverTraits;
 };
 
 } // namespace omdata

@@ -88,6 +88,49 @@ bool Field::setValue(const QVariant &v)
     return m_owner->assign(*this, v);
 }
 
+namespace {
+
+// Dates and times written digit by digit, as Qt's formatter writes them for
+// the years 1 to 9999, which is all a database gives; Qt's formatter parses
+// its format text and goes through the locale for every value.
+bool plainDate(QDate d)
+{
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+}
+
+char16_t *digits(char16_t *p, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        p[i] = char16_t(u'0' + value % 10);
+    return p + count;
+}
+
+// "MM/dd/yyyy", then " h:mm:ss AP" unless the time is midnight.
+QString shownDateTime(QDate d, QTime t)
+{
+    char16_t text[24];
+    char16_t *p = digits(text, d.month(), 2);
+    *p++ = u'/';
+    p = digits(p, d.day(), 2);
+    *p++ = u'/';
+    p = digits(p, d.year(), 4);
+    if (t != QTime(0, 0)) {
+        const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        *p++ = u' ';
+        p = digits(p, hour, hour >= 10 ? 2 : 1);
+        *p++ = u':';
+        p = digits(p, t.minute(), 2);
+        *p++ = u':';
+        p = digits(p, t.second(), 2);
+        *p++ = u' ';
+        *p++ = t.hour() < 12 ? u'A' : u'P';
+        *p++ = u'M';
+    }
+    return QString(reinterpret_cast<const QChar *>(text), p - text);
+}
+
+} // namespace
+
 QString variantText(const QVariant &v)
 {
     if (v.isNull())
@@ -95,10 +138,14 @@ QString variantText(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
+        if (plainDate(t.date()) && t.time().isValid())
+            return shownDateTime(t.date(), t.time());
         return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("MM/dd/yyyy"))
                                         : t.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
     }
     case QMetaType::QDate:
+        if (plainDate(v.toDate()))
+            return shownDateTime(v.toDate(), QTime(0, 0));
         return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
     case QMetaType::Double: case QMetaType::Float:
         return QString::number(v.toDouble(), 'g', 15);
@@ -107,6 +154,32 @@ QString variantText(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+QString valueString(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QDateTime || v.isNull())
+        return v.toString();
+    const QDateTime t = v.toDateTime();
+    const QDate d = t.date();
+    const QTime time = t.time();
+    if (t.timeSpec() != Qt::LocalTime || !plainDate(d) || !time.isValid())
+        return v.toString();
+    char16_t text[23];
+    char16_t *p = digits(text, d.year(), 4);
+    *p++ = u'-';
+    p = digits(p, d.month(), 2);
+    *p++ = u'-';
+    p = digits(p, d.day(), 2);
+    *p++ = u'T';
+    p = digits(p, time.hour(), 2);
+    *p++ = u':';
+    p = digits(p, time.minute(), 2);
+    *p++ = u':';
+    p = digits(p, time.second(), 2);
+    *p++ = u'.';
+    p = digits(p, time.msec(), 3);
+    return QString(reinterpret_cast<const QChar *>(text), p - text);
 }
 
 } // namespace omdata

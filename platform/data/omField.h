@@ -75,4 +75,9 @@ private:
 // the time when it has one), numbers in C locale, null as empty.
 QString variantText(const QVariant &v);
 
+// The text QVariant::toString() gives for a stored value (a local date-time
+// as yyyy-MM-ddTHH:mm:ss.zzz), made without Qt's general formatter for the
+// date-times a result is full of.
+QString valueString(const QVariant &v);
+
 } // namespace omdata

@@ -7,7 +7,6 @@
 
 namespace omdata {
 
-namespace {
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -19,7 +18,6 @@ bool isNumber(const QVariant &v)
         return false;
     }
 }
-} // namespace
 
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 {

@@ -1,9 +1,15 @@
 #include "platform/data/omGridModel.h"
 
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <map>
 
 #include "platform/data/omFilterText.h"
+#include "platform/data/omSortKeys.h"
+
+// Cancelled steps are notices, shown when the category's debug output is on.
+Q_LOGGING_CATEGORY(lcGridModel, "om.data.grid", QtInfoMsg)
 
 namespace omdata {
 
@@ -302,18 +308,22 @@ void GridModel::rebuild()
     for (int c : sortCols)
         if (!keys.contains(c))
             keys << c;
+    QList<int> keyFields;
+    for (int c : keys)
+        keyFields << m_fieldIndex[c];
+    const SortKeys sortKeys(*m_dataSet, rows, keyFields);
     if (!keys.isEmpty()) {
-        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-            for (int c : keys) {
-                const int f = m_fieldIndex[c];
-                if (f < 0)
-                    continue;
-                const int r = compareValues(m_dataSet->rowValue(a, f), m_dataSet->rowValue(b, f), true);
+        const auto before = [&](int a, int b) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const int r = sortKeys.compare(k, a, b);
                 if (r != 0)
-                    return m_columns[c].sortIndex >= 0 && m_columns[c].sortOrder == Qt::DescendingOrder ? r > 0 : r < 0;
+                    return m_columns[keys[k]].sortIndex >= 0 && m_columns[keys[k]].sortOrder == Qt::DescendingOrder ? r > 0 : r < 0;
             }
             return false;
-        });
+        };
+        // Rows the query already returned in this order keep it unsorted.
+        if (!std::is_sorted(rows.begin(), rows.end(), before))
+            std::stable_sort(rows.begin(), rows.end(), before);
     }
 
     m_where.assign(total, {nullptr, -1});
@@ -328,12 +338,10 @@ void GridModel::rebuild()
                 return;
             }
             const int c = groupCols[level];
-            const int f = m_fieldIndex[c];
             auto it = begin;
             while (it != end) {
-                const QVariant value = f < 0 ? QVariant() : m_dataSet->rowValue(*it, f);
                 auto stop = it;
-                while (stop != end && compareValues(f < 0 ? QVariant() : m_dataSet->rowValue(*stop, f), value, true) == 0)
+                while (stop != end && sortKeys.compare(level, *stop, *it) == 0)
                     ++stop;
                 auto group = std::make_unique<Node>();
                 group->parent = node;
@@ -412,6 +420,7 @@ bool GridModel::makeCurrent(const QModelIndex &index)
     try {
         m_dataSet->setRecNo(row + 1);
     } catch (const Abort &) {
+        qCDebug(lcGridModel) << "A handler of the dataset cancelled the move to row" << row;
     } catch (const std::exception &e) {   // the views call in from the event loop: nothing may escape
         emit editFailed(QString::fromUtf8(e.what()));
     }

@@ -4,8 +4,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include "platform/data/omFilterText.h"
+#include "platform/data/omOdbcFetch.h"
 #include "platform/data/omSqlDialect.h"
 
 namespace omdata {
@@ -34,32 +36,6 @@ FieldType fieldTypeOf(const QSqlField &f)
     default: return FieldType::Unknown;
     }
 }
-
-// Short texts that repeat down a column (sites, statuses, names) share one
-// copy in the cache; a column with too many distinct values stops trying.
-class ValueInterner {
-public:
-    QVariant intern(QVariant v)
-    {
-        if (m_full || v.typeId() != QMetaType::QString)
-            return v;
-        const QString s = v.toString();
-        if (s.size() > 64)
-            return v;
-        const auto it = m_seen.constFind(s);
-        if (it != m_seen.constEnd())
-            return *it;
-        if (m_seen.size() >= 512)
-            m_full = true;
-        else
-            m_seen.insert(s, v);
-        return v;
-    }
-
-private:
-    QHash<QString, QVariant> m_seen;
-    bool m_full = false;
-};
 
 QString errorText(const QSqlError &e)
 {
@@ -232,19 +208,15 @@ void Query::open()
         m_columns << f;
     }
 
-    const int n = rec.count();
-    m_rows.clear();
-    std::vector<ValueInterner> interners(n);
-    while (q.next()) {
-        Row row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row.append(interners[i].intern(q.value(i)));
-        m_rows.push_back(std::move(row));
+    try {
+        fetchOdbcRows(q.result()->handle(), m_connection->driverTraits(), m_cache);
+    } catch (...) {
+        m_cache.clear();
+        throw;
     }
     q.finish();
-    m_order.resize(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
+    m_order.resize(size_t(m_cache.rowCount()));
+    for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = int(i);
     m_state = DataSetState::Browse;
     m_modified = false;
@@ -261,7 +233,7 @@ void Query::close()
     if (isEditing())
         cancel();
     fire(beforeClose);
-    m_rows.clear();
+    m_cache.clear();
     m_order.clear();
     m_visible.clear();
     m_pos = -1;
@@ -346,18 +318,19 @@ QVariant Query::valueOf(int column) const
     if (column < 0)
         return {};
     if (m_evalRow >= 0)
-        return cellOf(m_rows[m_evalRow], column);
+        return cellOf(m_evalRow, column);
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert || m_state == DataSetState::SetKey)
-        return cellOf(m_buffer, column);
+        return cellOf(-1, column);
     if (m_pos < 0)
         return {};
-    return cellOf(m_rows[m_visible[m_pos]], column);
+    return cellOf(m_visible[m_pos], column);
 }
 
-QVariant Query::cellOf(const Row &row, int column) const
+QVariant Query::cellOf(int cacheRow, int column) const
 {
+    const auto stored = [&](int c) { return cacheRow < 0 ? m_buffer.value(c) : m_cache.value(cacheRow, c); };
     if (column < m_resultColumns)
-        return row.value(column);
+        return stored(column);
     const size_t n = size_t(column - m_resultColumns);
     if (n >= m_lookups.size())
         return {};
@@ -366,14 +339,14 @@ QVariant Query::cellOf(const Row &row, int column) const
     Query *lookup = l.lookup;
     if (!key || key->index() < 0 || key->index() >= m_resultColumns || !lookup || !lookup->active())
         return {};
-    const QVariant keyValue = row.value(key->index());
+    const QVariant keyValue = stored(key->index());
     const Field *lookupKey = lookup->findField(l.lookupKeyField);
     const Field *result = lookup->findField(l.resultField);
     if (keyValue.isNull() || !lookupKey || !result)
         return {};
     for (int r : lookup->m_visible)
-        if (compareValues(lookup->cellOf(lookup->m_rows[r], lookupKey->index()), keyValue, false) == 0)
-            return lookup->cellOf(lookup->m_rows[r], result->index());
+        if (compareValues(lookup->cellOf(r, lookupKey->index()), keyValue, false) == 0)
+            return lookup->cellOf(r, result->index());
     return {};
 }
 
@@ -479,10 +452,9 @@ bool Query::locate(const QString &fields, const QVariantList &values, int option
         columns << fieldByName(n.trimmed()).index();
     const bool ci = options & LocateCaseInsensitive;
     for (int r = 0; r < int(m_visible.size()); ++r) {
-        const Row &row = m_rows[m_visible[r]];
         bool hit = true;
         for (int i = 0; i < columns.size() && hit; ++i) {
-            const QVariant v = cellOf(row, columns[i]);
+            const QVariant v = cellOf(m_visible[r], columns[i]);
             if (options & LocatePartialKey) {
                 hit = !v.isNull() && v.toString().startsWith(values[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             } else {
@@ -601,8 +573,8 @@ QVariant Query::rowValue(int row, int column) const
     if (row < 0 || row >= int(m_visible.size()))
         return {};
     if (row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
-        return cellOf(m_buffer, column);
-    return cellOf(m_rows[m_visible[row]], column);
+        return cellOf(-1, column);
+    return cellOf(m_visible[row], column);
 }
 
 QString Query::rowText(int row, int column) const

@@ -15,6 +15,7 @@
 #include "platform/data/omConnection.h"
 #include "platform/data/omField.h"
 #include "platform/data/omParams.h"
+#include "platform/data/omRowCache.h"
 
 namespace omdata {
 
@@ -143,7 +144,8 @@ private:
     using Row = QList<QVariant>;
 
     QVariant valueOf(int column) const;
-    QVariant cellOf(const QList<QVariant> &row, int column) const;   // a stored or looked-up value
+    QVariant cellOf(int cacheRow, int column) const;   // a stored or looked-up value; cacheRow -1: the edit buffer
+    Row bufferOf(int cacheRow) const;              // a cached row as an edit buffer, every column present
     bool assign(Field &field, const QVariant &value);
     void setState(DataSetState s);
     void fire(const Handler &h);                   // throws Abort through
@@ -184,7 +186,7 @@ private:
     QHash<QString, Field *> m_fieldByName;         // lower-case name
     QList<Field *> m_columns;                      // the fields of the current result, in order
 
-    std::vector<Row> m_rows;                       // the cache; a deleted row is left empty
+    RowCache m_cache;                              // the result's rows; a deleted row is left empty
     std::vector<int> m_order;                      // cache rows in dataset order
     std::vector<int> m_visible;                    // cache rows the filter accepts, in order
     int m_pos = -1;

@@ -1,11 +1,15 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
 #include "platform/data/omQuery.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "platform/data/omSqlDialect.h"
+
+// Cancelled steps are notices, shown when the category's debug output is on.
+Q_LOGGING_CATEGORY(lcQueryEditing, "om.data.query", QtInfoMsg)
 
 namespace omdata {
 
@@ -58,11 +62,18 @@ bool Query::edit()
         return insert();
     if (!checkBrowseMode() || !fireAbortable(beforeEdit))
         return false;
-    m_buffer = m_rows[m_visible[m_pos]];
+    m_buffer = bufferOf(m_visible[m_pos]);
     m_modified = false;
     setState(DataSetState::Edit);
     fire(afterEdit);
     return true;
+}
+
+Query::Row Query::bufferOf(int cacheRow) const
+{
+    Row row = m_cache.row(cacheRow);
+    row.resize(m_columns.size());
+    return row;
 }
 
 bool Query::insert() { return beginInsert(false); }
@@ -74,8 +85,7 @@ bool Query::beginInsert(bool appendAtEnd)
     if (!checkBrowseMode() || !fireAbortable(beforeInsert))
         return false;
     fire(beforeScroll);
-    const int cacheRow = int(m_rows.size());
-    m_rows.emplace_back(Row(m_columns.size()));
+    const int cacheRow = m_cache.appendRow();
     const int at = appendAtEnd || m_pos < 0 ? int(m_visible.size()) : m_pos;
     const int orderAt = at < int(m_visible.size())
         ? int(std::find(m_order.begin(), m_order.end(), m_visible[at]) - m_order.begin()) : int(m_order.size());
@@ -94,6 +104,7 @@ bool Query::beginInsert(bool appendAtEnd)
         fire(onNewRecord);
         fire(afterInsert);
     } catch (const Abort &) {
+        qCDebug(lcQueryEditing) << "A handler of the new row cancelled the rest of its set-up";
     }
     fire(afterScroll);
     return true;
@@ -130,11 +141,11 @@ bool Query::post()
     try {
         if (inserting)
             readBackKey();
-        m_rows[cacheRow] = m_buffer;
+        m_cache.setRow(cacheRow, m_buffer);
         if (inserting)
             refreshRowFromTable(cacheRow);
     } catch (const DatabaseError &e) {
-        m_rows[cacheRow] = m_buffer;
+        m_cache.setRow(cacheRow, m_buffer);
         readBackError = e.message();
     }
     m_buffer.clear();
@@ -172,7 +183,7 @@ void Query::cancel()
 void Query::dropCurrentRow()
 {
     const int cacheRow = m_visible[m_pos];
-    m_rows[cacheRow].clear();
+    m_cache.releaseRow(cacheRow);
     m_order.erase(std::find(m_order.begin(), m_order.end(), cacheRow));
     m_visible.erase(m_visible.begin() + m_pos);
     const int removed = m_pos;
@@ -285,7 +296,7 @@ void Query::writeUpdate()
     const QStringList keys = resolvedKeys();
     if (keys.isEmpty())
         throw DatabaseError(QStringLiteral("The dataset has no key to find its row in %1").arg(table));
-    const Row &original = m_rows[m_visible[m_pos]];
+    const Row original = m_cache.row(m_visible[m_pos]);
     QStringList sets;
     QVariantList values;
     for (const Field *f : m_columns) {
@@ -350,7 +361,7 @@ void Query::refreshRowFromTable(int cacheRow)
     const QStringList keys = resolvedKeys();
     QVariantList values;
     for (const QString &k : keys) {
-        const QVariant v = m_rows[cacheRow].value(fieldByName(k).index());
+        const QVariant v = m_cache.value(cacheRow, fieldByName(k).index());
         if (v.isNull())
             return;
         values << v;
@@ -369,7 +380,7 @@ void Query::refreshRowFromTable(int cacheRow)
     }
     for (int i = 0; i < rec.count(); ++i)   // read in column order, as the driver wants
         if (const QVariant v = q.value(i); targets[i] >= 0)
-            m_rows[cacheRow][targets[i]] = v;
+            m_cache.setValue(cacheRow, targets[i], v);
 }
 
 void Query::writeDelete()
@@ -380,7 +391,7 @@ void Query::writeDelete()
         throw DatabaseError(QStringLiteral("The dataset has no key to find its row in %1").arg(table));
     QVariantList values;
     for (const QString &k : keys)
-        values << m_rows[m_visible[m_pos]].at(fieldByName(k).index());
+        values << m_cache.value(m_visible[m_pos], fieldByName(k).index());
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
     exec(q, QStringLiteral("delete from %1 where %2").arg(quotedIdentifier(table), keyCondition(keys)), values);
     if (q.numRowsAffected() == 0)

@@ -4,6 +4,7 @@
 #include "platform/mail/omMailEncoding.h"
 #include "platform/mail/omMailLog.h"
 #include "platform/mail/omSmtpTransfer.h"
+#include "platform/sys/omClock.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -224,7 +225,7 @@ bool Mail::composeHeaders(SmtpJob &job, QString *error) const
         return false;
     }
 
-    job.headers << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8()
+    job.headers << "Date: " + omsys::now().toString(Qt::RFC2822Date).toUtf8()
                 << "From: " + formatAddress(from);
     if (!replyTo.isEmpty())
         job.headers << "Reply-To: " + replyTo.join(", ");

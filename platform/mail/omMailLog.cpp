@@ -1,6 +1,7 @@
 #include "platform/mail/omMailLog.h"
 
 #include "platform/folders/omWholeFile.h"
+#include "platform/sys/omClock.h"
 
 #include <QDateTime>
 
@@ -23,8 +24,7 @@ void ConversationLog::addLine(const char *prefix, const QString &line)
     QString clean = line;
     for (const QString &s : m_secrets)
         clean.replace(s, mask);
-    m_lines << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + prefix
-                   + clean;
+    m_lines << omsys::now().toString(QStringLiteral("HH:mm:ss.zzz ")) + prefix + clean;
 }
 
 void ConversationLog::flushMessageData()

@@ -88,7 +88,7 @@ QString BandLayout::textOf(const ReportObject &o) const
     case ObjectKind::Calc:
         return formatValue(m_values.totalValue(o), o.displayFormat);
     case ObjectKind::SystemVariable:
-        return m_values.printedAt().toString(o.displayFormat.isEmpty() ? defaultDateFormat(o.variable) : o.displayFormat);
+        return m_options.printedAt.toString(o.displayFormat.isEmpty() ? defaultDateFormat(o.variable) : o.displayFormat);
     default:
         return QString();
     }
@@ -233,6 +233,10 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
 void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlock &block) const
 {
     RichTextSource source{html, o.font, o.width};
+    if (!m_options.richTextFont.isEmpty())
+        source.font.name = m_options.richTextFont;
+    if (m_options.richTextFontSize > 0)
+        source.font.size = m_options.richTextFontSize;
     std::unique_ptr<QTextDocument> document = layoutRichText(source);
     const std::vector<RichTextLine> lines = richTextLines(*document);
     const int contentHeight = int(std::ceil(document->size().height()));
@@ -300,7 +304,7 @@ void BandLayout::addPicture(const ReportObject &o, const QByteArray &bytes, Band
     DisplayItem i;
     i.kind = ItemKind::Picture;
     i.rect = rect;
-    i.resource = m_out.addPicture(bytes, size);
+    i.resource = m_out.addPicture(bytes);
     block.fixed.push_back({o.top, 0, {i}});
 }
 

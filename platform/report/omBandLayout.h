@@ -11,13 +11,18 @@
 
 namespace omreport {
 
+struct LayoutOptions {
+    QDateTime printedAt;              // the time date variables print
+    QString richTextFont;             // the default font of HTML text; the object's own font when empty
+    double richTextFontSize = 0;      // points; the object's own size when 0
+};
+
 // Where a band's objects get their values.
 class BandValues {
 public:
     virtual ~BandValues() = default;
     virtual QVariant fieldValue(const ReportObject &object) const = 0;   // its field in the current row
     virtual QVariant totalValue(const ReportObject &object) const = 0;   // a total so far
-    virtual QDateTime printedAt() const = 0;
 };
 
 // A stretching object's content. Its lines start at content position 0;
@@ -54,7 +59,10 @@ struct BandBlock {
 
 class BandLayout {
 public:
-    BandLayout(RenderedReport &out, const BandValues &values) : m_out(out), m_values(values) {}
+    BandLayout(RenderedReport &out, const BandValues &values, const LayoutOptions &options)
+        : m_out(out), m_values(values), m_options(options)
+    {
+    }
 
     BandBlock build(const Band &band) const;
 
@@ -67,6 +75,7 @@ private:
 
     RenderedReport &m_out;
     const BandValues &m_values;
+    const LayoutOptions &m_options;
 };
 
 }  // namespace omreport

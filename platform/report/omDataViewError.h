@@ -1,19 +1,12 @@
 #pragma once
-// A fault in a data view or its criteria that stops a report run; the text
-// is for the user.
-#include <QString>
-
-#include <stdexcept>
+// A fault in a data view or its criteria that stops a report run.
+#include "platform/report/omReportError.h"
 
 namespace omreport {
 
-class DataViewError : public std::runtime_error {
+class DataViewError : public ReportError {
 public:
-    explicit DataViewError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ReportError::ReportError;
 };
 
 }  // namespace omreport

@@ -1,6 +1,5 @@
 #include "platform/report/omPrintDialogs.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -15,16 +14,6 @@ public:
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         return dialog.exec() == QDialog::Accepted;
-    }
-
-    bool choosePdfFile(QWidget *parent, QString &file) override
-    {
-        const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), file,
-                                                            QStringLiteral("PDF Files (*.pdf)"));
-        if (chosen.isEmpty())
-            return false;
-        file = chosen;
-        return true;
     }
 };
 

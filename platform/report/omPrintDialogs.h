@@ -1,9 +1,7 @@
 #pragma once
-// The dialogs of printing, replaceable so that tests answer them without
-// blocking: the print dialog, and the PDF file to print to when no printer
-// is installed.
-#include <QString>
-
+// The print dialog, replaceable so that tests answer it without blocking.
+// (The PDF file printed to when no printer is installed is asked through the
+// file-dialog service.)
 class QPrinter;
 class QWidget;
 
@@ -14,8 +12,6 @@ public:
     virtual ~PrintDialogs() = default;
     // QPrintDialog on the printer; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer, QWidget *parent) = 0;
-    // A PDF file to write; `file` holds the proposed name. False when cancelled.
-    virtual bool choosePdfFile(QWidget *parent, QString &file) = 0;
 };
 
 // The dialogs in use: Qt's unless a test installed others.

@@ -5,6 +5,7 @@
 #include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportLog.h"
 
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 
 #include <QDir>
@@ -48,14 +49,15 @@ void PrinterDevice::setUp(QPrinter &printer, const RenderedReport &report)
 
 bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
 {
-    if (job.fileName.isEmpty() && QPrinterInfo::availablePrinters().isEmpty())
+    const bool toFile = job.printToFile && !job.fileName.isEmpty();
+    if (!toFile && QPrinterInfo::availablePrinters().isEmpty())
         return printPdfInstead(report, job);
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, *report);
     // Printing to a file goes to a temporary file first, so that a failure
     // leaves an earlier file as it was.
     std::unique_ptr<QTemporaryFile> partial;
-    if (!job.fileName.isEmpty()) {
+    if (toFile) {
         partial = std::make_unique<QTemporaryFile>(QFileInfo(job.fileName).absolutePath() + QStringLiteral("/.printing-XXXXXX.pdf"));
         if (!partial->open())
             throw DeviceError(QStringLiteral("The file %1 could not be written:\r\n%2").arg(job.fileName, partial->errorString()));
@@ -71,7 +73,7 @@ bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, c
         last = qBound(first, printer.toPage() - 1, last);
     }
     if (!paintPages(printer, *report, first, last))
-        throw DeviceError(job.fileName.isEmpty()
+        throw DeviceError(!toFile
                               ? QStringLiteral("The printer %1 could not print the report.").arg(printer.printerName())
                               : QStringLiteral("The file %1 could not be written.").arg(job.fileName));
     if (partial) {
@@ -93,8 +95,10 @@ bool PrinterDevice::printPdfInstead(const std::shared_ptr<const RenderedReport> 
         omui::Icon::Question, {omui::Button::Yes, omui::Button::No});
     if (answer != omui::Button::Yes)
         return false;
-    QString file = QDir::home().filePath(report->name + QStringLiteral(".pdf"));
-    if (!printDialogs().choosePdfFile(job.parent, file))
+    const QString file = omui::chooseFile(job.parent, {omui::FileDialogKind::Save, QStringLiteral("Print to PDF File"),
+                                                       QDir::home().filePath(report->name + QStringLiteral(".pdf")),
+                                                       {QStringLiteral("PDF Files (*.pdf)")}, QString()});
+    if (file.isEmpty())
         return false;
     PrintJob toFile = job;
     toFile.fileName = file;

@@ -2,13 +2,12 @@
 
 namespace omreport {
 
-int RenderedReport::addPicture(const QByteArray &encoded, const QSize &size)
+int RenderedReport::addPicture(const QByteArray &encoded)
 {
     const auto known = m_pictureIds.constFind(encoded);
     if (known != m_pictureIds.constEnd())
         return *known;   // a logo on every page is kept once
     m_pictures.push_back(encoded);
-    m_pictureSizes.push_back(size);
     m_pictureIds.insert(encoded, int(m_pictures.size() - 1));
     return int(m_pictures.size() - 1);
 }

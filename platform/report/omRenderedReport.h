@@ -7,7 +7,6 @@
 #include "platform/report/omRichText.h"
 
 #include <QCache>
-#include <QDateTime>
 #include <QImage>
 
 #include <memory>
@@ -19,7 +18,6 @@ public:
     QString name;                              // the template's name
     PageSetup page;
     PrinterSetup printer;
-    QDateTime printedAt;
     std::vector<DisplayPage> pages;
     std::vector<OutlineEntry> outline;
     FontTable fonts;
@@ -27,11 +25,9 @@ public:
     int pageCount() const { return int(pages.size()); }
 
     // Resources the display lists refer to by number.
-    int addPicture(const QByteArray &encoded, const QSize &size);
+    int addPicture(const QByteArray &encoded);
     // A document already laid out for the source is kept for painting.
     int addRichText(const RichTextSource &source, std::unique_ptr<QTextDocument> laidOut = {});
-    QSize pictureSize(int id) const { return m_pictureSizes[size_t(id)]; }
-    const RichTextSource &richText(int id) const { return m_richTexts[size_t(id)]; }
 
     // Decoded or laid out when first painted; a few are kept. A picture too
     // large to keep gives nullptr.
@@ -41,7 +37,6 @@ public:
 private:
     std::vector<QByteArray> m_pictures;
     QHash<QByteArray, int> m_pictureIds;
-    std::vector<QSize> m_pictureSizes;
     std::vector<RichTextSource> m_richTexts;
     mutable QCache<int, QImage> m_decoded{256 * 1024};   // KB
     mutable QCache<int, QTextDocument> m_documents{32};

@@ -1,6 +1,7 @@
 #include "platform/report/omReport.h"
 
 #include "platform/report/omReportLayout.h"
+#include "platform/sys/omClock.h"
 
 namespace omreport {
 
@@ -31,8 +32,11 @@ std::shared_ptr<const RenderedReport> Report::run()
         views.push_back({view.name, std::make_unique<DataViewQuery>(view, m_connection)});
         pipelines.add(view.name, views.back().rows.get());
     }
-    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    m_lastRun = layoutReport(m_definition, pipelines, now);
+    LayoutOptions options;
+    options.printedAt = omsys::now();
+    options.richTextFont = m_richTextFont;
+    options.richTextFontSize = m_richTextFontSize;
+    m_lastRun = layoutReport(m_definition, pipelines, options);
     m_views = std::move(views);
     return m_lastRun;
 }
@@ -59,6 +63,7 @@ bool Report::print()
     const std::shared_ptr<const RenderedReport> pages = m_lastRun ? m_lastRun : run();
     PrintJob job;
     job.fileName = m_outputFileName;
+    job.printToFile = m_printToFile;
     job.showPrintDialog = m_showPrintDialog;
     job.parent = m_dialogParent;
     job.source = this;

@@ -6,12 +6,10 @@
 #include "platform/report/omDataViewQuery.h"
 #include "platform/report/omReportDevice.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace omreport {
@@ -35,12 +33,20 @@ public:
     void setDeviceType(const QString &device) { m_deviceType = device; }
     bool showPrintDialog() const { return m_showPrintDialog; }
     void setShowPrintDialog(bool on) { m_showPrintDialog = on; }
+    // The file that file devices write (and the printer, when it prints to a file).
     QString outputFileName() const { return m_outputFileName; }
     void setOutputFileName(const QString &file) { m_outputFileName = file; }
+    bool printToFile() const { return m_printToFile; }
+    void setPrintToFile(bool on) { m_printToFile = on; }
     QWidget *dialogParent() const { return m_dialogParent; }
     void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
-    // The time printed by date variables; the current time unless set.
-    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // The default font of HTML text (the rich text object's own font when
+    // the name is empty or the size 0).
+    void setRichTextFont(const QString &name, double size)
+    {
+        m_richTextFont = name;
+        m_richTextFontSize = size;
+    }
 
     bool modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }
@@ -68,8 +74,10 @@ private:
     QString m_deviceType = kScreenDevice;
     bool m_showPrintDialog = true;
     QString m_outputFileName;
+    bool m_printToFile = false;
     QPointer<QWidget> m_dialogParent;
-    std::function<QDateTime()> m_clock;
+    QString m_richTextFont;
+    double m_richTextFontSize = 0;
     bool m_modified = false;
     struct RunView {
         QString name;

@@ -19,7 +19,7 @@ const char *const kPageKind = "omDesignerPage";
 
 }  // namespace
 
-DesignerWindow::DesignerWindow(Report &report, QWidget *parent) : QMainWindow(parent), m_report(report)
+DesignerWindow::DesignerWindow(Report &report, QWidget *parent) : QMainWindow(parent, Qt::Window), m_report(report)
 {
     setWindowTitle(QStringLiteral("Report Designer"));
     resize(900, 700);

@@ -3,12 +3,12 @@
 // built in; other devices are added by name with registerDevice. A device
 // paints the pages of a laid-out report; it never runs the report again.
 #include "platform/report/omRenderedReport.h"
+#include "platform/report/omReportError.h"
 
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QWidget;
 
@@ -16,18 +16,15 @@ namespace omreport {
 
 class Report;
 
-// A device that could not do its work; the text is for the user.
-class DeviceError : public std::runtime_error {
+// A device that could not do its work.
+class DeviceError : public ReportError {
 public:
-    explicit DeviceError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ReportError::ReportError;
 };
 
 struct PrintJob {
-    QString fileName;             // file devices write here; the printer prints to this PDF file instead of paper
+    QString fileName;             // file devices write here
+    bool printToFile = false;     // the printer prints to fileName (as PDF) instead of paper
     bool showPrintDialog = false; // the printer's dialog (printer, pages, copies) first
     QWidget *parent = nullptr;    // for the device's dialogs and windows
     Report *source = nullptr;     // the report printed, for the preview's plug-in (may be nullptr)

@@ -1,6 +1,5 @@
 #include "platform/report/omReportLayout.h"
 
-#include "platform/report/omBandLayout.h"
 #include "platform/report/omReportLog.h"
 #include "platform/report/omValueFormat.h"
 
@@ -30,13 +29,12 @@ bool matchesGroup(const QString &reset, const Group &g)
 
 class LayoutRun : public BandValues {
 public:
-    LayoutRun(const ReportTemplate &t, const Pipelines &pipelines, const QDateTime &printedAt)
-        : m_t(t), m_pipelines(pipelines), m_at(printedAt), m_out(std::make_unique<RenderedReport>()), m_bands(*m_out, *this)
+    LayoutRun(const ReportTemplate &t, const Pipelines &pipelines, const LayoutOptions &options)
+        : m_t(t), m_pipelines(pipelines), m_out(std::make_unique<RenderedReport>()), m_bands(*m_out, *this, options)
     {
         m_out->name = t.name;
         m_out->page = t.page;
         m_out->printer = t.printer;
-        m_out->printedAt = printedAt;
         m_main = pipelines.find(t.mainPipeline);
         m_rows = m_main ? m_main->rowCount() : 1;
         t.forEachObject([this](const ReportObject &o) {
@@ -99,8 +97,6 @@ public:
         return QVariant();
     }
 
-    QDateTime printedAt() const override { return m_at; }
-
 private:
     static QVariant number(double d, bool integral)
     {
@@ -144,11 +140,11 @@ private:
         m_out->pages.emplace_back();
         m_y = m_t.page.marginTop;
         m_startingPage = true;
-        if (const Band *header = visibleBand(BandKind::PageHeader))
-            place(*header, false);
         if (m_out->pages.size() == 1)
             if (const Band *title = visibleBand(BandKind::Title))
                 place(*title, false);
+        if (const Band *header = visibleBand(BandKind::PageHeader))
+            place(*header, false);
         for (int g = 0; g < m_activeGroups; ++g) {
             const Group &group = m_t.groups[size_t(g)];
             if (group.reprintHeader && group.header.visible)
@@ -423,7 +419,6 @@ private:
 
     const ReportTemplate &m_t;
     const Pipelines &m_pipelines;
-    QDateTime m_at;
     std::unique_ptr<RenderedReport> m_out;
     BandLayout m_bands;
     const Pipeline *m_main = nullptr;
@@ -444,9 +439,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const QDateTime &printedAt)
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const LayoutOptions &options)
 {
-    return LayoutRun(report, pipelines, printedAt).run();
+    return LayoutRun(report, pipelines, options).run();
 }
 
 }  // namespace omreport

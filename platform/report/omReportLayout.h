@@ -5,8 +5,8 @@
 // summary, and page headers and footers on every page. Stretching content
 // is cut across pages at line boundaries; page numbers are left to paint
 // time, so no second pass over the data is needed.
+#include "platform/report/omBandLayout.h"
 #include "platform/report/omPipeline.h"
-#include "platform/report/omRenderedReport.h"
 
 #include <memory>
 
@@ -15,6 +15,6 @@ namespace omreport {
 // The template's parameters act as follows: "ppSkip" is the label position
 // (1 for the first) that a label report starts at.
 std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
-                                             const QDateTime &printedAt);
+                                             const LayoutOptions &options);
 
 }  // namespace omreport

@@ -4,7 +4,9 @@
 // outline and thumbnails panel. It shows a laid-out report; printing from it
 // sends the same pages to the "Printer" device.
 #include "platform/report/omPreviewPageView.h"
+#include "platform/report/omReport.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,7 +21,6 @@ class QToolBar;
 namespace omreport {
 
 class PreviewPanel;
-class Report;
 
 class ReportPreview : public QWidget {
     Q_OBJECT
@@ -62,7 +63,7 @@ private:
     void zoomChosen();
 
     std::shared_ptr<const RenderedReport> m_rendered;
-    Report *m_source = nullptr;
+    QPointer<Report> m_source;   // gone when the report is freed before the preview
     QToolBar *m_toolBar;
     PreviewPageView *m_view;
     PreviewPanel *m_panel;

@@ -7,9 +7,7 @@
 namespace omreport {
 
 TemplateError::TemplateError(int line, const QString &message)
-    : std::runtime_error(QStringLiteral("line %1: %2").arg(line).arg(message).toStdString()),
-      m_line(line),
-      m_message(QStringLiteral("line %1: %2").arg(line).arg(message))
+    : ReportError(QStringLiteral("line %1: %2").arg(line).arg(message)), m_line(line)
 {
 }
 

@@ -2,11 +2,11 @@
 // The template text: a signature line, then "Key = value" lines and blocks
 // closed by "end" (docs/report-templates.md). The reader is strict and
 // names the line of every fault; the writer gives the one canonical text.
+#include "platform/report/omReportError.h"
 #include "platform/report/omTemplateNode.h"
 
 #include <QStringList>
 
-#include <stdexcept>
 
 namespace omreport {
 
@@ -16,15 +16,14 @@ inline constexpr int kTemplateVersion = 1;
 // The line that names the template, as the exchange files look for it.
 inline const QString kTemplateNameKey = QStringLiteral("Template.DatabaseSettings.Name");
 
-class TemplateError : public std::runtime_error {
+// A malformed template; its message begins with the line number.
+class TemplateError : public ReportError {
 public:
     TemplateError(int line, const QString &message);
     int line() const { return m_line; }
-    QString message() const { return m_message; }   // with the line number in front
 
 private:
     int m_line;
-    QString m_message;
 };
 
 // True when the text is in our format (begins with the signature line).

@@ -1,5 +1,8 @@
 #include "platform/ui/omProgramEnd.h"
 
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
+
 namespace omui {
 
 ProgramEnd::ProgramEnd(int exitCode)
@@ -25,7 +28,20 @@ bool Application::notify(QObject *receiver, QEvent *event)
     } catch (const ProgramEnd &end) {
         QCoreApplication::exit(end.exitCode());
         return true;
+    } catch (const std::exception &e) {
+        handleException(e);
+        return true;
     }
+}
+
+void Application::handleException(const std::exception &e)
+{
+    if (OnException) {
+        OnException(e);
+        return;
+    }
+    restoreCursor();
+    showMessage(QStringLiteral("Error"), QString::fromUtf8(e.what()), Icon::Error);
 }
 
 }  // namespace omui

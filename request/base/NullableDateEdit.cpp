@@ -2,6 +2,7 @@
 
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -41,7 +42,7 @@ NullableDateEdit::NullableDateEdit(QWidget *parent)
     layout->addLayout(buttons);
     connect(m_calendar, &QCalendarWidget::clicked, this, &NullableDateEdit::pick);
     connect(m_calendar, &QCalendarWidget::activated, this, &NullableDateEdit::pick);
-    connect(today, &QPushButton::clicked, this, [this] { pick(QDate::currentDate()); });
+    connect(today, &QPushButton::clicked, this, [this] { pick(omsys::today()); });
     connect(clear, &QPushButton::clicked, this, [this] { pick(QDate()); });
 
     connect(this, &QLineEdit::textEdited, this, [this] { takeTypedText(false); });
@@ -138,7 +139,7 @@ void NullableDateEdit::showCalendar()
     if (isReadOnly() || !calendarPopup())
         return;
     const QDate typed = parse(text());
-    const QDate at = typed.isValid() ? typed : m_date.isValid() ? m_date : QDate::currentDate();
+    const QDate at = typed.isValid() ? typed : m_date.isValid() ? m_date : omsys::today();
     m_calendar->setSelectedDate(at);
     m_calendar->setCurrentPage(at.year(), at.month());
     m_popup->adjustSize();

@@ -4,8 +4,13 @@
 
 #include "request/base/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
+#include "platform/sys/omClock.h"
+#include "request/data/RequestDataLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QScopeGuard>
+
+Q_LOGGING_CATEGORY(lcRequestData, "om.request.data")
 
 QPointer<TDataModule1> DataModule1;
 
@@ -215,6 +220,7 @@ QString TDataModule1::GetPermissionSetting(const QString &vCategory, const QStri
             result = FieldText(*sqlUsers, QStringLiteral("Setting"));
         LocateIdentifiedUser();
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Reading a permission setting");
     }
     return result;
 }
@@ -227,11 +233,12 @@ void TDataModule1::WriteError(const QString &vUser, const QString &vText)
         sql1->addSql(QStringLiteral("insert into ErrorLog (Application, ErrorTime, ErrorUser, ErrorText)"));
         sql1->addSql(QStringLiteral("Values (:p1, :p2, :p3, :p4)"));
         sql1->paramByName(QStringLiteral("p1")).setAsString(ApplicationTitle);
-        sql1->paramByName(QStringLiteral("p2")).setAsDateTime(QDateTime::currentDateTime());
+        sql1->paramByName(QStringLiteral("p2")).setAsDateTime(omsys::now());
         sql1->paramByName(QStringLiteral("p3")).setAsString(vUser);
         sql1->paramByName(QStringLiteral("p4")).setAsString(vText);
         sql1->execSql();
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Writing to the error log");
     }
 }
 

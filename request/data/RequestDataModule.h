@@ -91,8 +91,6 @@ private:
 // The instance the request client's windows use; set while it exists.
 extern QPointer<TDataModule1> DataModule1;
 
-// The request statuses whose request the requester can no longer change.
-bool StatusLocksRequest(const QString &status);
 // The current request belongs to the identified requester, who alone may
 // change it.
 bool IsOwnRequest(omdata::Query &requests);

@@ -12,14 +12,15 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
+#include "request/data/RequestDataLog.h"
+#include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
 namespace {
-
-const QString kDrafts = QStringLiteral("Drafts");
-const QString kSubmitted = QStringLiteral("Submitted");
 
 QString thousands(qint64 n)
 {
@@ -35,12 +36,6 @@ QString RequestSite(QString siteList)
 }
 
 }  // namespace
-
-bool StatusLocksRequest(const QString &status)
-{
-    return status == QLatin1String("Reviewed") || status == QLatin1String("Assigned")
-        || status == QLatin1String("Completed");
-}
 
 bool IsOwnRequest(omdata::Query &requests)
 {
@@ -128,7 +123,7 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
 {
     const auto set = [&q](const char *field, const QVariant &v) { q.fieldByName(QLatin1String(field)).setValue(v); };
     set("Requester", GlobalRecord.UserFullName);
-    set("DateRequested", QDateTime::currentDateTime());
+    set("DateRequested", omsys::now());
     if (FDefaultReqPriorityToNormal)
         set("Priority", QStringLiteral("Normal"));
     // The whole list would match none of the requester's sites when the
@@ -137,9 +132,9 @@ void TDataModule1::sqlRequestsAfterInsert(omdata::Query &q)
     set("Location", FWindow ? FWindow->requesterLocation() : QString());
     set("RequesterChanged", 1);
     set("ReviewerChanged", 0);
-    set("Status", kSubmitted);
+    set("Status", QString(RequestStatus::Submitted));
     set("UnitNumber", 0);
-    set("CreatedTime", QDateTime::currentDateTime());
+    set("CreatedTime", omsys::now());
     set("Checked", QStringLiteral("N"));
     set("WinLogin", WindowsLoginName());
     const QString notes = defaults().fieldByName(QStringLiteral("RequestNotes")).asString();
@@ -168,7 +163,7 @@ void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
 {
     if (FWindow && FWindow->focusedRowIsGroup())
         omdata::abortAction();
-    if (FieldText(q, QStringLiteral("Status")) != kDrafts) {
+    if (FieldText(q, QStringLiteral("Status")) != RequestStatus::Drafts) {
         InfoMsg(QStringLiteral("Warning"),
                 QStringLiteral("A request cannot be deleted once it has been submitted.  "
                                "Change the status to canceled if you wish to cancel the request."));
@@ -188,6 +183,7 @@ void TDataModule1::sqlRequestsAfterScroll(omdata::Query &q)
         try {
             FWindow->setStatusChangeAllowed(!StatusLocksRequest(FieldText(q, QStringLiteral("Status"))));
         } catch (const std::exception &) {
+            LogIgnoredError(lcRequestData, "Allowing the status change of the request shown");
         }
     }
     if (AppInfo.MgmtOfChangeReqEnabled == QLatin1String("Y")) {
@@ -210,6 +206,7 @@ void TDataModule1::sqlRequestsServiceValidate(omdata::Field &f)
         if (sqlServices->locate(QStringLiteral("Service"), service) && costCenter.asString().isEmpty())
             costCenter.setValue(sqlServices->fieldByName(QStringLiteral("CostCenter")).value());
     } catch (const std::exception &) {
+        LogIgnoredError(lcRequestData, "Taking the cost center of the service");
     }
 }
 
@@ -223,7 +220,7 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
 
     omdata::Field &desired = field("DateDesired");
     if (desired.isNull() || !desired.asDateTime().isValid())
-        desired.setValue(QDate::currentDate().startOfDay());
+        desired.setValue(omsys::today().startOfDay());
 
     if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean()
         && field("SubRequester").asString().length() < 1) {
@@ -268,21 +265,21 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     }
 
     const QDateTime requested = field("DateRequested").asDateTime();
-    if (field("Status").asString() == kDrafts && !field("UnitName").asString().isEmpty()
+    if (field("Status").asString() == RequestStatus::Drafts && !field("UnitName").asString().isEmpty()
         && requested.isValid() && !field("Requester").asString().isEmpty()
         && (!field("ServiceNotes").asString().isEmpty() || !field("Service").asString().isEmpty())) {
         if (omui::showMessage(QStringLiteral("Confirm"),
                               QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?"),
                               omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
             == omui::Button::Yes)
-            field("Status").setValue(kSubmitted);
+            field("Status").setValue(QString(RequestStatus::Submitted));
     }
 
     field("ReviewerChanged").setValue(0);
     if (field("Checked").asString() != QLatin1String("Y"))
         field("Checked").setValue(QStringLiteral("N"));
 
-    FNotifyAfterPost = inserting && field("Status").asString() != kDrafts;
+    FNotifyAfterPost = inserting && field("Status").asString() != RequestStatus::Drafts;
 }
 
 void TDataModule1::sqlRequestsAfterPost(omdata::Query &)
@@ -300,25 +297,9 @@ void TDataModule1::sendPendingNotification()
         FWindow->setSendingEmailVisible(true);
     QCoreApplication::processEvents();
     try {
-        omdata::Query &q = *sqlRequests;
-        RequestNotification n;
-        n.email = sqlUsers->active() && !sqlUsers->isEmpty() ? FieldText(*sqlUsers, QStringLiteral("Email")) : QString();
-        n.unitNumber = q.fieldByName(QStringLiteral("UnitNumber")).asLargeInt();
-        n.status = FieldText(q, QStringLiteral("Status"));
-        n.requester = FieldText(q, QStringLiteral("Requester"));
-        n.winLogin = FieldText(q, QStringLiteral("WinLogin"));
-        n.subRequester = FieldText(q, QStringLiteral("SubRequester"));
-        n.dateDesired = q.fieldByName(QStringLiteral("DateDesired")).asDateTime();
-        n.priority = FieldText(q, QStringLiteral("Priority"));
-        n.site = FieldText(q, QStringLiteral("Site"));
-        n.location = FieldText(q, QStringLiteral("Location"));
-        n.unitName = FieldText(q, QStringLiteral("UnitName"));
-        n.reference = FieldText(q, QStringLiteral("Reference"));
-        n.costCenter = FieldText(q, QStringLiteral("CostCenter"));
-        n.service = FieldText(q, QStringLiteral("Service"));
-        n.notesText = FieldText(q, QStringLiteral("NotesText"));
-        requestNotifier().SendRequestEmail(n);
+        requestNotifier().SendRequestEmail(RequestNotificationOf(*sqlRequests, *sqlUsers));
     } catch (...) {
+        LogIgnoredError(lcRequestData, "Sending the mail of the stored request");
     }
     if (FWindow)
         FWindow->setSendingEmailVisible(false);

@@ -1,5 +1,7 @@
 #include "request/data/RequestNotifier.h"
 
+#include "platform/data/omQuery.h"
+
 namespace {
 
 class SilentNotifier final : public RequestNotifier {
@@ -11,6 +13,28 @@ SilentNotifier silentNotifier;
 RequestNotifier *installed = nullptr;
 
 }  // namespace
+
+RequestNotification RequestNotificationOf(omdata::Query &requests, omdata::Query &users)
+{
+    const auto text = [&requests](const char *field) { return omdata::fieldText(requests, field); };
+    RequestNotification n;
+    n.email = users.active() && !users.isEmpty() ? omdata::fieldText(users, "Email") : QString();
+    n.unitNumber = requests.fieldByName(QStringLiteral("UnitNumber")).asLargeInt();
+    n.status = text("Status");
+    n.requester = text("Requester");
+    n.winLogin = text("WinLogin");
+    n.subRequester = text("SubRequester");
+    n.dateDesired = requests.fieldByName(QStringLiteral("DateDesired")).asDateTime();
+    n.priority = text("Priority");
+    n.site = text("Site");
+    n.location = text("Location");
+    n.unitName = text("UnitName");
+    n.reference = text("Reference");
+    n.costCenter = text("CostCenter");
+    n.service = text("Service");
+    n.notesText = text("NotesText");
+    return n;
+}
 
 RequestNotifier &requestNotifier()
 {

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace omdata {
+class Query;
+}
+
 struct RequestNotification {
     QString email;          // the requester's mail address
     qint64 unitNumber = 0;
@@ -22,6 +26,10 @@ struct RequestNotification {
     QString service;
     QString notesText;
 };
+
+// The notification of the current request of `requests`, from the mail
+// address of the current row of `users` (none while it holds no row).
+RequestNotification RequestNotificationOf(omdata::Query &requests, omdata::Query &users);
 
 class RequestNotifier {
 public:

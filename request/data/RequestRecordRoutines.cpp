@@ -2,6 +2,7 @@
 
 #include "platform/data/omField.h"
 #include "common/omSysUtils.h"
+#include "platform/sys/omClock.h"
 
 #include <QTextDocumentFragment>
 
@@ -17,7 +18,7 @@ bool IsRequiredFieldMissing(omdata::Field &field, bool silent)
 
 QDateTime SetUtcNow()
 {
-    return QDateTime::currentDateTimeUtc();
+    return omsys::nowUtc();
 }
 
 QString HtmlInnerText(const QString &html)

@@ -6,6 +6,7 @@
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
+#include "platform/sys/omClock.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -16,10 +17,6 @@
 QPointer<TRequestEmail_DM> RequestEmail_DM;
 
 namespace {
-
-const QString kRequestsOnly = QStringLiteral("Requests Only");
-const QString kUnitsOnly = QStringLiteral("Units Only");
-const QString kBoth = QStringLiteral("Both");
 
 bool filled(const QString &value)
 {
@@ -126,8 +123,8 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     if (!sqlDefaults->active())
         sqlDefaults->open();
     omdata::Query &d = *sqlDefaults;
-    const QString mode = omdata::fieldText(d, "EmailRequests");
-    if (mode != kRequestsOnly && mode != kBoth && mode != kUnitsOnly)
+    const RequestMailRecipients recipients = RequestMailRecipientsOf(omdata::fieldText(d, "EmailRequests"));
+    if (!recipients.switchedOn())
         return true;
 
     const QString portText = omdata::fieldText(d, "EmailPort");
@@ -158,12 +155,12 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
         mail.SetPriority(priority);
     mail.SetBodyType(omdata::fieldText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
 
-    if (mode == kBoth || mode == kRequestsOnly)
+    if (recipients.requestsList)
         mail.AddRecipients(omdata::fieldText(d, "EmailRequestsTo").trimmed(), RecipientNormal);
-    if (mode == kBoth || mode == kUnitsOnly)
+    if (recipients.unitList)
         mail.AddRecipients(unitRecipients(request.unitNumber), RecipientNormal);
 
-    mail.SetBodyText(RequestMailBody(request, mail.BodyType() == EmailBodyTypeHTML, QDateTime::currentDateTime()));
+    mail.SetBodyText(RequestMailBody(request, mail.BodyType() == EmailBodyTypeHTML, omsys::now()));
 
     const MailConversationLog log;
     mail.SetLogFileName(log.fileName());
@@ -186,15 +183,10 @@ bool SendRequestEmail(const RequestNotification &request)
     return RequestEmail_DM->SendRequest(request);
 }
 
-bool SendRequestEmail(const QString &vEmail, qint64 vUnitRecordNumber, const QString &vStatus,
-                      const QString &vRequester, const QString &vWinLogin, const QString &vSubRequester,
-                      const QDateTime &vDateDesired, const QString &vPriority, const QString &vSite,
-                      const QString &vLocation, const QString &vUnitName, const QString &vReference,
-                      const QString &vCostCenter, const QString &vService, const QString &vNotes)
+RequestMailRecipients RequestMailRecipientsOf(const QString &emailRequests)
 {
-    return SendRequestEmail(RequestNotification{vEmail, vUnitRecordNumber, vStatus, vRequester, vWinLogin,
-                                                vSubRequester, vDateDesired, vPriority, vSite, vLocation, vUnitName,
-                                                vReference, vCostCenter, vService, vNotes});
+    const bool both = emailRequests == QLatin1String("Both");
+    return {both || emailRequests == QLatin1String("Requests Only"), both || emailRequests == QLatin1String("Units Only")};
 }
 
 void MailRequestNotifier::SendRequestEmail(const RequestNotification &request)

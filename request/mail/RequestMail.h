@@ -38,14 +38,18 @@ private:
 extern QPointer<TRequestEmail_DM> RequestEmail_DM;
 
 // Sends the notification through RequestEmail_DM (created on first use on
-// the request data module's connection). Same arguments and result as
-// SendRequest.
-bool SendRequestEmail(const QString &vEmail, qint64 vUnitRecordNumber, const QString &vStatus,
-                      const QString &vRequester, const QString &vWinLogin, const QString &vSubRequester,
-                      const QDateTime &vDateDesired, const QString &vPriority, const QString &vSite,
-                      const QString &vLocation, const QString &vUnitName, const QString &vReference,
-                      const QString &vCostCenter, const QString &vService, const QString &vNotes);
+// the request data module's connection). Same result as SendRequest.
 bool SendRequestEmail(const RequestNotification &request);
+
+// Who the notification of a request goes to, by the Defaults row's
+// EmailRequests: "Requests Only", "Units Only" or "Both"; any other value
+// switches request mails off.
+struct RequestMailRecipients {
+    bool requestsList = false;   // the Defaults row's EmailRequestsTo
+    bool unitList = false;       // the EmailList of the request's unit
+    bool switchedOn() const { return requestsList || unitList; }
+};
+RequestMailRecipients RequestMailRecipientsOf(const QString &emailRequests);
 
 // The body lines of a notification, each ended by "<br>" (HTML, with every
 // value of the request escaped and each line break of the notes a "<br>") or

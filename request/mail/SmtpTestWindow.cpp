@@ -5,21 +5,23 @@
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"
 #include "common/SendMail/SendEmail.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
+#include "common/omIgnoredError.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+
+Q_LOGGING_CATEGORY(lcSmtpTest, "om.request.mail")
 
 QPointer<TfrmSMTPTest> frmSMTPTest;
 
@@ -66,7 +70,20 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    createChoices();
+    createServerFields();
+    createPasswordBox();
+    createMessageFields();
+    createButtons();
+    buildLayout();
+    resize(900, 620);
 
+    FormCreate();
+}
+
+// The body type, priority, protocol and authorization choices.
+void TfrmSMTPTest::createChoices()
+{
     rgBodyType = named(new RadioGroup(QStringLiteral(" Body Type "), {QStringLiteral("Plain Text"), QStringLiteral("HTML")}, 1, this),
                        "rgBodyType");
     rgBodyType->setItemIndex(1);
@@ -94,7 +111,10 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
     rgAuthType->setItemIndex(0);
     rgAuthType->setToolTip(QStringLiteral("Try \"Auto - Default\" first: it uses the best kind the server offers.\r\n"
                                           "Gmail accounts need an application password (or Xoauth2 with an access token)."));
+}
 
+void TfrmSMTPTest::createServerFields()
+{
     eSMTPServer = lineEdit(this, "eSMTPServer");
     spnServerPort = named(new QSpinBox(this), "spnServerPort");
     spnServerPort->setRange(0, 65535);
@@ -102,6 +122,11 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
                                              "Port 25 should only be used for relaying (mail server to mail server "
                                              "communications).\r\nPort 465 should no longer be used. "));
     eSenderAccount = lineEdit(this, "eSenderAccount");
+}
+
+// The password box, with the action that shows or hides the password.
+void TfrmSMTPTest::createPasswordBox()
+{
     eSenderPassword = lineEdit(this, "eSenderPassword");
     eSenderPassword->setEchoMode(QLineEdit::Password);
     ShowPasswordDialogAction = named(new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
@@ -125,6 +150,11 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
         FWholePasswordSelected = eSenderPassword->selectionStart() == 0
                                  && eSenderPassword->selectionLength() == eSenderPassword->text().size();
     });
+}
+
+// Sender, recipients, subject, attachment, message and the server's answers.
+void TfrmSMTPTest::createMessageFields()
+{
     eMailFrom = lineEdit(this, "eMailFrom");
     eMailTo = lineEdit(this, "eMailTo");
     eCarbonCopy = lineEdit(this, "eCarbonCopy");
@@ -144,14 +174,21 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
     Results = named(new QPlainTextEdit(this), "Results");
     Results->setReadOnly(true);
     Results->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
 
+void TfrmSMTPTest::createButtons()
+{
     btnSendNewMethod = named(new QPushButton(QStringLiteral("Send Mail"), this), "btnSendNewMethod");
     btnHelp = named(new QPushButton(QStringLiteral("Help"), this), "btnHelp");
     btnClose = named(new QPushButton(QStringLiteral("Close"), this), "btnClose");
     connect(btnSendNewMethod, &QPushButton::clicked, this, &TfrmSMTPTest::btnSendNewMethodClick);
     connect(btnHelp, &QPushButton::clicked, this, &TfrmSMTPTest::cxButton2Click);
     connect(btnClose, &QPushButton::clicked, this, &TfrmSMTPTest::btnCloseClick);
+}
 
+// The fields beside the choices, the buttons below.
+void TfrmSMTPTest::buildLayout()
+{
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("SMTP Server"), eSMTPServer);
     fields->addRow(QStringLiteral("Server Port"), spnServerPort);
@@ -183,9 +220,6 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
-    resize(900, 620);
-
-    FormCreate();
 }
 
 void TfrmSMTPTest::FormCreate()
@@ -227,7 +261,7 @@ void TfrmSMTPTest::cxButton2Click()
 
 void TfrmSMTPTest::cxButtonEdit1PropertiesButtonClick()
 {
-    const QString file = QFileDialog::getOpenFileName(this);
+    const QString file = omui::chooseFile(this, {});
     if (!file.isEmpty())
         eAttachment->setText(file);
 }
@@ -348,6 +382,7 @@ TfrmSMTPTest *ShowSMTPTest(QWidget *owner, omdata::Query &defaults, const std::f
             defaults.open();
         frmSMTPTest->FillFromDefaults(defaults);
     } catch (...) {
+        LogIgnoredError(lcSmtpTest, "Filling the mail test from the Defaults row");
     }
     frmSMTPTest->show();
     return frmSMTPTest;

@@ -65,6 +65,12 @@ protected:
     void reject() override;   // Escape closes (and releases) the window too
 
 private:
+    void createChoices();
+    void createServerFields();
+    void createPasswordBox();
+    void createMessageFields();
+    void createButtons();
+    void buildLayout();
     bool ValidateAddresses();
     void send();
     void setPasswordShown(bool shown);

@@ -14,6 +14,8 @@
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
+#include "reports/RBuilder.h"
+#include "request/mainwindow/MainWindowLog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,8 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMainWindow, "om.request.window")
 
 QPointer<TfrmOpen> frmOpen;
 
@@ -125,6 +129,9 @@ TfrmOpen::TfrmOpen(QWidget *parent)
 
 TfrmOpen::~TfrmOpen()
 {
+    // The report manager works on the data module's connections: it goes
+    // first.
+    delete frmRBuilder.data();
     if (DataModule1)
         DataModule1->setWindow(nullptr);
     // The unit box reports its list closing when the window hides its
@@ -144,7 +151,7 @@ QWidget *TfrmOpen::buildOverviewPage()
     listStatus = named(new QListWidget(page), "listStatus");
     listStatus->setIconSize(QSize(16, 16));
     for (const auto &[caption, image] : kStatusListItems)
-        listStatus->addItem(new QListWidgetItem(StatusImage(image), QLatin1String(caption)));
+        listStatus->addItem(new QListWidgetItem(StatusImage(image), caption));
     listStatus->setSelectionMode(QAbstractItemView::SingleSelection);
     listStatus->setMaximumWidth(160);
     connect(listStatus, &QListWidget::currentItemChanged, this,
@@ -271,6 +278,12 @@ void TfrmOpen::buildMenus()
         menu->menuAction()->setToolTip(menu->title());
         return menu;
     };
+
+    // Printing waits for the report manager, which the start-up creates.
+    dxBarSubItem1 = submenu("dxBarSubItem1", "Print Options");
+    dxBarSubItem1->setEnabled(false);
+    btnPrintRequest = item(dxBarSubItem1, "btnPrintRequest", "Print Request");
+    btnPrintList = item(dxBarSubItem1, "btnPrintList", "Print List");
 
     btnEmailOptions = submenu("btnEmailOptions", "Email Options");
     btnEmailRequest = item(btnEmailOptions, "btnEmailRequest", "Email Request to Recipients");

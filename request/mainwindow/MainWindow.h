@@ -69,6 +69,10 @@ public:
     void PageControl1Change(int index);
 
     // Commands of the main bar, the grid menu and the detail page.
+    // The identified requester's requests of the selected status, and the
+    // current request, printed through the report manager.
+    void btnPrintListClick();
+    void btnPrintRequestClick();
     void btnEmailRequestClick();
     void btnViewRecipientsClick();
     // The recipients of the current request's notification, as the
@@ -149,6 +153,9 @@ public:
     NavigatorBar *navData;
     QLabel *lbCount;
     QLabel *lbSendingEmail;
+    QMenu *dxBarSubItem1;
+    QAction *btnPrintRequest;
+    QAction *btnPrintList;
     QAction *btnSearch;
     QAction *btnViewAll;
     QAction *btnChangeRequester;
@@ -194,6 +201,7 @@ protected:
 private:
     void buildMenus();
     void buildCommands();
+    void CreateReportManager();
     void AttachNotes();
     void AttachDataModule();
     void AttachLookupLists();
@@ -213,3 +221,8 @@ private:
 };
 
 extern QPointer<TfrmOpen> frmOpen;
+
+// The program's start: the splash shows while the main window is created and
+// runs its start-up; the window shows (and frees the splash) once the event
+// loop runs. An error of the start-up goes to the window's handler.
+void StartMainWindow();

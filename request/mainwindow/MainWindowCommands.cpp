@@ -14,6 +14,7 @@
 #include "request/base/NoteLinks.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/mail/RequestMail.h"
+#include "request/data/RequestNotifier.h"
 #include "request/mail/SmtpTestWindow.h"
 #include "request/workorders/WorkOrderWindow.h"
 #include "platform/ui/omMessages.h"
@@ -27,10 +28,6 @@
 #include <QUrl>
 
 namespace {
-
-const QString kBoth = QStringLiteral("Both");
-const QString kRequestsOnly = QStringLiteral("Requests Only");
-const QString kUnitsOnly = QStringLiteral("Units Only");
 
 // Where the help pages are: settings of the deployment, with the product's
 // help site when they are not given.
@@ -67,6 +64,8 @@ void TfrmOpen::buildCommands()
     const auto on = [this](QAction *action, void (TfrmOpen::*handler)()) {
         connect(action, &QAction::triggered, this, handler);
     };
+    on(btnPrintRequest, &TfrmOpen::btnPrintRequestClick);
+    on(btnPrintList, &TfrmOpen::btnPrintListClick);
     on(btnEmailRequest, &TfrmOpen::btnEmailRequestClick);
     on(btnViewRecipients, &TfrmOpen::btnViewRecipientsClick);
     on(btnEmailTest, &TfrmOpen::btnEmailTestClick);
@@ -114,19 +113,11 @@ void TfrmOpen::btnEmailRequestClick()
     omdata::Query &defaults = *DataModule1->sqlDefaults;
     if (!defaults.active())
         defaults.open();
-    const QString mode = omdata::fieldText(defaults, "EmailRequests");
-    if (mode != kBoth && mode != kRequestsOnly && mode != kUnitsOnly) {
+    if (!RequestMailRecipientsOf(omdata::fieldText(defaults, "EmailRequests")).switchedOn()) {
         information(QStringLiteral("Request emails are switched off in the settings.  No email was sent."));
         return;
     }
-    const bool sent = SendRequestEmail(
-        omdata::fieldText(*DataModule1->sqlUsers, "Email"), requests.fieldByName(QStringLiteral("UnitNumber")).asInteger(),
-        omdata::fieldText(requests, "Status"), omdata::fieldText(requests, "Requester"), omdata::fieldText(requests, "WinLogin"),
-        omdata::fieldText(requests, "SubRequester"), requests.fieldByName(QStringLiteral("DateDesired")).value().toDateTime(),
-        omdata::fieldText(requests, "Priority"), omdata::fieldText(requests, "Site"), omdata::fieldText(requests, "Location"), omdata::fieldText(requests, "UnitName"),
-        omdata::fieldText(requests, "Reference"), omdata::fieldText(requests, "CostCenter"), omdata::fieldText(requests, "Service"),
-        omdata::fieldText(requests, "NotesText"));
-    if (sent)
+    if (SendRequestEmail(RequestNotificationOf(requests, *DataModule1->sqlUsers)))
         information(QStringLiteral("Email for this request has been sent."));
 }
 
@@ -135,16 +126,16 @@ QString TfrmOpen::EmailRecipientListText()
     omdata::Query &defaults = *DataModule1->sqlDefaults;
     if (!defaults.active())
         defaults.open();
-    const QString mode = omdata::fieldText(defaults, "EmailRequests");
+    const RequestMailRecipients recipients = RequestMailRecipientsOf(omdata::fieldText(defaults, "EmailRequests"));
     QStringList lines;
-    if (mode == kBoth || mode == kRequestsOnly) {
+    if (recipients.requestsList) {
         const QStringList all = indentedLines(omdata::fieldText(defaults, "EmailRequestsTo"));
         if (!all.isEmpty())
             lines << QStringLiteral("Email List for all New Requests:") << all << QString();
     }
     omdata::Query &requests = *DataModule1->sqlRequests;
     const qint64 unit = requests.active() ? requests.fieldByName(QStringLiteral("UnitNumber")).asInteger() : 0;
-    if ((mode == kBoth || mode == kUnitsOnly) && unit > 0) {
+    if (recipients.unitList && unit > 0) {
         omdata::Query &q = *DataModule1->sql1;
         q.close();
         q.setSql(QStringLiteral("select EmailList from Units\nwhere Units.RecordNumber=:pUnit"));

@@ -11,6 +11,9 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QListWidget>
 
@@ -21,11 +24,12 @@ void TfrmOpen::GetExtInfo()
     GlobalRecord.UserFullName.clear();
     vSite.clear();
     vLocation.clear();
-    vStatus = QStringLiteral("Replies");
+    vStatus = RequestStatus::Replies;
     QString computer;
     try {
         computer = GetLocalComputerName();
     } catch (const std::exception &) {
+        LogIgnoredError(lcMainWindow, "Reading the computer name");
     }
     Diagnostic(QStringLiteral("Computer Name: ") + computer);
 
@@ -64,6 +68,7 @@ void TfrmOpen::GetExtInfo()
                 try {
                     frmSplash->close();
                 } catch (...) {
+                    LogIgnoredError(lcMainWindow, "Closing the splash window");
                 }
             }
             std::unique_ptr<TfrmRequesters> dialog(new TfrmRequesters(this));

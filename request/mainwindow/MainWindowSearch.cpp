@@ -11,6 +11,9 @@
 #include "common/omGlobals.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "common/omIgnoredError.h"
+#include "request/data/RequestStatus.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -41,8 +44,8 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
     q.addSql(QStringLiteral("select * from Requests"));
     q.addSql(vViewingAll ? QStringLiteral("where Requests.Requester<>'ZZZ'") : QStringLiteral("where Requests.Requester=:pUser"));
     q.addSql(QStringLiteral("and (DateRequested Between :pDate1 and :pDate2)"));
-    const bool replies = vSearch == QLatin1String("Replies");
-    const bool byStatus = !replies && vSearch != QLatin1String("All");
+    const bool replies = vSearch == RequestStatus::Replies;
+    const bool byStatus = !replies && vSearch != RequestStatus::All;
     if (replies)
         q.addSql(QStringLiteral("and ReviewerChanged=1"));
     else if (byStatus)
@@ -71,6 +74,7 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
         try {
             q.locate(QStringLiteral("RecordNumber"), previous);
         } catch (const std::exception &) {
+            LogIgnoredError(lcMainWindow, "Returning to the request shown before the search");
         }
     }
     omui::restoreCursor();
@@ -82,7 +86,7 @@ QString TfrmOpen::SelectedStatusCaption(bool fallBackToReplies) const
     const QList<QListWidgetItem *> selected = listStatus->selectedItems();
     if (!selected.isEmpty())
         return selected.first()->text();
-    return fallBackToReplies ? QStringLiteral("Replies") : QString();
+    return fallBackToReplies ? QString(RequestStatus::Replies) : QString();
 }
 
 void TfrmOpen::SelectDefaultStatus()
@@ -96,8 +100,8 @@ void TfrmOpen::SelectDefaultStatus()
 void TfrmOpen::listStatusChange(QListWidgetItem *item)
 {
     const QString caption = item ? item->text() : QString();
-    btnWorkOrder->setEnabled(caption == QLatin1String("Assigned") || caption == QLatin1String("Completed")
-                             || caption == QLatin1String("All"));
+    btnWorkOrder->setEnabled(caption == RequestStatus::Assigned || caption == RequestStatus::Completed
+                             || caption == RequestStatus::All);
 }
 
 void TfrmOpen::listStatusClick(QListWidgetItem *)
@@ -191,6 +195,7 @@ bool TfrmOpen::PageControl1Changing(int newIndex)
             const omdata::Field *status = q.active() ? q.findField(QStringLiteral("Status")) : nullptr;
             setStatusChangeAllowed(!StatusLocksRequest(status ? status->asString() : QString()));
         } catch (const std::exception &) {
+            LogIgnoredError(lcMainWindow, "Allowing the status change of the request shown");
         }
     }
     return true;

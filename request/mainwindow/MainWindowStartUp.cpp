@@ -18,6 +18,9 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+#include "reports/RBuilder.h"
+#include "platform/sys/omClock.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,11 +30,36 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRequestStart, "om.request.start")
 
 // ---- start-up -------------------------------------------------------------------
+
+void StartMainWindow()
+{
+    frmSplash = new TfrmSplash;
+    try {
+        frmSplash->show();
+        frmSplash->repaint();
+        QCoreApplication::setApplicationName(ApplicationTitle);
+        auto *window = new TfrmOpen;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            window->FormCreate();
+        } catch (const omui::ProgramEnd &) {
+            throw;
+        } catch (const std::exception &e) {
+            window->AppException(e);
+        }
+    } catch (...) {
+        delete frmSplash;
+        throw;
+    }
+    QTimer::singleShot(0, frmOpen, [] { frmOpen->show(); });
+}
 
 QString TfrmOpen::ErrorCheckFlagFile()
 {
@@ -110,6 +138,8 @@ void TfrmOpen::StartWithSettings()
     BuildThemeMenu(*this);
     Diagnostic(QStringLiteral("Theme Checked and Applied."));
     AppInfo.Rap = 0;
+    if (!frmRBuilder)
+        CreateReportManager();
     if (!HTMLEditor_VCL) {
         try {
             CreateHTMLEditor(this);
@@ -122,14 +152,28 @@ void TfrmOpen::StartWithSettings()
     PageControl1->setCurrentWidget(tabOverview);
     SelectDefaultStatus();
     const int days = dm.sqlDefaults->fieldByName(QStringLiteral("QueryRequestsDays")).asInteger();
-    editFromDate->setDate(QDate::currentDate().addDays(-(days > 0 ? days : 365)));
-    editThruDate->setDate(QDate::currentDate());
+    editFromDate->setDate(omsys::today().addDays(-(days > 0 ? days : 365)));
+    editThruDate->setDate(omsys::today());
     panelSearch->setVisible(false);
     RunSearch(SelectedStatusCaption(true));
     Diagnostic(QStringLiteral("Initial Search Completed."));
     dm.ProcessCodes();
     setSendingEmailVisible(false);
     omui::restoreCursor();
+}
+
+void TfrmOpen::CreateReportManager()
+{
+    // A window of its own rather than a child of this one (its controls
+    // carry the same names as this window's); this window frees it.
+    TDataModule1 &dm = *DataModule1;
+    frmRBuilder = new TfrmRBuilder(nullptr, *dm.ADO1, *dm.sqlUsers, GlobalRecord.ExePath);
+    frmRBuilder->FormCreate();
+    frmRBuilder->vAppInfo = AppInfo;
+    frmRBuilder->setDefaults(*dm.sqlDefaults);
+    frmRBuilder->userAccessSetting = [this](const QString &vReportGroup) { return UserAccessSetting(vReportGroup); };
+    frmRBuilder->ConnectRBuilder(*dm.FDConnMain);
+    dxBarSubItem1->setEnabled(true);
 }
 
 void TfrmOpen::FormShow()
@@ -139,6 +183,7 @@ void TfrmOpen::FormShow()
             frmSplash->close();
             delete frmSplash;
         } catch (...) {
+            LogIgnoredError(lcRequestStart, "Closing the splash window");
         }
     }
     if (GlobalRecord.UserFullName.isEmpty()) {

@@ -7,6 +7,8 @@
 #include "request/data/SiteList.h"
 #include "request/mainwindow/MainWindow.h"
 #include "platform/data/omQuery.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -136,6 +138,7 @@ void ApplySettings(TfrmOpen &window)
             }
         }
     } catch (...) {
+        LogIgnoredError(lcMainWindow, "Restoring the layouts of the open windows");
     }
     window.setUpdatesEnabled(true);
 }
@@ -152,6 +155,7 @@ void SetSkin(TfrmOpen &window, const QString &skinName)
         else
             ApplyStandardLook();
     } catch (...) {
+        LogIgnoredError(lcMainWindow, "Applying the theme");
     }
     AppInfo.AppStyle = name;
     window.StatusPanels[4]->setText(QStringLiteral("Theme: ") + name);

@@ -6,6 +6,7 @@
 #include "platform/data/omQuery.h"
 
 #include "platform/grid/omGridView.h"
+#include "request/data/RequestStatus.h"
 
 #include <QAction>
 #include <QCursor>
@@ -78,12 +79,12 @@ void logIgnored(const char *action, const std::exception &e)
 
 void dxBarButton1Click(omdata::Query &sqlRequests)
 {
-    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change request status to Draft?"), QStringLiteral("Drafts"));
+    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change request status to Draft?"), RequestStatus::Drafts);
 }
 
 void dxBarButton3Click(omdata::Query &sqlRequests)
 {
-    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change status to Un-Resolved?"), QStringLiteral("Un-Resolved"));
+    setStatusAfterQuestion(sqlRequests, QStringLiteral("Change status to Un-Resolved?"), RequestStatus::UnResolved);
 }
 
 void dxBarButton4Click(omdata::Query &sqlRequests)
@@ -96,14 +97,13 @@ void dxBarButton4Click(omdata::Query &sqlRequests)
         sqlRequests.edit();
     if (!sqlRequests.isEditing())
         return;
-    field(sqlRequests, "Status").setValue(QStringLiteral("Canceled"));
+    field(sqlRequests, "Status").setValue(QString(RequestStatus::Canceled));
     sqlRequests.post();
 }
 
 void dxBarButton11Click(omdata::Query &sqlRequests)
 {
-    const QString status = field(sqlRequests, "Status").asString();
-    if (status != QLatin1String("Drafts") && status != QLatin1String("Submitted") && status != QLatin1String("Canceled"))
+    if (!StatusAllowsSubmit(field(sqlRequests, "Status").asString()))
         throw std::runtime_error("You can only submit Drafts and Canceled requests.");
     if (browsing(sqlRequests) && !sqlRequests.isEmpty()) {
         sqlRequests.setTag(kProgrammaticEdit);
@@ -111,7 +111,7 @@ void dxBarButton11Click(omdata::Query &sqlRequests)
     }
     if (!sqlRequests.isEditing())
         return;
-    field(sqlRequests, "Status").setValue(QStringLiteral("Submitted"));
+    field(sqlRequests, "Status").setValue(QString(RequestStatus::Submitted));
     sqlRequests.post();
 }
 

@@ -167,7 +167,7 @@ StatusImageBox::StatusImageBox(QWidget *parent)
 {
     for (const auto &[caption, image] : kStatusListItems)
         if (image != 12 && image != 14)   // "All" and "Replies" are no statuses
-            addItem(StatusImage(image), QLatin1String(caption));
+            addItem(StatusImage(image), caption);
     setCurrentIndex(-1);
     setFocusPolicy(Qt::NoFocus);
 }

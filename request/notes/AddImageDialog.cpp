@@ -1,9 +1,10 @@
 #include "request/notes/AddImageDialog.h"
 
+#include "platform/ui/omFileDialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,10 +80,10 @@ TAddImageForm::TAddImageForm(QWidget *parent) : QDialog(parent)
     for (QRadioButton *r : {AlignInline, AlignLeft, AlignRight, AlignBackground})
         connect(r, &QRadioButton::toggled, this, &TAddImageForm::AlignBackgroundClick);
     connect(SelectFileBtn, &QToolButton::clicked, this, &TAddImageForm::SelectFileBtnClick);
-    PickFile = [this](const QString &current) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File"), current,
-                                            QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif);;All Files (*)"));
-    };
+    FileOpenDialog1 = new omui::FileDialog(
+        this, QStringLiteral("FileOpenDialog1"),
+        {omui::FileDialogKind::Open, QStringLiteral("Select Image File"), QString(),
+         {QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif)"), QStringLiteral("All Files (*)")}, QString()});
 }
 
 void TAddImageForm::AlignBackgroundClick()
@@ -92,7 +93,7 @@ void TAddImageForm::AlignBackgroundClick()
 
 void TAddImageForm::SelectFileBtnClick()
 {
-    const QString chosen = PickFile(FileNameEdit->text());
+    const QString chosen = FileOpenDialog1->execute(FileNameEdit->text());
     if (!chosen.isEmpty())
         FileNameEdit->setText(chosen);
 }

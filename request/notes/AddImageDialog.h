@@ -4,14 +4,16 @@
 // whether a file is embedded in the document.
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+
+namespace omui {
+class FileDialog;
+}
 
 class TAddImageForm : public QDialog {
     Q_OBJECT
@@ -24,10 +26,6 @@ public:
     bool FormCloseQuery(int result) const;
     void done(int result) override;
 
-    // The file picker; replaceable so that tests need no dialog. Gets the
-    // current name, returns the chosen one or an empty text.
-    std::function<QString(const QString &current)> PickFile;
-
     QLineEdit *FileNameEdit;
     QToolButton *SelectFileBtn;
     QLineEdit *URLEdit;
@@ -38,6 +36,7 @@ public:
     QSpinBox *WidthEdit;
     QSpinBox *HeightEdit;
     QComboBox *ElementCombo;
+    omui::FileDialog *FileOpenDialog1;
     QCheckBox *EmbedBox;
 };
 

@@ -7,24 +7,26 @@
 #include "request/notes/NotesHtml.h"
 #include "request/notes/NotesSpelling.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
 #include "platform/spell/omSpellChecker.h"
+#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -38,6 +40,8 @@
 #include <QTextBlock>
 #include <QTextTable>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcNotesEditor, "om.request.notes")
 
 QPointer<THTMLEditor_VCL> HTMLEditor_VCL;
 
@@ -106,16 +110,6 @@ THTMLEditor_VCL::THTMLEditor_VCL(QWidget *mainWindow) : QMainWindow(mainWindow, 
     });
     HtmlEditor1->viewport()->installEventFilter(this);
 
-    PickOpenFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                            QStringLiteral("All Supported (*.htm *.html *.txt);;All (*)"));
-    };
-    PickSaveFile = [this] {
-        QFileDialog dialog(this, QStringLiteral("Save As"), m_fileName, QStringLiteral("HTML (*.htm *.html);;All (*)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("htm"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
     RunAddImageForm = [](TAddImageForm &form) { return form.exec() == QDialog::Accepted; };
     FormCreate();
 }
@@ -147,7 +141,8 @@ void THTMLEditor_VCL::SetupHTMLEditor(QTextEdit *vEditor, bool vAllowEdit)
         option.setTextDirection(d);
         HtmlEditor1->document()->setDefaultTextOption(option);
     } catch (...) {
-        // the window keeps the state it reached
+        // The window keeps the state it reached.
+        LogIgnoredError(lcNotesEditor, "Setting the editor up");
     }
 }
 
@@ -225,7 +220,8 @@ void THTMLEditor_VCL::LoadEditor()
         pcBackground->setCurrentWidget(tsHTMLEditor);
         HtmlEditor1Change();
     } catch (...) {
-        // the window keeps the state it reached
+        // The window keeps the state it reached.
+        LogIgnoredError(lcNotesEditor, "Loading the notes into the editor");
     }
 }
 
@@ -250,7 +246,8 @@ void THTMLEditor_VCL::SaveToSource()
         Source->setTextCursor(start);
         Source->update();
     } catch (...) {
-        // posting is the owner window's business; a refused edit leaves the notes as they were
+        // Posting is the owner window's business; a refused edit leaves the notes as they were.
+        LogIgnoredError(lcNotesEditor, "Handing the edited notes back");
     }
 }
 
@@ -426,7 +423,9 @@ void THTMLEditor_VCL::sbAddImage2Click()
 
 void THTMLEditor_VCL::sbOpenClick()
 {
-    const QString fileName = PickOpenFile();
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Open, QStringLiteral("Open"), QString(),
+               {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")}, QString()});
     if (!fileName.isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix().toLower();
         QFile file(fileName);
@@ -478,7 +477,9 @@ bool THTMLEditor_VCL::writeFile(const QString &fileName)
 
 bool THTMLEditor_VCL::HtFileSaveAs1Execute()
 {
-    const QString fileName = PickSaveFile();
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Save, QStringLiteral("Save As"), m_fileName,
+               {QStringLiteral("HTML (*.htm *.html)"), QStringLiteral("All (*)")}, QStringLiteral("htm")});
     return !fileName.isEmpty() && writeFile(fileName);
 }
 

@@ -65,10 +65,7 @@ public:
     bool FRawHTMLClickIgnore = false;
     NotesSpelling *Spelling = nullptr;
 
-    // File pickers and the image dialog run, replaceable so that tests need
-    // no modal dialog. The pickers return an empty name when cancelled.
-    std::function<QString()> PickOpenFile;
-    std::function<QString()> PickSaveFile;
+    // The image dialog run, replaceable so that tests need no modal dialog.
     std::function<bool(class TAddImageForm &)> RunAddImageForm;
 
     QStackedWidget *pcBackground;
@@ -99,6 +96,13 @@ protected:
 
 private:
     void buildToolBars();
+    void buildFileAndFormatBar();
+    void buildParagraphBar();
+    void buildTablesBar();
+    void buildFontsAndInsertBar();
+    void addCheckBoxEdit(QToolBar *insert);
+    void addInsertTools(QToolBar *insert);
+    void buildWindowShortcuts();
     void buildStatusBar();
     void buildMenuNotes();
     QAction *addTool(QToolBar *bar, const char *name, const QString &text, const QString &hint,

@@ -62,6 +62,19 @@ void THTMLEditor_VCL::applyCharFormat(const QTextCharFormat &format)
 
 void THTMLEditor_VCL::buildToolBars()
 {
+    buildFileAndFormatBar();
+    addToolBarBreak();
+    buildParagraphBar();
+    addToolBarBreak();
+    buildTablesBar();
+    addToolBarBreak();
+    buildFontsAndInsertBar();
+    buildWindowShortcuts();
+}
+
+// File, clipboard and undo tools, then the character formats.
+void THTMLEditor_VCL::buildFileAndFormatBar()
+{
     auto *e = HtmlEditor1;
     RzToolbar1 = addToolBar(QStringLiteral("File and Format"));
     RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
@@ -112,7 +125,11 @@ void THTMLEditor_VCL::buildToolBars()
         f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
     });
 
-    addToolBarBreak();
+}
+
+// Lists, indents and alignment, find and highlight, print and spelling.
+void THTMLEditor_VCL::buildParagraphBar()
+{
     RzToolbar2 = addToolBar(QStringLiteral("Paragraph"));
     RzToolbar2->setObjectName(QStringLiteral("RzToolbar2"));
     const auto listTool = [this](const char *name, const QString &text, const QString &hint, QTextListFormat::Style style) {
@@ -167,7 +184,12 @@ void THTMLEditor_VCL::buildToolBars()
     connect(addTool(RzToolbar2, "sbSpell", QStringLiteral("ABC"), QStringLiteral("Check Spelling")), &QAction::triggered,
             this, &THTMLEditor_VCL::sbSpellClick);
 
-    addToolBarBreak();
+}
+
+// Adding tables, their border, rows, columns, spans and merged cells.
+void THTMLEditor_VCL::buildTablesBar()
+{
+    auto *e = HtmlEditor1;
     QToolBar *tables = addToolBar(QStringLiteral("Tables"));
     tables->setObjectName(QStringLiteral("tbTables"));
     HtAddTableCombo1 = new QComboBox(this);
@@ -213,7 +235,11 @@ void THTMLEditor_VCL::buildToolBars()
     connect(addTool(tables, "sbMergeCells", QStringLiteral("Merge"), QStringLiteral("Merge Cells")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbMergeCellsClick);
 
-    addToolBarBreak();
+}
+
+// Font, size and colours, then the check-box edit and the insert tools.
+void THTMLEditor_VCL::buildFontsAndInsertBar()
+{
     QToolBar *insert = addToolBar(QStringLiteral("Fonts and Insert"));
     insert->setObjectName(QStringLiteral("sbAddImage"));
     HtFontCombo1 = new QFontComboBox(this);
@@ -253,6 +279,13 @@ void THTMLEditor_VCL::buildToolBars()
     colorTool("HtBgColorCombo1", QStringLiteral("\u25a7"), QStringLiteral("Font Background"), true);
     insert->addSeparator();
 
+    addCheckBoxEdit(insert);
+    addInsertTools(insert);
+}
+
+// The edit that adds a check box with the typed label.
+void THTMLEditor_VCL::addCheckBoxEdit(QToolBar *insert)
+{
     cbAddCheck = new QLineEdit(this);
     cbAddCheck->setObjectName(QStringLiteral("cbAddCheck"));
     cbAddCheck->setPlaceholderText(QStringLiteral("Checkbox Description"));
@@ -266,6 +299,11 @@ void THTMLEditor_VCL::buildToolBars()
     connect(cbAddCheck, &QLineEdit::returnPressed, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
     insert->addWidget(cbAddCheck);
 
+}
+
+// Special characters, links and images.
+void THTMLEditor_VCL::addInsertTools(QToolBar *insert)
+{
     QAction *addChar = addTool(insert, "sbAddChar", QStringLiteral("\u03a9"), QStringLiteral("Special Character"));
     auto *chars = new QMenu(this);
     for (const QChar ch : QStringLiteral("\u00a9\u00ae\u2122\u00b0\u00b1\u00bd\u00bc\u00be\u20ac\u00a3\u00a5\u00a7\u00b6\u2022\u2014\u2026\u2190\u2192\u2713"))
@@ -293,6 +331,11 @@ void THTMLEditor_VCL::buildToolBars()
     connect(addTool(insert, "sbAddImage2", QStringLiteral("Image"), QStringLiteral("Add Image")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbAddImage2Click);
 
+}
+
+// Ctrl+S saves to the file; Esc closes the window the way its close box does.
+void THTMLEditor_VCL::buildWindowShortcuts()
+{
     QAction *save = new QAction(QStringLiteral("&Save"), this);
     save->setObjectName(QStringLiteral("HtFileSave1"));
     save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
@@ -300,7 +343,6 @@ void THTMLEditor_VCL::buildToolBars()
     addAction(save);
     connect(save, &QAction::triggered, this, &THTMLEditor_VCL::HtFileSave1Execute);
 
-    // Esc closes the window the way its close box does.
     QAction *closeWindow = new QAction(QStringLiteral("Close"), this);
     closeWindow->setObjectName(QStringLiteral("actCloseWindow"));
     closeWindow->setShortcut(QKeySequence(Qt::Key_Escape));

@@ -130,7 +130,18 @@ TfrmGridProperties::TfrmGridProperties(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral(" Set Grid Properties"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    createLists();
+    createFieldEdits();
+    createButtons();
+    buildLayout();
+    resize(520, 400);
+    connectHandlers();
+}
 
+// The hint, the grid's name, and the list of columns with its hidden
+// sorted twin.
+void TfrmGridProperties::createLists()
+{
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
@@ -148,7 +159,11 @@ TfrmGridProperties::TfrmGridProperties(QWidget *parent) : QDialog(parent)
     listTemp->setEnabled(false);
     columns->onDrop = [this](int row) { listColumnsDragDrop(row); };
     temp->onDrop = columns->onDrop;
+}
 
+// The caption and width of the selected column, and its field's width.
+void TfrmGridProperties::createFieldEdits()
+{
     editDisplayName = named(new QLineEdit(this), "editDisplayName");
     // A stored caption ends at the first ";", so it cannot hold one.
     editDisplayName->setValidator(
@@ -158,7 +173,10 @@ TfrmGridProperties::TfrmGridProperties(QWidget *parent) : QDialog(parent)
     editFieldLength = named(new QLineEdit(this), "editFieldLength");
     editFieldLength->setReadOnly(true);
     editFieldLength->setFocusPolicy(Qt::NoFocus);
+}
 
+void TfrmGridProperties::createButtons()
+{
     btnUp = named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this), "btnUp");
     btnUp->setToolTip(QStringLiteral("Move item up"));
     btnDown = named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this), "btnDown");
@@ -173,7 +191,11 @@ TfrmGridProperties::TfrmGridProperties(QWidget *parent) : QDialog(parent)
     btnClose = named(new QPushButton(QStringLiteral("Close"), this), "btnClose");
     for (QPushButton *b : {btnUp, btnDown, btnSave, btnRefresh, SpeedButton7, btnClose})
         b->setAutoDefault(false);
+}
 
+// The list on the left; the column's properties and the buttons beside it.
+void TfrmGridProperties::buildLayout()
+{
     auto *props = new QGridLayout;
     props->addWidget(new QLabel(QStringLiteral("Display Caption"), this), 0, 0, 1, 2);
     props->addWidget(editDisplayName, 1, 0, 1, 2);
@@ -202,8 +224,10 @@ TfrmGridProperties::TfrmGridProperties(QWidget *parent) : QDialog(parent)
     top->addWidget(Memo1);
     top->addWidget(lbGridName);
     top->addLayout(body, 1);
-    resize(520, 400);
+}
 
+void TfrmGridProperties::connectHandlers()
+{
     connect(listColumns, &QListWidget::itemClicked, this, &TfrmGridProperties::listColumnsClick);
     connect(listColumns, &QListWidget::currentRowChanged, this, &TfrmGridProperties::listColumnsClick);
     connect(listTemp, &QListWidget::itemClicked, this, &TfrmGridProperties::listColumnsClick);

@@ -88,6 +88,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void createLists();
+    void createFieldEdits();
+    void createButtons();
+    void buildLayout();
+    void connectHandlers();
     // The table entry of the selected item; -1 when none.
     int selectedEntry() const;
     void moveSelected(int step);

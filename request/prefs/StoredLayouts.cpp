@@ -10,6 +10,8 @@
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
 #include "platform/data/omQuery.h"
+#include "request/prefs/PreferencesLog.h"
+#include "common/omIgnoredError.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -182,6 +184,7 @@ void RestoreFormLayout(QWidget *form, const TAppInfo &info, QString &searchPanel
             RestoreLayoutFromText(*view.model, stream);
         }
     } catch (...) {
+        LogIgnoredError(lcPreferences, "Restoring a window's stored layout");
     }
 }
 
@@ -203,6 +206,7 @@ void SaveFormLayout(QWidget *form, const TAppInfo &, const QString &searchPanels
                 SaveUserDefinition(formName, view.name, QString::fromUtf8(stream.data()));
         }
     } catch (...) {
+        LogIgnoredError(lcPreferences, "Storing a window's layout");
     }
 }
 
@@ -227,6 +231,7 @@ bool ResetGridLayout(QWidget *form, const QObject *view, bool confirm)
             defs->deleteRecord();
         return true;
     } catch (...) {
+        LogIgnoredError(lcPreferences, "Resetting a grid's layout");
     }
     return false;
 }

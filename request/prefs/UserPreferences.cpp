@@ -2,6 +2,7 @@
 
 #include "request/base/TextRoutines.h"
 #include "platform/data/omQuery.h"
+#include "request/prefs/PreferencesLog.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -9,9 +10,9 @@
 #include <array>
 #include <variant>
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcPreferences, "om.request.preferences")
+
+namespace {
 
 struct PreferenceKey {
     const char16_t *key;  // with its "="

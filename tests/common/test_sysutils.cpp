@@ -1,8 +1,13 @@
 #include "tests/common/omCommonTestSupport.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
+#include "tests/support/omLogCapture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+
+#include <stdexcept>
 
 using omtest::CommonTest;
 using SysUtils = CommonTest;
@@ -86,4 +91,31 @@ TEST_F(SysUtils, MessageBoxes)
     EXPECT_EQ(messages.shown[0].buttons, QList<omui::Button>{omui::Button::Ok});
     EXPECT_EQ(messages.shown[1].caption, "Caption");
     EXPECT_EQ(messages.shown[1].icon, omui::Icon::Warning);
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcIgnoredTest, "om.test.ignored")
+
+struct Unlisted {};
+
+}  // namespace
+
+TEST(IgnoredError, TheErrorBeingHandledIsLoggedToTheGivenCategory)
+{
+    omtest::LogCapture capture;
+    omtest::LogCapture::lines.clear();
+    try {
+        throw std::runtime_error("Disk full");
+    } catch (...) {
+        LogIgnoredError(lcIgnoredTest, "Writing the cache");
+    }
+    try {
+        throw Unlisted{};
+    } catch (...) {
+        LogIgnoredError(lcIgnoredTest, "Reading the cache");
+    }
+    EXPECT_EQ(omtest::LogCapture::lines,
+              (QStringList{"om.test.ignored: Writing the cache failed and was ignored: Disk full",
+                           "om.test.ignored: Reading the cache failed and was ignored: an error of no known kind"}));
 }

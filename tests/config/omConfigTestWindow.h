@@ -1,8 +1,10 @@
 #pragma once
 // The utility's main window as the program creates it, with the program file
-// placed in a temporary folder, messages recorded, and the data module made.
+// placed in a temporary folder, messages recorded, the data module made, and
+// the application's exception hook the utility runs with.
 #include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
+#include "tests/support/omExceptionHook.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@ public:
 
     QTemporaryDir dir;
     RecordingMessages messages;
+    ExceptionHook programHook;
     std::unique_ptr<TfrmMain> window;
 };
 

@@ -1,5 +1,6 @@
 #include "config/HelpWindow.h"
 #include "tests/config/omConfigTestWindow.h"
+#include "tests/support/omRecordingFileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using omtest::ConfigTestWindow;
+using omtest::RecordingFileDialogs;
 
 namespace {
 
@@ -180,11 +182,7 @@ TEST(ConfigMainWindow, ASettingsFileInTheCurrentFolderComesFirst)
         ConfigTestWindow t({"SRV1", "OMDB", "sa", "secret", "no", "no"}, false);
         if (alsoInProgramFolder)
             t.writeFile("OrvaneMaintenance.ini", "[Database Configuration]\nserver=PROGRAM\n");
-        QString offered;
-        t.window->chooseSettingsFolder = [&](const QString &start) {
-            offered = start;
-            return QString();
-        };
+        RecordingFileDialogs dialogs;
         t.window->FormCreate();
         const QString folder = QFileInfo(work.path()).absoluteFilePath();
         EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneMaintenance.ini");
@@ -192,7 +190,7 @@ TEST(ConfigMainWindow, ASettingsFileInTheCurrentFolderComesFirst)
         t.window->editApp->setCurrentText("OrvaneRequest");
         EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneRequest.ini");
         t.window->editFileButton->trigger();
-        EXPECT_EQ(offered, folder);
+        EXPECT_EQ(dialogs.starts(), QStringList{folder});
     }
     QDir::setCurrent(before);
 }
@@ -205,19 +203,19 @@ TEST(ConfigMainWindow, FileNameFollowsTheApplicationNameInTheChosenFolder)
     EXPECT_EQ(t.window->editFile->text(), t.folder() + "/OrvaneRequest.ini");
     EXPECT_EQ(t.window->lbStatus->text(), "");
 
-    QString offered;
-    t.window->chooseSettingsFolder = [&](const QString &start) {
-        offered = start;
-        return QStringLiteral("/srv/settings");
-    };
+    RecordingFileDialogs dialogs;
+    dialogs.answer = QStringLiteral("/srv/settings");
     t.window->editFileButton->trigger();
-    EXPECT_EQ(offered, t.folder());
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Folder);
+    EXPECT_EQ(dialogs.asked[0].request.start, t.folder());
+    EXPECT_EQ(dialogs.asked[0].parent, t.window.get());
     EXPECT_EQ(t.window->editFile->text(), "/srv/settings/OrvaneRequest.ini");
     t.window->editApp->setCurrentText("OrvaneMaintenance");
     EXPECT_EQ(t.window->editFile->text(), "/srv/settings/OrvaneMaintenance.ini");
 
     // Cancelling keeps the file name but later names use the program folder again.
-    t.window->chooseSettingsFolder = [](const QString &) { return QString(); };
+    dialogs.answer.clear();
     t.window->editFileButton->trigger();
     EXPECT_EQ(t.window->editFile->text(), "/srv/settings/OrvaneMaintenance.ini");
     t.window->editApp->setCurrentText("OrvaneRequest");
@@ -227,19 +225,15 @@ TEST(ConfigMainWindow, FileNameFollowsTheApplicationNameInTheChosenFolder)
 TEST(ConfigMainWindow, InstallFolderButtonOpensOnTheLastConfirmedFolder)
 {
     ConfigTestWindow t;
-    QStringList offered;
-    QString answer = "/opt/work/";
-    t.window->chooseInstallFolder = [&](const QString &start) {
-        offered << start;
-        return answer;
-    };
+    RecordingFileDialogs dialogs;
+    dialogs.answer = "/opt/work/";
     t.window->editInstallWorkFilesRootFolderButton->trigger();
     EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(), "/opt/work/");
     t.window->editInstallWorkFilesRootFolder->setText("/typed");
-    answer.clear();
+    dialogs.answer.clear();
     t.window->editInstallWorkFilesRootFolderButton->trigger();
     EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(), "/typed");
-    EXPECT_EQ(offered, QStringList({"C:\\OrvaneTech\\", "/opt/work/"}));
+    EXPECT_EQ(dialogs.starts(), QStringList({"C:\\OrvaneTech\\", "/opt/work/"}));
 }
 
 TEST(ConfigMainWindow, HelpOpensOneWindowAtATime)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -212,9 +213,10 @@ TEST(ConfigSettingsFile, LoadProblemsShowTheirMessageAndKeepTheWindow)
         ConfigTestWindow t({"KEPT", "DB"});
         if (!c.content.isEmpty())
             t.writeFile("OrvaneMaintenance.ini", c.content);
-        t.window->btnLoad->click();
+        QTest::mouseClick(t.window->btnLoad, Qt::LeftButton);   // as the user clicks: through the event loop
         ASSERT_EQ(t.messages.shown.size(), 1);
         EXPECT_EQ(t.messages.shown[0].icon, omui::Icon::Error);
+        EXPECT_EQ(t.messages.shown[0].caption, "Error");
         if (!c.message.isEmpty()) {
             EXPECT_EQ(t.messages.shown[0].text, c.message);
             EXPECT_EQ(t.window->cbServer->currentText(), "KEPT");

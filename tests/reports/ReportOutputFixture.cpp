@@ -19,10 +19,10 @@ void ReportOutputTest::SetUp()
     GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
     GlobalRecord.UserEmail = QStringLiteral("ann.smith@example.com");
     createBuilder();
-    rb->setDefaults(dm->sqlDefaults);
+    rb->setDefaults(*dm->sqlDefaults);
     rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    rb->ppReport1.setConnection(dm->ADO1);
-    rb->ppReport1.setDefinition(requestsListTemplate());
+    rb->ppReport1->setConnection(dm->ADO1);
+    rb->ppReport1->setDefinition(requestsListTemplate());
 }
 
 void ReportOutputTest::TearDown()

@@ -2,7 +2,7 @@
 // A report manager over the request data module's fixture database, with
 // its file dialogs answered from fields and its window hooks recorded.
 #include "reports/RBuilder.h"
-#include "reports/RBuilderFileDialogs.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
 
 #include <QTemporaryDir>
@@ -23,18 +23,6 @@ protected:
     bool focusedRowIsGroup() const override { return groupRow; }
 };
 
-class FakeFileDialogs : public ReportFileDialogs {
-public:
-    FakeFileDialogs() { setReportFileDialogs(this); }
-    ~FakeFileDialogs() override { setReportFileDialogs(nullptr); }
-    bool saveFile(QWidget *, QString &file) override { proposed << file; file = answer; return !cancel; }
-    bool openFile(QWidget *, QString &file) override { file = answer; return !cancel; }
-    bool chooseFolder(QWidget *, QString &folder) override { folder = answer; return !cancel; }
-    QString answer;
-    bool cancel = false;
-    QStringList proposed;
-};
-
 class ReportsTest : public RequestMainTest {
 public:
     void SetUp() override;
@@ -49,7 +37,7 @@ public:
     static void writeBytes(const QString &file, const QByteArray &bytes);
 
     QTemporaryDir dir;
-    FakeFileDialogs dialogs;
+    RecordingFileDialogs dialogs;
     std::unique_ptr<TestRBuilder> rb;
 };
 

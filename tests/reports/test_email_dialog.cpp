@@ -1,7 +1,7 @@
 // The report mail dialog: what it refuses before sending, and what reaches
 // a real SMTP server (recipients, line ends, escaped text, the attachment).
 #include "reports/Email.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
@@ -197,11 +197,12 @@ TEST_F(EmailDialogTest, ARefusedSendShowsWhyAndKeepsTheDialogAsTyped)
 
 TEST_F(EmailDialogTest, AttachmentsAreAddedFromTheOpenDialogAndDeletedBySelection)
 {
-    FakeFileDialogs files;
-    files.cancel = true;
-    dlg->btnInsertAttachment->click();
+    RecordingFileDialogs files;
+    dlg->btnInsertAttachment->click();   // cancelled
     EXPECT_EQ(dlg->editAttachments->count(), 0);
-    files.cancel = false;
+    ASSERT_EQ(files.asked.size(), 1);
+    EXPECT_EQ(files.asked[0].request.kind, omui::FileDialogKind::Open);
+    EXPECT_EQ(files.asked[0].parent, dlg.data());
     files.answer = QStringLiteral("/tmp/a.pdf");
     dlg->btnInsertAttachment->click();
     dlg->btnDeleteAttachment->click();   // nothing selected: nothing goes

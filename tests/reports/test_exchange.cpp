@@ -146,11 +146,10 @@ TEST_F(ReportsTest, ImportCommandAsksBeforeSeveralReportsAndReportsOutcomes)
     EXPECT_EQ(rb->sqlReports->recordCount(), 4);
 
     messages.shown.clear();
-    dialogs.cancel = true;
+    dialogs.answer.clear();   // cancelled
     rb->ImportFromFileMenu2Click();
     EXPECT_TRUE(messages.shown.isEmpty());
 
-    dialogs.cancel = false;
     dialogs.answer = tempFile("missing.rtm");
     rb->ImportFromFileMenu2Click();
     EXPECT_EQ(messages.texts(), (QStringList{"The specified file was not found.\r" + dialogs.answer,
@@ -182,7 +181,10 @@ TEST_F(ReportsTest, SingleExportWritesExactBytesAndCanBeCancelled)
     rb->setCurrentReport("Costs", "Requests");
     rb->sqlReports->locate("ReportGroup", "Requests");
     rb->ExportToFileMenu2Click();
-    EXPECT_EQ(dialogs.proposed, QStringList{"Costs.rtm"});
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
+    EXPECT_EQ(dialogs.asked[0].request.start, "Costs.rtm");
+    EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, "rtm");
     EXPECT_EQ(readBytes(dialogs.answer), "ReportName = Costs\r\nReportGroup = Requests\r\nobject A\r\nend\r\n\r\n");
     EXPECT_EQ(messages.texts(), QStringList{"Report: Costs\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Completed."});
 
@@ -191,7 +193,7 @@ TEST_F(ReportsTest, SingleExportWritesExactBytesAndCanBeCancelled)
     rb->setCurrentReport(QString(), QString());
     EXPECT_EQ(rb->ExportReportToFile("Costs", "", tempFile("two.rtm")), "0");
     EXPECT_FALSE(QFile::exists(tempFile("two.rtm")));
-    dialogs.cancel = true;
+    dialogs.answer.clear();   // cancelled
     EXPECT_EQ(rb->ExportReportToFile("Costs", "Requests", QString()), "Cancel");
 }
 

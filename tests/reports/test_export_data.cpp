@@ -4,6 +4,7 @@
 #include "tests/reports/ExportGridFixture.h"
 #include "request/base/FolderNames.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/omRecordingFileDialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -60,7 +61,7 @@ TEST_F(ExportDialogTest, HasItsControlsWithTheirDefaults)
     EXPECT_EQ(ok->text(), QStringLiteral("Proceed"));
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(dlg.findChild<QPushButton *>(QStringLiteral("btnCancel"))->text(), QStringLiteral("Cancel"));
-    EXPECT_NE(dlg.findChild<QWidget *>(QStringLiteral("dlgSave")), nullptr);
+    EXPECT_NE(dlg.findChild<omui::FileDialog *>(QStringLiteral("dlgSave")), nullptr);
 }
 
 TEST_F(ExportDialogTest, ProposesAFileNamePerFormat)
@@ -80,6 +81,32 @@ TEST_F(ExportDialogTest, ProposesAFileNamePerFormat)
         dlg.listFormatClick();
         EXPECT_EQ(edit->text(), c.expected) << c.typed.toStdString();
     }
+}
+
+TEST_F(ExportDialogTest, SaveDialogOffersTheFormatsFileAndStartsWhereTheLastChoiceWas)
+{
+    omtest::RecordingFileDialogs dialogs;
+    dlg.setFormatIndex(2);
+    dlg.listFormatClick();
+    const QString proposed = edit->text();
+    dlg.editFileNamePropertiesButtonClick();   // cancelled
+    EXPECT_EQ(edit->text(), proposed);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    const omui::FileDialogRequest &asked = dialogs.asked[0].request;
+    EXPECT_EQ(dialogs.asked[0].parent, &dlg);
+    EXPECT_EQ(asked.kind, omui::FileDialogKind::Save);
+    EXPECT_EQ(asked.title, "Export File");
+    EXPECT_EQ(asked.start, ResolveFolderName(QString()) + "/DataSQLExport.csv");
+    EXPECT_EQ(asked.filters, (QStringList{"Comma Delimited Text (*.csv)", "Comma Delimited Text (*.txt)", "All Files (*)"}));
+    EXPECT_EQ(asked.defaultSuffix, "csv");
+
+    dialogs.answer = file(QStringLiteral("picked.csv"));
+    dlg.editFileNamePropertiesButtonClick();
+    EXPECT_EQ(edit->text(), dialogs.answer);
+    dlg.setFormatIndex(4);
+    dlg.editFileNamePropertiesButtonClick();
+    EXPECT_EQ(dialogs.asked.last().request.start, dir.path() + "/DataSQLExport.html");
+    EXPECT_EQ(dialogs.asked.last().request.defaultSuffix, "html");
 }
 
 TEST_F(ExportDialogTest, OpensTheWrittenFileWithoutAskingAndSaysWhenItCannot)

@@ -49,6 +49,24 @@ TEST_F(ExportGridTest, DelimitedFilesHoldTheVisibleColumnsAndFilteredRowsQuoted)
     EXPECT_EQ(readText(out), QStringLiteral("A\r\n\"Say \"\"hi\"\"\"\r\n"));
 }
 
+// A file larger than a megabyte comes whole and in order, empty fields keep
+// their separators.
+TEST_F(ExportGridTest, LargeDelimitedFilesComeWholeAndInOrder)
+{
+    ExportTable table{QString(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {}};
+    QString expected = QStringLiteral("A;B;C\r\n");
+    for (int i = 0; i < 60000; ++i) {
+        const QString first = i % 3 == 0 ? QString() : QStringLiteral("Zeile %1 – ü 😀").arg(i);
+        const QString second = i % 5 == 0 ? QStringLiteral("a;b") : QString::number(i * 7);
+        table.rows.append({ExportCell{first, first}, ExportCell{second, second}, ExportCell{QString(), QString()}});
+        expected += first + u';' + (i % 5 == 0 ? QStringLiteral("\"a;b\"") : second) + QStringLiteral(";\r\n");
+    }
+    const QString out = file(QStringLiteral("large.txt"));
+    ASSERT_EQ(WriteDelimitedFile(out, table, QLatin1Char(';'), true), QString());
+    EXPECT_GT(QFileInfo(out).size(), 1 << 20);
+    EXPECT_TRUE(readText(out) == expected);
+}
+
 TEST_F(ExportGridTest, HtmlEscapesCellTextAndKeepsLineBreaks)
 {
     const QString out = file(QStringLiteral("out.html"));

@@ -36,7 +36,7 @@ public:
     {
         ReportOutputTest::SetUp();
         preview = std::make_unique<omreport::ReportPreview>();
-        preview->setReport(rb->ppReport1.run(), &rb->ppReport1);
+        preview->setReport(rb->ppReport1->run(), rb->ppReport1);
         preview->show();
     }
     void TearDown() override
@@ -70,8 +70,8 @@ TEST_F(PreviewPlugInTest, ItsThreeButtonsComeFirstWithTheirHintsAndImages)
 
 TEST_F(PreviewPlugInTest, EveryPreviewTheEngineOpensHasThemUntilTheManagerGoes)
 {
-    rb->ppReport1.setDeviceType(QStringLiteral("Screen"));
-    rb->ppReport1.print();
+    rb->ppReport1->setDeviceType(QStringLiteral("Screen"));
+    rb->ppReport1->print();
     QList<omreport::ReportPreview *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<omreport::ReportPreview *>(w); p && p != preview.get())

@@ -7,6 +7,7 @@
 #include "tests/support/omNamedRows.h"
 
 #include "platform/grid/omGridView.h"
+#include "platform/ui/omFileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ public:
         ReportOutputTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(exportsFolder()));
         dlg = std::make_unique<TfrmExportReportDocument>(dm->sqlDefaults);
-        dlg->setReport(&rb->ppReport1);
+        dlg->setReport(rb->ppReport1);
     }
     void TearDown() override
     {
@@ -85,7 +86,10 @@ TEST_F(DocumentExportTest, HasItsControlsAndTenFormatsEachWithItsDevice)
     EXPECT_EQ(box(*dlg, "cbClose")->text(), QStringLiteral("Close this form after output"));
     EXPECT_TRUE(box(*dlg, "cbClose")->isChecked());
     EXPECT_EQ(dlg->findChild<QPushButton *>(QStringLiteral("btrnOk"))->text(), QStringLiteral("Proceed"));
-    EXPECT_EQ(dlg->findChild<QWidget *>(QStringLiteral("dlgSave"))->windowTitle(), QStringLiteral("Output File"));
+    const auto *save = dlg->findChild<omui::FileDialog *>(QStringLiteral("dlgSave"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->settings.title, QStringLiteral("Output File"));
+    EXPECT_EQ(save->settings.kind, omui::FileDialogKind::Save);
 }
 
 TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyTheExtension)
@@ -108,7 +112,7 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
         {QStringLiteral("x"), QStringLiteral("/data/out.v2.txt"), 9, QStringLiteral("/data/out.bmp")},
     };
     for (const Case &c : cases) {
-        rb->ppReport1.definition().name = c.reportName;
+        rb->ppReport1->definition().name = c.reportName;
         dlg->fileNameEdit()->setText(c.typed);
         dlg->setFormatIndex(c.format);
         dlg->listFormatClick();
@@ -132,13 +136,13 @@ TEST_F(DocumentExportTest, WritesThroughTheDeviceClosesAndThenOpensTheFirstPage)
     EXPECT_EQ(opened.texts(), QStringList{QUrl::fromLocalFile(exportsFolder() + QStringLiteral("/Sales_1.jpg")).toString()});
     EXPECT_EQ(openedWhenClosed, 0) << "the dialog closes before the file is opened";
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(rb->ppReport1.deviceType(), QStringLiteral("Screen"));
-    EXPECT_TRUE(rb->ppReport1.showPrintDialog());
+    EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(rb->ppReport1->showPrintDialog());
 }
 
 TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBackOnScreen)
 {
-    rb->ppReport1.setModified(true);
+    rb->ppReport1->setModified(true);
     dlg->show();
     struct Case {
         const char *name;
@@ -161,9 +165,9 @@ TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBac
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The report could not be written.\r\n"))) << c.name;
         EXPECT_TRUE(messages.shown[0].text.contains(QLatin1String(c.says))) << messages.shown[0].text.toStdString();
         EXPECT_TRUE(dlg->isVisible()) << c.name;
-        EXPECT_EQ(rb->ppReport1.deviceType(), QStringLiteral("Screen")) << c.name;
-        EXPECT_TRUE(rb->ppReport1.showPrintDialog()) << c.name;
-        EXPECT_TRUE(rb->ppReport1.modified()) << c.name;
+        EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen")) << c.name;
+        EXPECT_TRUE(rb->ppReport1->showPrintDialog()) << c.name;
+        EXPECT_TRUE(rb->ppReport1->modified()) << c.name;
     }
     EXPECT_TRUE(opened.opened.isEmpty());
 }
@@ -201,11 +205,11 @@ public:
         units.name = QStringLiteral("Units");
         units.description = QStringLiteral("Unit list");
         units.sql = QStringLiteral("select Name, Site from dbo.Units order by Name");
-        rb->ppReport1.definition().dataViews.push_back(units);
-        rb->ppReport1.run();
+        rb->ppReport1->definition().dataViews.push_back(units);
+        rb->ppReport1->run();
         dlg = std::make_unique<TfrmExportReport>(dm->sqlDefaults);
-        dlg->setReport(&rb->ppReport1);
-        dlg->setExportDataSet(&rb->ppReport1.mainRows()->query());
+        dlg->setReport(rb->ppReport1);
+        dlg->setExportDataSet(&rb->ppReport1->mainRows()->query());
     }
     void TearDown() override
     {

@@ -71,9 +71,9 @@ TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhe
 {
     omreport::ReportObject params = object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
     params.caption = QStringLiteral("Params");
-    rb->ppReport1.definition().band(omreport::BandKind::Title)->objects.push_back(params);
-    rb->ReportParams = QStringLiteral("Requester: Ann Smith");
-    rb->ppReport1.setModified(true);
+    rb->ppReport1->definition().band(omreport::BandKind::Title)->objects.push_back(params);
+    rb->OverrideReportParams(QStringLiteral("Requester: Ann Smith"));
+    rb->ppReport1->setModified(true);
     ASSERT_TRUE(QDir().mkpath(exportsFolder()));
 
     const QString file = rb->ExportReport2(exportsFolder(), QStringLiteral("Requests List"), QStringLiteral("Adobe (.pdf)"));
@@ -81,10 +81,10 @@ TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhe
     const QString text = pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Requester: Ann Smith"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ann & <Bob>")));
-    EXPECT_FALSE(rb->ppReport1.modified());
+    EXPECT_FALSE(rb->ppReport1->modified());
 
     // a format that cannot be written here: its reason, then the caller's end
-    rb->ppReport1.setModified(true);
+    rb->ppReport1->setModified(true);
     EXPECT_THROW(rb->ExportReport2(exportsFolder() + QLatin1Char('/'), QStringLiteral("List"), QStringLiteral("(.wmf)")),
                  std::runtime_error);
     ASSERT_EQ(messages.shown.size(), 1);
@@ -94,9 +94,9 @@ TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhe
         << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("Windows metafiles")));
     EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings.")));
-    EXPECT_EQ(rb->ppReport1.deviceType(), QStringLiteral("Screen"));
-    EXPECT_TRUE(rb->ppReport1.showPrintDialog());
-    EXPECT_FALSE(rb->ppReport1.modified());
+    EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(rb->ppReport1->showPrintDialog());
+    EXPECT_FALSE(rb->ppReport1->modified());
 }
 
 TEST_F(ReportMailTest, MailsTheReportAsAPdfToItsRecipients)
@@ -197,7 +197,7 @@ TEST_F(ReportMailTest, FailuresBeforeTheDialogEndWithTheirMessagesAndNoDialog)
         ASSERT_EQ(said.size(), c.starts.size()) << said.join('\n').toStdString();
         for (qsizetype i = 0; i < said.size(); ++i)
             EXPECT_TRUE(said[i].startsWith(c.starts[i])) << said[i].toStdString();
-        EXPECT_EQ(rb->ppReport1.deviceType(), QStringLiteral("Screen"));
+        EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
     }
 }
 

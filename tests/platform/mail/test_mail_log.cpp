@@ -1,6 +1,7 @@
 // The conversation log file: written whole, or the old one stays.
 #include "platform/mail/omMailLog.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omFixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ TEST(MailLog, ASaveThatDoesNotFitKeepsTheOldLogAndSaysWhy)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("conversation.log");
+    const omtest::FixedClock clock(QDateTime(QDate(2027, 3, 9), QTime(14, 5, 7, 250)));
     ommail::ConversationLog first;
     first.add(ommail::ConversationLog::Kind::FromServer, "220 ready");
     QString error;
@@ -23,7 +25,7 @@ TEST(MailLog, ASaveThatDoesNotFitKeepsTheOldLogAndSaysWhy)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray before = saved.readAll();
     saved.close();
-    ASSERT_TRUE(before.endsWith("S: 220 ready\n"));
+    ASSERT_TRUE(before.endsWith("14:05:07.250 S: 220 ready\n")) << before.toStdString();
 
     ommail::ConversationLog longer;
     for (int i = 0; i < 2000; ++i)

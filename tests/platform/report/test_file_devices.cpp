@@ -17,6 +17,7 @@
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omFixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,6 @@ protected:
     {
         report.setConnection(connection);
         report.setDefinition(omtest::requestsListTemplate());
-        report.setClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 30)); });
         report.setDeviceType(device);
         report.setShowPrintDialog(false);
         report.setOutputFileName(fileName);
@@ -157,6 +157,7 @@ protected:
 
     static inline omtest::TestDatabase *database = nullptr;
     static inline omdata::Connection *connection = nullptr;
+    omtest::FixedClock clock;
     QTemporaryDir dir;
     Report report;
 };

@@ -19,43 +19,10 @@ using namespace omreport;
 
 namespace {
 
-class FakePrintDialogs : public PrintDialogs {
-public:
-    FakePrintDialogs() { setPrintDialogs(this); }
-    ~FakePrintDialogs() override { setPrintDialogs(nullptr); }
-    bool choosePrinter(QPrinter &printer, QWidget *) override
-    {
-        ++printerAsked;
-        if (fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(fromPage, toPage);
-        }
-        return accept;
-    }
-    bool choosePdfFile(QWidget *, QString &file) override
-    {
-        proposed = file;
-        file = pdfAnswer;
-        return !pdfAnswer.isEmpty();
-    }
-    bool accept = true;
-    int fromPage = 0, toPage = 0;
-    int printerAsked = 0;
-    QString pdfAnswer, proposed;
-};
-
 // Three pages of rows, "Row 1" ... with one row a page.
 std::shared_ptr<const RenderedReport> threePages()
 {
-    ReportTemplate t;
-    t.name = QStringLiteral("Three Pages");
-    t.mainPipeline = QStringLiteral("Rows");
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 200000;
-    ReportObject text = omtest::object(ObjectKind::DataText, QStringLiteral("txtName"), 0, 0, 100000, 6000);
-    text.dataField = QStringLiteral("Name");
-    detail.objects.push_back(text);
-    t.bands.push_back(detail);
+    const ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Three Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 200000);
     static const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{"Row 1"}, {"Row 2"}, {"Row 3"}});
     Report report;
     report.setDefinition(t);
@@ -67,7 +34,7 @@ class Devices : public ::testing::Test {
 protected:
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
     QTemporaryDir dir;
-    FakePrintDialogs dialogs;
+    omtest::FakePrintDialogs dialogs;
     omtest::RecordingMessages messages;
 };
 
@@ -108,6 +75,7 @@ TEST_F(Devices, PrinterPrintsThePagesChosenInItsDialog)
 {
     PrintJob job;
     job.fileName = file("printed.pdf");
+    job.printToFile = true;
     job.showPrintDialog = true;
     dialogs.fromPage = 2;
     dialogs.toPage = 3;
@@ -185,9 +153,7 @@ TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
                                  "('Morgan Lee', 'Submitted', 'Door stuck')"));
     insert.execSql();
 
-    ReportTemplate t;
-    t.name = QStringLiteral("Mine");
-    t.mainPipeline = QStringLiteral("Requests");
+    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Mine"), QStringLiteral("Requests"), QStringLiteral("NotesText"), 6000);
     DataView view;
     view.name = QStringLiteral("Requests");
     view.sql = QStringLiteral("select RecordNumber, Requester, Status, NotesText from dbo.Requests order by RecordNumber");
@@ -197,12 +163,6 @@ TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
     mine.autoSearch = true;
     view.criteria.push_back(mine);
     t.dataViews.push_back(view);
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 6000;
-    ReportObject notes = omtest::object(ObjectKind::DataText, QStringLiteral("txtNotes"), 0, 0, 100000, 6000);
-    notes.dataField = QStringLiteral("NotesText");
-    detail.objects.push_back(notes);
-    t.bands.push_back(detail);
 
     QTemporaryDir dir;
     Report report;

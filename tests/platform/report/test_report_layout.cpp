@@ -61,7 +61,9 @@ std::unique_ptr<RenderedReport> layout(const ReportTemplate &t, const omtest::Ro
 {
     Pipelines pipelines;
     pipelines.add(QStringLiteral("Rows"), &rows);
-    return layoutReport(t, pipelines, QDateTime(QDate(2024, 5, 17), QTime(9, 30)));
+    LayoutOptions options;
+    options.printedAt = QDateTime(QDate(2024, 5, 17), QTime(9, 30));
+    return layoutReport(t, pipelines, options);
 }
 
 std::vector<QVariantList> namedRows(int n)
@@ -119,6 +121,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
                                            PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
                                            PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
+{
+    ReportTemplate t = listTemplate();
+    Band title = Band::ofKind(BandKind::Title);
+    title.height = 12000;
+    ReportObject date = object(ObjectKind::SystemVariable, QStringLiteral("varDate"), 0, 0, 100000, 5000);
+    date.variable = SystemVariable::PrintDate;
+    ReportObject long_ = date;
+    long_.top = 6000;
+    long_.displayFormat = QStringLiteral("dd MMM yyyy h:mm AP");
+    title.objects = {date, long_};
+    t.bands.push_back(title);
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(kRowsPerPage + 1));
+    const auto report = layout(t, rows);
+    ASSERT_EQ(report->pageCount(), 2);
+    const auto dates = textItems(report->pages[0], QStringLiteral("05/17/2024"));
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0]->rect.top(), kMargin);
+    EXPECT_EQ(textItems(report->pages[0], QStringLiteral("17 May 2024 9:30 AM")).size(), 1u);
+    EXPECT_EQ(textItems(report->pages[0], QStringLiteral("Header"))[0]->rect.top(), kMargin + 12000);
+    EXPECT_TRUE(textItems(report->pages[1], QStringLiteral("05/17/2024")).empty());
+    EXPECT_EQ(textItems(report->pages[1], QStringLiteral("Header"))[0]->rect.top(), kMargin);
+}
 
 TEST(ReportLayout, StretchingMemoIsCutAcrossPagesAtLineBoundaries)
 {

@@ -35,17 +35,10 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ReportTemplate t;
-        t.name = QStringLiteral("Ten Pages");
-        t.mainPipeline = QStringLiteral("Rows");
-        Band detail = Band::ofKind(BandKind::Detail);
-        detail.height = 250000;
-        ReportObject text = omtest::object(ObjectKind::DataText, QStringLiteral("txtName"), 0, 0, 100000, 6000);
-        text.dataField = QStringLiteral("Name");
+        ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Ten Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 250000);
         ReportObject box = omtest::object(ObjectKind::Shape, QStringLiteral("shpBox"), 10000, 10000, 10000, 10000);
         box.brushColor = QColor(Qt::black);
-        detail.objects = {text, box};
-        t.bands.push_back(detail);
+        t.bands.front().objects.push_back(box);
         Group g;
         g.breakField = QStringLiteral("Letter");
         t.groups.push_back(g);
@@ -176,31 +169,18 @@ TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
     EXPECT_EQ(preview.currentPage(), 8);
 }
 
-class AnsweringDialogs : public PrintDialogs {
-public:
-    AnsweringDialogs() { setPrintDialogs(this); }
-    ~AnsweringDialogs() override { setPrintDialogs(nullptr); }
-    bool choosePrinter(QPrinter &, QWidget *) override { return true; }
-    bool choosePdfFile(QWidget *, QString &file) override
-    {
-        file = answer;
-        return true;
-    }
-    QString answer;
-};
-
 TEST_F(PreviewTest, PrintWithoutAPrinterWritesThePdfChosen)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "this computer has a printer";
     QTemporaryDir dir;
-    AnsweringDialogs dialogs;
-    dialogs.answer = dir.filePath(QStringLiteral("preview.pdf"));
+    omtest::FakePrintDialogs dialogs;
+    dialogs.pdfAnswer = dir.filePath(QStringLiteral("preview.pdf"));
     messages.answers = {omui::Button::Yes};
     ReportPreview preview;
     preview.setReport(report.run(), &report);
     preview.findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
-    EXPECT_EQ(omtest::pdfText(dialogs.answer).count(u'\f'), 10);
+    EXPECT_EQ(omtest::pdfText(dialogs.pdfAnswer).count(u'\f'), 10);
 }
 
 TEST_F(PreviewTest, ScreenDeviceOpensAPreviewWindowOfTheReport)

@@ -1,9 +1,14 @@
+#include "platform/sys/omClock.h"
 #include "platform/sys/omHostIdentity.h"
+#include "platform/sys/omProcessEnvironment.h"
 #include "platform/sys/omProgramFile.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <optional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -39,3 +44,69 @@ TEST(ProgramFile, BuildVersionAndOverrides)
     omsys::setProgramFilePathOverride(std::nullopt);
     EXPECT_EQ(omsys::programFileVersion(), std::optional<omsys::FileVersion>(v));
 }
+
+namespace {
+
+class UtcEvening final : public omsys::Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2027, 3, 9), QTime(23, 45), Qt::UTC); }
+};
+
+}  // namespace
+
+TEST(Clock, AnInstalledClockGivesEveryFormOfNowUntilItIsRemoved)
+{
+    const UtcEvening evening;
+    omsys::setClock(&evening);
+    const QDateTime at = evening.now();
+    EXPECT_EQ(omsys::nowUtc(), at);
+    EXPECT_EQ(omsys::nowUtc().timeSpec(), Qt::UTC);
+    EXPECT_EQ(omsys::now(), at);
+    EXPECT_EQ(omsys::now().timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(omsys::today(), at.toLocalTime().date()) << "today is the local day";
+    EXPECT_EQ(&omsys::clock(), &evening);
+    omsys::setClock(nullptr);
+    EXPECT_NE(&omsys::clock(), &evening);
+}
+
+// The zone the process starts with, and what TZ holds after the start-up.
+struct ZoneCase {
+    const char *name;
+    std::optional<QByteArray> before;   // nullopt: TZ unset
+    QByteArray after;
+};
+void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
+
+class ProcessEnvironment : public ::testing::TestWithParam<ZoneCase> {
+protected:
+    void SetUp() override { saved = qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt; }
+    void TearDown() override
+    {
+        if (saved)
+            qputenv("TZ", *saved);
+        else
+            qunsetenv("TZ");
+    }
+    std::optional<QByteArray> saved;
+};
+
+TEST_P(ProcessEnvironment, NamesTheZoneFileOnlyWhenNoZoneIsSet)
+{
+    const ZoneCase &c = GetParam();
+    if (c.before)
+        qputenv("TZ", *c.before);
+    else
+        qunsetenv("TZ");
+    omsys::prepareProcessEnvironment();
+    EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+    omsys::prepareProcessEnvironment();   // a second call changes nothing
+    EXPECT_EQ(qgetenv("TZ"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ProcessEnvironment,
+    ::testing::Values(ZoneCase{"unset", std::nullopt, ":/etc/localtime"},
+                      ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
+                      ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
+    omtest::RowName());

@@ -1,10 +1,15 @@
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omProgramEnd.h"
+#include "tests/support/omExceptionHook.h"
+#include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <functional>
+#include <stdexcept>
 
 TEST(ProgramEnd, RunProgramReturnsTheExitCode)
 {
@@ -34,4 +39,52 @@ TEST(Cursor, ScopesNestAndRestore)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     omui::restoreCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+// Throws, while it handles a user event, what the test gives it.
+class ThrowingReceiver : public QObject {
+public:
+    std::function<void()> toThrow;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            toThrow();
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+TEST(Application, AnErrorNoHandlerCaughtGoesToTheHookAndTheProgramGoesOn)
+{
+    omtest::RecordingMessages messages;
+    ThrowingReceiver receiver;
+    receiver.toThrow = [] { throw std::runtime_error("Disk full"); };
+    QEvent event(QEvent::User);
+    {
+        omtest::ExceptionHook none;   // the application object's own box
+        omui::showWaitCursor();
+        EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &event));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].caption, "Error");
+        EXPECT_EQ(messages.shown[0].text, "Disk full");
+        EXPECT_EQ(messages.shown[0].icon, omui::Icon::Error);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor ends";
+    }
+    QStringList hooked;
+    {
+        omtest::ExceptionHook program([&](const std::exception &e) { hooked << QString::fromUtf8(e.what()); });
+        EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &event));
+    }
+    EXPECT_EQ(hooked, QStringList{"Disk full"});
+    EXPECT_EQ(messages.shown.size(), 1) << "the program's hook shows what it wants";
+
+    // A program end requested while an event is handled ends the event loop with its code.
+    receiver.toThrow = [] { omui::endProgram(4); };
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    EXPECT_EQ(QApplication::exec(), 4);
 }

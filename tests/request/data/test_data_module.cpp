@@ -1,6 +1,7 @@
 // The request data module: new-request defaults, the save checks in their
 // order, the edit and delete guards, the notification after a stored
 // request, permissions and the error log.
+#include "tests/support/omLogCapture.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
 
@@ -55,7 +56,7 @@ std::vector<ChainCase> chainCases()
         {"unit name of blanks", none, [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("   ")); }, {}, false,
          QStringLiteral("Eqp Name is a Required field."), nullptr},
         {"desired date empty becomes today", none, valid, {}, true, {},
-         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime(), QDate::currentDate().startOfDay()); }},
+         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime(), omsys::today().startOfDay()); }},
         {"desired date in the past kept", none,
          withValid([](RequestMainTest &t) { t.set("DateDesired", QDateTime(QDate(2020, 1, 2), QTime(0, 0))); }), {}, true, {},
          [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime().date(), QDate(2020, 1, 2)); }},
@@ -129,8 +130,7 @@ std::vector<ChainCase> chainCases()
              EXPECT_EQ(q.fieldByName("UpdateUserID").asLargeInt(), 1);
              EXPECT_EQ(q.fieldByName("InsertUTCTimeStamp").value(), q.fieldByName("UpdateUTCTimeStamp").value());
              const QDateTime stamp = q.fieldByName("UpdateUTCTimeStamp").asDateTime();
-             EXPECT_LE(qAbs(QDateTime(stamp.date(), stamp.time(), Qt::UTC)
-                                .secsTo(QDateTime::currentDateTimeUtc())), 60);
+             EXPECT_EQ(QDateTime(stamp.date(), stamp.time(), Qt::UTC), omsys::nowUtc());
          }},
     };
 }
@@ -243,7 +243,7 @@ TEST_F(RequestMainTest, NewRequestDefaults)
     EXPECT_EQ(q.fieldByName("RequesterChanged").asInteger(), 1);
     EXPECT_EQ(q.fieldByName("ReviewerChanged").asInteger(), 0);
     EXPECT_EQ(q.fieldByName("UnitNumber").asInteger(), 0);
-    EXPECT_EQ(q.fieldByName("DateRequested").asDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(q.fieldByName("DateRequested").asDateTime(), clock.time);
     EXPECT_TRUE(window.changeAllowed);
 }
 
@@ -370,10 +370,15 @@ TEST_F(BeforePostChain, AFailedMailNeverBlocksTheSave)
     identifyAnn();
     notifier.fail = true;
     appendRequest([&](omdata::Query &) { fillValid(); });
+    LogCapture capture;
+    LogCapture::lines.clear();
     EXPECT_TRUE(dm->sqlRequests->post());
     EXPECT_EQ(notifier.sent.size(), 1);
     EXPECT_EQ(scalar("select count(*) from Requests").toInt(), 1);
     EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(LogCapture::lines.contains(
+        "om.request.data: Sending the mail of the stored request failed and was ignored: mail server unreachable"))
+        << LogCapture::lines.join('\n').toStdString();
 }
 
 // ---- edit and delete guards -------------------------------------------------------
@@ -491,10 +496,16 @@ TEST_F(RequestMainTest, PermissionsComeFromTheIdentifiedRequesterOnly)
 TEST_F(RequestMainTest, WriteErrorAppendsALogRowAndNeverFails)
 {
     dm->WriteError("System", "Division by zero");
-    EXPECT_EQ(scalar("select ErrorUser || '|' || ErrorText || '|' || Application from ErrorLog").toString(),
-              "System|Division by zero|OrvaneRequest");
+    EXPECT_EQ(scalar("select ErrorUser || '|' || ErrorText || '|' || Application || '|' || ErrorTime from ErrorLog")
+                  .toString(),
+              "System|Division by zero|OrvaneRequest|2027-03-09 09:30:00.000");
     dm->ADO1->close();
+    LogCapture capture;
+    LogCapture::lines.clear();
     EXPECT_NO_THROW(dm->WriteError("System", "again"));
+    ASSERT_EQ(LogCapture::lines.size(), 1);
+    EXPECT_TRUE(LogCapture::lines[0].startsWith("om.request.data: Writing to the error log failed and was ignored: "))
+        << LogCapture::lines[0].toStdString();
 }
 
 TEST_F(RequestMainTest, UserDefinitionsOfOneEmployee)

@@ -6,6 +6,7 @@
 #include "request/mail/RequestMail.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ TEST_F(RequestMailTest, HtmlBodyListsTheRequestWithTypedValuesEscaped)
     EXPECT_EQ(items[1], QStringLiteral("Request Status: Submitted"));
     EXPECT_EQ(items[2], QStringLiteral("Requester: Ann Smith"));
     EXPECT_EQ(items[3], QStringLiteral("Windows Login: ann"));
-    EXPECT_TRUE(items[4].startsWith(QStringLiteral("Date / Time: "))) << items[4].toStdString();
+    EXPECT_EQ(items[4], QStringLiteral("Date / Time: 03/09/2027 9:30:00 AM")) << "the time of sending";
     EXPECT_EQ(items[5], QStringLiteral("Date Desired: 03/04/2026"));
     EXPECT_EQ(items[6], QStringLiteral("Priority: High"));
     EXPECT_EQ(items[7], QStringLiteral("Site / Location: /Shop"));
@@ -367,6 +368,35 @@ TEST_F(RequestMailTest, StoringANewSubmittedRequestMailsIt)
     EXPECT_EQ(mails[0].mailFrom, QStringLiteral("ann@example.com"));
     EXPECT_TRUE(mails[0].html.contains(QStringLiteral("Request Status: Submitted<br>Requester: Ann Smith<br>")));
 }
+
+struct MailModeRow {
+    const char *name;
+    const char *emailRequests;   // the Defaults row's setting
+    bool requestsList;
+    bool unitList;
+};
+
+class RequestMailMode : public ::testing::TestWithParam<MailModeRow> {};
+
+TEST_P(RequestMailMode, TheSettingSwitchesTheRecipientListsOnOrOff)
+{
+    const MailModeRow &row = GetParam();
+    const RequestMailRecipients r = RequestMailRecipientsOf(QString::fromUtf8(row.emailRequests));
+    EXPECT_EQ(r.requestsList, row.requestsList);
+    EXPECT_EQ(r.unitList, row.unitList);
+    EXPECT_EQ(r.switchedOn(), row.requestsList || row.unitList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RequestMailMode,
+    ::testing::Values(MailModeRow{"requests only", "Requests Only", true, false},
+                      MailModeRow{"units only", "Units Only", false, true},
+                      MailModeRow{"both", "Both", true, true},
+                      MailModeRow{"none", "None", false, false},
+                      MailModeRow{"empty", "", false, false},
+                      MailModeRow{"another case", "both", false, false},
+                      MailModeRow{"padded", " Both", false, false}),
+    RowName());
 
 }  // namespace
 }  // namespace omtest

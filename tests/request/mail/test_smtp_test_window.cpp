@@ -5,6 +5,7 @@
 #include "request/mail/RadioGroup.h"
 #include "request/mail/SmtpTestWindow.h"
 #include "platform/data/omQuery.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
@@ -98,7 +99,15 @@ TEST_F(SmtpTestWindowTest, PlainTextWithAttachment)
     file.write("attached");
     file.close();
     window->eMailTo->setText(QStringLiteral("to@example.com"));
-    window->eAttachment->setText(file.fileName());
+    RecordingFileDialogs dialogs;
+    window->cxButtonEdit1PropertiesButtonClick();   // cancelled: the box keeps its text
+    EXPECT_EQ(window->eAttachment->text(), "eAttachment");
+    dialogs.answer = file.fileName();
+    window->cxButtonEdit1PropertiesButtonClick();
+    EXPECT_EQ(window->eAttachment->text(), file.fileName());
+    ASSERT_EQ(dialogs.asked.size(), 2);
+    EXPECT_EQ(dialogs.asked[1].parent, window.data());
+    EXPECT_EQ(dialogs.asked[1].request.kind, omui::FileDialogKind::Open);
     window->rgBodyType->setItemIndex(0);
     window->mMessage->setPlainText(QStringLiteral("one\ntwo"));
     window->btnSendNewMethodClick();

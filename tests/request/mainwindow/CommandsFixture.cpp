@@ -13,7 +13,7 @@ void CommandsTest::addRequest()
                         "Service, ServiceNotes, NotesText, ReviewerChanged) values ('Ann Smith', '%1', 'Boiler 1', "
                         "(select RecordNumber from Units where Name='Boiler 1'), 'Submitted', 'North', 'High', "
                         "'Repair', '<p>Leaks</p>', 'Leaks', 0)")
-             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
+             .arg(clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
 }
 
 bool CommandsTest::whileModal(const std::function<void()> &command, const std::function<void(QWidget &)> &check)

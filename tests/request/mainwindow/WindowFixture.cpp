@@ -4,6 +4,7 @@
 #include "request/data/RequestDataModule.h"
 #include "common/omGlobals.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
+#include "reports/RBuilderExchange.h"
 
 #include <QLabel>
 
@@ -13,6 +14,7 @@ void WindowTest::SetUp()
 {
     DatabaseTest::SetUp();
     addSampleRows();
+    storeShippedReports();
     flagFile = flagDir.filePath(QStringLiteral("ErrorCheckOQ.txt"));
     qputenv("OM_ERROR_CHECK_FILE", flagFile.toUtf8());
     host.user = QStringLiteral("Ann Smith");
@@ -40,6 +42,14 @@ void WindowTest::restart()
     AppInfo = TAppInfo();
     GlobalRecord.UserFullName.clear();
     start();
+}
+
+void WindowTest::storeShippedReports()
+{
+    for (const ExchangeReport &r : exchangeReports(readExchangeLines(QStringLiteral(REPORT_BUNDLE)), QString()))
+        exec("insert into Reports (ReportName, ReportGroup, fdDef, NewDef, Converted, HasEmails) "
+             "values (:p0, :p1, :p2, :p3, 'Y', 'N')",
+             {r.name, r.group, r.definition, r.definition});
 }
 
 QStringList WindowTest::statusPanels() const

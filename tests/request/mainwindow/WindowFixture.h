@@ -1,6 +1,7 @@
 #pragma once
 // The main window started on the fixture database, as the program starts it
-// once the settings are read.
+// once the settings are read. The database holds the shipped reports, as an
+// installed one does.
 #include "tests/support/request/omRequestFixture.h"
 #include "request/mainwindow/MainWindow.h"
 
@@ -19,6 +20,8 @@ public:
     // database, as the next run of the program would.
     void restart();
     QStringList statusPanels() const;
+    // Stores the reports of the shipped bundle in the Reports table.
+    void storeShippedReports();
     // A control of the main window by its component name.
     template <class T>
     T *named(const char *name) const

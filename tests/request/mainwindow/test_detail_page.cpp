@@ -33,7 +33,7 @@ public:
         start();
         window->RunSearch(QStringLiteral("All"));
     }
-    static QDate today() { return QDate::currentDate(); }
+    QDate today() const { return clock.time.date(); }
     omdata::Query &requests() { return *DataModule1->sqlRequests; }
     NullableDateEdit *dateBox() { return named<NullableDateEdit>("editDateDesired"); }
     // A new request, as the navigator's insert button starts it.

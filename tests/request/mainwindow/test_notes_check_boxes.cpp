@@ -18,7 +18,7 @@ TEST_F(WindowTest, NotesBoxKeepsCheckBoxesThroughLoadEditAndSave)
                         "ReviewerChanged, RequesterChanged, ServiceNotes) values "
                         "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0, "
                         "'<p><input type=\"checkbox\" checked> Valve shut</p><p><input type=checkbox> Drained</p>')")
-             .arg(QDate::currentDate().toString("yyyy-MM-dd")));
+             .arg(clock.time.date().toString("yyyy-MM-dd")));
     start();
     omdata::Query &requests = *DataModule1->sqlRequests;
     ASSERT_EQ(requests.recordCount(), 1);

@@ -30,7 +30,7 @@ public:
     void SetUp() override
     {
         WindowTest::SetUp();
-        const QDate today = QDate::currentDate();
+        const QDate today = clock.time.date();
         const auto at = [](QDate d, const char *time) {
             return d.toString("yyyy-MM-dd") + QLatin1Char(' ') + QLatin1String(time);
         };
@@ -405,7 +405,7 @@ TEST_F(SearchTest, GridShowsTheDayOfEachStampAndKeepsTheUnitRecordHidden)
     const auto shown = [&](const char *column) {
         return model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn(QLatin1String(column)))).toString();
     };
-    EXPECT_EQ(shown("View1DateRequested"), QDate::currentDate().addDays(-2).toString("MM/dd/yyyy"));
+    EXPECT_EQ(shown("View1DateRequested"), clock.time.date().addDays(-2).toString("MM/dd/yyyy"));
     EXPECT_EQ(q.fieldByName("DateRequested").asDateTime().time(), QTime(9, 0));
 
     const int unit = model.findColumn("View1Unit");

@@ -175,8 +175,8 @@ TEST_P(FirstSearchDateRangeTest, EndsTodayAndStartsTheSettingsDaysBack)
     const DateRangeRow &c = GetParam();
     exec(QStringLiteral("update Defaults set QueryRequestsDays=%1").arg(QLatin1String(c.days)));
     start();
-    EXPECT_EQ(named<QDateEdit>("editFromDate")->date(), QDate::currentDate().addDays(-c.back));
-    EXPECT_EQ(named<QDateEdit>("editThruDate")->date(), QDate::currentDate());
+    EXPECT_EQ(named<QDateEdit>("editFromDate")->date(), clock.time.date().addDays(-c.back));
+    EXPECT_EQ(named<QDateEdit>("editThruDate")->date(), clock.time.date());
     EXPECT_FALSE(named<QWidget>("panelSearch")->isVisibleTo(window));
     EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabOverview"));
 }

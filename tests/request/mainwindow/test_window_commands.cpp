@@ -57,6 +57,7 @@ public:
 TEST_F(WindowCommandsTest, MainBarCarriesTheCommandsWithTheirCaptionsAsHints)
 {
     start();
+    EXPECT_EQ(captions(window->dxBarSubItem1), (QStringList{"Print Request", "Print List"}));
     EXPECT_EQ(captions(window->btnEmailOptions),
               (QStringList{"Email Request to Recipients", "View Email Recipient List", "Email Test"}));
     EXPECT_EQ(captions(window->btnSetup),
@@ -67,8 +68,8 @@ TEST_F(WindowCommandsTest, MainBarCarriesTheCommandsWithTheirCaptionsAsHints)
         bar << a->text();
         EXPECT_EQ(a->toolTip(), a->text());
     }
-    EXPECT_EQ(bar.mid(0, 4), (QStringList{"Email Options", "Setup", "Help", "Exit"}));
-    for (QMenu *menu : {window->btnEmailOptions, window->btnSetup})
+    EXPECT_EQ(bar.mid(0, 5), (QStringList{"Print Options", "Email Options", "Setup", "Help", "Exit"}));
+    for (QMenu *menu : {window->dxBarSubItem1, window->btnEmailOptions, window->btnSetup})
         for (QAction *a : menu->actions())
             EXPECT_EQ(a->toolTip(), a->text());
     EXPECT_EQ(window->GetHelp->shortcut(), QKeySequence(Qt::Key_F1));

@@ -245,7 +245,7 @@ TEST_F(WiringTest, ThemeOfThePreferencesIsAppliedAndTheMenuChangesIt)
 
 TEST_F(WiringTest, StatusMenusActOnTheGridsRow)
 {
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString today = clock.time.date().toString("yyyy-MM-dd");
     exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site, "
                         "ReviewerChanged, RequesterChanged) values "
                         "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0), "

@@ -2,6 +2,7 @@
 #include "request/notes/NotesEditorWindow.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,6 @@ namespace {
 
 class EditorWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        window.PickSaveFile = [this] { return saveAnswer; };
-        window.PickOpenFile = [this] { return openAnswer; };
-    }
     void TearDown() override { window.hide(); }
     bool enabled(const char *name) const { return window.findChild<QAction *>(QLatin1String(name))->isEnabled(); }
     QString plain() const { return window.HtmlEditor1->toPlainText(); }
@@ -48,8 +44,7 @@ protected:
     omtest::RecordingMessages messages;
     THTMLEditor_VCL window;
     QTextEdit source;
-    QString saveAnswer;
-    QString openAnswer;
+    omtest::RecordingFileDialogs dialogs;
 };
 
 }  // namespace
@@ -198,17 +193,17 @@ TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWind
 {
     window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>Loose notes</p>"));
     window.HtmlEditor1->setModified(true);
-    saveAnswer.clear();
+    dialogs.answer.clear();
     EXPECT_FALSE(window.FormCloseQuery());
 
     QTemporaryDir dir;
-    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    dialogs.answer = dir.filePath(QStringLiteral("notes.htm"));
     EXPECT_TRUE(window.FormCloseQuery());
-    QFile f(saveAnswer);
+    QFile f(dialogs.answer);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Loose notes"));
 
-    saveAnswer = dir.filePath(QStringLiteral("missing/folder/notes.htm"));
+    dialogs.answer = dir.filePath(QStringLiteral("missing/folder/notes.htm"));
     EXPECT_FALSE(window.FormCloseQuery());   // a failed write is reported and keeps the window
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("could not be written")));
@@ -217,10 +212,14 @@ TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWind
 TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOldFile)
 {
     QTemporaryDir dir;
-    saveAnswer = dir.filePath(QStringLiteral("notes.htm"));
+    dialogs.answer = dir.filePath(QStringLiteral("notes.htm"));
     window.HtmlEditor1->setOuterHtml(QStringLiteral("<p><input type=\"checkbox\" checked> Valve shut</p>"));
     ASSERT_TRUE(window.HtFileSaveAs1Execute());
-    QFile saved(saveAnswer);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].parent, &window);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
+    EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, "htm");
+    QFile saved(dialogs.answer);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray first = saved.readAll();
     saved.close();
@@ -244,16 +243,18 @@ TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
     QTemporaryDir dir;
     window.SetupHTMLEditor(&source, true);
     window.LoadEditor();
-    openAnswer = dir.filePath(QStringLiteral("in.html"));
-    QFile f(openAnswer);
+    dialogs.answer = dir.filePath(QStringLiteral("in.html"));
+    QFile f(dialogs.answer);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(R"(<p>Opened <input type="checkbox" value="v" checked> done</p>)");
     f.close();
     window.sbOpenClick();
     EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
     EXPECT_TRUE(window.HtmlEditor1->isModified());
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Open);
 
-    openAnswer = dir.filePath(QStringLiteral("letter.docx"));
+    dialogs.answer = dir.filePath(QStringLiteral("letter.docx"));
     window.sbOpenClick();
     EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
     ASSERT_EQ(messages.shown.size(), 1);
@@ -387,7 +388,14 @@ TEST(AddImageForm, OkNeedsAFileOrAnAddressAndBackgroundShowsTheElements)
     EXPECT_FALSE(form.ElementCombo->isVisible());
     EXPECT_EQ(ImageAlignText(form), "left");
 
-    form.PickFile = [](const QString &current) { return current + QStringLiteral(".chosen"); };
+    omtest::RecordingFileDialogs dialogs;
+    form.SelectFileBtnClick();   // cancelled
+    EXPECT_EQ(form.FileNameEdit->text(), "a.png");
+    dialogs.answer = QStringLiteral("/pictures/b.png");
     form.SelectFileBtnClick();
-    EXPECT_EQ(form.FileNameEdit->text(), "a.png.chosen");
+    EXPECT_EQ(form.FileNameEdit->text(), "/pictures/b.png");
+    EXPECT_EQ(dialogs.starts(), (QStringList{"a.png", "a.png"})) << "the dialog starts at the current name";
+    EXPECT_EQ(dialogs.asked[0].parent, &form);
+    EXPECT_EQ(dialogs.asked[0].request.title, "Select Image File");
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Open);
 }

@@ -33,6 +33,20 @@ QString pdfFonts(const QString &file)
     return runTool("pdffonts", {file});
 }
 
+ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field, int detailHeight)
+{
+    ReportTemplate t;
+    t.name = name;
+    t.mainPipeline = pipeline;
+    Band detail = Band::ofKind(BandKind::Detail);
+    detail.height = detailHeight;
+    ReportObject text = object(ObjectKind::DataText, QStringLiteral("txt") + field, 0, 0, 100000, 6000);
+    text.dataField = field;
+    detail.objects.push_back(text);
+    t.bands.push_back(detail);
+    return t;
+}
+
 ReportObject object(ObjectKind kind, const QString &name, int left, int top, int width, int height)
 {
     ReportObject o;

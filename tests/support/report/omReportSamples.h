@@ -3,7 +3,11 @@
 // group, parameter, data view and criterion, with a given text in every
 // text it has.
 #include "platform/report/omPipeline.h"
+#include "platform/report/omPrintDialogs.h"
 #include "platform/report/omReportModel.h"
+#include "platform/ui/omFileDialogs.h"
+
+#include <QPrinter>
 
 namespace omdata {
 class Connection;
@@ -24,10 +28,49 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+// Print dialogs that answer from fields: the pages chosen in the print
+// dialog, and the PDF file chosen in the file dialog when no printer is
+// installed.
+class FakePrintDialogs : public omreport::PrintDialogs, public omui::FileDialogService {
+public:
+    FakePrintDialogs()
+    {
+        omreport::setPrintDialogs(this);
+        omui::setFileDialogService(this);
+    }
+    ~FakePrintDialogs() override
+    {
+        omreport::setPrintDialogs(nullptr);
+        omui::setFileDialogService(nullptr);
+    }
+    bool choosePrinter(QPrinter &printer, QWidget *) override
+    {
+        ++printerAsked;
+        if (fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(fromPage, toPage);
+        }
+        return accept;
+    }
+    QString choose(QWidget *, const omui::FileDialogRequest &request) override
+    {
+        proposed = request.start;
+        return pdfAnswer;
+    }
+    bool accept = true;
+    int fromPage = 0, toPage = 0;
+    int printerAsked = 0;
+    QString pdfAnswer, proposed;
+};
+
 // The text of a PDF file as pdftotext gives it (with its layout), and the
 // table of its fonts as pdffonts gives it.
 QString pdfText(const QString &file);
 QString pdfFonts(const QString &file);
+
+// A template over the pipeline whose detail band, of the given height, prints
+// the field in a data text at its top-left corner.
+omreport::ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field, int detailHeight);
 
 // A report object of the given kind at (left, top) with size (width, height).
 omreport::ReportObject object(omreport::ObjectKind kind, const QString &name, int left, int top, int width, int height);

@@ -1,12 +1,14 @@
 #pragma once
 // The request client on a fresh SQLite database: its Defaults row, the
 // global settings reset, the temporary folder redirected to a folder of the
-// test, and doubles for the messages, the host names and the notifier. On
+// test, and doubles for the messages, the clock, the host names and the
+// notifier. On
 // top of it the request data module, alone on the Defaults row or on the
 // sample rows with a double of the main window.
 #include "request/data/RequestDataModule.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFakeHost.h"
+#include "tests/support/omFixedClock.h"
 #include "tests/support/omQtPrinters.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/request/omRequestFakes.h"
@@ -44,6 +46,7 @@ public:
     QByteArray oldTemp;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<omdata::Connection> seed;
+    FixedClock clock;
     FakeHost host;
     RecordingMessages messages;
     RecordingNotifier notifier;

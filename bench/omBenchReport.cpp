@@ -1,0 +1,225 @@
+// The report engine against the baseline a Qt developer would reach for:
+// the shipped "Requests List" over generated requests, laid out and written
+// to PDF by the engine, and the same rows as an HTML table printed through
+// QTextDocument to a QPdfWriter, in the same run from the same rows. Also
+// times the engine on a tenth of the rows, and the first preview page after
+// the rows were read.
+//
+//   om_bench_report [rows=10000] [pdf-file]
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "bench/omBenchSupport.h"
+#include "db/omDatabaseFiles.h"
+#include "platform/data/omConnection.h"
+#include "platform/report/omDataViewQuery.h"
+#include "platform/report/omPagePainter.h"
+#include "platform/report/omPdfDevice.h"
+#include "platform/report/omReportLayout.h"
+#include "platform/report/omTemplateFormat.h"
+#include "platform/sys/omProcessEnvironment.h"
+
+namespace {
+
+using ombench::check;
+using ombench::Clock;
+using ombench::msSince;
+
+// Requests of one requester in six statuses; every seventh has a long note.
+void generate(const QString &path, int rows)
+{
+    static const char *const statuses[] = {"Submitted", "Assigned", "Reviewed", "Completed", "Rejected", "Drafts"};
+    static const char *const priorities[] = {"Low", "Normal", "High", "Emergency"};
+    sqlite3 *db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
+    check(sqlite3_exec(db, "begin; insert into Defaults (CompanyName) values ('Orvane Bench Manufacturing');", nullptr,
+                       nullptr, nullptr),
+          db, "begin");
+    sqlite3_stmt *ins = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "insert into Requests (Requester, DateRequested, UnitName, Priority, Service, Status,"
+                             " ReviewerChanged, NotesText) values ('Bench Requester', ?, ?, ?, 'Mechanical Repair', ?, ?, ?)",
+                             -1, &ins, nullptr),
+          db, "prepare insert");
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60LL)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        const QByteArray unit = "Unit " + QByteArray::number(i % 500);
+        QByteArray notes = "Request " + QByteArray::number(i) + ": the unit makes a noise when it starts.";
+        if (i % 7 == 0)
+            notes += " It got worse over the week; the bearing on the drive side runs hot, the belt squeals under load"
+                     " and the guard rattles. Please check the alignment of the pulleys as well.";
+        sqlite3_bind_text(ins, 1, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, unit.constData(), int(unit.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, priorities[i % 4], -1, SQLITE_STATIC);
+        sqlite3_bind_text(ins, 4, statuses[(i / 3) % 6], -1, SQLITE_STATIC);
+        sqlite3_bind_int(ins, 5, i % 2);
+        sqlite3_bind_text(ins, 6, notes.constData(), int(notes.size()), SQLITE_TRANSIENT);
+        check(sqlite3_step(ins), db, "insert");
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    check(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_close(db);
+}
+
+omreport::ReportTemplate requestsList()
+{
+    QFile f(QStringLiteral(OM_REPORT_TEMPLATE));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", OM_REPORT_TEMPLATE);
+        std::exit(1);
+    }
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const QString &l) { return l.startsWith(QLatin1String("Report")); }),
+                lines.end());
+    omreport::ReportTemplate t = omreport::readReportTemplate(lines.join(u'\n'));
+    omreport::Criterion mine;
+    mine.field = QStringLiteral("Requester");
+    mine.value = QStringLiteral("Bench Requester");
+    mine.autoSearch = true;
+    t.dataViews.front().criteria.push_back(mine);
+    return t;
+}
+
+struct EngineRun {
+    double readMs = 0;
+    double layoutMs = 0;
+    double firstPageMs = 0;   // after the rows were read
+    double pdfMs = 0;
+    int pages = 0;
+    int rows = 0;
+};
+
+EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn, const QString &pdf)
+{
+    EngineRun r;
+    auto start = Clock::now();
+    omreport::DataViewQuery rows(t.dataViews.front(), &conn);
+    omreport::DataView company;
+    company.name = QStringLiteral("CompanyInfo");
+    company.sql = QStringLiteral("select CompanyName from dbo.Defaults");
+    omreport::DataViewQuery companyRows(company, &conn);
+    r.readMs = msSince(start);
+    r.rows = rows.rowCount();
+
+    start = Clock::now();
+    omreport::Pipelines pipelines;
+    pipelines.add(t.mainPipeline, &rows);
+    pipelines.add(company.name, &companyRows);
+    omreport::LayoutOptions options;
+    options.printedAt = QDateTime::currentDateTime();
+    std::shared_ptr<const omreport::RenderedReport> report = omreport::layoutReport(t, pipelines, options);
+    r.layoutMs = msSince(start);
+    QImage screen(850, 1100, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        omreport::useMicrometres(p, 100);
+        omreport::paintPage(p, *report, 0);
+    }
+    r.firstPageMs = msSince(start);
+    r.pages = report->pageCount();
+
+    start = Clock::now();
+    omreport::PrintJob job;
+    job.fileName = pdf;
+    omreport::PdfDevice().print(report, job);
+    r.pdfMs = msSince(start);
+    return r;
+}
+
+QString escaped(const QString &s)
+{
+    return s.toHtmlEscaped();
+}
+
+// The baseline: the same rows as one HTML table, printed by QTextDocument.
+double runTextDocument(const omreport::ReportTemplate &t, omdata::Connection &conn, const QString &pdf)
+{
+    omreport::DataViewQuery rows(t.dataViews.front(), &conn);
+    const auto start = Clock::now();
+    QString html = QStringLiteral("<html><body><h2 align=\"center\">Orvane Bench Manufacturing</h2>"
+                                  "<h3 align=\"center\">Requests List</h3><table width=\"100%\" cellspacing=\"0\">"
+                                  "<thead><tr><th>Number</th><th>Requested</th><th>Requester</th><th>Unit</th>"
+                                  "<th>Priority</th><th>Service</th><th>Status</th></tr></thead>");
+    const char *fields[] = {"RecordNumber", "DateRequested", "Requester", "UnitName", "Priority", "Service", "Status"};
+    int columns[7];
+    for (int c = 0; c < 7; ++c)
+        columns[c] = rows.fieldIndex(QLatin1String(fields[c]));
+    const int notes = rows.fieldIndex(QStringLiteral("NotesText"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < 7; ++c)
+            html += QStringLiteral("<td>") + escaped(rows.value(r, columns[c]).toString()) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr><tr><td></td><td colspan=\"6\"><i>") + escaped(rows.value(r, notes).toString())
+                + QStringLiteral("</i></td></tr>");
+    }
+    html += QStringLiteral("</table></body></html>");
+    QTextDocument document;
+    document.setHtml(html);
+    QPdfWriter writer(pdf);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setResolution(1200);
+    document.print(&writer);
+    return msSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    omsys::prepareProcessEnvironment();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
+    const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    omdb::createDatabase(path, false);
+    generate(path, rows);
+    omdata::Connection conn;
+    conn.setConnectionString(omdb::sqliteConnectionString(path));
+    conn.open();
+
+    omreport::ReportTemplate list = requestsList();
+    const QString enginePdf = keep.isEmpty() ? dir.filePath(QStringLiteral("engine.pdf")) : keep;
+    runEngine(list, conn, dir.filePath(QStringLiteral("warm-up.pdf")));   // fonts and caches loaded once
+    const EngineRun engine = runEngine(list, conn, enginePdf);
+    const double engineMs = engine.layoutMs + engine.pdfMs;
+
+    omreport::ReportTemplate tenth = list;
+    omreport::Criterion firstRows;
+    firstRows.field = QStringLiteral("RecordNumber");
+    firstRows.op = omreport::CriteriaOperator::LessThanOrEqualTo;
+    firstRows.value = QString::number(rows / 10);
+    tenth.dataViews.front().criteria.push_back(firstRows);
+    const EngineRun small = runEngine(tenth, conn, dir.filePath(QStringLiteral("tenth.pdf")));
+    const double smallMs = small.layoutMs + small.pdfMs;
+
+    const double baselineMs = runTextDocument(list, conn, dir.filePath(QStringLiteral("textdocument.pdf")));
+
+    std::printf("rows read:              %d in %.0f ms\n", engine.rows, engine.readMs);
+    std::printf("engine: %.0f ms, %d pages\n", engineMs, engine.pages);
+    std::printf("  layout %.0f ms, PDF %.0f ms\n", engine.layoutMs, engine.pdfMs);
+    std::printf("QTextDocument: %.0f ms\n", baselineMs);
+    std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / baselineMs);
+    std::printf("engine at %d rows: %.0f ms; %d rows cost %.1fx that\n", small.rows, smallMs, engine.rows, engineMs / smallMs);
+    std::printf("first preview page: %.0f ms after the rows were read\n", engine.firstPageMs);
+    if (!keep.isEmpty())
+        std::printf("engine PDF kept at %s\n", qPrintable(keep));
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the benchmarks share: timing, the SQLite C API baseline they measure
+// against in the same run, request rows of the demo's shape, peak memory.
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include <QString>
+#include <QVariantList>
+
+namespace ombench {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start);
+
+// Ends the benchmark with the database's message when rc is a failure.
+void check(int rc, sqlite3 *db, const char *what);
+
+// Runs sql with its values bound (texts, whole numbers, nulls) on a new
+// read-only connection and takes every column of every row, as a reader of
+// the C API would. Returns the milliseconds; rows gets the rows read.
+double readWithCApi(const QString &path, const QString &sql, const QVariantList &values, int &rows);
+
+// Adds count requests shaped like the demo's to a database made from the
+// schema: half of them Jordan Doe's (the demo requester, at the demo's two
+// sites), the rest of other requesters; requested over the last 1000 days,
+// in every status, with notes of a few dozen characters.
+void addDemoRequests(const QString &path, int count);
+
+double peakMemoryMB();
+
+} // namespace ombench

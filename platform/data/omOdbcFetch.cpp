@@ -1,0 +1,484 @@
+#include "platform/data/omOdbcFetch.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+
+#include <QDateTime>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include "platform/data/omDatabaseError.h"
+#include "platform/data/omRowCache.h"
+
+Q_LOGGING_CATEGORY(lcDataFetch, "om.data.fetch")
+
+namespace omdata {
+
+namespace {
+
+using Kind = RowCache::Kind;
+
+constexpr SQLULEN kBlockRows = 256;        // rows per fetch where blocks are possible
+constexpr SQLULEN kLongestSizedText = 1000; // characters; a text column up to this size is bound whole
+constexpr SQLULEN kLongTextPart = 1000;     // characters of a longer text bound; the rest is read in parts
+constexpr qsizetype kLongestShared = 128;  // bytes; shorter texts repeated down a column share one copy
+constexpr int kMostShared = 512;           // distinct texts a column shares before it stops trying
+constexpr SQLSMALLINT kSqlServerTime = -154;
+
+SQLHANDLE odbcHandle(const QVariant &handle)
+{
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>() || !*static_cast<const SQLHANDLE *>(handle.constData()))
+        throw DatabaseError(QStringLiteral("The database driver gives no ODBC handle"));
+    return *static_cast<const SQLHANDLE *>(handle.constData());
+}
+
+// The driver's messages about the last call on a handle.
+QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    QStringList messages;
+    SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
+    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length)); ++i)
+        messages << QString::fromLocal8Bit(reinterpret_cast<const char *>(text),
+                                           std::min<qsizetype>(length, qsizetype(sizeof text) - 1));
+    return messages.join(u' ');
+}
+
+void check(SQLRETURN r, SQLHSTMT stmt, const char *what)
+{
+    if (SQL_SUCCEEDED(r))
+        return;
+    const QString message = diagnostics(SQL_HANDLE_STMT, stmt);
+    throw DatabaseError(message.isEmpty() ? QStringLiteral("Reading the rows failed (%1)").arg(QLatin1String(what)) : message);
+}
+
+// The cache's kind for a column of the given SQL type, with the values Qt's
+// ODBC driver gives for it.
+Kind kindOf(SQLSMALLINT sqlType, bool isSigned)
+{
+    switch (sqlType) {
+    case SQL_DECIMAL: case SQL_NUMERIC: case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE:
+        return Kind::Double;
+    case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIT:
+        return isSigned ? Kind::Int : Kind::UInt;
+    case SQL_TINYINT:
+        return Kind::UInt;
+    case SQL_BIGINT:
+        return isSigned ? Kind::LongLong : Kind::ULongLong;
+    case SQL_DATE: case SQL_TYPE_DATE:
+        return Kind::Date;
+    case SQL_TIME: case SQL_TYPE_TIME: case kSqlServerTime:
+        return Kind::Time;
+    case SQL_TIMESTAMP: case SQL_TYPE_TIMESTAMP:
+        return Kind::DateTime;
+    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_WLONGVARCHAR:
+    case SQL_GUID:
+        return Kind::Text;
+    default:
+        return Kind::Bytes;
+    }
+}
+
+// The C type asked for and the bytes of one fixed-size value.
+std::pair<SQLSMALLINT, SQLLEN> cTypeOf(Kind kind, bool wideText)
+{
+    switch (kind) {
+    case Kind::Int: return {SQL_C_SLONG, SQLLEN(sizeof(SQLINTEGER))};
+    case Kind::UInt: return {SQL_C_ULONG, SQLLEN(sizeof(SQLUINTEGER))};
+    case Kind::LongLong: return {SQL_C_SBIGINT, SQLLEN(sizeof(SQLBIGINT))};
+    case Kind::ULongLong: return {SQL_C_UBIGINT, SQLLEN(sizeof(SQLUBIGINT))};
+    case Kind::Double: return {SQL_C_DOUBLE, SQLLEN(sizeof(SQLDOUBLE))};
+    case Kind::Date: return {SQL_C_DATE, SQLLEN(sizeof(SQL_DATE_STRUCT))};
+    case Kind::Time: return {SQL_C_TIME, SQLLEN(sizeof(SQL_TIME_STRUCT))};
+    case Kind::DateTime: return {SQL_C_TIMESTAMP, SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT))};
+    case Kind::Text: return {SQLSMALLINT(wideText ? SQL_C_WCHAR : SQL_C_CHAR), 0};
+    case Kind::Bytes: break;
+    }
+    return {SQL_C_BINARY, 0};
+}
+
+QString decodeText(const char *data, qsizetype bytes, bool wide)
+{
+    if (wide)
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(data), bytes / qsizetype(sizeof(char16_t)));
+    return QString::fromUtf8(data, bytes);
+}
+
+template <class T>
+T fixedValue(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// Short texts that repeat down a column (sites, statuses, names) share one
+// copy in the cache; a column with too many distinct texts stops trying.
+class TextSharing {
+public:
+    QString text(const char *data, qsizetype bytes, bool wide)
+    {
+        if (m_full || bytes > kLongestShared)
+            return decodeText(data, bytes, wide);
+        const QByteArray key = QByteArray::fromRawData(data, bytes);
+        if (m_lastKey && key == *m_lastKey)
+            return *m_last;
+        auto it = m_seen.constFind(key);
+        if (it == m_seen.constEnd()) {
+            if (m_seen.size() >= kMostShared) {
+                m_full = true;
+                return decodeText(data, bytes, wide);
+            }
+            it = m_seen.insert(QByteArray(data, bytes), decodeText(data, bytes, wide));
+        }
+        m_lastKey = &it.key();   // valid until the next insert, which sets them again
+        m_last = &it.value();
+        return *m_last;
+    }
+
+private:
+    QHash<QByteArray, QString> m_seen;
+    const QByteArray *m_lastKey = nullptr; // the text of the row before, which the next one often repeats
+    const QString *m_last = nullptr;
+    bool m_full = false;
+};
+
+// A local date and time costs a time-zone computation to make; the few
+// made last are kept, since a row often repeats one (created and requested
+// at the same moment, inserted and updated together) and rows of a day
+// share their date.
+class DateTimes {
+public:
+    QDateTime of(SQL_TIMESTAMP_STRUCT t)
+    {
+        t.fraction = t.fraction / 1000000 * 1000000;   // milliseconds are all a QDateTime keeps
+        for (const Entry &e : m_recent)
+            if (std::memcmp(&e.key, &t, sizeof t) == 0)
+                return e.value;
+        Entry &e = m_recent[m_next];
+        m_next = (m_next + 1) % std::size(m_recent);
+        e.key = t;
+        e.value = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        SQL_TIMESTAMP_STRUCT key{};
+        QDateTime value;
+    };
+    Entry m_recent[8];
+    size_t m_next = 0;
+};
+
+struct ColumnPlan {
+    Kind kind = Kind::Bytes;
+    SQLULEN size = 0;                  // the column's size as the driver describes it
+    SQLSMALLINT cType = SQL_C_BINARY;
+    bool bound = false;
+    SQLLEN width = 0;                  // bytes of one value in the bound buffer
+    std::vector<char> buffer;          // a block of bound values
+    std::vector<SQLLEN> indicators;    // their lengths or SQL_NULL_DATA
+    TextSharing sharing;
+};
+
+// Which columns are bound and how: fixed-size values always; texts of a
+// known short size whole, longer texts by a first part when the driver can
+// read a bound value again; binaries and the other texts in parts. A driver
+// that reads unbound columns only after the last bound one has every column
+// after the first unbound one read in parts.
+std::vector<ColumnPlan> planColumns(SQLHSTMT stmt, SQLSMALLINT count, const OdbcDriverTraits &driver)
+{
+    std::vector<ColumnPlan> plan(static_cast<size_t>(count));
+    bool unboundSeen = false;
+    for (SQLUSMALLINT c = 0; c < SQLUSMALLINT(count); ++c) {
+        SQLSMALLINT sqlType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeCol(stmt, c + 1, nullptr, 0, nullptr, &sqlType, &size, &digits, &nullable), stmt, "describe");
+        SQLLEN unsignedFlag = SQL_FALSE;
+        check(SQLColAttribute(stmt, c + 1, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &unsignedFlag), stmt, "describe");
+        ColumnPlan &p = plan[c];
+        p.kind = kindOf(sqlType, unsignedFlag == SQL_FALSE);
+        p.size = size;
+        std::tie(p.cType, p.width) = cTypeOf(p.kind, driver.wideText);
+        const bool sized = size > 0 && size <= kLongestSizedText;
+        if (p.kind == Kind::Text && (sized || driver.getDataBound)) {
+            const SQLULEN characters = sized ? size : kLongTextPart;
+            p.width = driver.wideText ? SQLLEN((characters * 2 + 1) * sizeof(char16_t)) : SQLLEN(characters * 4 + 1);
+        }
+        p.bound = p.width > 0 && (driver.getDataAnyColumn || !unboundSeen);
+        unboundSeen = unboundSeen || !p.bound;
+    }
+    return plan;
+}
+
+// Gives the statement back as Qt left it: no bindings, one row per fetch.
+class StatementRestore {
+public:
+    explicit StatementRestore(SQLHSTMT stmt) : m_stmt(stmt) {}
+    ~StatementRestore()
+    {
+        const SQLRETURN results[] = {
+            SQLFreeStmt(m_stmt, SQL_UNBIND),
+            SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0),
+            SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0),
+            SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0),
+        };
+        for (SQLRETURN r : results)
+            if (!SQL_SUCCEEDED(r))
+                qCWarning(lcDataFetch).noquote() << "Restoring the statement after reading its rows:"
+                                                 << diagnostics(SQL_HANDLE_STMT, m_stmt);
+    }
+    StatementRestore(const StatementRestore &) = delete;
+    StatementRestore &operator=(const StatementRestore &) = delete;
+
+private:
+    SQLHSTMT m_stmt;
+};
+
+class RowReader {
+public:
+    RowReader(SQLHSTMT stmt, const OdbcDriverTraits &driver, std::vector<ColumnPlan> &plan, RowCache &cache)
+        : m_stmt(stmt), m_wide(driver.wideText), m_reread(driver.getDataBound), m_plan(plan), m_cache(cache)
+    {
+    }
+
+    // Stores row i of the fetched block as the cache's next row.
+    void read(SQLULEN i)
+    {
+        const int row = m_cache.appendRow();
+        for (size_t c = 0; c < m_plan.size(); ++c) {
+            ColumnPlan &p = m_plan[c];
+            if (!p.bound) {
+                readUnbound(row, int(c), p);
+                continue;
+            }
+            const SQLLEN length = p.indicators[i];
+            if (length == SQL_NULL_DATA)
+                continue;
+            if (!isCutShort(p, length)) {
+                store(row, int(c), p, p.buffer.data() + i * SQLULEN(p.width), length);
+            } else if (m_reread) {
+                readUnbound(row, int(c), p);
+            } else {
+                throw DatabaseError(QStringLiteral("A text in column %1 is longer than the column's size of %2 characters, "
+                                                   "and the database driver cannot read it whole").arg(c + 1).arg(p.size));
+            }
+        }
+    }
+
+private:
+    bool isCutShort(const ColumnPlan &p, SQLLEN length) const
+    {
+        const SQLLEN terminator = m_wide ? SQLLEN(sizeof(char16_t)) : 1;
+        return p.kind == Kind::Text && (length == SQL_NO_TOTAL || length > p.width - terminator);
+    }
+
+    void store(int row, int column, ColumnPlan &p, const char *data, SQLLEN length)
+    {
+        switch (p.kind) {
+        case Kind::Int: m_cache.store(row, column, int(fixedValue<SQLINTEGER>(data))); break;
+        case Kind::UInt: m_cache.store(row, column, uint(fixedValue<SQLUINTEGER>(data))); break;
+        case Kind::LongLong: m_cache.store(row, column, qlonglong(fixedValue<SQLBIGINT>(data))); break;
+        case Kind::ULongLong: m_cache.store(row, column, qulonglong(fixedValue<SQLUBIGINT>(data))); break;
+        case Kind::Double: m_cache.store(row, column, double(fixedValue<SQLDOUBLE>(data))); break;
+        case Kind::Date: {
+            const auto d = fixedValue<SQL_DATE_STRUCT>(data);
+            m_cache.store(row, column, QDate(d.year, d.month, d.day));
+            break;
+        }
+        case Kind::Time: {
+            const auto t = fixedValue<SQL_TIME_STRUCT>(data);
+            m_cache.store(row, column, QTime(t.hour, t.minute, t.second));
+            break;
+        }
+        case Kind::DateTime:
+            m_cache.store(row, column, m_dateTimes.of(fixedValue<SQL_TIMESTAMP_STRUCT>(data)));
+            break;
+        case Kind::Text:
+            m_cache.store(row, column, p.sharing.text(data, length, m_wide));
+            break;
+        case Kind::Bytes:
+            m_cache.store(row, column, QByteArray(data, length));
+            break;
+        }
+    }
+
+    // A value read with SQLGetData: fixed-size ones at once, texts and
+    // binaries in parts until the driver has given all of it.
+    void readUnbound(int row, int column, ColumnPlan &p)
+    {
+        const SQLUSMALLINT number = SQLUSMALLINT(column + 1);
+        SQLLEN length = 0;
+        if (p.kind != Kind::Text && p.kind != Kind::Bytes) {
+            alignas(16) char value[32];
+            check(SQLGetData(m_stmt, number, p.cType, value, p.width, &length), m_stmt, "read");
+            if (length != SQL_NULL_DATA)
+                store(row, column, p, value, length);
+            return;
+        }
+        const SQLLEN terminator = p.kind == Kind::Bytes ? 0 : m_wide ? SQLLEN(sizeof(char16_t)) : 1;
+        char first[4096];
+        SQLRETURN r = SQLGetData(m_stmt, number, p.cType, first, sizeof first, &length);
+        if (r == SQL_NO_DATA)
+            return;
+        check(r, m_stmt, "read");
+        if (length == SQL_NULL_DATA)
+            return;
+        const SQLLEN room = SQLLEN(sizeof first) - terminator;
+        if (r == SQL_SUCCESS || (length != SQL_NO_TOTAL && length <= room)) {
+            store(row, column, p, first, std::min(length, room));
+            return;
+        }
+        // Longer than the first part: the driver tells how much is left
+        // before each call (or that it cannot tell), and the rest comes
+        // straight into a buffer of that size.
+        QByteArray whole(first, room);
+        SQLLEN left = length == SQL_NO_TOTAL ? SQL_NO_TOTAL : length - room;
+        for (;;) {
+            const SQLLEN ask = left == SQL_NO_TOTAL ? SQLLEN(64 * 1024) : std::max<SQLLEN>(left, 1);
+            const qsizetype have = whole.size();
+            whole.resize(have + qsizetype(ask + terminator));
+            r = SQLGetData(m_stmt, number, p.cType, whole.data() + have, ask + terminator, &length);
+            if (r == SQL_NO_DATA) {
+                whole.resize(have);
+                break;
+            }
+            check(r, m_stmt, "read");
+            if (r == SQL_SUCCESS || (length != SQL_NO_TOTAL && length <= ask)) {
+                whole.resize(have + qsizetype(std::clamp<SQLLEN>(length, 0, ask)));
+                break;
+            }
+            whole.resize(have + qsizetype(ask));
+            left = length == SQL_NO_TOTAL ? SQL_NO_TOTAL : length - ask;
+        }
+        if (p.kind == Kind::Bytes)
+            m_cache.store(row, column, whole);
+        else
+            m_cache.store(row, column, decodeText(whole.constData(), whole.size(), m_wide));
+    }
+
+    SQLHSTMT m_stmt;
+    bool m_wide;
+    bool m_reread;                     // a text longer than its buffer is read again
+    std::vector<ColumnPlan> &m_plan;
+    RowCache &m_cache;
+    DateTimes m_dateTimes;
+};
+
+bool listsWideTypes(SQLHDBC dbc)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_DBC, dbc);
+        return false;
+    }
+    bool wide = false;
+    if (SQL_SUCCEEDED(SQLGetTypeInfo(stmt, SQL_ALL_TYPES))) {
+        while (!wide && SQL_SUCCEEDED(SQLFetch(stmt))) {
+            SQLSMALLINT type = 0;
+            SQLLEN length = 0;
+            if (SQL_SUCCEEDED(SQLGetData(stmt, 2, SQL_C_SSHORT, &type, 0, &length)) && length != SQL_NULL_DATA)
+                wide = type == SQL_WCHAR || type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
+        }
+    } else {
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_STMT, stmt);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return wide;
+}
+
+SQLUINTEGER infoValue(SQLHDBC dbc, SQLUSMALLINT item)
+{
+    SQLUINTEGER value = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfo(dbc, item, &value, sizeof value, nullptr))) {
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for information" << item << ":"
+                                         << diagnostics(SQL_HANDLE_DBC, dbc);
+        return 0;
+    }
+    return value;
+}
+
+} // namespace
+
+OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle)
+{
+    const SQLHDBC dbc = odbcHandle(connectionHandle);
+    const SQLUINTEGER getData = infoValue(dbc, SQL_GETDATA_EXTENSIONS);
+    OdbcDriverTraits traits;
+    traits.wideText = listsWideTypes(dbc);
+    traits.getDataAnyColumn = getData & SQL_GD_ANY_COLUMN;
+    traits.getDataBound = getData & SQL_GD_BOUND;
+    return traits;
+}
+
+void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driver, RowCache &cache)
+{
+    const SQLHSTMT stmt = odbcHandle(statementHandle);
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(stmt, &count), stmt, "columns");
+    std::vector<ColumnPlan> plan = planColumns(stmt, count, driver);
+    std::vector<Kind> kinds;
+    for (const ColumnPlan &p : plan)
+        kinds.push_back(p.kind);
+    cache.reset(kinds);
+
+    // Rows come in blocks when every value comes bound and none is read a
+    // second time: a value read with SQLGetData belongs to the row the cursor
+    // is on, the last of the block.
+    const bool readsAgain = std::any_of(plan.begin(), plan.end(), [&](const ColumnPlan &p) {
+        return !p.bound || (p.kind == Kind::Text && driver.getDataBound);
+    });
+    SQLULEN blockRows = readsAgain ? 1 : kBlockRows;
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status;
+    const StatementRestore restore(stmt);
+    if (blockRows > 1) {
+        SQLULEN granted = 1;
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))
+            || !SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)))
+            granted = 1;
+        blockRows = std::clamp<SQLULEN>(granted, 1, kBlockRows);
+    }
+    status.resize(blockRows);
+    check(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), stmt, "prepare");
+    check(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0), stmt, "prepare");
+    for (size_t c = 0; c < plan.size(); ++c) {
+        ColumnPlan &p = plan[c];
+        if (!p.bound)
+            continue;
+        p.buffer.resize(size_t(p.width) * blockRows);
+        p.indicators.resize(blockRows);
+        check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), p.cType, p.buffer.data(), p.width, p.indicators.data()), stmt, "bind");
+    }
+
+    // A driver that leaves the count or the statuses alone has fetched a
+    // whole block (one row when blocks are off).
+    constexpr SQLULEN unset = ~SQLULEN(0);
+    RowReader reader(stmt, driver, plan, cache);
+    for (;;) {
+        fetched = unset;
+        std::fill(status.begin(), status.end(), SQLUSMALLINT(SQL_ROW_SUCCESS));
+        const SQLRETURN r = SQLFetch(stmt);
+        if (r == SQL_NO_DATA)
+            break;
+        check(r, stmt, "fetch");
+        if (fetched == unset)
+            fetched = blockRows;
+        for (SQLULEN i = 0; i < fetched && i < blockRows; ++i) {
+            if (status[i] == SQL_ROW_NOROW)
+                continue;
+            if (status[i] == SQL_ROW_ERROR)
+                check(SQL_ERROR, stmt, "fetch");
+            reader.read(i);
+        }
+    }
+    cache.squeeze();
+}
+
+} // namespace omdata

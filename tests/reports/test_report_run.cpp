@@ -1,0 +1,417 @@
+// Opening, filtering and running reports through the report manager, on the
+// shipped templates imported into a new installation: the main window's two
+// print sequences end to end (PDF text), rows of the earlier designer, the
+// filter operations and their summary, labels and the designer's access.
+#include "platform/report/omPdfDevice.h"
+#include "platform/report/omReportPreview.h"
+#include "platform/report/omTemplateFormat.h"
+#include "reports/RBuilderInputBox.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/reports/ReportsFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QTabBar>
+
+using namespace omtest;
+
+namespace {
+
+class AnsweringInputBox : public ReportInputBox {
+public:
+    AnsweringInputBox() { setReportInputBox(this); }
+    ~AnsweringInputBox() override { setReportInputBox(nullptr); }
+    bool ask(QWidget *, const QString &caption, const QString &prompt, QString &value) override
+    {
+        asked << caption + u'|' + prompt + u'|' + value;
+        value = answer;
+        return !cancel;
+    }
+    QString answer;
+    bool cancel = false;
+    QStringList asked;
+};
+
+// The report manager of a new installation: the shipped bundle beside it,
+// imported into the empty report table, and requests of two requesters.
+class ReportRunTest : public ReportsTest {
+public:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(REPORT_BUNDLE), tempFile(QStringLiteral("OrvaneMaintenance.xrtm"))));
+        exec("insert into Requests (Requester, DateRequested, Status, ReviewerChanged, UnitName, Priority, Service, "
+             "NotesText, ServiceNotes) values "
+             "('Ann Smith', '2024-03-01 08:00:00.000', 'Submitted', 0, 'Boiler 1', 'High', 'Repair', 'Ann submitted', "
+             "  '<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body><p>Valve <b>leaks</b></p></body></html>'),"
+             "('Ann Smith', '2024-03-02 08:00:00.000', 'Assigned', 1, 'Pump 2', 'Normal', 'Repair', 'Ann replied one', ''),"
+             "('Ann Smith', '2024-03-03 08:00:00.000', 'Completed', 1, 'Fan 3', 'Low', 'HVAC', 'Ann replied two', ''),"
+             "('Ann Smith', '2024-03-04 08:00:00.000', 'Completed', 0, 'Door 4', 'Low', 'Carpentry', 'Ann completed', ''),"
+             "('Bob Jones', '2024-03-05 08:00:00.000', 'Submitted', 1, 'Crane 5', 'High', 'Repair', 'Bob replied', '')");
+        createBuilder();
+        ASSERT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain));   // as start-up does: the list then holds the imported reports
+        rb->userAccessSetting = [](const QString &) { return QStringLiteral("R"); };
+        messages.shown.clear();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<omreport::ReportPreview *>(w))
+                w->close();
+        ReportsTest::TearDown();
+    }
+
+    // The text of what the designer's preview page shows, as a PDF gives it.
+    QString previewText()
+    {
+        const auto shown = rb->ppDesigner1->preview()->rendered();
+        if (!shown)
+            return QString();
+        omreport::PrintJob job;
+        job.fileName = tempFile(QStringLiteral("preview.pdf"));
+        omreport::PdfDevice().print(shown, job);
+        return pdfText(job.fileName);
+    }
+
+    // "Print List" as the main window runs it, for a status caption.
+    void printList(const QString &caption)
+    {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        rb->ClearFilters();
+        rb->SetLabelCaption(QStringLiteral("Params"), QString());
+        rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
+        if (caption == QLatin1String("All")) {
+            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
+        } else if (caption == QLatin1String("Replies")) {
+            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QStringLiteral("1"), QString());
+        } else {
+            rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, caption, QString());
+            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
+        }
+        rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Requester: Ann Smith"));
+        rb->RunReport();
+    }
+
+    omreport::Criterion *criterion(const char *field)
+    {
+        for (omreport::Criterion &c : rb->ppReport1->definition().dataViews.front().criteria)
+            if (c.field == QLatin1String(field))
+                return &c;
+        return nullptr;
+    }
+
+    int criteriaCount() { return int(rb->ppReport1->definition().dataViews.front().criteria.size()); }
+};
+
+TEST_F(ReportRunTest, NewInstallationImportsTheShippedTemplates)
+{
+    for (const char *name : {"Requests List", "Requests Item"}) {
+        EXPECT_EQ(reportValue(QLatin1String(name), "ReportGroup").toString(), QStringLiteral("Requests"));
+        const QString definition = reportValue(QLatin1String(name), "fdDef").toString();
+        QStringList warnings;
+        const omreport::ReportTemplate t = omreport::readReportTemplate(definition, &warnings);
+        EXPECT_EQ(t.name, QLatin1String(name));
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(omreport::writeReportTemplate(t), definition) << "the shipped text is in the writer's own form";
+    }
+}
+
+struct ListCase {
+    const char *caption;
+    QStringList shown;
+    QStringList hidden;
+};
+
+void PrintTo(const ListCase &c, std::ostream *os) { *os << c.caption; }
+
+class PrintList : public ReportRunTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(PrintList, ShowsOnlyTheRequestersRequestsOfTheStatus)
+{
+    printList(QLatin1String(GetParam().caption));
+    ASSERT_TRUE(rb->ppDesigner1->isVisible());
+    EXPECT_FALSE(rb->ppDesigner1->pageTabsShown()) << "the main window's runs are read only";
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("R"));
+    const QString text = previewText();
+    for (const QString &s : GetParam().shown)
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    for (const QString &s : GetParam().hidden)
+        EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, PrintList,
+    ::testing::Values(
+        ListCase{"Replies",
+                 {"Requester: Ann Smith", "Orvane", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1",
+                  "Total requests:"},
+                 {"Ann submitted", "Ann completed", "Bob replied"}},
+        ListCase{"All",
+                 {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed",
+                  "Requests in this status:"},
+                 {"Bob replied"}},
+        ListCase{"Completed", {"Ann replied two", "Ann completed", "Completed"}, {"Ann submitted", "Ann replied one", "Bob"}}),
+    [](const auto &info) { return std::string(info.param.caption); });
+
+TEST_F(ReportRunTest, PrintRequestShowsOneRequestWithItsNotesFormatted)
+{
+    const int number = scalar("select RecordNumber from Requests where NotesText = 'Ann submitted'").toInt();
+    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
+    rb->ClearFilters();
+    rb->SetLabelCaption(QStringLiteral("Params"), QString());
+    rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
+    rb->FilterReport(QString(), QStringLiteral("RecordNumber"), soEqual, QString::number(number), QString());
+    rb->RunReport();
+    const QString text = previewText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Boiler 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Valve leaks")));
+    for (const char *hidden : {"Pump 2", "Crane 5", "<b>", "DOCTYPE"})
+        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
+}
+
+TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportReadOnly)
+{
+    exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = ftASCII',"
+         " Converted = 'Y' where ReportName = 'Requests List'");
+    rb->RunSearch();
+    rb->userAccessSetting = nullptr;
+    printList(QStringLiteral("Replies"));
+    ASSERT_TRUE(rb->ppDesigner1->isVisible());
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("R"));
+    EXPECT_TRUE(rb->ppDesigner1->statusBar()->currentMessage().startsWith(
+        QStringLiteral("This report was made with an earlier report designer")));
+    EXPECT_TRUE(previewText().contains(QStringLiteral("Ann replied one")));
+    rb->ppDesigner1->save();
+    EXPECT_TRUE(reportValue(QStringLiteral("Requests List"), "fdDef").toString().startsWith(QStringLiteral("object ppReport1")))
+        << "the stored row is left as it was";
+}
+
+TEST_F(ReportRunTest, UnreadableRowsWithoutAShippedReportRunNothing)
+{
+    struct Case { const char *name; const char *definition; const char *message; };
+    const Case cases[] = {
+        {"Old Costs", "object ppReport1: TppReport", "This report was made with an earlier report designer and cannot be shown here."},
+        {"Broken", "OrvaneReportTemplate 1\r\ndetail\r\n", "The report \"Broken\" cannot be read: line 2: the template ends inside"},
+    };
+    for (const Case &c : cases) {
+        addReport(QLatin1String(c.name), QStringLiteral("Costs"), QLatin1String(c.definition));
+        rb->RunSearch();
+        messages.shown.clear();
+        rb->OpenReport(QLatin1String(c.name), QStringLiteral("Costs"));
+        ASSERT_EQ(messages.shown.size(), 1) << c.name;
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QLatin1String(c.message))) << messages.shown[0].text.toStdString();
+        EXPECT_FALSE(rb->RunReport());
+        EXPECT_FALSE(rb->ppDesigner1->isVisible());
+        EXPECT_FALSE(rb->PrintReport(true));
+        EXPECT_FALSE(rb->ViewReport());
+        EXPECT_NE(rb->currentAccess(), QStringLiteral("F")) << "never an empty template with full access over the row";
+    }
+}
+
+TEST_F(ReportRunTest, AFilterOnAFieldTheViewLacksStopsTheRun)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->ClearFilters();
+    rb->FilterReport(QString(), QStringLiteral("Requestor"), soEqual, QStringLiteral("Ann Smith"), QString());
+    rb->RunReport();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("cannot be filtered on \"Requestor\"")));
+    EXPECT_EQ(rb->ppDesigner1->preview()->rendered(), nullptr) << "nobody's requests are printed";
+}
+
+TEST_F(ReportRunTest, OpenReportFindsRowsByNameAndGroupAndStartsNewOnes)
+{
+    addReport(QStringLiteral("Requests List"), QStringLiteral("Archive"), QStringLiteral("OrvaneReportTemplate 1\r\n"));
+    rb->RunSearch();
+    rb->userAccessSetting = nullptr;
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("<All>"));
+    EXPECT_EQ(rb->currentReportGroup(), QStringLiteral("Archive")) << "\"<All>\" looks up by name alone";
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    EXPECT_EQ(rb->currentReportGroup(), QStringLiteral("Requests"));
+    EXPECT_FALSE(rb->ppReport1->definition().dataViews.empty());
+
+    rb->OpenReport(QStringLiteral("Not Stored"), QStringLiteral("Requests"));
+    EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("Not Stored"));
+    EXPECT_TRUE(rb->ppReport1->definition().bands.empty());
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
+    rb->OpenReport(QString(), QString());
+    EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("New Report"));
+    EXPECT_TRUE(rb->reportParams().isEmpty());
+}
+
+TEST_F(ReportRunTest, FilterReportScreensValuesAndChangesOrAddsCriteria)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    const int before = criteriaCount();
+    struct Refused { QString value; TppSearchOperatorType op; };
+    for (const Refused &r : {Refused{"ALL", soEqual}, Refused{"all", soEqual}, Refused{"x<All>y", soEqual},
+                             Refused{"", soEqual}, Refused{"  ", soLike}, Refused{"%", soEqual}, Refused{"5", soBetween}})
+        EXPECT_FALSE(rb->FilterReport(QString(), QStringLiteral("Status"), r.op, r.value, QString())) << r.value.toStdString();
+    EXPECT_EQ(criteriaCount(), before);
+    EXPECT_TRUE(rb->reportParams().isEmpty());
+
+    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Priority"), soBlank, QString(), QString()));
+    EXPECT_EQ(criterion("Priority")->op, omreport::CriteriaOperator::Blank);
+
+    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, QStringLiteral("Submitted"), QString()));
+    EXPECT_TRUE(rb->FilterReport(QStringLiteral("requests"), QStringLiteral("STATUS"), soEqual, QStringLiteral("Assigned"), QString()));
+    EXPECT_EQ(criteriaCount(), before + 2) << "the same operator changes the criterion";
+    EXPECT_EQ(criterion("Status")->value, QStringLiteral("Assigned"));
+    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Status"), soLike, QStringLiteral("Ass"), QString()));
+    EXPECT_EQ(criteriaCount(), before + 3) << "another operator adds a criterion";
+    EXPECT_EQ(rb->reportParams(), QStringLiteral("Priority: , Status: Submitted, STATUS: Assigned, Status: Ass"));
+}
+
+TEST_F(ReportRunTest, FilterSummaryNamesDatesAndSkipsWhatItHolds)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    omreport::Criterion plain;
+    plain.field = QStringLiteral("Site");
+    plain.value = QStringLiteral("North");
+    rb->ppReport1->definition().dataViews.front().criteria.push_back(plain);
+    const int before = criteriaCount();
+    EXPECT_FALSE(rb->FilterReport(QString(), QStringLiteral("Site"), soEqual, QStringLiteral("South"), QString()));
+    EXPECT_EQ(criteriaCount(), before);
+    EXPECT_EQ(criterion("Site")->value, QStringLiteral("North")) << "a plain criterion keeps its value";
+
+    const QString range = QStringLiteral("03/01/2024,03/31/2024");
+    rb->FilterReport(QString(), QStringLiteral("Dated"), soBetween, range, QString());
+    rb->FilterReport(QString(), QStringLiteral("Dated"), soBetween, range, QString());
+    EXPECT_EQ(rb->reportParams(), QStringLiteral("Date: 03/01/2024-03/31/2024"));
+    rb->FilterReport(QString(), QStringLiteral("Priority"), soEqual, QStringLiteral("High"), QStringLiteral("Top"));
+    rb->FilterReport(QString(), QStringLiteral("UnitName"), soNotEqual, QStringLiteral("Fan"), QString());
+    rb->FilterReport(QString(), QStringLiteral("Service"), soEqual, QStringLiteral("HVAC"), QStringLiteral("noshow"));
+    EXPECT_EQ(rb->reportParams(), QStringLiteral("Date: 03/01/2024-03/31/2024,Priority: Top"));
+}
+
+TEST_F(ReportRunTest, ClearFiltersKeepsPlainCriteriaAndNotItems)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    auto &criteria = rb->ppReport1->definition().dataViews.front().criteria;
+    omreport::Criterion plain;
+    plain.field = QStringLiteral("Site");
+    criteria.push_back(plain);
+    rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, QStringLiteral("Submitted"), QString());
+    for (const char *type : {"begin", "OR", "Not", "END", "sideways"})
+        rb->FilterReportExtra(QStringLiteral("Requests"), QLatin1String(type));
+    rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Status: Submitted"));
+    ASSERT_EQ(criteria.size(), 6u);
+    EXPECT_TRUE(rb->ClearFilters());
+    ASSERT_EQ(criteria.size(), 2u);
+    EXPECT_EQ(criteria[0].field, QStringLiteral("Site"));
+    EXPECT_EQ(criteria[1].kind, omreport::CriteriaKind::Not);
+    EXPECT_TRUE(rb->reportParams().isEmpty());
+
+    EXPECT_TRUE(rb->ClearTableFilters(QStringLiteral("requests")));
+    EXPECT_EQ(criteria.size(), 2u) << "the description must match exactly";
+    EXPECT_TRUE(rb->ClearTableFilters(QStringLiteral("Requests")));
+    EXPECT_TRUE(criteria.empty());
+}
+
+TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
+{
+    struct Case { QString params; QString shown; };
+    const QString longText = QString(140, u'x');
+    for (const Case &c : {Case{"Requester: Ann Smith~", "Requester: Ann Smith"}, Case{"a~~", "a~"},
+                          Case{longText, QString(129, u'x') + QStringLiteral("...")}}) {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        rb->OverrideReportParams(c.params);
+        rb->RunReport();
+        QString caption;
+        rb->ppReport1->definition().forEachObject([&caption](const omreport::ReportObject &o) {
+            if (o.name == QLatin1String("lblParams"))
+                caption = o.caption;
+        });
+        EXPECT_EQ(caption, c.shown);
+        EXPECT_EQ(rb->reportParams(), c.shown);
+    }
+    const auto relabelled = [this](const char *label) {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        rb->SetLabelCaption(QLatin1String(label), QStringLiteral("Changed"));
+        QStringList names;
+        rb->ppReport1->definition().forEachObject([&names](const omreport::ReportObject &o) {
+            if (o.caption == QLatin1String("Changed"))
+                names << o.name;
+        });
+        return names.join(u',');
+    };
+    EXPECT_EQ(relabelled("Requested"), QStringLiteral("lblDateCaption")) << "by its caption";
+    EXPECT_EQ(relabelled("requested"), QString()) << "captions compare with case";
+    EXPECT_EQ(relabelled("priorityCAPTION"), QStringLiteral("lblPriorityCaption")) << "by its name, without case";
+}
+
+TEST(ConvertToDateTime, SpansWholeDaysOrLeavesTheTextAlone)
+{
+    struct Case { const char *in; const char *out; };
+    for (const Case &c : {Case{"03/01/2024,03/31/2024", "03/01/2024 12:00:00 AM,03/31/2024 11:59:59 PM"},
+                          Case{"3/1/2024, 3/2/2024", "03/01/2024 12:00:00 AM,03/02/2024 11:59:59 PM"},
+                          Case{"soon,later", "soon,later"}, Case{"03/01/2024", "03/01/2024"}, Case{"", ""}})
+        EXPECT_EQ(TfrmRBuilder::ConvertToDateTime(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+}
+
+TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)
+{
+    AnsweringInputBox input;
+    struct Case { const char *answer; qlonglong skip; };
+    for (const Case &c : {Case{"4", 4}, Case{"-3", 0}, Case{"first", 1}, Case{" 2 ", 2}}) {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        input.answer = QLatin1String(c.answer);
+        EXPECT_TRUE(rb->RunLabel());
+        const omreport::Parameter *skip = rb->ppReport1->definition().parameter(QStringLiteral("ppSkip"));
+        ASSERT_NE(skip, nullptr);
+        EXPECT_EQ(skip->value.toLongLong(), c.skip) << c.answer;
+        EXPECT_EQ(rb->ppReport1->definition().parameters.size(), 1u);
+    }
+    EXPECT_EQ(input.asked.first(), QStringLiteral("Label Printing|Starting Label Position Number:|1"));
+    rb->ppDesigner1->close();
+    input.cancel = true;
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    EXPECT_TRUE(rb->RunLabel());
+    EXPECT_FALSE(rb->ppDesigner1->isVisible());
+    EXPECT_EQ(rb->ppReport1->definition().parameter(QStringLiteral("ppSkip")), nullptr);
+}
+
+TEST_F(ReportRunTest, PrintReportGoesToThePrinterAndViewReportToAPreview)
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        messages.answers = {omui::Button::No};
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        EXPECT_TRUE(rb->PrintReport(true));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No printer is installed")));
+    }
+    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
+    EXPECT_TRUE(rb->ViewReport());
+    omreport::ReportPreview *preview = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<omreport::ReportPreview *>(w); p && p->isVisible())
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->report(), rb->ppReport1);
+    EXPECT_GE(preview->rendered()->pageCount(), 2) << "every request, unfiltered";
+}
+
+TEST_F(ReportRunTest, DesignerSavesWithFullAccessAndRemembersThePrinter)
+{
+    rb->userAccessSetting = nullptr;
+    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
+    rb->RunReport();
+    ASSERT_TRUE(rb->ppDesigner1->pageTabsShown());
+    rb->ppReport1->definition().printer.printerName = QStringLiteral("Office Laser");
+    ASSERT_TRUE(rb->ppDesigner1->save());
+    EXPECT_TRUE(reportValue(QStringLiteral("Requests Item"), "fdDef").toString().contains(QStringLiteral("PrinterName = 'Office Laser'")));
+    rb->ppDesigner1->close();
+    EXPECT_EQ(rb->printerChosen(), QStringLiteral("Office Laser"));
+
+    exec("update Reports set fdDef = replace(fdDef, 'PrinterName = ''Office Laser''', 'PrinterName = ''Default''')");
+    rb->RunSearch();
+    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
+    EXPECT_EQ(rb->ppReport1->definition().printer.printerName, QStringLiteral("Office Laser"));
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The main window's print commands end to end: "Print List" and "Print
+// Request" shown read only in the report designer's preview and printed from
+// there to a PDF file, the refusal while a request is being edited, rows of
+// the earlier designer, and the shipped reports reaching a new installation
+// at start-up.
+#include "tests/request/mainwindow/CommandsFixture.h"
+
+#include "request/data/RequestDataModule.h"
+#include "common/omGlobals.h"
+#include "platform/data/omQuery.h"
+#include "platform/report/omReportDesigner.h"
+#include "platform/report/omReportPreview.h"
+#include "reports/RBuilder.h"
+#include "tests/support/omNamedRows.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
+
+namespace omtest {
+namespace {
+
+// The print dialog answered as a user who prints to a PDF file; without a
+// printer, the PDF file chosen when the preview offers one.
+class PdfPrintDialogs : public FakePrintDialogs {
+public:
+    bool choosePrinter(QPrinter &printer, QWidget *parent) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfAnswer);
+        return FakePrintDialogs::choosePrinter(printer, parent);
+    }
+};
+
+// Requests of Ann (the identified requester) in several states, one with
+// notes written in the notes editor, and a reply to Bob; the shipped reports
+// beside the program.
+class PrintCommandsTest : public CommandsTest {
+public:
+    void SetUp() override
+    {
+        CommandsTest::SetUp();
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(REPORT_BUNDLE), bundleBesideProgram()));
+        exec(QStringLiteral(
+                 "insert into Requests (Site, Requester, DateRequested, Status, ReviewerChanged, UnitName, NotesText, "
+                 "ServiceNotes) values ('North', 'Ann Smith', :p0, 'Submitted', 0, 'Boiler 1', 'Ann submitted', "
+                 "  '<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body><p>Valve <b>leaks</b></p></body></html>'),"
+                 "('North', 'Ann Smith', :p0, 'Assigned', 1, 'Pump 2', 'Ann replied one', ''),"
+                 "('North', 'Ann Smith', :p0, 'Completed', 1, 'Fan 3', 'Ann replied two', ''),"
+                 "('North', 'Ann Smith', :p0, 'Completed', 0, 'Door 4', 'Ann completed', ''),"
+                 "('North', 'Bob Jones', :p0, 'Submitted', 1, 'Crane 5', 'Bob replied', '')"),
+             {clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
+    }
+
+    void startInProgramFolder()
+    {
+        GlobalRecord.ExePath = programDir.path() + u'/';
+        start();
+    }
+
+    QString bundleBesideProgram() const { return programDir.filePath(QStringLiteral("OrvaneMaintenance.xrtm")); }
+
+    // Clicks the status in the list (which searches again).
+    void selectStatus(const QString &caption)
+    {
+        const QList<QListWidgetItem *> items = window->listStatus->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << caption.toStdString();
+        window->listStatus->setCurrentItem(items.first());
+        emit window->listStatus->itemClicked(items.first());
+    }
+
+    // The report the designer shows, printed from its preview to a PDF file,
+    // as text.
+    QString printedText()
+    {
+        omreport::DesignerWindow &designer = *frmRBuilder->ppDesigner1;
+        if (!designer.isVisible())
+            return QStringLiteral("(the designer is not shown)");
+        const QString file = programDir.filePath(QStringLiteral("printed.pdf"));
+        QFile::remove(file);
+        PdfPrintDialogs dialogs;
+        dialogs.pdfAnswer = file;
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            messages.answers << omui::Button::Yes;   // print to a PDF file instead
+        designer.preview()->findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
+        return pdfText(file);
+    }
+
+    // The auto-search criteria of the open report, as field=value.
+    static QStringList filters()
+    {
+        QStringList out;
+        for (const omreport::DataView &view : frmRBuilder->ppReport1->definition().dataViews)
+            for (const omreport::Criterion &c : view.criteria)
+                if (c.autoSearch)
+                    out << c.field + u'=' + c.value;
+        return out;
+    }
+
+    QTemporaryDir programDir;
+};
+
+// ---- Print List -------------------------------------------------------------------------
+
+struct ListCase {
+    const char *name;
+    QString caption;        // empty: no status selected
+    bool viewingAll;        // the window shows every requester's requests
+    QStringList filters;
+    QStringList printed;
+    QStringList left;
+};
+
+const ListCase listCases[] = {
+    {"replies", "Replies", false, {"Requester=Ann Smith", "ReviewerChanged=1"},
+     {"Requester: Ann Smith", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1"},
+     {"Ann submitted", "Ann completed", "Bob replied"}},
+    {"all", "All", false, {"Requester=Ann Smith"},
+     {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed"},
+     {"Bob replied"}},
+    {"one status", "Completed", false, {"Requester=Ann Smith", "Status=Completed"},
+     {"Requester: Ann Smith", "Ann replied two", "Ann completed"},
+     {"Ann submitted", "Ann replied one", "Bob replied"}},
+    {"replies while viewing all requesters", "Replies", true, {"Requester=Ann Smith", "ReviewerChanged=1"},
+     {"Requester: Ann Smith", "Ann replied one", "Ann replied two"},
+     {"Bob replied", "Ann submitted"}},
+    {"no status selected", "", false, {"Requester=Ann Smith"},
+     {"Requester: Ann Smith", "Ann submitted", "Ann completed"},
+     {"Bob replied"}},
+};
+
+class PrintListTest : public PrintCommandsTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(PrintListTest, PrintsTheRequestersOwnRequestsOfTheSelectedStatus)
+{
+    const ListCase &c = GetParam();
+    startInProgramFolder();
+    ASSERT_TRUE(window->dxBarSubItem1->isEnabled());
+    if (c.caption.isEmpty())
+        window->listStatus->clearSelection();
+    else
+        selectStatus(c.caption);
+    if (c.viewingAll)
+        window->btnViewAllClick();
+    messages.shown.clear();
+
+    window->btnPrintList->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(filters(), c.filters);
+    ASSERT_TRUE(frmRBuilder->ppDesigner1->isVisible());
+    EXPECT_EQ(frmRBuilder->currentAccess(), QStringLiteral("R"));
+    EXPECT_FALSE(frmRBuilder->ppDesigner1->pageTabsShown()) << "the requester only sees the preview";
+    EXPECT_EQ(frmRBuilder->ppDesigner1->currentPage(), omreport::DesignerPage::Preview);
+
+    const QString text = printedText();
+    for (const QString &s : c.printed)
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    for (const QString &s : c.left)
+        EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintCommandsTest, PrintListTest, ::testing::ValuesIn(listCases), RowName());
+
+// ---- Print Request ----------------------------------------------------------------------
+
+TEST_F(PrintCommandsTest, PrintRequestPrintsTheCurrentRequestAloneWithItsNotesFormatted)
+{
+    startInProgramFolder();
+    selectStatus(QStringLiteral("All"));
+    omdata::Query &requests = *DataModule1->sqlRequests;
+    const int boiler = scalar("select RecordNumber from Requests where UnitName = 'Boiler 1'").toInt();
+    ASSERT_TRUE(requests.locate(QStringLiteral("RecordNumber"), boiler));
+    messages.shown.clear();
+
+    window->btnPrintRequest->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(filters(), (QStringList{"Requester=Ann Smith", "RecordNumber=" + QString::number(boiler)}));
+    EXPECT_FALSE(frmRBuilder->ppDesigner1->pageTabsShown());
+    const QString text = printedText();
+    for (const char *shown : {"Boiler 1", "Valve leaks", "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    for (const char *left : {"Pump 2", "Crane 5", "<b>", "DOCTYPE"})
+        EXPECT_FALSE(text.contains(QLatin1String(left))) << left;
+
+    // The next request replaces the filter of the last run.
+    const int pump = scalar("select RecordNumber from Requests where UnitName = 'Pump 2'").toInt();
+    ASSERT_TRUE(requests.locate(QStringLiteral("RecordNumber"), pump));
+    window->btnPrintRequest->trigger();
+    EXPECT_EQ(filters(), (QStringList{"Requester=Ann Smith", "RecordNumber=" + QString::number(pump)}));
+    const QString next = printedText();
+    EXPECT_TRUE(next.contains(QStringLiteral("Pump 2"))) << next.toStdString();
+    EXPECT_FALSE(next.contains(QStringLiteral("Boiler 1")));
+}
+
+// ---- refusals and stored reports -----------------------------------------------------------
+
+TEST_F(PrintCommandsTest, BothCommandsWaitWhileTheRequestIsBeingEdited)
+{
+    startInProgramFolder();
+    selectStatus(QStringLiteral("All"));
+    omdata::Query &requests = *DataModule1->sqlRequests;
+    for (QAction *command : {window->btnPrintList, window->btnPrintRequest}) {
+        ASSERT_TRUE(requests.edit());
+        messages.shown.clear();
+        command->trigger();
+        EXPECT_EQ(messages.texts(), QStringList{"Please post or cancel edits to the current request first."})
+            << command->text().toStdString();
+        EXPECT_EQ(messages.shown.value(0).icon, omui::Icon::Error);
+        EXPECT_TRUE(frmRBuilder->currentReportName().isEmpty()) << "no report was opened";
+        EXPECT_FALSE(frmRBuilder->ppDesigner1->isVisible());
+        EXPECT_TRUE(requests.isEditing()) << "the edit is left to the requester";
+        requests.cancel();
+    }
+}
+
+TEST_F(PrintCommandsTest, EarlierDesignerRowPrintsTheShippedReportAndStaysAsItWas)
+{
+    const QString earlier = QStringLiteral("object ppReport1: TppReport\r\n  Template.Format = ftASCII\r\n");
+    exec("update Reports set fdDef = :p0 where ReportName = 'Requests List'", {earlier});
+    startInProgramFolder();
+    selectStatus(QStringLiteral("Replies"));
+    window->btnPrintList->trigger();
+    EXPECT_TRUE(frmRBuilder->ppDesigner1->statusBar()->currentMessage().startsWith(
+        QStringLiteral("This report was made with an earlier report designer")));
+    const QString text = printedText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ann replied one"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
+    EXPECT_EQ(scalar("select fdDef from Reports where ReportName = 'Requests List'").toString(), earlier);
+}
+
+// ---- the report manager at start-up ----------------------------------------------------------
+
+struct InstallationCase {
+    const char *name;
+    bool bundle;                 // the shipped reports beside the program
+    QStringList messages;        // %1: the bundle's path
+    int reports;
+};
+
+const InstallationCase installationCases[] = {
+    {"bundle beside the program", true,
+     {"This appears to be a new installation.\r\nAll Reports will now be imported.",
+      "Import of Reports complete.\r\nReports Imported: 2"},
+     2},
+    {"bundle missing, said once", false,
+     {"This appears to be a new installation.\r\nAll Reports will now be imported.",
+      "Unable to locate the file containing Reports.\r\n%1"},
+     0},
+};
+
+class NewInstallationTest : public PrintCommandsTest, public ::testing::WithParamInterface<InstallationCase> {};
+
+TEST_P(NewInstallationTest, StartUpOffersTheShippedReportsToAnEmptyReportTable)
+{
+    const InstallationCase &c = GetParam();
+    exec("delete from Reports");
+    if (!c.bundle)
+        QFile::remove(bundleBesideProgram());
+    startInProgramFolder();
+    QStringList expected;
+    for (const QString &m : c.messages)
+        expected << (m.contains(QLatin1String("%1")) ? m.arg(bundleBesideProgram()) : m);
+    EXPECT_EQ(messages.texts(), expected);
+    EXPECT_EQ(scalar("select count(*) from Reports where ReportGroup = 'Requests'").toInt(), c.reports);
+    if (!c.bundle)
+        return;
+    messages.shown.clear();
+    selectStatus(QStringLiteral("Replies"));
+    window->btnPrintList->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(printedText().contains(QStringLiteral("Ann replied one")));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintCommandsTest, NewInstallationTest, ::testing::ValuesIn(installationCases), RowName());
+
+TEST_F(PrintCommandsTest, ReportManagerLivesWithTheWindowOnTheBaseConnection)
+{
+    startInProgramFolder();
+    QPointer<TfrmRBuilder> first = frmRBuilder;
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->parent(), nullptr) << "its controls never mix with the main window's";
+    EXPECT_EQ(first->sqlReports->connection(), DataModule1->FDConnMain);
+    EXPECT_EQ(first->ppReport1->connection(), DataModule1->ADO1) << "reports read the requests where the window does";
+    EXPECT_EQ(first->userAccessSetting(QStringLiteral("Administration")), QStringLiteral("R"));
+    restart();
+    EXPECT_TRUE(first.isNull()) << "freed with its window";
+    EXPECT_TRUE(frmRBuilder);
+}
+
+}  // namespace
+}  // namespace omtest

@@ -63,6 +63,11 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppReport1->setObjectName(QStringLiteral("ppReport1"));
     ppReport1->setConnection(&connection);
     ppReport1->addPipeline(QStringLiteral("CompanyInfo"), FCompanyInfo.get());
+    // Every preview the engine opens from now on, the designer's own
+    // included, carries the export and mail buttons, for as long as the
+    // report manager lives.
+    TmyPreview::Register(*this);
+    connect(this, &QObject::destroyed, [] { TmyPreview::Unregister(); });
     ppDesigner1 = new omreport::DesignerWindow(*ppReport1, this);
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
@@ -72,10 +77,6 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
 void TfrmRBuilder::FormCreate()
 {
     RunSearch();
-    // Every preview the engine opens from now on carries the export and mail
-    // buttons, for as long as the report manager lives.
-    TmyPreview::Register(*this);
-    connect(this, &QObject::destroyed, [] { TmyPreview::Unregister(); });
 }
 
 void TfrmRBuilder::defineReportFields()

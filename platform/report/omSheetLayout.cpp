@@ -3,6 +3,7 @@
 #include "platform/report/omPositionRuns.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -14,6 +15,73 @@ namespace {
 
 constexpr int kSameEdge = 1000;   // µm
 
+// The styles of a sheet, each found once: by the report's font and the
+// alignment for texts with a font of their own, by comparison otherwise.
+class StyleIndex {
+public:
+    StyleIndex(const RenderedReport &report, std::vector<CellStyle> &styles) : m_report(report), m_styles(styles) {}
+
+    int of(const PageText &t)
+    {
+        if (t.font >= 0) {
+            const qint64 key = qint64(t.font) * 4 + int(t.alignment);
+            const auto found = m_byFont.constFind(key);
+            if (found != m_byFont.constEnd())
+                return found.value();
+            return m_byFont[key] = add({textStyle(m_report, t), t.alignment});
+        }
+        return add({textStyle(m_report, t), t.alignment});
+    }
+
+private:
+    int add(const CellStyle &style)
+    {
+        const auto known = std::find(m_styles.begin(), m_styles.end(), style);
+        if (known != m_styles.end())
+            return int(known - m_styles.begin());
+        m_styles.push_back(style);
+        return int(m_styles.size()) - 1;
+    }
+
+    const RenderedReport &m_report;
+    std::vector<CellStyle> &m_styles;
+    QHash<qint64, int> m_byFont;
+};
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+// A date as the report prints it, MM/dd/yyyy; invalid for anything else.
+QDate printedDate(const QString &t)
+{
+    int digits[8];
+    int n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 2 || i == 5)
+            continue;
+        if (!t.at(i).isDigit())
+            return {};
+        digits[n++] = t.at(i).digitValue();
+    }
+    return QDate(digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7], digits[0] * 10 + digits[1],
+                 digits[2] * 10 + digits[3]);
+}
+
+// Whether a text may be a number: a digit, or a sign or point before one,
+// starts it (most texts of a report are words, and go no further).
+bool mayBeNumber(const QString &t)
+{
+    const QChar first = t.at(0);
+    if (first.isDigit())
+        return true;
+    return t.size() > 1 && (first == u'-' || first == u'.') && (t.at(1).isDigit() || t.at(1) == u'.');
+}
+
 }  // namespace
 
 QVariant cellValue(const QString &text)
@@ -22,13 +90,13 @@ QVariant cellValue(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return text;
-    if (number.match(t).hasMatch())
+    if (mayBeNumber(t) && number.match(t).hasMatch())
         return QLocale::c().toDouble(QString(t).remove(QLatin1Char(',')));
     const bool datelike = t.size() >= 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/');
     if (!datelike)
         return text;
     if (t.size() == 10) {
-        const QDate date = QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
+        const QDate date = printedDate(t);
         return date.isValid() ? QVariant(date) : QVariant(text);
     }
     const QDateTime at = QDateTime::fromString(t, QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
@@ -37,56 +105,48 @@ QVariant cellValue(const QString &text)
 
 SheetLayout sheetLayout(const RenderedReport &report)
 {
-    struct Placed {
-        int top;
-        int left;
-        PageText text;
-    };
-    std::vector<Placed> placed;
+    std::vector<PageText> texts;
     std::vector<int> tops, lefts;
     int right = 0;
     const int pageHeight = report.page.pageHeight();
     for (int page = 0; page < report.pageCount(); ++page) {
         for (PageText &t : pageTexts(report, page)) {
-            if (t.text.trimmed().isEmpty())
+            if (isBlank(t.text))
                 continue;
-            const int top = page * pageHeight + t.box.top();
-            tops.push_back(top);
+            tops.push_back(page * pageHeight + t.box.top());
             lefts.push_back(t.box.left());
             right = qMax(right, t.box.left() + t.box.width());
-            placed.push_back({top, t.box.left(), std::move(t)});
+            texts.push_back(std::move(t));
         }
     }
-    const PositionRuns rows(std::move(tops), kSameEdge);
-    const PositionRuns columns(std::move(lefts), kSameEdge);
+    const PositionRuns rows(tops, kSameEdge);
+    const PositionRuns columns(lefts, kSameEdge);
 
     SheetLayout sheet;
+    StyleIndex styles(report, sheet.styles);
     sheet.rowCount = rows.count();
     for (int c = 0; c < columns.count(); ++c)
         sheet.columnWidths.push_back((c + 1 < columns.count() ? columns.start(c + 1) : right) - columns.start(c));
-    for (const Placed &p : placed) {
-        SheetCell cell;
-        cell.row = rows.indexOf(p.top);
-        cell.column = columns.indexOf(p.left);
-        cell.value = p.text.text;
-        cell.style = textStyle(report, p.text);
-        cell.alignment = p.text.alignment;
-        sheet.cells.push_back(std::move(cell));
-    }
-    std::stable_sort(sheet.cells.begin(), sheet.cells.end(), [](const SheetCell &a, const SheetCell &b) {
+
+    // Cells in reading order; texts that fall into one cell share it.
+    struct Place {
+        int row, column, text;
+    };
+    std::vector<Place> places(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        places[i] = {rows.indexOf(tops[i]), columns.indexOf(lefts[i]), int(i)};
+    std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
-    // Texts that fall into one cell share it, in reading order.
-    std::vector<SheetCell> merged;
-    for (SheetCell &cell : sheet.cells) {
-        if (!merged.empty() && merged.back().row == cell.row && merged.back().column == cell.column)
-            merged.back().value = merged.back().value.toString() + QLatin1Char(' ') + cell.value.toString();
-        else
-            merged.push_back(std::move(cell));
+    for (size_t i = 0; i < places.size();) {
+        const Place &first = places[i];
+        QString text = texts[size_t(first.text)].text;
+        size_t next = i + 1;
+        for (; next < places.size() && places[next].row == first.row && places[next].column == first.column; ++next)
+            text += QLatin1Char(' ') + texts[size_t(places[next].text)].text;
+        sheet.cells.push_back({first.row, first.column, cellValue(text), styles.of(texts[size_t(first.text)])});
+        i = next;
     }
-    for (SheetCell &cell : merged)
-        cell.value = cellValue(cell.value.toString());
-    sheet.cells = std::move(merged);
     return sheet;
 }
 

@@ -11,16 +11,23 @@
 
 namespace omreport {
 
+// How a cell's text looks, and where it stands in the cell.
+struct CellStyle {
+    TextStyle text;
+    Alignment alignment = Alignment::Left;
+    bool operator==(const CellStyle &) const = default;
+};
+
 struct SheetCell {
     int row = 0;
     int column = 0;
     QVariant value;      // a double, QDate, QDateTime or QString
-    TextStyle style;
-    Alignment alignment = Alignment::Left;
+    int style = 0;       // in SheetLayout::styles
 };
 
 struct SheetLayout {
     std::vector<SheetCell> cells;       // by row, then column
+    std::vector<CellStyle> styles;      // each distinct look once
     std::vector<int> columnWidths;      // µm, one a column
     int rowCount = 0;
 };

@@ -48,7 +48,7 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
     for (const QString &field : fields)
         columns.push_back(rows->fieldIndex(field));
 
-    omxlsx::Workbook book(job.fileName);
+    omxlsx::Workbook book(job.fileName, omxlsx::Workbook::Rows::InOrder);
     if (!book.book())
         throw DeviceError(book.commit());
     lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"));

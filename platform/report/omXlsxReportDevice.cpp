@@ -5,7 +5,6 @@
 
 #include "platform/xlsx/omXlsxWorkbook.h"
 
-#include <QHash>
 
 namespace omreport {
 
@@ -15,37 +14,32 @@ namespace {
 // 1.85 mm each.
 constexpr double kMicrometresPerCharacter = 1852;
 
-enum class CellKind { Text, Date, DateTime };
+enum CellKind { TextCell, DateCell, DateTimeCell, CellKinds };
 
+// A format for each style of the sheet and kind of cell, made when first
+// used.
 class CellFormats {
 public:
-    explicit CellFormats(lxw_workbook *book) : m_book(book) {}
+    CellFormats(lxw_workbook *book, const std::vector<CellStyle> &styles)
+        : m_book(book), m_styles(styles), m_formats(styles.size() * CellKinds, nullptr)
+    {
+    }
 
     lxw_format *of(const SheetCell &cell)
     {
-        const CellKind kind = cell.value.typeId() == QMetaType::QDate       ? CellKind::Date
-                              : cell.value.typeId() == QMetaType::QDateTime ? CellKind::DateTime
-                                                                            : CellKind::Text;
-        const TextStyle &s = cell.style;
-        const QString key = QStringLiteral("%1|%2|%3%4%5%6|%7|%8|%9")
-                                .arg(s.family)
-                                .arg(s.points)
-                                .arg(int(s.bold))
-                                .arg(int(s.italic))
-                                .arg(int(s.underline))
-                                .arg(int(s.strikeOut))
-                                .arg(s.color.rgb())
-                                .arg(int(cell.alignment))
-                                .arg(int(kind));
-        lxw_format *&format = m_formats[key];
+        const CellKind kind = cell.value.typeId() == QMetaType::QDate       ? DateCell
+                              : cell.value.typeId() == QMetaType::QDateTime ? DateTimeCell
+                                                                            : TextCell;
+        lxw_format *&format = m_formats[size_t(cell.style) * CellKinds + kind];
         if (!format)
-            format = make(s, cell.alignment, kind);
+            format = make(m_styles[size_t(cell.style)], kind);
         return format;
     }
 
 private:
-    lxw_format *make(const TextStyle &s, Alignment alignment, CellKind kind)
+    lxw_format *make(const CellStyle &style, CellKind kind)
     {
+        const TextStyle &s = style.text;
         lxw_format *f = workbook_add_format(m_book);
         format_set_font_name(f, s.family.toUtf8().constData());
         format_set_font_size(f, s.points);
@@ -59,19 +53,20 @@ private:
             format_set_font_strikeout(f);
         if (s.color != QColor(Qt::black))
             format_set_font_color(f, lxw_color_t(s.color.rgb() & 0xFFFFFF));
-        if (alignment == Alignment::Right)
+        if (style.alignment == Alignment::Right)
             format_set_align(f, LXW_ALIGN_RIGHT);
-        else if (alignment == Alignment::Center)
+        else if (style.alignment == Alignment::Center)
             format_set_align(f, LXW_ALIGN_CENTER);
-        if (kind == CellKind::Date)
+        if (kind == DateCell)
             format_set_num_format(f, "mm/dd/yyyy");
-        else if (kind == CellKind::DateTime)
+        else if (kind == DateTimeCell)
             format_set_num_format(f, "mm/dd/yyyy h:mm:ss AM/PM");
         return f;
     }
 
     lxw_workbook *m_book;
-    QHash<QString, lxw_format *> m_formats;
+    const std::vector<CellStyle> &m_styles;
+    std::vector<lxw_format *> m_formats;
 };
 
 }  // namespace
@@ -89,11 +84,11 @@ bool XlsxReportDevice::print(const std::shared_ptr<const RenderedReport> &report
     requireOutputName(job.fileName);
     refuseLegacyWorkbook(job.fileName);
     const SheetLayout layout = sheetLayout(*report);
-    omxlsx::Workbook book(job.fileName);
+    omxlsx::Workbook book(job.fileName, omxlsx::Workbook::Rows::InOrder);
     if (!book.book())
         throw DeviceError(book.commit());
     lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"));
-    CellFormats formats(book.book());
+    CellFormats formats(book.book(), layout.styles);
     lxw_error error = LXW_NO_ERROR;
     for (int c = 0; c < int(layout.columnWidths.size()) && error == LXW_NO_ERROR; ++c)
         error = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),

@@ -52,13 +52,15 @@ bool isTyped(const QVariant &v)
     }
 }
 
-Workbook::Workbook(const QString &fileName)
+Workbook::Workbook(const QString &fileName, Rows rows)
     : m_fileName(fileName)
 {
     const QFileInfo target(fileName);
     m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
              + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
-    m_book = workbook_new(QFile::encodeName(m_temp).constData());
+    lxw_workbook_options options{};
+    options.constant_memory = rows == Rows::InOrder;
+    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
 }
 
 Workbook::~Workbook()

@@ -17,7 +17,11 @@ inline const QString kCutMark = QStringLiteral(" [cut]");
 
 class Workbook {
 public:
-    explicit Workbook(const QString &fileName);
+    // A book written row by row (the cells of each row before those of the
+    // next) may be streamed: it then holds only the current row in memory
+    // and its texts inline, which is also quicker to write.
+    enum class Rows { AnyOrder, InOrder };
+    explicit Workbook(const QString &fileName, Rows rows = Rows::AnyOrder);
     ~Workbook();   // a book never committed is dropped with its temporary file
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;

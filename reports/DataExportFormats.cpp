@@ -6,6 +6,20 @@ constexpr int kXls = 1;
 
 }  // namespace
 
+ExportFileDialog::Texts DataExportTexts(const QString &objectName, const QString &caption, const QString &text)
+{
+    ExportFileDialog::Texts t;
+    t.objectName = objectName;
+    t.caption = caption;
+    t.text = text;
+    t.formatTitle = QStringLiteral("Select Export Format");
+    t.saveTitle = QStringLiteral("Export File");
+    t.openCaption = QStringLiteral("Open file after export");
+    t.closeCaption = QStringLiteral("Close this form after export");
+    t.failure = QStringLiteral("The data could not be exported.");
+    return t;
+}
+
 std::vector<ExportFileFormat> DataExportFormats(const QString &htmlItem)
 {
     return {

@@ -5,6 +5,10 @@
 #include "reports/ExportFileDialog.h"
 #include "reports/GridExportWriters.h"
 
+// The texts of a data export dialog: its name, caption and description;
+// the rest is the same for every one.
+ExportFileDialog::Texts DataExportTexts(const QString &objectName, const QString &caption, const QString &text);
+
 // The format list with the given caption of the HTML entry.
 std::vector<ExportFileFormat> DataExportFormats(const QString &htmlItem);
 

@@ -7,26 +7,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace {
-
-ExportFileDialog::Texts texts()
-{
-    ExportFileDialog::Texts t;
-    t.objectName = QStringLiteral("frmExportData");
-    t.caption = QStringLiteral("Export Data");
-    t.text = QStringLiteral("Exports report data from the query.");
-    t.formatTitle = QStringLiteral("Select Export Format");
-    t.saveTitle = QStringLiteral("Export File");
-    t.openCaption = QStringLiteral("Open file after export");
-    t.closeCaption = QStringLiteral("Close this form after export");
-    t.failure = QStringLiteral("The data could not be exported.");
-    return t;
-}
-
-} // namespace
-
 TfrmExportData::TfrmExportData(omdata::Query *defaults, QWidget *parent)
-    : ExportFileDialog(texts(), DataExportFormats(QStringLiteral("HTML File (html)")), defaults, parent)
+    : ExportFileDialog(DataExportTexts(QStringLiteral("frmExportData"), QStringLiteral("Export Data"),
+                                       QStringLiteral("Exports report data from the query.")),
+                       DataExportFormats(QStringLiteral("HTML File (html)")), defaults, parent)
 {
     fillBlankNameBeforeChoosing = true;
     cbFormatting = new QCheckBox(QStringLiteral("Include Data Formatting "), this);

@@ -16,24 +16,12 @@ namespace {
 
 const QString kMainQuery = QStringLiteral("<Main Query>");
 
-ExportFileDialog::Texts texts()
-{
-    ExportFileDialog::Texts t;
-    t.objectName = QStringLiteral("frmExportReport");
-    t.caption = QStringLiteral("Export Report Data");
-    t.text = QStringLiteral("Exports report data from the query without including report formatting.");
-    t.formatTitle = QStringLiteral("Select Export Format");
-    t.saveTitle = QStringLiteral("Export File");
-    t.openCaption = QStringLiteral("Open file after export");
-    t.closeCaption = QStringLiteral("Close this form after export");
-    t.failure = QStringLiteral("The data could not be exported.");
-    return t;
-}
-
 }  // namespace
 
 TfrmExportReport::TfrmExportReport(omdata::Query *defaults, QWidget *parent)
-    : ExportFileDialog(texts(), DataExportFormats(QStringLiteral("HTML File (HTML)")), defaults, parent)
+    : ExportFileDialog(DataExportTexts(QStringLiteral("frmExportReport"), QStringLiteral("Export Report Data"),
+                                       QStringLiteral("Exports report data from the query without including report formatting.")),
+                       DataExportFormats(QStringLiteral("HTML File (HTML)")), defaults, parent)
 {
     if (defaults && !defaults->active())
         defaults->open();

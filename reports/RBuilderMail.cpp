@@ -34,18 +34,6 @@ public:
     Shown() : std::runtime_error("shown") {}
 };
 
-// The mail priority for the stored 0 low, 1 normal, 2 high; 0 keeps the
-// dialog's own (normal).
-std::uint8_t mailPriority(int stored)
-{
-    switch (stored) {
-    case 0: return 4;
-    case 1: return 3;
-    case 2: return 1;
-    default: return 0;
-    }
-}
-
 QString columnText(omdata::Query *q, const char *name)
 {
     return q && q->active() && !q->isEmpty() ? omdata::fieldText(*q, name) : QString();
@@ -130,7 +118,7 @@ void TfrmRBuilder::RunEmailDialog()
     mail.SetServerPort(port);
     mail.SetProtocol(TMailProtocolEnum(columnNumber(d, "EmailProtocol")));
     mail.SetAuthType(std::int8_t(columnNumber(d, "EmailAuthType")));
-    if (const std::uint8_t priority = mailPriority(columnNumber(d, "EmailPriority")))
+    if (const std::uint8_t priority = MailPriorityOfSetting(columnNumber(d, "EmailPriority")))
         mail.SetPriority(priority);
     mail.SetBodyType(columnText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
 

@@ -42,24 +42,28 @@ std::vector<PageText> pageTexts(const RenderedReport &report, int page)
         case ItemKind::RichLineText:
             out.push_back({item.rect, item.rect, item.text, -1, item.color.isValid() ? item.color : QColor(Qt::black)});
             break;
-        case ItemKind::PageVariable: {
-            const QString text = pageVariableText(item.variable, page + 1, report.pageCount());
-            const int width = int(std::ceil(report.fonts.width(item.font, text)));
-            int left = item.rect.left();
-            if (item.alignment == Alignment::Right)
-                left += item.rect.width() - width;
-            else if (item.alignment == Alignment::Center)
-                left += (item.rect.width() - width) / 2;
-            const int height = int(std::lround(report.fonts.lineHeight(item.font)));
-            out.push_back({QRect(left, item.rect.top(), width, height), QRect(item.rect.topLeft(), QSize(item.rect.width(), height)),
-                           text, item.font, report.fonts.color(item.font), item.alignment});
+        case ItemKind::PageVariable:
+            out.push_back(placedPageVariable(report, item, page));
             break;
-        }
         default:
             break;
         }
     }
     return out;
+}
+
+PageText placedPageVariable(const RenderedReport &report, const DisplayItem &item, int page)
+{
+    const QString text = pageVariableText(item.variable, page + 1, report.pageCount());
+    const int width = int(std::ceil(report.fonts.width(item.font, text)));
+    int left = item.rect.left();
+    if (item.alignment == Alignment::Right)
+        left += item.rect.width() - width;
+    else if (item.alignment == Alignment::Center)
+        left += (item.rect.width() - width) / 2;
+    const int height = int(std::lround(report.fonts.lineHeight(item.font)));
+    return {QRect(left, item.rect.top(), width, height), QRect(item.rect.topLeft(), QSize(item.rect.width(), height)),
+            text, item.font, report.fonts.color(item.font), item.alignment};
 }
 
 TextStyle textStyle(const RenderedReport &report, const PageText &text)

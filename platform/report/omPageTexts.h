@@ -33,6 +33,9 @@ struct TextStyle {
 // In display-list order.
 std::vector<PageText> pageTexts(const RenderedReport &report, int page);
 
+// A page variable's text on a page (0-based), placed in its box as aligned.
+PageText placedPageVariable(const RenderedReport &report, const DisplayItem &item, int page);
+
 TextStyle textStyle(const RenderedReport &report, const PageText &text);
 
 }  // namespace omreport

@@ -328,25 +328,43 @@ create table if not exists OM_Config (
 );
 
 -- Catalogue views in the server's shape, for the report designer's data
--- dictionary and the connection-information window.
-create view if not exists systypes (name, xtype) as values
-  ('image', 34), ('text', 35), ('uniqueidentifier', 36), ('integer', 38), ('tinyint', 48), ('smallint', 52),
-  ('int', 56), ('smalldatetime', 58), ('real', 59), ('money', 60), ('datetime', 61), ('float', 62),
-  ('ntext', 99), ('bit', 104), ('decimal', 106), ('numeric', 108), ('smallmoney', 122), ('bigint', 127),
-  ('varbinary', 165), ('varchar', 167), ('binary', 173), ('char', 175), ('nvarchar', 231), ('nchar', 239);
+-- dictionary and the connection-information window. Names compare and sort
+-- without regard to case, as the server's do.
+create view if not exists systypes (name, xtype, xusertype) as values
+  ('image', 34, 34), ('text', 35, 35), ('uniqueidentifier', 36, 36), ('date', 40, 40), ('time', 41, 41),
+  ('datetime2', 42, 42), ('datetimeoffset', 43, 43), ('tinyint', 48, 48), ('smallint', 52, 52), ('int', 56, 56),
+  ('smalldatetime', 58, 58), ('real', 59, 59), ('money', 60, 60), ('datetime', 61, 61), ('float', 62, 62),
+  ('sql_variant', 98, 98), ('ntext', 99, 99), ('bit', 104, 104), ('decimal', 106, 106), ('numeric', 108, 108),
+  ('smallmoney', 122, 122), ('bigint', 127, 127), ('varbinary', 165, 165), ('varchar', 167, 167),
+  ('binary', 173, 173), ('char', 175, 175), ('timestamp', 189, 80), ('nvarchar', 231, 231),
+  ('sysname', 231, 256), ('nchar', 239, 239), ('xml', 241, 241);
 
 create view if not exists sysobjects (id, name, xtype) as
-  select rowid, name, case type when 'table' then 'U' else 'V' end
+  select rowid, name collate nocase, case type when 'table' then 'U' else 'V' end
   from sqlite_master
   where type in ('table', 'view') and name not like 'sqlite\_%' escape '\'
     and name not in ('sysobjects', 'syscolumns', 'systypes', 'sysfiles');
 
-create view if not exists syscolumns (id, name, colid, xtype, length) as
-  select o.id, p.name, p.cid + 1,
-         (select t.xtype from systypes t
-          where t.name = lower(trim(substr(p.type, 1, instr(p.type || '(', '(') - 1)))),
-         case when instr(p.type, '(') > 0 then cast(substr(p.type, instr(p.type, '(') + 1) as integer) else 0 end
-  from sysobjects o, pragma_table_info(o.name) p;
+-- One row per column, typed as the server types it: an integer key is the
+-- server's int, and a declared type the server does not have takes the
+-- server type of its SQLite affinity. As on the server, several types share
+-- an xtype (nvarchar and sysname): joins to systypes go through xusertype.
+create view if not exists syscolumns (id, name, colid, xtype, xusertype, length) as
+  with c (id, name, colid, declared, base) as (
+    select o.id, p.name, p.cid + 1, p.type, lower(trim(substr(p.type, 1, instr(p.type || '(', '(') - 1)))
+    from sysobjects o, pragma_table_info(o.name) p)
+  select c.id, c.name collate nocase, c.colid, t.xtype, t.xusertype,
+         case when instr(c.declared, '(') > 0 then cast(substr(c.declared, instr(c.declared, '(') + 1) as integer) else 0 end
+  from c join systypes t on t.name =
+    case
+      when c.base = 'integer' then 'int'
+      when exists (select 1 from systypes s where s.name = c.base) then c.base
+      when c.base like '%int%' then 'int'
+      when c.base like '%char%' or c.base like '%clob%' or c.base like '%text%' then 'varchar'
+      when c.base = '' or c.base like '%blob%' then 'varbinary'
+      when c.base like '%real%' or c.base like '%floa%' or c.base like '%doub%' then 'float'
+      else 'numeric'
+    end;
 
 create view if not exists sysfiles (groupid, size, name, filename) as
   select 1, c.page_count * s.page_size / 8192, f.name, f.file

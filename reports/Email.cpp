@@ -1,5 +1,6 @@
 #include "reports/Email.h"
 
+#include "request/prefs/StoredLayouts.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
@@ -78,8 +79,8 @@ QString CommaText(const QStringList &lines)
     return entries.join(QLatin1Char(','));
 }
 
-TfrmEmail::TfrmEmail(const WindowLayoutHooks &layouts, QWidget *owner)
-    : QDialog(owner), FLayouts(layouts)
+TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner)
+    : QDialog(owner), FAppInfo(info)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Send Email"));
@@ -159,8 +160,8 @@ TfrmEmail::TfrmEmail(const WindowLayoutHooks &layouts, QWidget *owner)
 
 void TfrmEmail::FormCreate()
 {
-    if (FLayouts.restore)
-        FLayouts.restore(*this);
+    QString searchPanels;
+    RestoreFormLayout(this, FAppInfo, searchPanels);
     SetBodyType(EmailBodyTypeHTML);
     SetAuthType(-1);
     SetPriority(3);
@@ -174,8 +175,7 @@ void TfrmEmail::FormShow()
 
 void TfrmEmail::FormClose()
 {
-    if (FLayouts.save)
-        FLayouts.save(*this);
+    SaveFormLayout(this, FAppInfo, QString());
 }
 
 void TfrmEmail::showEvent(QShowEvent *event)

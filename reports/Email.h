@@ -3,7 +3,7 @@
 // server settings of the Defaults row, the report's recipients, a subject, a
 // body and the exported report as attachment; the requester may change all
 // of them and sends the mail through TKRNSendEmail.
-#include "reports/WindowLayoutHooks.h"
+#include "request/base/AppInfo.h"
 #include "common/SendMail/SendEmailConstants.h"
 
 #include <QDialog>
@@ -27,9 +27,9 @@ class FileDialog;
 class TfrmEmail : public QDialog {
     Q_OBJECT
 public:
-    // Frees itself when closed; its size is restored and saved through the
-    // hooks.
-    explicit TfrmEmail(const WindowLayoutHooks &layouts = {}, QWidget *owner = nullptr);
+    // Frees itself when closed; its size is remembered among the
+    // requester's window layouts (those of `info`).
+    explicit TfrmEmail(const TAppInfo &info = TAppInfo(), QWidget *owner = nullptr);
 
     QString ServerAddr() const { return FServerAddr; }
     void SetServerAddr(const QString &value) { FServerAddr = value; }
@@ -89,7 +89,7 @@ protected:
     void reject() override;   // Escape closes (and frees) the dialog too
 
 private:
-    WindowLayoutHooks FLayouts;
+    TAppInfo FAppInfo;
     QString FServerAddr;
     QString FUserName;
     QString FPassword;

@@ -1,12 +1,13 @@
 #include "reports/RBuilder.h"
-
+#include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 #include "reports/myPreview.h"
 
+#include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
-#include "reports/ReportsLog.h"
 #include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
 
 #include <QComboBox>
 
@@ -22,7 +23,7 @@ QPointer<TfrmRBuilder> frmRBuilder;
 
 TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                            const QString &bundleFolder)
-    : QWidget(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
+    : QMainWindow(parent), Users(users), FBundleFolder(bundleFolder), FDataConnection(connection)
 {
     setObjectName(QStringLiteral("frmRBuilder"));
     setVisible(false);
@@ -46,9 +47,10 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     sqlWork = new omdata::Query(&connection, this);
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
+    ppDictionary1 = new ReportDataDictionary(&connection, this);
+
     editReportGroup = new QComboBox(this);
     editReportGroup->setObjectName(QStringLiteral("editReportGroup"));
-    editReportGroup->setEditable(true);
 
     // The company data templates print through the pipeline "CompanyInfo".
     sqlCompanyInfo = new omdata::Query(&connection, this);
@@ -72,10 +74,14 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });
     connect(ppDesigner1, &omreport::DesignerWindow::closed, this, [this] { ppDesigner1Close(); });
+    buildDesignerPages();
+    buildWindow();
 }
 
 void TfrmRBuilder::FormCreate()
 {
+    RestoreFormLayout(this, vAppInfo, FSearchPanels);
+    PageControl1->setCurrentWidget(tabOverview);
     RunSearch();
 }
 
@@ -130,6 +136,7 @@ bool TfrmRBuilder::RunSearch()
         sqlReports->open();
         return true;
     } catch (const std::exception &) {
+        LogIgnoredError(lcReports, "Opening the report list");
         return false;
     }
 }
@@ -142,12 +149,15 @@ void TfrmRBuilder::PopulateReportGroups()
                                        "group by ReportGroup\n"
                                        "order by ReportGroup"));
         sqlWork->open();
+        // The box keeps showing the group it showed, when the list still has it.
+        const QString shown = editReportGroup->currentText();
         editReportGroup->clear();
         for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
             const QString group = sqlWork->field(0).asString();
             if (!group.isEmpty())
                 editReportGroup->addItem(group);
         }
+        editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
         sqlWork->close();
     } catch (const std::exception &) {
         LogIgnoredError(lcReports, "Listing the report groups");

@@ -1,24 +1,38 @@
 #pragma once
-// The report manager: the report list over the Reports table, the scratch
-// query every storage operation uses, favourites, the access level of the
-// open report, and the exchange-file import and export commands. Its window
-// layout, designer and report running live elsewhere; this class is created
-// hidden and keeps the datasets for as long as the program runs.
-#include "reports/WindowLayoutHooks.h"
+// The report manager "Report Management": the report list over the Reports
+// table with its row editor, tool bar and grid menu, the scratch query every
+// storage operation uses, favourites, the access level of the open report,
+// the exchange-file import and export commands and the report designer's
+// data dictionary. The request client creates it hidden at start-up and
+// keeps it for as long as the program runs; the window works whenever it is
+// shown.
 #include "platform/data/omQuery.h"
 #include "platform/report/omReport.h"
 #include "platform/report/omReportDesigner.h"
 #include "request/base/AppInfo.h"
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+class DetailBindings;
+class NavigatorBar;
+class ReportDataDictionary;
+namespace omgrid {
+class GridTableView;
+}
 
 // The search operators a caller filters a report with.
 enum TppSearchOperatorType {
@@ -26,7 +40,7 @@ enum TppSearchOperatorType {
     soLike, soNotLike, soBetween, soNotBetween, soInList, soNotInList, soBlank, soNotBlank
 };
 
-class TfrmRBuilder : public QWidget {
+class TfrmRBuilder : public QMainWindow {
     Q_OBJECT
 public:
     // The queries use the given connection; the access levels come from the
@@ -36,9 +50,14 @@ public:
     TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omdata::Query &users,
                  const QString &bundleFolder = QString());
     // The second construction step, run by the creator once the window is
-    // complete (so that a derived window's hooks take part): opens the report
-    // list, which imports the bundle into an empty report table.
+    // complete (so that a derived window's hooks take part): restores the
+    // window's layout, shows the Overview page and opens the report list,
+    // which imports the bundle into an empty report table.
     void FormCreate();
+
+    // Opens the help page of a topic; the window's Help button is enabled
+    // only while it is set.
+    std::function<void(const QString &topic)> RunHelp;
 
     // Report list and groups
     bool RunSearch();
@@ -93,6 +112,9 @@ public:
     bool ChangeCriteria(omreport::DataView *asql, const QString &aFieldName, omreport::CriteriaOperator aOperator,
                         const QString &aNewFieldValue);
     bool GetSQLObject(omreport::Report *aReport, omreport::DataView *&asql);
+    // The header, a line break and the statement the report's main query
+    // runs (with its bound condition), in a message box.
+    void ShowSQLText(omreport::Report *aReport, const QString &aHeader);
     static QString ConvertToDateTime(const QString &fValue);
     bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
     void OverrideReportParams(const QString &fCaption) { ReportParams = fCaption; }
@@ -124,6 +146,24 @@ public:
     void ImportFromFileMenu2Click();        // Import Report(s) from File
     void dxBarButton4Click();               // Convert Report to Latest Version
     void btnUnconvertClick();               // Set All Reports to Unconverted
+    void btnFilterClick();                  // Filter: the view's filter row
+    void btnSearchClick();                  // Search: the view's find panel
+    void dxBarButton1Click();               // Export Grid Data
+    void dxBarButton2Click();               // Reset Grid Layout
+    void btnHelpClick();
+    void dxBarButton3Click();               // Close
+    void btnNewClick();                     // New Report
+    void btnPrintClick();                   // Print Report: the current report in the designer
+    // The designer's Save As: the template to a template file (.rtm) of
+    // the exchange form; refused without the right to save.
+    bool ppDesigner1SaveAs();
+
+    // Window events
+    void PageControl1Change();
+    void View1CellDblClick();
+    void View1FocusedRecordChanged();
+    // The navigator's clicks: false when handled here.
+    bool navDataButtonsButtonClick(int buttonIndex);
 
     // Row events of the report list
     void sqlReportsAfterOpen(omdata::Query &);
@@ -135,14 +175,44 @@ public:
 
     omdata::Query *sqlReports;
     omdata::Query *sqlWork;
+    ReportDataDictionary *ppDictionary1;
+
+    // The window
+    QTabWidget *PageControl1;
+    QWidget *tabOverview;
+    QWidget *tabData;
+    QWidget *gridData;
+    omgrid::GridTableView *View1;
+    QLineEdit *editReportName;
     QComboBox *editReportGroup;            // group choice of the row editor
+    QComboBox *editConverted;
+    QPlainTextEdit *editEmailList;
+    QToolBar *barMain;
+    NavigatorBar *navData;
+    QLabel *lbCount;
+    QAction *btnNew;
+    QAction *btnHelp;
+    QAction *dxBarButton3;                  // Close
+    QMenu *menuReportsManagement;
+    QAction *btnFilter;
+    QAction *dxBarButton5;                  // Delete Report
+    QAction *ExportToFileMenu2;
+    QAction *ExportAllReportsToFile1;
+    QAction *ExportAllReportsToSeperateFiles1;
+    QAction *ExportAllWorkOrderReports1;
+    QAction *ExportAllPurchaseOrderReports1;
+    QAction *ImportFromFileMenu2;
+    QAction *btnUnconvert;
+    QAction *dxBarButton4;                  // Convert Report to Latest Version
+    QAction *dxBarButton1;                  // Export Grid Data
+    QAction *dxBarButton2;                  // Reset Grid Layout
+    QAction *btnExportAll;                  // in no bar: run by the separate-files item
+    QAction *btnSearch;                     // in no bar: run by the navigator's search button
+    QAction *btnPrint;                      // in no bar: Ctrl+P
 
     // Report mail: the open report as a PDF in the export folder, then the
     // "Send Email" dialog with the Defaults row's mail settings and the
-    // report's recipients. The dialog's layout hooks and help are the
-    // request client's.
-    WindowLayoutHooks mailLayouts;
-    std::function<void(const QString &topic)> mailHelp;
+    // report's recipients.
     void RunEmailDialog();
     // Writes the open report to fFolder + fFileBase + the extension of the
     // format named in fFormat (".pdf" when none is named) and returns that
@@ -150,10 +220,13 @@ public:
     QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
 
 protected:
-    // Hooks for the window's own layout.
-    virtual void showDataView() {}
-    virtual void focusReportNameEditor() {}
-    virtual bool focusedRowIsGroup() const { return false; }
+    // The window's reactions to the report list's events; tests replace them.
+    virtual void showDataView();
+    virtual void focusReportNameEditor();
+    virtual bool focusedRowIsGroup() const;
+
+    void showEvent(QShowEvent *event) override;   // FormShow
+    void closeEvent(QCloseEvent *event) override; // FormClose
 
 private:
     static void Inform(const QString &text);   // information box
@@ -165,9 +238,20 @@ private:
     void closeDesigner();
     void showDesigner();
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    // Asks before the current row's template of the earlier designer is
+    // replaced; true when the row holds none or the user agreed.
+    bool confirmReplacingEarlierTemplate(const QString &name);
     void ppDesigner1Close();
+    void buildDesignerPages();
     bool printOrShowErrors();
     void defineReportFields();
+    void buildWindow();
+    QWidget *buildOverviewPage();
+    QWidget *buildDataViewPage();
+    void buildToolBar();
+    void buildMenu();
+    void buildGridColumns();
+    void centreOnOpeningWindow();
     // Walks the list from the current row (or the first) and writes the
     // reports whose name contains the filter into one chosen file.
     void exportListToSingleFile(bool fromFirstRow, const QString &nameFilter);
@@ -177,6 +261,9 @@ private:
     QString CurrentReportGroup;
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
+    QString FSearchPanels;                  // the layout's search-panel text, kept for the next save
+    DetailBindings *FBindings = nullptr;
+    bool FShownOnce = false;
     QString ReportParams;
     QString vPrinter;
     bool FromRBuilder = false;

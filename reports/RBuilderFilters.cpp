@@ -4,7 +4,9 @@
 #include "reports/RBuilder.h"
 
 #include "platform/report/omCriteriaSql.h"
+#include "platform/report/omDataViewQuery.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 
 using omreport::CriteriaKind;
 using omreport::CriteriaOperator;
@@ -71,6 +73,19 @@ bool TfrmRBuilder::GetSQLObject(omreport::Report *aReport, DataView *&asql)
 {
     asql = aReport ? aReport->definition().dataView(aReport->definition().mainPipeline) : nullptr;
     return asql != nullptr;
+}
+
+void TfrmRBuilder::ShowSQLText(omreport::Report *aReport, const QString &aHeader)
+{
+    DataView *main = nullptr;
+    QString sql;
+    try {
+        if (GetSQLObject(aReport, main))
+            sql = omreport::DataViewQuery::statementText(*main, aReport->connection());
+    } catch (const omreport::ReportError &e) {
+        sql = e.message();
+    }
+    omui::showMessage(QStringLiteral("Information"), aHeader + QStringLiteral("\r\n") + sql, omui::Icon::Information);
 }
 
 bool TfrmRBuilder::ClearFilters()

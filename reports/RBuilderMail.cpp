@@ -104,9 +104,9 @@ void TfrmRBuilder::RunEmailDialog()
 
     omui::showWaitCursor();
     if (!frmEmail)
-        frmEmail = new TfrmEmail(mailLayouts);
+        frmEmail = new TfrmEmail(vAppInfo);
     TfrmEmail &mail = *frmEmail;
-    mail.RunHelp = mailHelp;
+    mail.RunHelp = RunHelp;
     mail.setWindowFlag(Qt::WindowStaysOnTopHint);
     mail.setWindowTitle(QStringLiteral("Send Email - Work Order"));
 

@@ -2,14 +2,18 @@
 // found by name and group, converted when it is due, and its template read.
 // A row whose template this program cannot read (one of the earlier
 // designer, or a damaged one) is never parsed into an empty report: the
-// shipped report of the same name and group stands in for it, read only.
+// shipped report of the same name and group stands in for it, and saving
+// it over the row asks first.
 #include "reports/RBuilder.h"
 #include "reports/RBuilderExchange.h"
+#include "reports/ReportDataDictionary.h"
+#include "reports/ReportsLog.h"
 
 #include "platform/report/omReportLog.h"
 #include "platform/report/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
 #include "request/base/FolderNames.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
 #include <QCoreApplication>
@@ -37,10 +41,24 @@ bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
 {
     for (omdata::Query *q : {sqlWork, sqlReports, sqlCompanyInfo})
         q->setConnection(&FDConnMain);
+    ppDictionary1->setConnection(&FDConnMain);
+    ppDictionary1->close();
     sqlWork->close();
     sqlReports->close();
     ppReport1->setConnection(&FDataConnection);
-    return RunSearch();
+    const bool listed = RunSearch();
+    // The designer goes without its data dictionary when the catalogue
+    // cannot be read (a database made before its views were); printing and
+    // the rest of start-up go on.
+    try {
+        ppDictionary1->reopen();
+        ppDictionary1->setSwitchedOn(true);
+    } catch (const omdata::DatabaseError &) {
+        LogIgnoredError(lcReports, "Opening the report designer's data dictionary");
+        ppDictionary1->close();
+        ppDictionary1->setSwitchedOn(false);
+    }
+    return listed;
 }
 
 bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate &out) const
@@ -99,8 +117,9 @@ void TfrmRBuilder::loadTemplate(const QString &name)
     if (shippedTemplate(name, shipped)) {
         shipped.name = name;
         ppReport1->setDefinition(shipped);
+        // Saving it over the stored row asks first (the earlier template
+        // would be lost to the staff's program).
         FStatusText = fault + QStringLiteral(" The report as shipped with this program is shown instead.");
-        CurrentAccess = QStringLiteral("R");   // the stored row is never overwritten from here
         return;
     }
     omreport::ReportTemplate none;

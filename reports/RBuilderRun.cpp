@@ -1,16 +1,13 @@
 // Running the open report: in the designer (on its preview page), straight
 // to the printer, in a preview window, or as labels from a chosen position;
-// the parameter labels that show the filter summary; and the designer's
-// save and close.
+// and the parameter labels that show the filter summary.
 #include "reports/RBuilder.h"
 #include "reports/RBuilderInputBox.h"
 
-#include "platform/report/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
 #include "request/base/TextRoutines.h"
 #include "common/omSysUtils.h"
 
-#include <QStatusBar>
 
 bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNewCaption)
 {
@@ -31,28 +28,6 @@ bool TfrmRBuilder::printOrShowErrors()
         StopMsg(e.message());
     }
     return false;
-}
-
-void TfrmRBuilder::closeDesigner()
-{
-    ppReport1->setModified(false);
-    if (ppDesigner1->isVisible())
-        ppDesigner1->close();
-}
-
-void TfrmRBuilder::showDesigner()
-{
-    ppDesigner1->setAccess(CurrentAccess);
-    ppReport1->setModified(false);
-    if (FStatusText.isEmpty())
-        ppDesigner1->statusBar()->clearMessage();
-    else
-        ppDesigner1->statusBar()->showMessage(FStatusText);
-    ppDesigner1->show();
-    ppDesigner1->raise();
-    ppDesigner1->activateWindow();
-    const bool stored = ppReport1->definition().name != QLatin1String("New Report");
-    ppDesigner1->showPage(stored ? omreport::DesignerPage::Preview : omreport::DesignerPage::Design);
 }
 
 bool TfrmRBuilder::RunReport()
@@ -123,30 +98,4 @@ bool TfrmRBuilder::RunLabel()
 bool TfrmRBuilder::UsesOverviewPipeline()
 {
     return ppReport1->definition().mainPipeline == QLatin1String("dpServiceOverview");
-}
-
-bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report)
-{
-    try {
-        if (sqlReports->locate(QStringLiteral("ReportName"), report.name)) {
-            sqlReports->edit();
-        } else {
-            sqlReports->append();
-            sqlReports->fieldByName(QStringLiteral("ReportName")).setAsString(report.name);
-        }
-        sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(omreport::writeReportTemplate(report));
-        return sqlReports->post();
-    } catch (const omdata::DatabaseError &e) {
-        if (sqlReports->isEditing())
-            sqlReports->cancel();
-        StopMsg(e.message());
-        return false;
-    }
-}
-
-void TfrmRBuilder::ppDesigner1Close()
-{
-    vPrinter = ppReport1->definition().printer.printerName;
-    if (FromRBuilder)
-        show();
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 void LimitToFieldSize(QWidget *box, const omdata::Field &field)
@@ -91,6 +92,29 @@ void DetailBindings::bind(QCheckBox *box, const QString &field)
     connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
         write(field, on ? QStringLiteral("Y") : QStringLiteral("N"));
     });
+}
+
+void DetailBindings::bind(QPlainTextEdit *edit, const QString &field)
+{
+    add(field, [edit](const QVariant &v) { edit->setPlainText(v.toString()); });
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] { write(field, edit->toPlainText()); });
+}
+
+void DetailBindings::bindPickList(QComboBox *box, const QString &field)
+{
+    box->setEditable(false);
+    const auto stored = [box](int index) {
+        const QVariant data = box->itemData(index);
+        return data.isValid() ? data.toString() : box->itemText(index);
+    };
+    add(field, [box, stored](const QVariant &v) {
+        int at = -1;
+        for (int i = 0; i < box->count() && at < 0; ++i)
+            if (stored(i) == v.toString())
+                at = i;
+        box->setCurrentIndex(at);
+    });
+    connect(box, &QComboBox::activated, this, [this, field, stored](int index) { write(field, stored(index)); });
 }
 
 void DetailBindings::refresh()

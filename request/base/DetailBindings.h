@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class NullableDateEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
 
@@ -36,6 +37,11 @@ public:
     void bind(NullableDateEdit *edit, const QString &field);   // date without time; empty for a null
     void bind(QTextEdit *edit, const QString &field);  // HTML; a notes editor keeps check boxes
     void bind(QCheckBox *box, const QString &field);   // "Y" checked, anything else not
+    void bind(QPlainTextEdit *edit, const QString &field);   // plain text
+    // A choice restricted to the box's items, written when the user picks
+    // one: an item stores its data, or its text when it has none. A value
+    // that no item holds shows no item.
+    void bindPickList(QComboBox *box, const QString &field);
 
     void refresh();   // shows the current row in the controls
 

@@ -5,7 +5,7 @@
 #include "request/base/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/base/DetailBindings.h"
-#include "request/mainwindow/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 #include "request/base/NoteLinks.h"
 #include "request/mainwindow/RequestStatusActions.h"
 #include "request/mainwindow/MainWindowLookups.h"

@@ -5,7 +5,7 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/base/GridRoutines.h"
-#include "request/mainwindow/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 #include "request/data/SiteList.h"
 #include "platform/ui/omCursor.h"
 #include "common/omGlobals.h"

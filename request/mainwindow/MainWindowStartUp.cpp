@@ -172,12 +172,7 @@ void TfrmOpen::CreateReportManager()
     frmRBuilder->vAppInfo = AppInfo;
     frmRBuilder->setDefaults(*dm.sqlDefaults);
     frmRBuilder->userAccessSetting = [this](const QString &vReportGroup) { return UserAccessSetting(vReportGroup); };
-    frmRBuilder->mailLayouts.restore = [](QWidget &window) {
-        QString searchPanels;
-        RestoreFormLayout(&window, AppInfo, searchPanels);
-    };
-    frmRBuilder->mailLayouts.save = [](QWidget &window) { SaveFormLayout(&window, AppInfo, QString()); };
-    frmRBuilder->mailHelp = [this](const QString &topic) { RunHelp(topic); };
+    frmRBuilder->RunHelp = [this](const QString &topic) { RunHelp(topic); };
     frmRBuilder->ConnectRBuilder(*dm.FDConnMain);
     dxBarSubItem1->setEnabled(true);
 }

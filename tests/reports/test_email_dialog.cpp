@@ -81,21 +81,6 @@ TEST_F(EmailDialogTest, StartsWithItsDefaultsAndControls)
     EXPECT_EQ(helped, QStringList{QStringLiteral("EmailSettings")});
 }
 
-TEST_F(EmailDialogTest, RestoresAndSavesItsSizeThroughTheHooks)
-{
-    QStringList calls;
-    WindowLayoutHooks layouts;
-    layouts.restore = [&](QWidget &w) { calls << QStringLiteral("restore ") + w.objectName(); };
-    layouts.save = [&](QWidget &w) { calls << QStringLiteral("save ") + w.objectName(); };
-    QPointer<TfrmEmail> remembered = new TfrmEmail(layouts);
-    EXPECT_EQ(calls, QStringList{QStringLiteral("restore frmEmail")});
-    remembered->show();
-    remembered->btnClose->click();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("restore frmEmail"), QStringLiteral("save frmEmail")}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(remembered.isNull());
-}
-
 TEST_F(EmailDialogTest, RefusesToSendWithoutServerOrRecipients)
 {
     struct Case {

@@ -7,7 +7,7 @@
 #include "platform/report/omTemplateFormat.h"
 #include "reports/RBuilderInputBox.h"
 #include "tests/support/report/omReportSamples.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/ReportRunFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,78 +32,6 @@ public:
     QString answer;
     bool cancel = false;
     QStringList asked;
-};
-
-// The report manager of a new installation: the shipped bundle beside it,
-// imported into the empty report table, and requests of two requesters.
-class ReportRunTest : public ReportsTest {
-public:
-    void SetUp() override
-    {
-        ReportsTest::SetUp();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(REPORT_BUNDLE), tempFile(QStringLiteral("OrvaneMaintenance.xrtm"))));
-        exec("insert into Requests (Requester, DateRequested, Status, ReviewerChanged, UnitName, Priority, Service, "
-             "NotesText, ServiceNotes) values "
-             "('Ann Smith', '2024-03-01 08:00:00.000', 'Submitted', 0, 'Boiler 1', 'High', 'Repair', 'Ann submitted', "
-             "  '<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body><p>Valve <b>leaks</b></p></body></html>'),"
-             "('Ann Smith', '2024-03-02 08:00:00.000', 'Assigned', 1, 'Pump 2', 'Normal', 'Repair', 'Ann replied one', ''),"
-             "('Ann Smith', '2024-03-03 08:00:00.000', 'Completed', 1, 'Fan 3', 'Low', 'HVAC', 'Ann replied two', ''),"
-             "('Ann Smith', '2024-03-04 08:00:00.000', 'Completed', 0, 'Door 4', 'Low', 'Carpentry', 'Ann completed', ''),"
-             "('Bob Jones', '2024-03-05 08:00:00.000', 'Submitted', 1, 'Crane 5', 'High', 'Repair', 'Bob replied', '')");
-        createBuilder();
-        ASSERT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain));   // as start-up does: the list then holds the imported reports
-        rb->userAccessSetting = [](const QString &) { return QStringLiteral("R"); };
-        messages.shown.clear();
-    }
-
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<omreport::ReportPreview *>(w))
-                w->close();
-        ReportsTest::TearDown();
-    }
-
-    // The text of what the designer's preview page shows, as a PDF gives it.
-    QString previewText()
-    {
-        const auto shown = rb->ppDesigner1->preview()->rendered();
-        if (!shown)
-            return QString();
-        omreport::PrintJob job;
-        job.fileName = tempFile(QStringLiteral("preview.pdf"));
-        omreport::PdfDevice().print(shown, job);
-        return pdfText(job.fileName);
-    }
-
-    // "Print List" as the main window runs it, for a status caption.
-    void printList(const QString &caption)
-    {
-        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-        rb->ClearFilters();
-        rb->SetLabelCaption(QStringLiteral("Params"), QString());
-        rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
-        if (caption == QLatin1String("All")) {
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
-        } else if (caption == QLatin1String("Replies")) {
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QStringLiteral("1"), QString());
-        } else {
-            rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, caption, QString());
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
-        }
-        rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Requester: Ann Smith"));
-        rb->RunReport();
-    }
-
-    omreport::Criterion *criterion(const char *field)
-    {
-        for (omreport::Criterion &c : rb->ppReport1->definition().dataViews.front().criteria)
-            if (c.field == QLatin1String(field))
-                return &c;
-        return nullptr;
-    }
-
-    int criteriaCount() { return int(rb->ppReport1->definition().dataViews.front().criteria.size()); }
 };
 
 TEST_F(ReportRunTest, NewInstallationImportsTheShippedTemplates)
@@ -174,7 +102,7 @@ TEST_F(ReportRunTest, PrintRequestShowsOneRequestWithItsNotesFormatted)
         EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
 }
 
-TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportReadOnly)
+TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAreReplaced)
 {
     exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = ftASCII',"
          " Converted = 'Y' where ReportName = 'Requests List'");
@@ -182,13 +110,25 @@ TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportReadOnly)
     rb->userAccessSetting = nullptr;
     printList(QStringLiteral("Replies"));
     ASSERT_TRUE(rb->ppDesigner1->isVisible());
-    EXPECT_EQ(rb->currentAccess(), QStringLiteral("R"));
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
     EXPECT_TRUE(rb->ppDesigner1->statusBar()->currentMessage().startsWith(
         QStringLiteral("This report was made with an earlier report designer")));
     EXPECT_TRUE(previewText().contains(QStringLiteral("Ann replied one")));
-    rb->ppDesigner1->save();
+
+    messages.shown.clear();
+    messages.answers = {omui::Button::No};
+    EXPECT_FALSE(rb->ppDesigner1->save());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        QStringLiteral("The report \"Requests List\" is stored as a template of the earlier report designer")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("will be lost")));
     EXPECT_TRUE(reportValue(QStringLiteral("Requests List"), "fdDef").toString().startsWith(QStringLiteral("object ppReport1")))
-        << "the stored row is left as it was";
+        << "declined: the stored row is left as it was";
+
+    messages.answers = {omui::Button::Yes};
+    EXPECT_TRUE(rb->ppDesigner1->save());
+    EXPECT_TRUE(omreport::isTemplateText(reportValue(QStringLiteral("Requests List"), "fdDef").toString()));
 }
 
 TEST_F(ReportRunTest, UnreadableRowsWithoutAShippedReportRunNothing)

@@ -4,7 +4,7 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
 #include "request/data/RequestDataModule.h"
-#include "request/mainwindow/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 #include "request/base/NullableDateEdit.h"
 #include "request/mainwindow/StatusImages.h"
 #include "platform/data/omQuery.h"

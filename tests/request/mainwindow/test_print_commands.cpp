@@ -214,6 +214,8 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     exec("update Defaults set ExportsFolder = :p0, EmailServer = :p1, EmailPort = :p2, EmailFrom = 'reports@example.com'",
          {exports, server.host(), QString::number(server.port())});
     exec("update Reports set EmailList = 'staff@example.com' where ReportName = 'Requests List'");
+    exec("insert into EmployeeDefs (Application, Form, Name, EmployeeRecord, Definition) values "
+         "('OrvaneRequest', 'frmEmail', 'Form', 1, 'Maximized=0\r\nHeight=600\r\nWidth=520')");
     startInProgramFolder();
     selectStatus(QStringLiteral("Replies"));
     window->btnPrintList->trigger();
@@ -228,9 +230,13 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     messages.shown.clear();
     QTimer send;   // sends from the mail dialog once it is up
     send.setSingleShot(true);
-    QObject::connect(&send, &QTimer::timeout, [] {
-        if (auto *mail = qobject_cast<TfrmEmail *>(QApplication::activeModalWidget()))
+    QSize restored;
+    QObject::connect(&send, &QTimer::timeout, [&restored] {
+        if (auto *mail = qobject_cast<TfrmEmail *>(QApplication::activeModalWidget())) {
+            restored = mail->size();
+            mail->resize(540, 610);
             mail->btnEmail->click();
+        }
     });
     send.start(0);
     preview.findChild<QAction *>(QStringLiteral("FEmailReportButton"))->trigger();
@@ -245,6 +251,11 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     for (const char *shown : {"Requester: Ann Smith", "Ann replied one", "Ann replied two"})
         EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
+
+    EXPECT_EQ(restored, QSize(520, 600)) << "the mail dialog opens at the requester's size";
+    const QString stored = scalar("select Definition from EmployeeDefs where Form = 'frmEmail' and Name = 'Form'").toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Width=540")) && stored.contains(QStringLiteral("Height=610")))
+        << stored.toStdString();
 }
 
 // ---- refusals and stored reports -----------------------------------------------------------
@@ -338,6 +349,11 @@ TEST_F(PrintCommandsTest, ReportManagerLivesWithTheWindowOnTheBaseConnection)
     EXPECT_EQ(first->sqlReports->connection(), DataModule1->FDConnMain);
     EXPECT_EQ(first->ppReport1->connection(), DataModule1->ADO1) << "reports read the requests where the window does";
     EXPECT_EQ(first->userAccessSetting(QStringLiteral("Administration")), QStringLiteral("R"));
+    first->show();
+    first->btnHelp->trigger();
+    EXPECT_EQ(urls.opened, QList<QUrl>{QUrl(TfrmOpen::HelpAddress(QStringLiteral("ReportsSetup")))})
+        << "the window's Help opens the main window's help topic";
+    first->close();
     restart();
     EXPECT_TRUE(first.isNull()) << "freed with its window";
     EXPECT_TRUE(frmRBuilder);

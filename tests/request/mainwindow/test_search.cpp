@@ -6,7 +6,7 @@
 
 #include "request/base/AppInfo.h"
 #include "request/data/RequestDataModule.h"
-#include "request/mainwindow/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"

@@ -1,4 +1,4 @@
-#include "request/mainwindow/NavigatorBar.h"
+#include "request/base/NavigatorBar.h"
 
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"

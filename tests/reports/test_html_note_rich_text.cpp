@@ -1,0 +1,114 @@
+// Notes stored as HTML printed as rich text in reports: a table of notes
+// through the report engine's rich text, as a data-aware rich text object
+// gets them.
+#include "platform/report/omRichText.h"
+#include "tests/support/omNamedRows.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+
+namespace {
+
+QString pngAddress()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+struct NoteCase {
+    const char *name;
+    QString note;
+    bool formatted;
+    QString printedText;      // the text the report prints
+    int listItems;            // paragraphs that are list items
+    QStringList loadedPictures;     // shown (a 4 x 3 picture)
+    QStringList refusedPictures;    // never read: left blank
+};
+
+class HtmlNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(HtmlNoteTest, PrintsTheNotesTextWithItsFormatting)
+{
+    const NoteCase &c = GetParam();
+    EXPECT_EQ(omreport::isHtmlText(c.note), c.formatted);
+    if (!c.formatted)
+        return;
+    omreport::RichTextSource source;
+    source.html = c.note;
+    source.font.name = QStringLiteral("Courier New");
+    source.font.size = 12;
+    source.width = 100000;
+    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    EXPECT_EQ(printed->toPlainText().trimmed(), c.printedText);
+    EXPECT_FALSE(printed->toPlainText().contains(u'<')) << "no markup prints as text";
+    int items = 0;
+    for (QTextBlock b = printed->begin(); b.isValid(); b = b.next())
+        items += b.textList() ? 1 : 0;
+    EXPECT_EQ(items, c.listItems);
+    const auto picture = [&printed](const QString &address) {
+        return qvariant_cast<QImage>(printed->resource(QTextDocument::ImageResource, QUrl(address)));
+    };
+    for (const QString &address : c.loadedPictures)
+        EXPECT_EQ(picture(address).size(), QSize(4, 3));
+    for (const QString &address : c.refusedPictures)
+        EXPECT_EQ(picture(address).size(), QSize(1, 1)) << "left blank: " << address.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, HtmlNoteTest,
+    ::testing::Values(
+        NoteCase{"check boxes",
+                 "<html><body><p><input type=\"checkbox\" checked> Valve closed<br>"
+                 "<input id=\"x\" type=\"checkbox\" /> Area tagged</p></body></html>",
+                 true, QStringLiteral("\u2611 Valve closed\n\u2610 Area tagged"), 0, {}, {}},
+        NoteCase{"check box table",
+                 "<body><table><tr class=\"CheckboxWizRow\"><td><input type=\"checkbox\" /></td>"
+                 "<td><label for=\"a\">Lock out</label></td></tr></table></body>",
+                 true, QStringLiteral("\u2610\nLock out"), 0, {}, {}},
+        NoteCase{"bullet list", "<body><ul><li>Filters</li><li>Belts</li></ul></body>", true,
+                 QStringLiteral("Filters\nBelts"), 2, {}, {}},
+        NoteCase{"numbered list in the notes editor's document",
+                 "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">\n<html><body><ol><li>Drain</li><li>Refill</li>"
+                 "<li>Test</li></ol></body></html>",
+                 true, QStringLiteral("Drain\nRefill\nTest"), 3, {}, {}},
+        NoteCase{"style first", "<style>p { color: red }</style><p><b>Urgent</b> <i>today</i></p>", true,
+                 QStringLiteral("Urgent today"), 0, {}, {}},
+        NoteCase{"embedded picture", "<html><body><p>See <img src=\"" + pngAddress() + "\"></p></body></html>", true,
+                 QStringLiteral("See \uFFFC"), 0, {pngAddress()}, {}},
+        NoteCase{"pictures from outside", "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>", true,
+                 QStringLiteral("A\uFFFCB"), 0, {}, {"file:///etc/hostname"}},
+        NoteCase{"leading blanks", "  \r\n<body>Noisy fan</body>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
+        NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
+        NoteCase{"plain text", "Leaks at the valve", false, {}, 0, {}, {}},
+        NoteCase{"plain text with a less-than sign", "Pressure < 20 psi", false, {}, 0, {}, {}},
+        NoteCase{"empty", "", false, {}, 0, {}, {}}),
+    omtest::RowName());
+
+TEST(HtmlNoteRichText, TheDefaultFontIsTheFontOfTextThatNamesNone)
+{
+    omreport::RichTextSource source;
+    source.html = QStringLiteral("<body><p>Plain <span style=\"font-family:'Arial'\">named</span></p></body>");
+    source.font.name = QStringLiteral("Courier New");
+    source.font.size = 12;
+    source.width = 100000;
+    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    EXPECT_EQ(printed->defaultFont().family(), QStringLiteral("Courier New"));
+    EXPECT_DOUBLE_EQ(printed->defaultFont().pointSizeF(), 12.0);
+    QStringList families;
+    for (auto it = printed->begin().begin(); !it.atEnd(); ++it)
+        families << it.fragment().charFormat().fontFamilies().toStringList().value(0);
+    EXPECT_EQ(families, (QStringList{QString(), QStringLiteral("Arial")}));
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The report designer as the report manager runs it: the pages each access
+// letter shows and the saves it refuses, edits on the design page that are
+// saved to the report's row and come back when it is opened again, a moved
+// column in the next printout, Save As, the window's commands that open the
+// designer, and the data dictionary it offers.
+#include "reports/RBuilderExchange.h"
+#include "reports/ReportDataDictionary.h"
+#include "tests/reports/ReportRunFixture.h"
+#include "tests/support/omNamedRows.h"
+
+#include "platform/report/omTemplateFormat.h"
+#include "platform/reportdesigner/omDataPage.h"
+#include "platform/reportdesigner/omDesignCanvas.h"
+#include "platform/reportdesigner/omDesignPage.h"
+#include "platform/reportdesigner/omFieldPicker.h"
+#include "platform/reportdesigner/omPropertyInspector.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace omtest;
+using namespace omreport;
+
+namespace {
+
+class DesignerRunTest : public ReportRunTest {
+public:
+    void SetUp() override
+    {
+        ReportRunTest::SetUp();
+        rb->userAccessSetting = nullptr;   // full access unless a test says otherwise
+    }
+
+    // Opens a stored report in the designer with the access letter given.
+    void openInDesigner(const QString &name, const QString &access)
+    {
+        rb->userAccessSetting = [access](const QString &) { return access; };
+        rb->OpenReport(name, QStringLiteral("Requests"));
+        rb->RunReport();
+        ASSERT_TRUE(rb->ppDesigner1->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rb->ppDesigner1));
+    }
+    DesignPage *designPage() const { return static_cast<DesignPage *>(rb->ppDesigner1->page(DesignerPage::Design)); }
+    bool pageShown(DesignerPage kind) const
+    {
+        const QTabWidget *notebook = rb->ppDesigner1->notebook();
+        const int i = notebook->indexOf(rb->ppDesigner1->page(kind));
+        return i >= 0 && notebook->isTabVisible(i) && notebook->isTabEnabled(i);
+    }
+    // The objects of a band of the open report, by name.
+    ReportObject *object(BandKind kind, const char *name) const
+    {
+        Band *band = rb->ppReport1->definition().band(kind);
+        for (ReportObject &o : band ? band->objects : std::vector<ReportObject>())
+            if (o.name == QLatin1String(name))
+                return &o;
+        ADD_FAILURE() << "no object " << name;
+        return nullptr;
+    }
+    // Drags an object of a band on the design page's canvas.
+    void drag(BandKind kind, const char *name, int pixels)
+    {
+        DesignCanvas *canvas = designPage()->canvas();
+        const Band *band = rb->ppReport1->definition().band(kind);
+        int index = 0;
+        while (band->objects[size_t(index)].name != QLatin1String(name))
+            ++index;
+        const QPoint from = canvas->objectArea({kind, -1}, index).center();
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(canvas, from + QPoint(pixels / 2, 0));
+        QTest::mouseMove(canvas, from + QPoint(pixels, 0));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from + QPoint(pixels, 0));
+    }
+    // The text of the open report printed to a PDF file.
+    QString printedText()
+    {
+        PrintJob job;
+        job.fileName = tempFile(QStringLiteral("printed.pdf"));
+        rb->ppReport1->reset();
+        PdfDevice().print(rb->ppReport1->run(), job);
+        return pdfText(job.fileName);
+    }
+    static QString lineWith(const QString &text, const QString &piece)
+    {
+        for (const QString &line : text.split(u'\n'))
+            if (line.contains(piece))
+                return line;
+        return QString();
+    }
+};
+
+struct AccessCase {
+    const char *name;
+    const char *access;
+    bool dataAndCalculations;
+    bool design;
+    bool tabs;
+    bool saves;
+};
+
+class DesignerAccessTest : public DesignerRunTest, public ::testing::WithParamInterface<AccessCase> {};
+
+TEST_P(DesignerAccessTest, ShowsItsPagesAndSavesOnlyWithFullAccess)
+{
+    const AccessCase &c = GetParam();
+    openInDesigner(QStringLiteral("Requests List"), QLatin1String(c.access));
+    EXPECT_EQ(pageShown(DesignerPage::Data), c.dataAndCalculations);
+    EXPECT_EQ(pageShown(DesignerPage::Calculations), c.dataAndCalculations);
+    EXPECT_EQ(pageShown(DesignerPage::Design), c.design);
+    EXPECT_TRUE(pageShown(DesignerPage::Preview));
+    EXPECT_EQ(rb->ppDesigner1->pageTabsShown(), c.tabs);
+    EXPECT_EQ(rb->ppDesigner1->currentPage(), DesignerPage::Preview) << "a stored report opens on its preview";
+
+    rb->ppReport1->definition().bands.front().height += 1000;
+    messages.shown.clear();
+    dialogs.answer = tempFile(QStringLiteral("copy.rtm"));
+    EXPECT_EQ(rb->ppDesigner1->save(), c.saves);
+    EXPECT_EQ(rb->ppDesigner1SaveAs(), c.saves);
+    const QString stored = reportValue(QStringLiteral("Requests List"), "fdDef").toString();
+    EXPECT_EQ(stored == writeReportTemplate(rb->ppReport1->definition()), c.saves);
+    EXPECT_EQ(QFile::exists(tempFile(QStringLiteral("copy.rtm"))), c.saves);
+    if (!c.saves)
+        EXPECT_EQ(messages.texts(), (QStringList{"You do not have permission to save report changes.",
+                                                 "You do not have permission to save report changes."}));
+    else
+        EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, DesignerAccessTest,
+                         ::testing::Values(AccessCase{"full", "F", true, true, true, true},
+                                           AccessCase{"read", "R", false, true, false, false},
+                                           AccessCase{"none", "N", false, false, false, false},
+                                           AccessCase{"any other letter", "X", true, true, true, true}),
+                         RowName());
+
+}  // namespace
+
+TEST_F(DesignerRunTest, EditsOnTheDesignPageAreSavedAndComeBack)
+{
+    openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
+    rb->ppDesigner1->showPage(DesignerPage::Design);
+    DesignPage *page = designPage();
+    DesignDocument *document = nullptr;
+    for (DesignDocument *d : rb->ppDesigner1->findChildren<DesignDocument *>())
+        document = d;
+    ASSERT_TRUE(document);
+
+    // The inspector moves the first detail object; a dropped field adds one.
+    const BandRef detail{BandKind::Detail, -1};
+    document->select(detail, 0);
+    const QString moved = document->selectedObject()->name;
+    qobject_cast<QDoubleSpinBox *>(page->inspector()->editor(QStringLiteral("Left")))->setValue(31.5);
+    FieldPicker *picker = page->fieldPicker();
+    QTreeWidgetItem *site = nullptr;
+    for (int i = 0; i < picker->topLevelItemCount(); ++i)
+        for (int f = 0; f < picker->topLevelItem(i)->childCount(); ++f)
+            if (picker->topLevelItem(i)->child(f)->text(0) == QLatin1String("Site"))
+                site = picker->topLevelItem(i)->child(f);
+    ASSERT_TRUE(site) << "the view's fields are offered";
+    std::unique_ptr<QMimeData> data(picker->mimeData({site}));
+    const QPoint at = page->canvas()->bandArea(detail).topLeft() + QPoint(8, 8);
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page->canvas(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page->canvas(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    const QString dropped = document->selectedObject()->name;
+    ASSERT_TRUE(rb->ppDesigner1->save());
+    rb->ppDesigner1->close();
+
+    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
+    const std::vector<ReportObject> &objects = rb->ppReport1->definition().band(BandKind::Detail)->objects;
+    const auto named = [&objects](const QString &name) {
+        return std::find_if(objects.begin(), objects.end(), [&name](const ReportObject &o) { return o.name == name; });
+    };
+    ASSERT_NE(named(moved), objects.end());
+    EXPECT_EQ(named(moved)->left, 31500);
+    ASSERT_NE(named(dropped), objects.end());
+    EXPECT_EQ(named(dropped)->dataField, QStringLiteral("Site"));
+    EXPECT_EQ(QPoint(named(dropped)->left, named(dropped)->top), QPoint(2000, 2000));
+}
+
+TEST_F(DesignerRunTest, AColumnMovedOnTheCanvasMovesInTheNextPrintout)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    const QString before = lineWith(printedText(), QStringLiteral("Boiler 1"));
+    ASSERT_LT(before.indexOf(QStringLiteral("High")), before.indexOf(QStringLiteral("Repair"))) << before.toStdString();
+
+    // Priority goes to the right edge and Service takes its place: 58 mm and
+    // -23 mm at 4 pixels a millimetre.
+    openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
+    rb->ppDesigner1->showPage(DesignerPage::Design);
+    drag(BandKind::Detail, "txtPriority", 232);
+    drag(BandKind::Detail, "txtService", -92);
+    drag(BandKind::PageHeader, "lblPriorityCaption", 232);
+    drag(BandKind::PageHeader, "lblServiceCaption", -92);
+    EXPECT_EQ(object(BandKind::Detail, "txtPriority")->left, 181000);
+    EXPECT_EQ(object(BandKind::Detail, "txtService")->left, 123000);
+    ASSERT_TRUE(rb->ppDesigner1->save());
+    rb->ppDesigner1->close();
+
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    const QString text = printedText();
+    const QString after = lineWith(text, QStringLiteral("Boiler 1"));
+    EXPECT_LT(after.indexOf(QStringLiteral("Repair")), after.indexOf(QStringLiteral("High"))) << after.toStdString();
+    const QString captions = lineWith(text, QStringLiteral("Requester"));
+    EXPECT_LT(captions.indexOf(QStringLiteral("Service")), captions.indexOf(QStringLiteral("Priority")))
+        << captions.toStdString();
+}
+
+TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
+{
+    openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
+    const QString saved = writeReportTemplate(rb->ppReport1->definition());
+    dialogs.answer = tempFile(QStringLiteral("item.rtm"));
+    ASSERT_TRUE(rb->ppDesigner1SaveAs());
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
+    EXPECT_TRUE(dialogs.asked[0].request.start.endsWith(QStringLiteral("Requests Item.rtm")));
+    const QByteArray bytes = readBytes(dialogs.answer);
+    EXPECT_TRUE(bytes.startsWith("ReportName = Requests Item\r\nReportGroup = Requests\r\nOrvaneReportTemplate 1\r\n"));
+
+    exec("delete from Reports where ReportName = 'Requests Item'");
+    rb->RunSearch();
+    EXPECT_EQ(rb->ImportReportFromFile(dialogs.answer, false), QStringLiteral("Report: Requests Item"));
+    EXPECT_EQ(reportValue(QStringLiteral("Requests Item"), "fdDef").toString(), saved);
+
+    dialogs.answer.clear();   // cancelled
+    EXPECT_FALSE(rb->ppDesigner1SaveAs());
+}
+
+TEST_F(DesignerRunTest, TheWindowsCommandsOpenTheDesigner)
+{
+    rb->btnNew->trigger();
+    ASSERT_TRUE(rb->ppDesigner1->isVisible());
+    EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("New Report"));
+    EXPECT_EQ(rb->ppDesigner1->currentPage(), DesignerPage::Design) << "a new report opens where it is designed";
+    rb->ppDesigner1->close();
+    EXPECT_FALSE(rb->isVisible());
+
+    rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests Item"));
+    rb->btnPrint->trigger();
+    EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("Requests Item"));
+    EXPECT_EQ(rb->ppDesigner1->currentPage(), DesignerPage::Preview);
+    rb->ppDesigner1->close();
+    EXPECT_TRUE(rb->isVisible()) << "printed from the window: closing the designer shows the window again";
+}
+
+TEST_F(DesignerRunTest, TheDataPageOffersTheDatabasesTablesOrNoneWhenTheCatalogueFails)
+{
+    openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
+    rb->ppDesigner1->showPage(DesignerPage::Data);
+    auto *data = static_cast<DataPage *>(rb->ppDesigner1->page(DesignerPage::Data));
+    QStringList tables;
+    for (int i = 0; i < data->lstTables->count(); ++i)
+        tables << data->lstTables->item(i)->text();
+    EXPECT_TRUE(tables.contains(QStringLiteral("Requests")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("ReportJoins")));
+    rb->ppDesigner1->close();
+
+    rb->ppDictionary1->sqlJoins->setSql(QStringLiteral("select * from dbo.NoSuchJoins"));
+    EXPECT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain)) << "the report list still opens";
+    EXPECT_FALSE(rb->ppDictionary1->switchedOn());
+    openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
+    rb->ppDesigner1->showPage(DesignerPage::Data);
+    EXPECT_EQ(data->lstTables->count(), 0);
+    EXPECT_FALSE(data->lstTables->isEnabled());
+}
+
+TEST_F(DesignerRunTest, ShowSQLTextShowsTheMainQuerysStatementUnderTheHeader)
+{
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
+    rb->ShowSQLText(rb->ppReport1, QStringLiteral("Requests List runs:"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString text = messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Requests List runs:\r\nselect * from (\nselect RecordNumber, Requester")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("where [Requester] = :"))) << "with the filter's condition";
+    EXPECT_FALSE(text.contains(QStringLiteral("Ann Smith"))) << "the value is bound, not written into the statement";
+}

@@ -5,6 +5,7 @@
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
+#include "platform/ui/omNamed.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,14 +24,10 @@
 
 QPointer<TfrmEmail> frmEmail;
 
+using omui::named;
+
 namespace {
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel *addressLabel(const QString &caption, QWidget *parent)
 {

@@ -2,8 +2,10 @@
 // the shipped "Requests List" over generated requests, laid out and written
 // to PDF by the engine, and the same rows as an HTML table printed through
 // QTextDocument to a QPdfWriter, in the same run from the same rows. Also
-// times the engine on a tenth of the rows, and the first preview page after
-// the rows were read.
+// times the engine on a tenth of the rows, the first preview page after the
+// rows were read, and the file devices on the same laid-out report: the
+// workbook laid out like the report against a minimal libxlsxwriter writer
+// of the same cells, and the pictures a page.
 //
 //   om_bench_report [rows=10000] [pdf-file]
 #include <sqlite3.h>
@@ -19,12 +21,17 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <xlsxwriter.h>
+
 #include "bench/omBenchSupport.h"
 #include "db/omDatabaseFiles.h"
 #include "platform/data/omConnection.h"
 #include "platform/report/omDataViewQuery.h"
+#include "platform/report/omJpegDevice.h"
 #include "platform/report/omPagePainter.h"
 #include "platform/report/omPdfDevice.h"
+#include "platform/report/omSheetLayout.h"
+#include "platform/report/omXlsxReportDevice.h"
 #include "platform/report/omReportLayout.h"
 #include "platform/report/omTemplateFormat.h"
 #include "platform/sys/omProcessEnvironment.h"
@@ -100,6 +107,7 @@ struct EngineRun {
     double pdfMs = 0;
     int pages = 0;
     int rows = 0;
+    std::shared_ptr<const omreport::RenderedReport> report;
 };
 
 EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn, const QString &pdf)
@@ -137,6 +145,59 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
     job.fileName = pdf;
     omreport::PdfDevice().print(report, job);
     r.pdfMs = msSince(start);
+    r.report = report;
+    return r;
+}
+
+struct DeviceRun {
+    double xlsxMs = 0;
+    double baselineMs = 0;    // the same cells through libxlsxwriter alone
+    int cells = 0;
+    double jpegMs = 0;
+};
+
+// The baseline of the workbook: the cells the device writes, each as a
+// number, a date or a text, without fonts, widths or the safe replacement.
+double writeCellsWithLibrary(const omreport::SheetLayout &sheet, const QString &file)
+{
+    const auto start = Clock::now();
+    lxw_workbook *book = workbook_new(file.toUtf8().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
+    lxw_format *date = workbook_add_format(book);
+    format_set_num_format(date, "mm/dd/yyyy");
+    for (const omreport::SheetCell &c : sheet.cells) {
+        const QVariant &v = c.value;
+        if (v.typeId() == QMetaType::Double) {
+            worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v.toDouble(), nullptr);
+        } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+            const QDateTime at = v.toDateTime();
+            lxw_datetime d{at.date().year(), at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
+                           double(at.time().second())};
+            worksheet_write_datetime(ws, lxw_row_t(c.row), lxw_col_t(c.column), &d, date);
+        } else {
+            worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), v.toString().toUtf8().constData(), nullptr);
+        }
+    }
+    workbook_close(book);
+    return msSince(start);
+}
+
+DeviceRun runDevices(const std::shared_ptr<const omreport::RenderedReport> &report, const QTemporaryDir &dir)
+{
+    DeviceRun r;
+    omreport::PrintJob job;
+    job.fileName = dir.filePath(QStringLiteral("report.xlsx"));
+    auto start = Clock::now();
+    omreport::XlsxReportDevice().print(report, job);
+    r.xlsxMs = msSince(start);
+    const omreport::SheetLayout sheet = omreport::sheetLayout(*report);
+    r.cells = int(sheet.cells.size());
+    r.baselineMs = writeCellsWithLibrary(sheet, dir.filePath(QStringLiteral("cells.xlsx")));
+
+    job.fileName = dir.filePath(QStringLiteral("report.jpg"));
+    start = Clock::now();
+    omreport::JpegDevice().print(report, job);
+    r.jpegMs = msSince(start);
     return r;
 }
 
@@ -211,6 +272,7 @@ int main(int argc, char **argv)
     const double smallMs = small.layoutMs + small.pdfMs;
 
     const double baselineMs = runTextDocument(list, conn, dir.filePath(QStringLiteral("textdocument.pdf")));
+    const DeviceRun devices = runDevices(engine.report, dir);
 
     std::printf("rows read:              %d in %.0f ms\n", engine.rows, engine.readMs);
     std::printf("engine: %.0f ms, %d pages\n", engineMs, engine.pages);
@@ -219,6 +281,11 @@ int main(int argc, char **argv)
     std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / baselineMs);
     std::printf("engine at %d rows: %.0f ms; %d rows cost %.1fx that\n", small.rows, smallMs, engine.rows, engineMs / smallMs);
     std::printf("first preview page: %.0f ms after the rows were read\n", engine.firstPageMs);
+    std::printf("devices on the %d pages:\n", engine.pages);
+    std::printf("  PDF: %.0f ms\n", engine.pdfMs);
+    std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same %d cells: %.0f ms; ratio %.2f (goal 1.3)\n",
+                devices.xlsxMs, devices.cells, devices.baselineMs, devices.xlsxMs / devices.baselineMs);
+    std::printf("  JPEG: %.0f ms, %.1f ms a page (goal 150)\n", devices.jpegMs, devices.jpegMs / engine.pages);
     if (!keep.isEmpty())
         std::printf("engine PDF kept at %s\n", qPrintable(keep));
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
 #include "platform/odbc/omOdbcDrivers.h"
+#include "platform/ui/omNamed.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using omui::named;
+
 namespace {
 
 const QString DefaultInstallFolder = QStringLiteral("C:\\OrvaneTech\\");
@@ -44,13 +47,6 @@ QLabel *fieldLabel(const QString &text, const QString &name, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
-}
-
-template <typename W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
 }
 
 QPushButton *testButton(const QString &name, QWidget *parent)

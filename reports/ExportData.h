@@ -2,26 +2,13 @@
 // The "Export Data" dialog: writes what a grid shows (its visible columns and
 // the records that pass its filter, in view order) to an xlsx workbook, a
 // comma- or tab-separated file or an HTML table.
-#include <QDialog>
-#include <QPointer>
+#include "reports/ExportFileDialog.h"
 
 #include "platform/grid/omGridView.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
+#include <QPointer>
 
-namespace omui {
-class FileDialog;
-}
-namespace omdata {
-class Query;
-}
-
-class TfrmExportData : public QDialog {
+class TfrmExportData : public ExportFileDialog {
     Q_OBJECT
 public:
     // The export folder comes from the ExportsFolder column of the Defaults
@@ -29,39 +16,15 @@ public:
     explicit TfrmExportData(omdata::Query *defaults = nullptr, QWidget *parent = nullptr);
 
     void setGrid(omgrid::GridTableView *grid) { TheGrid = grid; }
-    QLineEdit *fileNameEdit() const { return editFileName; }
-    int formatIndex() const;
-    void setFormatIndex(int index);
-
-    void listFormatClick();
-    void editFileNamePropertiesButtonClick();
-    void btrnOkClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QString defaultFileName() const override;
+    QString refusal() const override;
+    QString writeFile(const QString &fileName, QString *notice) override;
 
 private:
-    bool confirmReplace(const QString &fileName) const;
-    // Writes the grid; an empty text on success, else what went wrong. A
-    // remark on a finished export (cells cut) goes to notice.
-    QString exportTo(const QString &fileName, QString *notice) const;
-    // Opens the exported file with the desktop's program for it; warns when none starts.
-    void openExportedFile(const QString &fileName) const;
-
-    QString DefaultFolder;
     QPointer<omgrid::GridTableView> TheGrid;
-    QString initialFolder;     // where the save dialog opens; follows the last chosen file
-
-    QGroupBox *listFormat;
-    QButtonGroup *formatButtons;
-    QLineEdit *editFileName;
-    QToolButton *editFileNameButton;
     QCheckBox *cbFormatting;
-    QCheckBox *cbOpen;
-    QCheckBox *cbClose;
-    QPushButton *btrnOk;
-    QPushButton *btnCancel;
-    omui::FileDialog *dlgSave;
 };
 
 // Shows the export dialog for the grid, modally. The dialog is created on the

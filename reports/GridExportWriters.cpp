@@ -184,9 +184,11 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
     DelimitedText out(separator);
-    for (const QString &caption : table.captions)
-        out.field(caption);
-    out.endLine();
+    if (!table.captions.isEmpty()) {
+        for (const QString &caption : table.captions)
+            out.field(caption);
+        out.endLine();
+    }
     for (const auto &row : table.rows) {
         for (const ExportCell &cell : row)
             out.field(cellString(cell, formatted));
@@ -200,11 +202,12 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
     DelimitedText out(separator);
     const omdata::GridModel *model = grid.gridModel();
     const QList<int> columns = model ? visibleColumns(*model) : QList<int>();
-    if (model) {
-        for (const QString &caption : captionsOf(*model, columns))
+    const QStringList captions = model ? captionsOf(*model, columns) : QStringList();
+    if (!captions.isEmpty()) {
+        for (const QString &caption : captions)
             out.field(caption);
+        out.endLine();
     }
-    out.endLine();
     if (model && model->dataSet()) {
         // The cells are read from the dataset's rows, as the grid reads them
         // (stored value, or for text and image columns the shown text),
@@ -237,11 +240,15 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
 QString WriteHtmlFile(const QString &fileName, const ExportTable &table, bool formatted)
 {
     QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                                 "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n<thead>\n<tr>")
+                                 "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n")
                       .arg(table.title.toHtmlEscaped());
-    for (const QString &caption : table.captions)
-        out += QStringLiteral("<th>") + htmlCell(caption) + QStringLiteral("</th>");
-    out += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
+    if (!table.captions.isEmpty()) {
+        out += QStringLiteral("<thead>\n<tr>");
+        for (const QString &caption : table.captions)
+            out += QStringLiteral("<th>") + htmlCell(caption) + QStringLiteral("</th>");
+        out += QStringLiteral("</tr>\n</thead>\n");
+    }
+    out += QStringLiteral("<tbody>\n");
     for (const auto &row : table.rows) {
         out += QStringLiteral("<tr>");
         for (const ExportCell &cell : row)

@@ -25,7 +25,8 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid);
 
 // Each writer returns an empty text on success, otherwise what went wrong;
 // the target is then left as it was. Formatted writes the texts the grid
-// shows, otherwise the stored values.
+// shows, otherwise the stored values. A table without captions is written
+// without a heading row.
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted);
 // The same for what the grid shows, read from the grid row by row as it is
 // written, so that a large grid is never held a second time as a table.

@@ -1,6 +1,7 @@
 #include "reports/RBuilder.h"
 #include "reports/ReportDataDictionary.h"
 #include "reports/ReportsLog.h"
+#include "reports/myPreview.h"
 
 #include "request/prefs/StoredLayouts.h"
 #include "platform/ui/omCursor.h"
@@ -64,6 +65,11 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     ppReport1->setObjectName(QStringLiteral("ppReport1"));
     ppReport1->setConnection(&connection);
     ppReport1->addPipeline(QStringLiteral("CompanyInfo"), FCompanyInfo.get());
+    // Every preview the engine opens from now on, the designer's own
+    // included, carries the export and mail buttons, for as long as the
+    // report manager lives.
+    TmyPreview::Register(*this);
+    connect(this, &QObject::destroyed, [] { TmyPreview::Unregister(); });
     ppDesigner1 = new omreport::DesignerWindow(*ppReport1, this);
     ppDesigner1->setObjectName(QStringLiteral("ppDesigner1"));
     ppDesigner1->setSaveHandler([this](const omreport::ReportTemplate &t) { return ppDesigner1CustomSaveDoc(t); });

@@ -97,6 +97,7 @@ public:
     bool ConnectRBuilder(omdata::Connection &FDConnMain);
     // The Defaults row, whose ExportsFolder is where file output goes.
     void setDefaults(omdata::Query &defaults) { FDefaults = &defaults; }
+    omdata::Query *defaults() const { return FDefaults; }
     bool OpenReport(const QString &fReportName, const QString &fReportGroup);
     bool ClearFilters();
     bool ClearAllFilters();
@@ -208,6 +209,15 @@ public:
     QAction *btnExportAll;                  // in no bar: run by the separate-files item
     QAction *btnSearch;                     // in no bar: run by the navigator's search button
     QAction *btnPrint;                      // in no bar: Ctrl+P
+
+    // Report mail: the open report as a PDF in the export folder, then the
+    // "Send Email" dialog with the Defaults row's mail settings and the
+    // report's recipients.
+    void RunEmailDialog();
+    // Writes the open report to fFolder + fFileBase + the extension of the
+    // format named in fFormat (".pdf" when none is named) and returns that
+    // file; throws after saying why when it cannot.
+    QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
 
 protected:
     // The window's reactions to the report list's events; tests replace them.

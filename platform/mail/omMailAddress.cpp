@@ -24,6 +24,26 @@ QString unquoteName(QString name)
     return name;
 }
 
+// A list entry wholly enclosed in double quotes, as comma texts write an
+// entry that holds blanks, commas or quotes (its own quotes doubled), stands
+// for what it encloses.
+QString unquoteEntry(const QString &entry)
+{
+    if (entry.size() < 2 || !entry.startsWith(QLatin1Char('"')) || !entry.endsWith(QLatin1Char('"')))
+        return entry;
+    const QString inside = entry.mid(1, entry.size() - 2);
+    QString plain;
+    for (qsizetype i = 0; i < inside.size(); ++i) {
+        if (inside.at(i) == QLatin1Char('"')) {
+            if (i + 1 >= inside.size() || inside.at(i + 1) != QLatin1Char('"'))
+                return entry;   // a quote of its own: a quoted name, not a quoted entry
+            ++i;
+        }
+        plain += inside.at(i);
+    }
+    return plain;
+}
+
 bool isPlainAddress(const QString &address)
 {
     static const QRegularExpression pattern(
@@ -39,7 +59,7 @@ bool parseAddress(const QString &text, Address *out, QString *error)
         *error = QStringLiteral("The address \"%1\" contains a line break.").arg(text.simplified());
         return false;
     }
-    const QString trimmed = text.trimmed();
+    const QString trimmed = unquoteEntry(text.trimmed()).trimmed();
     Address result;
     const int open = trimmed.lastIndexOf(QLatin1Char('<'));
     if (open >= 0 && trimmed.endsWith(QLatin1Char('>'))) {

@@ -207,6 +207,7 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
             i.font = t.font;
             i.color = table->color(t.font);
             i.rect = QRect(x + left, y + top - from, width, t.lineHeight);
+            i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
             i.baseline = i.rect.top() + t.ascent;
             items.push_back(std::move(i));
         }

@@ -23,6 +23,9 @@ public:
     int fieldIndex(const QString &name) const override;
     QVariant value(int row, int field) const override;
 
+    // The rows as a dataset, for a grid over them.
+    omdata::Query &query() { return m_query; }
+
 private:
     omdata::Query m_query;
     QueryPipeline m_rows{m_query};

@@ -27,6 +27,7 @@ enum class ItemKind {
 struct DisplayItem {
     ItemKind kind = ItemKind::Text;
     QRect rect;
+    QRect box;                          // Text: the box of the object the line is aligned in
     QString text;
     int font = -1;                      // Text, PageVariable
     int baseline = 0;                   // Text: y of the baseline

@@ -1,5 +1,7 @@
 #include "platform/report/omPagePainter.h"
 
+#include "platform/report/omPageTexts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -29,16 +31,10 @@ void paintText(QPainter &p, const RenderedReport &report, const DisplayItem &ite
 
 void paintPageVariable(QPainter &p, const RenderedReport &report, const DisplayItem &item, int page)
 {
-    const QString text = pageVariableText(item.variable, page + 1, report.pageCount());
-    const int width = int(std::ceil(report.fonts.width(item.font, text)));
-    int left = item.rect.left();
-    if (item.alignment == Alignment::Right)
-        left += item.rect.width() - width;
-    else if (item.alignment == Alignment::Center)
-        left += (item.rect.width() - width) / 2;
-    DisplayItem placed = item;
-    placed.baseline = item.rect.top() + int(std::lround(report.fonts.ascent(item.font)));
-    paintText(p, report, placed, text, left);
+    const PageText placed = placedPageVariable(report, item, page);
+    DisplayItem line = item;
+    line.baseline = item.rect.top() + int(std::lround(report.fonts.ascent(item.font)));
+    paintText(p, report, line, placed.text, placed.rect.left());
 }
 
 void paintRichSlice(QPainter &p, const RenderedReport &report, const DisplayItem &item)

@@ -1,10 +1,11 @@
 #include "platform/report/omPdfDevice.h"
 
+#include "platform/report/omOutputFiles.h"
 #include "platform/report/omPagePainter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace omreport {
 
@@ -18,11 +19,13 @@ bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const
 {
     if (job.fileName.isEmpty())
         throw DeviceError(QStringLiteral("No file name was given for the PDF file."));
-    QSaveFile file(job.fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DeviceError(QStringLiteral("The PDF file %1 could not be written:\r\n%2").arg(job.fileName, file.errorString()));
+    // The document is made in memory and written whole: the PDF writer does
+    // not report a write that fails part-way (a full disk).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setTitle(report->name);
         writer.setCreator(QCoreApplication::applicationName());
@@ -30,8 +33,7 @@ bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const
         if (!paintPages(writer, *report, 0, report->pageCount() - 1))
             throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(job.fileName));
     }
-    if (!file.commit())
-        throw DeviceError(QStringLiteral("The PDF file %1 could not be written:\r\n%2").arg(job.fileName, file.errorString()));
+    writeOutputFile(job.fileName, bytes);
     return true;
 }
 

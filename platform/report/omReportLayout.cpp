@@ -176,6 +176,7 @@ private:
     {
         for (DisplayItem item : fixed.items) {
             item.rect.translate(x, y);
+            item.box.translate(x, y);
             item.baseline += y;
             items().push_back(std::move(item));
         }

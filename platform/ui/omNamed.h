@@ -11,4 +11,11 @@ T *named(T *object, const char *name)
     return object;
 }
 
+template <typename T>
+T *named(T *object, const QString &name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
 }  // namespace omui

@@ -28,18 +28,6 @@ bool limitsSites(const QString &value)
     return filled(value) && value.trimmed() != QLatin1String("<All>");
 }
 
-// The priority the mail carries for the stored 0 low, 1 normal, 2 high; 0
-// keeps the sender's own default.
-std::uint8_t mailPriority(int stored)
-{
-    switch (stored) {
-    case 0: return 4;
-    case 1: return 3;
-    case 2: return 1;
-    default: return 0;
-    }
-}
-
 // Plain text as HTML that keeps its line breaks.
 QString htmlLines(const QString &text)
 {
@@ -151,7 +139,7 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     mail.SetAuthType(std::int8_t(d.fieldByName(QStringLiteral("EmailAuthType")).asInteger()));
     mail.SetServerPort(port);
     mail.SetConnectType(ConnectTryTLS);
-    if (const std::uint8_t priority = mailPriority(d.fieldByName(QStringLiteral("EmailPriority")).asInteger()))
+    if (const std::uint8_t priority = MailPriorityOfSetting(d.fieldByName(QStringLiteral("EmailPriority")).asInteger()))
         mail.SetPriority(priority);
     mail.SetBodyType(omdata::fieldText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
 

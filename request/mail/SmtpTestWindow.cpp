@@ -11,6 +11,7 @@
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
 #include "common/omIgnoredError.h"
+#include "platform/ui/omNamed.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,18 +35,14 @@ Q_LOGGING_CATEGORY(lcSmtpTest, "om.request.mail")
 
 QPointer<TfrmSMTPTest> frmSMTPTest;
 
+using omui::named;
+
 namespace {
 
 const QString kCaption = QStringLiteral("SMTP Email Test Program");
 // The long hints of this window stay up six times as long as others (3 s).
 constexpr int kLongHintMs = 6 * 3000;
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLineEdit *lineEdit(QWidget *parent, const char *name)
 {

@@ -16,6 +16,7 @@
 #include "platform/htmledit/omHtmlEditor.h"
 #include "reports/RBuilder.h"
 #include "request/mainwindow/MainWindowLog.h"
+#include "platform/ui/omNamed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,14 +43,10 @@ Q_LOGGING_CATEGORY(lcMainWindow, "om.request.window")
 
 QPointer<TfrmOpen> frmOpen;
 
+using omui::named;
+
 namespace {
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // A panel of the status bar: it takes its share of the bar, so the bar
 // never holds the window wide, and shortens its text with "..." when the

@@ -18,6 +18,12 @@ TEST(MailAddress, ReadsTheFormsUsersTypeAndRefusesTheRest)
         {"  <tech@example.com> ", true, "", "tech@example.com"},
         {"Main Office <office@example.com>", true, "Main Office", "office@example.com"},
         {"\"Doe, \\\"JD\\\" Jane\" <jane@example.com>", true, "Doe, \"JD\" Jane", "jane@example.com"},
+        // entries as comma texts quote them
+        {"\"Main Office <office@example.com>\"", true, "Main Office", "office@example.com"},
+        {"\"Doe, \"\"JD\"\" <jd@example.com>\"", true, "Doe, \"JD\"", "jd@example.com"},
+        {"\" tech@example.com\"", true, "", "tech@example.com"},
+        {"\"Jane\"", false, "", ""},
+        {"\"\"", false, "", ""},
         {"", false, "", ""},
         {"tech", false, "", ""},
         {"tech@", false, "", ""},

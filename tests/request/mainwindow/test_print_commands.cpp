@@ -10,17 +10,23 @@
 #include "platform/data/omQuery.h"
 #include "platform/report/omReportDesigner.h"
 #include "platform/report/omReportPreview.h"
+#include "reports/Email.h"
 #include "reports/RBuilder.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/report/omReportSamples.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 namespace omtest {
 namespace {
@@ -196,6 +202,60 @@ TEST_F(PrintCommandsTest, PrintRequestPrintsTheCurrentRequestAloneWithItsNotesFo
     const QString next = printedText();
     EXPECT_TRUE(next.contains(QStringLiteral("Pump 2"))) << next.toStdString();
     EXPECT_FALSE(next.contains(QStringLiteral("Boiler 1")));
+}
+
+// ---- the preview's export and mail buttons ---------------------------------------------------
+
+TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
+    const QString exports = programDir.filePath(QStringLiteral("exports"));
+    exec("update Defaults set ExportsFolder = :p0, EmailServer = :p1, EmailPort = :p2, EmailFrom = 'reports@example.com'",
+         {exports, server.host(), QString::number(server.port())});
+    exec("update Reports set EmailList = 'staff@example.com' where ReportName = 'Requests List'");
+    exec("insert into EmployeeDefs (Application, Form, Name, EmployeeRecord, Definition) values "
+         "('OrvaneRequest', 'frmEmail', 'Form', 1, 'Maximized=0\r\nHeight=600\r\nWidth=520')");
+    startInProgramFolder();
+    selectStatus(QStringLiteral("Replies"));
+    window->btnPrintList->trigger();
+    ASSERT_TRUE(frmRBuilder->ppDesigner1->isVisible());
+    omreport::ReportPreview &preview = *frmRBuilder->ppDesigner1->preview();
+    QStringList leading;
+    for (QAction *a : preview.toolBar()->actions())
+        if (!a->isSeparator() && leading.size() < 4)
+            leading << a->toolTip();
+    EXPECT_EQ(leading, (QStringList{"Export Report Data", "Export Report Document", "Email Directly", "Print"}));
+
+    messages.shown.clear();
+    QTimer send;   // sends from the mail dialog once it is up
+    send.setSingleShot(true);
+    QSize restored;
+    QObject::connect(&send, &QTimer::timeout, [&restored] {
+        if (auto *mail = qobject_cast<TfrmEmail *>(QApplication::activeModalWidget())) {
+            restored = mail->size();
+            mail->resize(540, 610);
+            mail->btnEmail->click();
+        }
+    });
+    send.start(0);
+    preview.findChild<QAction *>(QStringLiteral("FEmailReportButton"))->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    const QList<ReceivedMail> mails = server.takeMessages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients, QStringList{QStringLiteral("staff@example.com")});
+    EXPECT_EQ(mails[0].header(QStringLiteral("Subject")), QStringLiteral("OrvaneMaintenance Report: Requests List"));
+    ASSERT_EQ(mails[0].attachments.size(), 1);
+    EXPECT_EQ(mails[0].attachments[0].fileName, QStringLiteral("Requests List.pdf"));
+    const QString text = pdfText(exports + QStringLiteral("/Requests List.pdf"));
+    for (const char *shown : {"Requester: Ann Smith", "Ann replied one", "Ann replied two"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
+
+    EXPECT_EQ(restored, QSize(520, 600)) << "the mail dialog opens at the requester's size";
+    const QString stored = scalar("select Definition from EmployeeDefs where Form = 'frmEmail' and Name = 'Form'").toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("Width=540")) && stored.contains(QStringLiteral("Height=610")))
+        << stored.toStdString();
 }
 
 // ---- refusals and stored reports -----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "tests/support/report/omReportSamples.h"
 
+#include "platform/data/omQuery.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
@@ -74,6 +76,89 @@ QByteArray pngImage(const QColor &color, int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+void addSampleRequests(omdata::Connection &connection)
+{
+    omdata::Query insert(&connection);
+    insert.setSql(QStringLiteral("insert into Requests (Requester, DateRequested, UnitNumber, Status, NotesText) values "
+                                 "(:r1, '2024-03-14 00:00:00.000', 1234, 'Submitted', :n1),"
+                                 "(:r2, '2024-03-15 00:00:00.000', 56, 'Completed', 'Fan noise'),"
+                                 "('Carl', '2024-04-01 00:00:00.000', 7, 'Submitted', 'Door stuck')"));
+    insert.paramByName(QStringLiteral("r1")).setValue(QStringLiteral("Ann & <Bob>"));
+    insert.paramByName(QStringLiteral("n1")).setValue(QStringLiteral("Pump \"A\" leaks {fast} \\ now"));
+    insert.paramByName(QStringLiteral("r2")).setValue(QStringLiteral("Zo\u00eb M\u00fcller \u03a9\u03bc\u03ad\u03b3\u03b1"));
+    insert.execSql();
+}
+
+ReportTemplate requestsListTemplate()
+{
+    ReportTemplate t;
+    t.name = QStringLiteral("Requests List");
+    t.mainPipeline = QStringLiteral("Requests");
+    DataView view;
+    view.name = QStringLiteral("Requests");
+    view.description = QStringLiteral("Requests");
+    view.sql = QStringLiteral("select RecordNumber, UnitNumber, Requester, DateRequested, NotesText from dbo.Requests order by RecordNumber");
+    t.dataViews.push_back(view);
+
+    Band title = Band::ofKind(BandKind::Title);
+    title.height = 20000;
+    ReportObject heading = object(ObjectKind::Label, QStringLiteral("lblTitle"), 0, 0, 100000, 8000);
+    heading.caption = QStringLiteral("Requests List");
+    heading.font.size = 14;
+    heading.font.bold = true;
+    title.objects.push_back(heading);
+    ReportObject box = object(ObjectKind::Shape, QStringLiteral("shpBox"), 150000, 0, 40000, 15000);
+    box.brushColor = QColor(Qt::blue);
+    box.penColor = QColor(Qt::blue);
+    title.objects.push_back(box);
+    t.bands.push_back(title);
+
+    Band header = Band::ofKind(BandKind::PageHeader);
+    header.height = 8000;
+    const struct {
+        const char *caption;
+        int left, width;
+    } columns[] = {{"Unit", 0, 25000}, {"Requester", 30000, 65000}, {"Date", 100000, 28000}, {"Notes", 130000, 70000}};
+    for (const auto &c : columns) {
+        ReportObject label = object(ObjectKind::Label, QStringLiteral("lbl") + QLatin1String(c.caption), c.left, 0, c.width, 5000);
+        label.caption = QLatin1String(c.caption);
+        label.font.bold = true;
+        header.objects.push_back(label);
+    }
+    ReportObject rule = object(ObjectKind::Line, QStringLiteral("lnRule"), 0, 6000, 200000, 1000);
+    header.objects.push_back(rule);
+    t.bands.push_back(header);
+
+    Band detail = Band::ofKind(BandKind::Detail);
+    detail.height = 100000;
+    const struct {
+        const char *field;
+        int left, width;
+        Alignment alignment;
+        const char *format;
+    } fields[] = {{"UnitNumber", 0, 25000, Alignment::Right, ""},
+                  {"Requester", 30000, 65000, Alignment::Left, ""},
+                  {"DateRequested", 100000, 28000, Alignment::Left, "MM/dd/yyyy"},
+                  {"NotesText", 130000, 70000, Alignment::Left, ""}};
+    for (const auto &f : fields) {
+        ReportObject text = object(ObjectKind::DataText, QStringLiteral("txt") + QLatin1String(f.field), f.left, 0, f.width, 5000);
+        text.dataField = QLatin1String(f.field);
+        text.alignment = f.alignment;
+        text.displayFormat = QLatin1String(f.format);
+        detail.objects.push_back(text);
+    }
+    t.bands.push_back(detail);
+
+    Band footer = Band::ofKind(BandKind::PageFooter);
+    footer.height = 8000;
+    ReportObject pages = object(ObjectKind::SystemVariable, QStringLiteral("varPages"), 150000, 0, 50000, 5000);
+    pages.variable = SystemVariable::PageNofM;
+    pages.alignment = Alignment::Right;
+    footer.objects.push_back(pages);
+    t.bands.push_back(footer);
+    return t;
 }
 
 ReportTemplate everyKindTemplate(const QString &text)

@@ -9,6 +9,10 @@
 
 #include <QPrinter>
 
+namespace omdata {
+class Connection;
+}
+
 namespace omtest {
 
 // Rows held in memory, for layouts without a database.
@@ -76,6 +80,17 @@ omreport::ReportTemplate everyKindTemplate(const QString &text);
 
 // Binary data holding every byte value.
 QByteArray everyByte();
+
+// Three requests for the output tests: numbers, dates and texts that need
+// escaping in every file format ("Ann & <Bob>", "Zoë Müller Ωμέγα", a note
+// with quotes, braces and a backslash).
+void addSampleRequests(omdata::Connection &connection);
+
+// A list of the Requests table on Letter paper: a title with a blue box,
+// column captions ruled off, two requests a page (unit number right-aligned, the
+// date as MM/dd/yyyy), "Page n of m" at the foot. Three requests fill two
+// pages.
+omreport::ReportTemplate requestsListTemplate();
 
 // A small valid PNG image of the given colour.
 QByteArray pngImage(const QColor &color, int width = 8, int height = 8);

@@ -1,0 +1,156 @@
+#include "platform/xlsx/omXlsxWorkbook.h"
+
+#include "platform/folders/omWholeFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace omxlsx {
+
+namespace {
+
+lxw_datetime excelTime(const QDateTime &at)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+}  // namespace
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTyped(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return true;
+    case QMetaType::QDate: return v.toDate().isValid();
+    case QMetaType::QDateTime: return v.toDateTime().isValid();
+    default: return isNumber(v);
+    }
+}
+
+Workbook::Workbook(const QString &fileName, Rows rows)
+    : m_fileName(fileName)
+{
+    const QFileInfo target(fileName);
+    m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    lxw_workbook_options options{};
+    options.constant_memory = rows == Rows::InOrder;
+    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
+}
+
+Workbook::~Workbook()
+{
+    if (m_book) {
+        lxw_workbook_free(m_book);
+        QFile::remove(m_temp);
+    }
+}
+
+lxw_worksheet *Workbook::addSheet(const QString &name)
+{
+    return workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+}
+
+lxw_format *Workbook::dateFormat()
+{
+    if (!m_date) {
+        m_date = workbook_add_format(m_book);
+        format_set_num_format(m_date, "yyyy-mm-dd");
+    }
+    return m_date;
+}
+
+lxw_format *Workbook::dateTimeFormat()
+{
+    if (!m_dateTime) {
+        m_dateTime = workbook_add_format(m_book);
+        format_set_num_format(m_dateTime, "yyyy-mm-dd hh:mm:ss");
+    }
+    return m_dateTime;
+}
+
+lxw_error Workbook::writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text,
+                              lxw_format *format)
+{
+    if (text.size() <= kCellLimit)
+        return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), format);
+    qsizetype keep = kCellLimit - kCutMark.size();
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;   // never split a character in two
+    ++m_cutCells;
+    return worksheet_write_string(sheet, row, col, (text.left(keep) + kCutMark).toUtf8().constData(), format);
+}
+
+lxw_error Workbook::writeValue(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QVariant &v,
+                               lxw_format *format, lxw_format *date)
+{
+    if (v.isNull())
+        return LXW_NO_ERROR;
+    if (isNumber(v))
+        return worksheet_write_number(sheet, row, col, v.toDouble(), format);
+    if (v.typeId() == QMetaType::Bool)
+        return worksheet_write_boolean(sheet, row, col, v.toBool(), format);
+    if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        lxw_datetime at = excelTime(v.toDate().startOfDay());
+        return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateFormat());
+    }
+    if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
+        lxw_datetime at = excelTime(v.toDateTime());
+        return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateTimeFormat());
+    }
+    const QString text = v.toString();
+    return text.isEmpty() ? LXW_NO_ERROR : writeText(sheet, row, col, text, format);
+}
+
+QString Workbook::commit(lxw_error firstError)
+{
+    QString reason;
+    if (!m_book) {
+        reason = QStringLiteral("the file cannot be created");
+    } else if (firstError != LXW_NO_ERROR) {
+        reason = QString::fromUtf8(lxw_strerror(firstError));
+    } else {
+        errno = 0;
+        const lxw_error closed = workbook_close(m_book);
+        const int closeCause = errno;
+        m_book = nullptr;
+        if (closed != LXW_NO_ERROR)   // the library names the step; the system says why it failed
+            reason = QString::fromUtf8(lxw_strerror(closed))
+                     + (closeCause ? QStringLiteral(" (%1)").arg(systemError(closeCause)) : QString());
+        else if (omfolders::syncFileToDisk(m_temp, &reason)
+                 && std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_fileName).constData()) != 0)
+            reason = systemError(errno);
+        if (!reason.isEmpty())
+            QFile::remove(m_temp);
+    }
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(m_fileName), reason);
+}
+
+}  // namespace omxlsx

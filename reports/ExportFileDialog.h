@@ -1,0 +1,123 @@
+#pragma once
+// What the export dialogs share: a list of formats, the file destination
+// with its save dialog (starting in the export folder of the Defaults row),
+// "open after" and "close after", and Proceed, which refuses a blank name,
+// asks before replacing a file, writes it, says when that failed and
+// otherwise opens and closes as ticked. The extension of the chosen format
+// replaces everything after the first "." of the file's own name (a "." in a
+// folder name stays).
+#include <QDialog>
+
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace omdata {
+class Query;
+}
+namespace omui {
+class FileDialog;
+}
+
+// One entry of the format list.
+struct ExportFileFormat {
+    QString item;           // its caption
+    QString extension;      // without the dot
+    QString filters;        // of the save dialog, ";;" between them, the first chosen
+    QString proposedName;   // offered by the save dialog; empty: none
+};
+
+class ExportFileDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Texts {
+        QString objectName;
+        QString caption;
+        QString text;            // what the dialog does, above the formats
+        QString formatTitle;     // of the format list
+        int formatColumns = 1;
+        QString saveTitle;       // of the save dialog
+        QString openCaption;     // "Open file after ..."
+        QString closeCaption;    // "Close this form after ..."
+        QString failure;         // the first line of the message when writing failed
+        bool closeBeforeOpening = false;
+    };
+
+    QLineEdit *fileNameEdit() const { return editFileName; }
+    int formatIndex() const;
+    void setFormatIndex(int index);
+
+    void listFormatClick();
+    void editFileNamePropertiesButtonClick();
+    void btrnOkClick();
+
+protected:
+    // The export folder comes from the ExportsFolder column of the Defaults
+    // row (the Documents folder without one).
+    ExportFileDialog(const Texts &texts, std::vector<ExportFileFormat> formats, omdata::Query *defaults,
+                     QWidget *parent);
+
+    // Adds a control below the file destination, before "open after".
+    void addOption(QWidget *option);
+    void addOptionAbove(QWidget *option);   // above the format list
+
+    // The file name proposed for a blank box, without extension.
+    virtual QString defaultFileName() const = 0;
+    // Writes the file: an empty text on success, else what went wrong; a
+    // remark on a finished file (cells cut) goes to notice.
+    virtual QString writeFile(const QString &fileName, QString *notice) = 0;
+    // Why the chosen format cannot be written here; empty when it can.
+    virtual QString refusal() const { return {}; }
+    // The file the format writes first: the one asked about when it exists
+    // and opened afterwards.
+    virtual QString firstFile(const QString &fileName) const { return fileName; }
+
+    void showEvent(QShowEvent *event) override;
+
+    const std::vector<ExportFileFormat> &formats() const { return m_formats; }
+
+    QString DefaultFolder;
+    QString initialFolder;     // where the save dialog opens; follows the last chosen file
+    bool fillBlankNameBeforeChoosing = false;
+
+    QGroupBox *listFormat;
+    QButtonGroup *formatButtons;
+    QLineEdit *editFileName;
+    QToolButton *editFileNameButton;
+    QCheckBox *cbOpen;
+    QCheckBox *cbClose;
+    QPushButton *btrnOk;
+    QPushButton *btnCancel;
+    omui::FileDialog *dlgSave;
+
+private:
+    const Texts m_texts;
+    const std::vector<ExportFileFormat> m_formats;
+    QVBoxLayout *m_layout;
+    int m_optionRow;
+    int m_aboveRow;
+};
+
+// The export folder setting of the Defaults row (empty without one).
+QString ExportsFolderSetting(omdata::Query *defaults);
+
+// fileName with the extension in place of everything after the first "." of
+// the file's own name.
+QString WithExportExtension(const QString &fileName, const QString &extension);
+
+// A report name as the base of a file name: separators and control
+// characters become "_", so that the name cannot lead out of the folder.
+QString SafeFileBase(const QString &name);
+
+// Asks whether an existing file may be replaced (No is the default).
+bool ConfirmReplaceFile(const QString &caption, const QString &fileName);
+
+// Opens a file this program just wrote with the desktop's program for it;
+// warns when none starts.
+void OpenWrittenFile(const QString &caption, const QString &fileName);

@@ -1,0 +1,42 @@
+#include "tests/reports/ReportOutputFixture.h"
+
+#include "common/omGlobals.h"
+#include "platform/report/omFileDevices.h"
+#include "tests/support/report/omReportSamples.h"
+
+namespace omtest {
+
+void ReportOutputTest::SetUp()
+{
+    ReportsTest::SetUp();
+    omreport::registerFileDevices();
+    addSampleRequests(*seed);
+    exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values ('Requests List', 'Requests', :p0)"),
+         {QStringLiteral("ann@example.com\r\nBob Ray <bob@example.com>")});
+    setDefaults(QStringLiteral("ExportsFolder = :p0, EmailFrom = 'reports@example.com', EmailFormat = 'HTML', "
+                               "EmailPriority = 1, EmailProtocol = 0, EmailAuthType = -1"),
+                {exportsFolder()});
+    GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
+    GlobalRecord.UserEmail = QStringLiteral("ann.smith@example.com");
+    createBuilder();
+    rb->setDefaults(*dm->sqlDefaults);
+    rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->ppReport1->setConnection(dm->ADO1);
+    rb->ppReport1->setDefinition(requestsListTemplate());
+}
+
+void ReportOutputTest::TearDown()
+{
+    GlobalRecord.UserFullName.clear();
+    GlobalRecord.UserEmail.clear();
+    ReportsTest::TearDown();
+}
+
+void ReportOutputTest::setDefaults(const QString &assignments, const QVariantList &values)
+{
+    exec(QStringLiteral("update Defaults set ") + assignments, values);
+    dm->sqlDefaults->close();
+    dm->sqlDefaults->open();
+}
+
+}  // namespace omtest

@@ -1,0 +1,216 @@
+// Report mail: which device and extension a format text gives, the report
+// written to the export folder, the "Send Email" dialog filled from the
+// Defaults row and the report's recipients, and the mail as it reaches a
+// real SMTP server with the PDF attached. Failures end with their messages
+// and no dialog.
+#include "reports/Email.h"
+#include "reports/ReportExportFormat.h"
+#include "tests/reports/ReportOutputFixture.h"
+#include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/support/smtp/omSmtpServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <optional>
+
+namespace omtest {
+namespace {
+
+struct FormatRow {
+    const char *name;
+    const char *format;
+    const char *device;
+    const char *extension;
+};
+
+class ExportFormats : public ::testing::TestWithParam<FormatRow> {};
+
+TEST_P(ExportFormats, TheFirstExtensionNamedChoosesDeviceAndExtension)
+{
+    const ReportExportFormat f = ReportExportFormatOf(QString::fromUtf8(GetParam().format));
+    EXPECT_EQ(f.device, QLatin1String(GetParam().device));
+    EXPECT_EQ(f.extension, QLatin1String(GetParam().extension));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Report, ExportFormats,
+    ::testing::Values(FormatRow{"pdf", "Adobe (.pdf)", "PDF", ".pdf"},
+                      FormatRow{"metafile", "Windows Metafile (.wmf)", "MetaFile", ".wmf"},
+                      FormatRow{"workbook", "Excel (.xlsx)", "XLSReport", ".xlsx"},
+                      FormatRow{"older workbook", "Excel 97 (.xls)", "XLSReport", ".xls"},
+                      FormatRow{"jpg", "Picture (.jpg)", "JPEG", ".jpg"},
+                      FormatRow{"jpeg", "Picture (.jpeg)", "JPEG", ".jpeg"},
+                      FormatRow{"rtf", "Rich Text (.rtf)", "RTF", ".rtf"},
+                      FormatRow{"docx", "Word (.docx)", "DOC", ".docx"},
+                      FormatRow{"doc", "Word 97 (.doc)", "DOC", ".doc"},
+                      FormatRow{"nothing named", "Plain Text (.txt)", "PDF", ".pdf"},
+                      FormatRow{"workbook before picture", "(.jpg) or (.xlsx)", "XLSReport", ".xlsx"},
+                      FormatRow{"rtf before docx", "(.docx) or (.rtf)", "RTF", ".rtf"},
+                      FormatRow{"case counts", "Adobe (.PDF) (.DOC)", "PDF", ".pdf"}),
+    RowName());
+
+class ReportMailTest : public ReportOutputTest {
+public:
+    void pointAt(const SmtpServer &server)
+    {
+        setDefaults(QStringLiteral("EmailServer = :p0, EmailPort = :p1"),
+                    {server.host(), QString::number(server.port())});
+    }
+    QString reportPdf() const { return exportsFolder() + QStringLiteral("/Requests List.pdf"); }
+};
+
+TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhenItCannot)
+{
+    omreport::ReportObject params = object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
+    params.caption = QStringLiteral("Params");
+    rb->ppReport1->definition().band(omreport::BandKind::Title)->objects.push_back(params);
+    rb->OverrideReportParams(QStringLiteral("Requester: Ann Smith"));
+    rb->ppReport1->setModified(true);
+    ASSERT_TRUE(QDir().mkpath(exportsFolder()));
+
+    const QString file = rb->ExportReport2(exportsFolder(), QStringLiteral("Requests List"), QStringLiteral("Adobe (.pdf)"));
+    EXPECT_EQ(file, reportPdf());
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Requester: Ann Smith"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ann & <Bob>")));
+    EXPECT_FALSE(rb->ppReport1->modified());
+
+    // a format that cannot be written here: its reason, then the caller's end
+    rb->ppReport1->setModified(true);
+    EXPECT_THROW(rb->ExportReport2(exportsFolder() + QLatin1Char('/'), QStringLiteral("List"), QStringLiteral("(.wmf)")),
+                 std::runtime_error);
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString said = messages.shown[0].text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Failed to export report:Requests List.\r\nTo: ") + exportsFolder()
+                                + QStringLiteral("/List.wmf\r\n")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Windows metafiles")));
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings.")));
+    EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(rb->ppReport1->showPrintDialog());
+    EXPECT_FALSE(rb->ppReport1->modified());
+}
+
+TEST_F(ReportMailTest, MailsTheReportAsAPdfToItsRecipients)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
+    pointAt(server);
+    QStringList seen;
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+        seen << mail.windowTitle() << mail.editTo->toPlainText() << mail.editCopy->toPlainText()
+             << mail.editSubject->text() << mail.editSender->text() << mail.editBody->toPlainText()
+             << mail.editAttachments->item(0)->text();
+        EXPECT_EQ(mail.ServerAddr(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(mail.Priority(), 3);
+        EXPECT_TRUE(mail.windowFlags() & Qt::WindowStaysOnTopHint);
+        mail.btnEmail->click();
+    });
+    ASSERT_TRUE(shown) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"Send Email - Work Order", "ann@example.com\nBob Ray <bob@example.com>", "",
+                                 "OrvaneMaintenance Report: Requests List", "reports@example.com",
+                                 "Attached is a report generated from OrvaneMaintenance.\n\nAnn Smith\nann.smith@example.com",
+                                 reportPdf()}));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+
+    const QList<ReceivedMail> mails = server.takeMessages(1);
+    ASSERT_EQ(mails.size(), 1);
+    const ReceivedMail &m = mails[0];
+    EXPECT_EQ(m.recipients, (QStringList{"ann@example.com", "bob@example.com"}));
+    EXPECT_EQ(m.mailFrom, QStringLiteral("reports@example.com"));
+    EXPECT_EQ(m.html, QStringLiteral("Attached is a report generated from OrvaneMaintenance.<br><br>Ann Smith<br>"
+                                     "ann.smith@example.com<br>"));
+    ASSERT_EQ(m.attachments.size(), 1);
+    EXPECT_EQ(m.attachments[0].fileName, QStringLiteral("Requests List.pdf"));
+    EXPECT_TRUE(m.attachments[0].data.startsWith("%PDF"));
+    EXPECT_EQ(m.attachments[0].data, readBytes(reportPdf())) << "the PDF stays in the export folder";
+}
+
+TEST_F(ReportMailTest, PlainTextSettingsAndABlankSenderAreTakenFromTheirFallbacks)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning());
+    pointAt(server);
+    setDefaults(QStringLiteral("EmailFrom = ' ', EmailFormat = 'Plain Text', EmailPriority = 2"));
+    exec(QStringLiteral("update Reports set EmailList = null"));
+    rb->RunSearch();
+    rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+        EXPECT_EQ(mail.editSender->text(), QStringLiteral("ann.smith@example.com"));
+        EXPECT_TRUE(mail.editTo->toPlainText().isEmpty());
+        EXPECT_EQ(mail.BodyType(), EmailBodyTypeNormal);
+        EXPECT_EQ(mail.Priority(), 1);
+        mail.btnEmail->click();   // nobody to send to: refused, the dialog stays
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please input To or Cc email addresses.")});
+        mail.editCopy->setPlainText(QStringLiteral("cc@example.com"));
+        mail.btnEmail->click();
+    });
+    ASSERT_TRUE(shown);
+    const QList<ReceivedMail> mails = server.takeMessages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients, QStringList{QStringLiteral("cc@example.com")});
+    EXPECT_EQ(mails[0].text, QStringLiteral("Attached is a report generated from OrvaneMaintenance.\r\n\r\nAnn Smith\r\n"
+                                            "ann.smith@example.com\r\n"));
+    EXPECT_EQ(mails[0].header(QStringLiteral("X-Priority")), QStringLiteral("1 (Highest)"));
+}
+
+TEST_F(ReportMailTest, FailuresBeforeTheDialogEndWithTheirMessagesAndNoDialog)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ReportMailTest &)> arrange;
+        QStringList starts;   // how each message shown begins
+        rlim_t fileSizeLimit = 0;   // a disk that fills up
+    };
+    const QString folderMessage = QStringLiteral("Error writing to the export folder: ");
+    const Case cases[] = {
+        {"export folder cannot be made",
+         [](ReportMailTest &t) { t.writeBytes(t.exportsFolder(), "a file where the folder belongs"); },
+         {folderMessage}},
+        {"report cannot be written", [](ReportMailTest &) {}, {QStringLiteral("Failed to export report:"), folderMessage}, 2048},
+        {"port not a number",
+         [](ReportMailTest &t) { t.setDefaults(QStringLiteral("EmailServer = 'mail.example.com', EmailPort = 'x25'")); },
+         {QStringLiteral("The mail port \"x25\" of the Defaults settings is not a whole number.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(exportsFolder()).removeRecursively();
+        QFile::remove(exportsFolder());
+        messages.shown.clear();
+        c.arrange(*this);
+        std::optional<FileSizeLimit> full;
+        if (c.fileSizeLimit)
+            full.emplace(c.fileSizeLimit);
+        EXPECT_FALSE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [](TfrmEmail &mail) { mail.close(); }));
+        full.reset();
+        QStringList said;
+        for (const omui::MessageRequest &m : messages.shown)
+            said << m.text;
+        ASSERT_EQ(said.size(), c.starts.size()) << said.join('\n').toStdString();
+        for (qsizetype i = 0; i < said.size(); ++i)
+            EXPECT_TRUE(said[i].startsWith(c.starts[i])) << said[i].toStdString();
+        EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
+    }
+}
+
+TEST_F(ReportMailTest, AnExistingReportFileIsReplacedOnlyWhenTheUserAgrees)
+{
+    ASSERT_TRUE(QDir().mkpath(exportsFolder()));
+    writeBytes(reportPdf(), "old");
+    messages.answers = {omui::Button::No};
+    EXPECT_FALSE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [](TfrmEmail &mail) { mail.close(); }));
+    EXPECT_EQ(readBytes(reportPdf()), QByteArray("old"));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Question);
+}
+
+}  // namespace
+}  // namespace omtest

@@ -56,9 +56,11 @@ public:
     ReportObject *object(BandKind kind, const char *name) const
     {
         Band *band = rb->ppReport1->definition().band(kind);
-        for (ReportObject &o : band ? band->objects : std::vector<ReportObject>())
-            if (o.name == QLatin1String(name))
-                return &o;
+        if (band) {
+            for (ReportObject &o : band->objects)
+                if (o.name == QLatin1String(name))
+                    return &o;
+        }
         ADD_FAILURE() << "no object " << name;
         return nullptr;
     }

@@ -8,6 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#ifdef OM_TEST_UNDEFINED_SANITIZER
+// An undefined-behaviour finding fails its test instead of scrolling past.
+extern "C" const char *__ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+#endif
+
+#ifdef OM_TEST_ADDRESS_SANITIZER
+// Leaks are traced whole, so the few that Qt itself keeps until the process
+// ends (the pointing-device data of synthesised mouse events, the widgets'
+// accessibility interfaces) can be told apart from ours.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QSinglePointEvent::QSinglePointEvent\n"
+           "leak:QAccessibleObject::QAccessibleObject\n";
+}
+#endif
+
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();

@@ -44,9 +44,7 @@ QString programFolder()
 
 QLabel *fieldLabel(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
+    return named(new QLabel(text, parent), name);
 }
 
 QPushButton *testButton(const QString &name, QWidget *parent)

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 TEST(HostIdentity, NamesComeFromTheSystemNotTheEnvironment)
@@ -110,3 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
                       ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
     omtest::RowName());
+
+// The test main prepares the process like every program does, before any
+// database is opened: SQLite then counts no allocations.
+TEST(ProcessEnvironment, SqliteKeepsNoMemoryStatistics)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "create table t (a text); insert into t values (hex(randomblob(5000)))", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    sqlite3_close(db);
+}

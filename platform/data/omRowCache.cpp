@@ -154,10 +154,21 @@ void RowCache::clear()
 
 void RowCache::squeeze()
 {
-    for (auto &c : m_columns)
-        c->squeeze(m_rows);
+    if (m_room > m_rows) {
+        for (auto &c : m_columns)
+            c->squeeze(m_rows);
+    }
     m_room = m_rows;
     m_squeezed = true;
+}
+
+void RowCache::reserve(int rows)
+{
+    if (rows <= m_room)
+        return;
+    m_room = rows;
+    for (auto &c : m_columns)
+        c->resize(m_room);
 }
 
 // Rows are added in batches of null cells, so adding one costs nothing per

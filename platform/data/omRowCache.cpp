@@ -41,6 +41,8 @@ public:
 
     void resize(int rows) override
     {
+        m_values.reserve(rows);   // exactly: the lists' own growth would leave room unused
+        m_states.reserve(rows);
         m_values.resize(rows);
         m_states.resize(rows, Null);
         m_fill = m_values.data();

@@ -2,9 +2,10 @@
 // data layer, shown in a grid and written from the grid by the
 // export's CSV writer (the stored values, as the export without formatting
 // writes them), against the sqlite3 shell writing the same rows with -csv
-// in the same run. Prints both times and their ratio.
+// in the same run, the shell first in each repeat. Prints the best and
+// median times and the median of the repeats' ratios.
 //
-//   om_bench_csv_export [requests=100000] [repeats=3]
+//   om_bench_csv_export [requests=100000] [repeats=5]
 #include <cstdio>
 
 #include <QApplication>
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int requests = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
-    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) {
         std::fprintf(stderr, "the sqlite3 shell is not installed\n");
@@ -83,21 +84,22 @@ int main(int argc, char **argv)
     ombench::addDemoRequests(database, requests);
     std::printf("generated %d requests in %.0f ms\n", requests, ombench::msSince(genStart));
 
-    double bestShell = 1e300, bestLayer = 1e300;
+    ombench::PairedRuns runs;
     int rows = 0;
     for (int i = 0; i < repeats; ++i) {
-        bestShell = std::min(bestShell, exportWithShell(shell, database, dir.filePath(QStringLiteral("shell.csv"))));
-        bestLayer = std::min(bestLayer, exportThroughLayer(database, dir.filePath(QStringLiteral("layer.csv")), rows));
+        const double shellMs = exportWithShell(shell, database, dir.filePath(QStringLiteral("shell.csv")));
+        runs.add(shellMs, exportThroughLayer(database, dir.filePath(QStringLiteral("layer.csv")), rows));
     }
     if (rows != requests) {
         std::fprintf(stderr, "the export wrote %d rows of %d\n", rows, requests);
         return 1;
     }
     std::printf("rows exported:                %d\n", rows);
-    std::printf("sqlite3 -csv:                 %.0f ms (%lld bytes)\n", bestShell,
-                QFileInfo(dir.filePath(QStringLiteral("shell.csv"))).size());
-    std::printf("export through the data layer: %.0f ms (%lld bytes)\n", bestLayer,
-                QFileInfo(dir.filePath(QStringLiteral("layer.csv"))).size());
-    std::printf("ratio export / sqlite3 -csv:  %.1f\n", bestLayer / bestShell);
+    std::printf("sqlite3 -csv:                 %.0f ms, median %.0f ms (%lld bytes)\n", runs.bestBaseline(),
+                runs.medianBaseline(), QFileInfo(dir.filePath(QStringLiteral("shell.csv"))).size());
+    std::printf("export through the data layer: %.0f ms, median %.0f ms (%lld bytes)\n", runs.bestMeasured(),
+                runs.medianMeasured(), QFileInfo(dir.filePath(QStringLiteral("layer.csv"))).size());
+    std::printf("ratio export / sqlite3 -csv:  %.2f (median of %d paired runs; of the best times %.2f)\n", runs.medianRatio(),
+                runs.count(), runs.bestMeasured() / runs.bestBaseline());
     return 0;
 }

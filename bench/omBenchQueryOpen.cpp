@@ -1,9 +1,10 @@
 // Opening a query through the data layer against reading the same rows with
 // the SQLite C API, on a generated Requests table of 200,000 rows of which
-// the query returns 20,000. Prints both times, their ratio and the memory the
-// layer's row cache takes per row.
+// the query returns 20,000. Each repeat reads through the C API and then
+// through the layer. Prints the best and median times, the median of the
+// repeats' ratios and the memory the layer's row cache takes per row.
 //
-//   om_bench_query_open [rows] [repeats]
+//   om_bench_query_open [rows=200000] [repeats=15]
 #include <malloc.h>
 
 #include <algorithm>
@@ -95,7 +96,7 @@ int main(int argc, char **argv)
     omsys::prepareProcessEnvironment();
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
-    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const int repeats = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
     omdb::createDatabase(path, false);
@@ -107,12 +108,13 @@ int main(int argc, char **argv)
     conn.setConnectionString(omdb::sqliteConnectionString(path));
     conn.open();
 
-    double bestLayer = 1e300, bestApi = 1e300, bytesPerRow = 0;
+    ombench::PairedRuns runs;
+    double bytesPerRow = 0;
     int layerRows = 0, apiRows = 0;
     for (int i = 0; i < repeats; ++i) {
-        bestApi = std::min(bestApi, ombench::readWithCApi(path, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows));
+        const double api = ombench::readWithCApi(path, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows);
         double perRow = 0;
-        bestLayer = std::min(bestLayer, openThroughLayer(conn, layerRows, perRow));
+        runs.add(api, openThroughLayer(conn, layerRows, perRow));
         bytesPerRow = std::max(bytesPerRow, perRow);
     }
     if (layerRows != apiRows) {
@@ -120,9 +122,10 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("rows returned:          %d\n", layerRows);
-    std::printf("SQLite C API:           %.1f ms\n", bestApi);
-    std::printf("data layer (ODBC):      %.1f ms\n", bestLayer);
-    std::printf("ratio layer / C API:    %.1f\n", bestLayer / bestApi);
+    std::printf("SQLite C API:           %.1f ms (median %.1f ms)\n", runs.bestBaseline(), runs.medianBaseline());
+    std::printf("data layer (ODBC):      %.1f ms (median %.1f ms)\n", runs.bestMeasured(), runs.medianMeasured());
+    std::printf("ratio layer / C API:    %.2f (median of %d paired runs; of the best times %.2f)\n", runs.medianRatio(),
+                runs.count(), runs.bestMeasured() / runs.bestBaseline());
     std::printf("row cache memory:       %.0f bytes per row\n", bytesPerRow);
     return 0;
 }

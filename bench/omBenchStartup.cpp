@@ -1,15 +1,17 @@
 // The request client's start-up on a large database: a demo database grown
 // to the given number of requests and holding the shipped reports, then the
-// start-up the program runs, in this process on the offscreen platform, up
-// to a filled main window; in the same run, the search the start-up ran,
-// through the SQLite C API. Prints both times, their ratio and the process's
-// peak memory.
+// start-up the program runs, on the offscreen platform up to a filled main
+// window, in a process of its own each run; right after it, in that
+// process, the search the start-up ran through the SQLite C API. Prints the
+// median and best times, the median of the runs' ratios and the peak memory.
 //
-//   om_bench_startup [requests=200000]
+//   om_bench_startup [requests=200000] [runs=5]
 #include <cstdio>
+#include <cstring>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "bench/omBenchSupport.h"
@@ -76,29 +78,18 @@ void addShippedReports(const QString &path)
     sqlite3_close(db);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One start-up in this process, on the demo folder the measuring run made:
+// prints its time, the C API search's best of three right after it, the rows
+// and the peak memory, one figure a line, for that run to read.
+int startUpOnce(int argc, char **argv, const QString &folder)
 {
-    omsys::prepareProcessEnvironment();
-    QTemporaryDir dir;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        qputenv(name, dir.filePath(QString::fromLatin1(name)).toUtf8());
-    qputenv("OM_ERROR_CHECK_FILE", dir.filePath(QStringLiteral("no-error-checking")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     RequestApplication app(argc, argv);
     SetProgramVariant(omProgramVariant::RequestClient);
     PrintedMessages messages;
     omui::setMessageService(&messages);
-    const int requests = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
-
-    const auto genStart = ombench::Clock::now();
-    const omdb::DemoFolder demo = omdb::prepareDemoFolder(dir.filePath(QStringLiteral("demo")), QStringLiteral(OM_DEMO_LOGIN),
-                                                          QStringLiteral(OM_DEMO_PASSWORD));
-    ombench::addDemoRequests(demo.databasePath, requests);
-    addShippedReports(demo.databasePath);
-    std::printf("generated %d requests in %.0f ms\n", requests, ombench::msSince(genStart));
+    const omdb::DemoFolder demo = omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
     QDir::setCurrent(QFileInfo(demo.settingsPath).path());
 
     // The window's first showing runs inside show(), which the event loop
@@ -123,12 +114,67 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "row counts differ: start-up %d, C API %d\n", loaded, apiRows);
         return 1;
     }
-    std::printf("rows loaded by the start-up search: %d\n", loaded);
-    std::printf("start-up: %.0f ms\n", startMs);
-    std::printf("search through the C API: %.0f ms\n", apiMs);
-    std::printf("ratio start-up / C API search: %.1f\n", startMs / apiMs);
-    std::printf("peak memory: %.0f MB\n", ombench::peakMemoryMB());
+    std::printf("%f\n%f\n%d\n%f\n", startMs, apiMs, loaded, ombench::peakMemoryMB());
     delete frmOpen.data();
     omui::setMessageService(nullptr);
     return 0;
+}
+
+// Makes the demo folder with the requests, then runs the start-up in a new
+// process each time (a start-up happens once in a process) and gathers what
+// they print.
+int measure(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int requests = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        qputenv(name, dir.filePath(QString::fromLatin1(name)).toUtf8());
+    qputenv("OM_ERROR_CHECK_FILE", dir.filePath(QStringLiteral("no-error-checking")).toUtf8());
+    const QString folder = dir.filePath(QStringLiteral("demo"));
+
+    const auto genStart = ombench::Clock::now();
+    const omdb::DemoFolder demo = omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
+    ombench::addDemoRequests(demo.databasePath, requests);
+    addShippedReports(demo.databasePath);
+    std::printf("generated %d requests in %.0f ms\n", requests, ombench::msSince(genStart));
+
+    ombench::PairedRuns startUps;
+    int loaded = 0;
+    double peakMB = 0;
+    for (int i = 0; i < runs; ++i) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--start-up"), folder});
+        if (!run.waitForFinished(300000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+            return 1;
+        const QList<QByteArray> figures = run.readAllStandardOutput().split('\n');
+        if (figures.size() < 4) {
+            std::fprintf(stderr, "a start-up printed no figures\n");
+            return 1;
+        }
+        startUps.add(figures[1].toDouble(), figures[0].toDouble());
+        loaded = figures[2].toInt();
+        peakMB = std::max(peakMB, figures[3].toDouble());
+    }
+    std::printf("rows loaded by the start-up search: %d\n", loaded);
+    std::printf("start-up: %.0f ms (median of %d runs; best %.0f ms)\n", startUps.medianMeasured(), startUps.count(),
+                startUps.bestMeasured());
+    std::printf("search through the C API: %.0f ms (median; best %.0f ms)\n", startUps.medianBaseline(),
+                startUps.bestBaseline());
+    std::printf("ratio start-up / C API search: %.2f (median of the runs' ratios; of the best times %.2f)\n",
+                startUps.medianRatio(), startUps.bestMeasured() / startUps.bestBaseline());
+    std::printf("peak memory: %.0f MB\n", peakMB);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    omsys::prepareProcessEnvironment();
+    if (argc == 3 && std::strcmp(argv[1], "--start-up") == 0)
+        return startUpOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    return measure(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -109,6 +110,45 @@ from r)";
     check(sqlite3_step(st), db, "add the requests");
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(middle), values.end());
+    const double upper = values[middle];
+    if (values.size() % 2)
+        return upper;
+    return (upper + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2;
+}
+
+} // namespace
+
+void PairedRuns::add(double baselineMs, double measuredMs) { m_pairs.push_back({baselineMs, measuredMs}); }
+
+std::vector<double> PairedRuns::values(double Pair::*member) const
+{
+    std::vector<double> values;
+    for (const Pair &p : m_pairs)
+        values.push_back(p.*member);
+    return values;
+}
+
+double PairedRuns::bestBaseline() const { return std::ranges::min(values(&Pair::baseline)); }
+double PairedRuns::bestMeasured() const { return std::ranges::min(values(&Pair::measured)); }
+double PairedRuns::medianBaseline() const { return median(values(&Pair::baseline)); }
+double PairedRuns::medianMeasured() const { return median(values(&Pair::measured)); }
+
+double PairedRuns::medianRatio() const
+{
+    std::vector<double> ratios;
+    for (const Pair &p : m_pairs)
+        ratios.push_back(p.measured / p.baseline);
+    return median(ratios);
 }
 
 double peakMemoryMB()

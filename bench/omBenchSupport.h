@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <vector>
 
 #include <QString>
 #include <QVariantList>
@@ -29,5 +30,28 @@ double readWithCApi(const QString &path, const QString &sql, const QVariantList 
 void addDemoRequests(const QString &path, int count);
 
 double peakMemoryMB();
+
+// Times of the code measured and of its baseline, taken in pairs one right
+// after the other. The machine's speed changes from moment to moment; the
+// two runs of a pair share their moment, so the median of the pairs' ratios
+// is the steadier figure. The best times are kept as well.
+class PairedRuns {
+public:
+    void add(double baselineMs, double measuredMs);
+    int count() const { return int(m_pairs.size()); }
+    double bestBaseline() const;
+    double bestMeasured() const;
+    double medianBaseline() const;
+    double medianMeasured() const;
+    double medianRatio() const;      // of measured / baseline over the pairs
+
+private:
+    struct Pair {
+        double baseline;
+        double measured;
+    };
+    std::vector<double> values(double Pair::*member) const;
+    std::vector<Pair> m_pairs;   // at least one before any figure is asked for
+};
 
 } // namespace ombench

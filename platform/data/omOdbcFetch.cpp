@@ -404,6 +404,18 @@ SQLUINTEGER infoValue(SQLHDBC dbc, SQLUSMALLINT item)
     return value;
 }
 
+// The rows of the result as far as the driver knows them before they are
+// read (a driver that holds the whole result tells; others answer nothing),
+// so the cache is made its size at once. Only room depends on it.
+int expectedRows(SQLHSTMT stmt)
+{
+    constexpr SQLLEN kMostReserved = 10'000'000;
+    SQLLEN rows = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagField(SQL_HANDLE_STMT, stmt, 0, SQL_DIAG_CURSOR_ROW_COUNT, &rows, 0, nullptr)))
+        return 0;
+    return int(std::clamp<SQLLEN>(rows, 0, kMostReserved));
+}
+
 } // namespace
 
 OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle)
@@ -427,6 +439,7 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
     for (const ColumnPlan &p : plan)
         kinds.push_back(p.kind);
     cache.reset(kinds);
+    cache.reserve(expectedRows(stmt));
 
     // Rows come in blocks when every value comes bound and none is read a
     // second time: a value read with SQLGetData belongs to the row the cursor

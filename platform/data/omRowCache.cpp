@@ -41,6 +41,8 @@ public:
 
     void resize(int rows) override
     {
+        m_values.reserve(rows);   // exactly: the lists' own growth would leave room unused
+        m_states.reserve(rows);
         m_values.resize(rows);
         m_states.resize(rows, Null);
         m_fill = m_values.data();
@@ -154,10 +156,21 @@ void RowCache::clear()
 
 void RowCache::squeeze()
 {
-    for (auto &c : m_columns)
-        c->squeeze(m_rows);
+    if (m_room > m_rows) {
+        for (auto &c : m_columns)
+            c->squeeze(m_rows);
+    }
     m_room = m_rows;
     m_squeezed = true;
+}
+
+void RowCache::reserve(int rows)
+{
+    if (rows <= m_room)
+        return;
+    m_room = rows;
+    for (auto &c : m_columns)
+        c->resize(m_room);
 }
 
 // Rows are added in batches of null cells, so adding one costs nothing per

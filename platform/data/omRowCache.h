@@ -29,6 +29,7 @@ public:
     int rowCount() const { return m_rows; }
     int columnCount() const { return int(m_columns.size()); }
     void squeeze();                                // gives back the room kept for more rows
+    void reserve(int rows);                        // room for this many rows in all, made at once
 
     int appendRow();                               // every cell null; the new row's number
     void releaseRow(int row);                      // a deleted row: every cell null, its values freed

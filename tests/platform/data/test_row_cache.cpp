@@ -30,39 +30,43 @@ class RowCacheKinds : public ::testing::TestWithParam<KindCase> {};
 TEST_P(RowCacheKinds, CellsReadBackWhatWasStored)
 {
     const KindCase &c = GetParam();
-    RowCache cache;
-    cache.reset({c.kind, RowCache::Kind::Text});
-    const QList<QVariant> values = {c.typed, c.null, QVariant(), QVariant(QStringLiteral("7")), QVariant(qint64(7)),
-                                    QVariant(QMetaType::fromType<bool>()), QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))};
-    for (int i = 0; i < values.size(); ++i)
-        EXPECT_EQ(cache.appendRow(), i);
-    EXPECT_TRUE(same(cache.value(0, 0), c.null)) << "a new row is null";
-    for (int i = 0; i < values.size(); ++i)
-        cache.setValue(i, 0, values[i]);
-    for (int i = 0; i < values.size(); ++i)
-        EXPECT_TRUE(same(cache.value(i, 0), values[i])) << "row " << i << ": " << qPrintable(values[i].toString());
+    for (const int reserved : {0, 2, 100}) {   // rows grown one batch after another, or room made beforehand
+        SCOPED_TRACE(reserved);
+        RowCache cache;
+        cache.reset({c.kind, RowCache::Kind::Text});
+        cache.reserve(reserved);
+        const QList<QVariant> values = {c.typed, c.null, QVariant(), QVariant(QStringLiteral("7")), QVariant(qint64(7)),
+                                        QVariant(QMetaType::fromType<bool>()), QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))};
+        for (int i = 0; i < values.size(); ++i)
+            EXPECT_EQ(cache.appendRow(), i);
+        EXPECT_TRUE(same(cache.value(0, 0), c.null)) << "a new row is null";
+        for (int i = 0; i < values.size(); ++i)
+            cache.setValue(i, 0, values[i]);
+        for (int i = 0; i < values.size(); ++i)
+            EXPECT_TRUE(same(cache.value(i, 0), values[i])) << "row " << i << ": " << qPrintable(values[i].toString());
 
-    // an odd value replaced by a typed one, a typed one by an odd one
-    cache.setValue(3, 0, c.typed);
-    cache.setValue(0, 0, QVariant(QStringLiteral("odd")));
-    EXPECT_TRUE(same(cache.value(3, 0), c.typed));
-    EXPECT_TRUE(same(cache.value(0, 0), QVariant(QStringLiteral("odd"))));
+        // an odd value replaced by a typed one, a typed one by an odd one
+        cache.setValue(3, 0, c.typed);
+        cache.setValue(0, 0, QVariant(QStringLiteral("odd")));
+        EXPECT_TRUE(same(cache.value(3, 0), c.typed));
+        EXPECT_TRUE(same(cache.value(0, 0), QVariant(QStringLiteral("odd"))));
 
-    // rows as edit buffers, a deleted row, rows added after the cache was squeezed
-    cache.setRow(1, {c.typed, QStringLiteral("text")});
-    const QList<QVariant> row = cache.row(1);
-    ASSERT_EQ(row.size(), 2);
-    EXPECT_TRUE(same(row[0], c.typed));
-    EXPECT_TRUE(same(row[1], QVariant(QStringLiteral("text"))));
-    cache.releaseRow(1);
-    EXPECT_TRUE(same(cache.value(1, 0), c.null));
-    EXPECT_TRUE(same(cache.value(1, 1), QVariant()));
-    cache.squeeze();
-    const int added = cache.appendRow();
-    EXPECT_EQ(added, int(values.size()));
-    EXPECT_TRUE(same(cache.value(added, 0), c.null));
-    EXPECT_TRUE(same(cache.value(4, 0), values[4]));
-    EXPECT_FALSE(cache.value(added + 1, 0).isValid());
+        // rows as edit buffers, a deleted row, rows added after the cache was squeezed
+        cache.setRow(1, {c.typed, QStringLiteral("text")});
+        const QList<QVariant> row = cache.row(1);
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_TRUE(same(row[0], c.typed));
+        EXPECT_TRUE(same(row[1], QVariant(QStringLiteral("text"))));
+        cache.releaseRow(1);
+        EXPECT_TRUE(same(cache.value(1, 0), c.null));
+        EXPECT_TRUE(same(cache.value(1, 1), QVariant()));
+        cache.squeeze();
+        const int added = cache.appendRow();
+        EXPECT_EQ(added, int(values.size()));
+        EXPECT_TRUE(same(cache.value(added, 0), c.null));
+        EXPECT_TRUE(same(cache.value(4, 0), values[4]));
+        EXPECT_FALSE(cache.value(added + 1, 0).isValid());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <QString>
 
 namespace {
@@ -21,42 +25,79 @@ bool runsAsFormula(QStringView text)
     return !number;
 }
 
+struct Copy {
+    bool ascii = true;      // every character was ASCII
+    bool special = false;   // a character was the separator, a quote or a line break
+};
+
+// Copies the low byte of each of the text's characters to out, the bytes of
+// an ASCII text, and tells what it saw.
+Copy copyAsBytes(QStringView text, char *out, char16_t separator)
+{
+    const char16_t *c = text.utf16();
+    const char16_t *const end = c + text.size();
+    Copy copy;
+#ifdef __SSE2__
+    // eight characters at a time
+    const __m128i separators = _mm_set1_epi16(short(separator));
+    const __m128i quotes = _mm_set1_epi16(short(u'"'));
+    const __m128i lineFeeds = _mm_set1_epi16(short(u'\n'));
+    const __m128i returns = _mm_set1_epi16(short(u'\r'));
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    __m128i specials = _mm_setzero_si128();
+    __m128i high = _mm_setzero_si128();
+    for (; end - c >= 8; c += 8, out += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+        specials = _mm_or_si128(specials, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, separators), _mm_cmpeq_epi16(chars, quotes)),
+                                                       _mm_or_si128(_mm_cmpeq_epi16(chars, lineFeeds), _mm_cmpeq_epi16(chars, returns))));
+        high = _mm_or_si128(high, _mm_and_si128(chars, notAscii));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
+    }
+    copy.special = _mm_movemask_epi8(specials) != 0;
+    copy.ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+#endif
+    char16_t all = 0;
+    bool special = false;
+    for (; c != end; ++c, ++out) {
+        *out = char(*c);
+        all |= *c;
+        special |= *c == separator || *c == u'"' || *c == u'\n' || *c == u'\r';
+    }
+    copy.ascii = copy.ascii && all < 0x80;
+    copy.special = copy.special || special;
+    return copy;
+}
+
 } // namespace
 
 DelimitedText::DelimitedText(QChar separator, qsizetype lines)
-    : m_separator(separator.unicode()), m_separatorUtf8(QString(separator).toUtf8()), m_expectedLines(lines)
+    : m_separator(separator.unicode()), m_expectedLines(lines)
 {
+    const QByteArray utf8 = QString(separator).toUtf8();   // one to three bytes
+    m_separatorLength = utf8.size();
+    std::memcpy(m_separatorUtf8, utf8.constData(), m_separatorLength);
     resizeRoom(1 << 16);
     putUtf8(u"\uFEFF");
 }
 
 void DelimitedText::field(QStringView text)
 {
-    if (!m_first) {
-        char *out = room(m_separatorUtf8.size());
-        m_next = std::copy(m_separatorUtf8.cbegin(), m_separatorUtf8.cend(), out);
-    }
+    // the separator (its room taken whole, so that it is one store) and the
+    // text copied as bytes, as is right for most texts; the copy finds
+    // whether it was right
+    char *const start = room(sizeof m_separatorUtf8 + text.size());
+    std::memcpy(start, m_separatorUtf8, sizeof m_separatorUtf8);
+    char *const first = start + (m_first ? 0 : m_separatorLength);
     m_first = false;
-    // one pass over the text copies it as bytes, as is right for most
-    // texts, and finds whether that was right
-    const char16_t *const begin = text.utf16();
-    const char16_t *const end = begin + text.size();
-    char *o = room(text.size());
-    char16_t all = 0;
-    bool quoted = false;
-    for (const char16_t *c = begin; c != end; ++c, ++o) {
-        *o = char(*c);
-        all |= *c;
-        quoted |= *c == m_separator || *c == u'"' || *c == u'\n' || *c == u'\r';
-    }
+    const Copy copy = copyAsBytes(text, first, m_separator);
     const bool apostrophe = runsAsFormula(text);
-    quoted |= apostrophe && m_separator == u'\'';
-    if (!quoted && !apostrophe && all < 0x80) {
-        m_next = o;
+    const bool quoted = copy.special || (apostrophe && m_separator == u'\'');
+    if (copy.ascii && !quoted && !apostrophe) {
+        m_next = first + text.size();
         return;
     }
     // written again, from the start
-    char *mark = room(2);
+    char *mark = first;
     if (quoted)
         *mark++ = '"';
     if (apostrophe)
@@ -67,7 +108,7 @@ void DelimitedText::field(QStringView text)
     else
         putQuoted(text);
     if (quoted)
-        *room(1) = '"', ++m_next;
+        put('"');
 }
 
 void DelimitedText::endLine()
@@ -114,7 +155,7 @@ void DelimitedText::putQuoted(QStringView text)
         putUtf8(text.sliced(from, (quote < 0 ? text.size() : quote + 1) - from));
         if (quote < 0)
             return;
-        *room(1) = '"', ++m_next;
+        put('"');
         from = quote + 1;
     }
 }

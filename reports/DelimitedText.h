@@ -24,12 +24,14 @@ private:
     // Where the next size bytes go; written, they are taken in by moving m_next past them.
     char *room(qsizetype size) { return m_end - m_next >= size ? m_next : grow(size); }
     char *grow(qsizetype size);
+    void put(char c) { *room(1) = c; ++m_next; }
     void resizeRoom(qsizetype size);
     void putQuoted(QStringView text);
     void putUtf8(QStringView text);
 
     char16_t m_separator;
-    QByteArray m_separatorUtf8;
+    char m_separatorUtf8[4] = {};  // the separator's UTF-8, then nothing
+    qsizetype m_separatorLength;
     bool m_first = true;
     qsizetype m_lines = 0;         // lines ended so far
     qsizetype m_expectedLines;

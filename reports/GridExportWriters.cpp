@@ -78,28 +78,28 @@ public:
     {
         const int type = value.metaType().id();
         const void *data = value.constData();
+        // a null text or date-time holds an empty text, an invalid date-time
         if (type == QMetaType::QString)
-            return *static_cast<const QString *>(data);   // a null text holds an empty one
-        if (value.isNull())
+            return *static_cast<const QString *>(data);
+        if (type == QMetaType::QDateTime) {
+            if (const int length = omdata::localDateTimeString(*static_cast<const QDateTime *>(data), m_text))
+                return QStringView(m_text, length);
+        } else if (value.isNull()) {
             return {};
-        switch (type) {
-        case QMetaType::Int: return number(*static_cast<const int *>(data));
-        case QMetaType::UInt: return number(*static_cast<const uint *>(data));
-        case QMetaType::LongLong: return number(*static_cast<const qlonglong *>(data));
-        case QMetaType::ULongLong: return number(*static_cast<const qulonglong *>(data));
-        case QMetaType::Double: {
+        } else if (type == QMetaType::Double) {
             // Qt writes a whole number of less than six digits as its digits
             // (from 100000 on it may take an exponent: 1e+05)
             const double d = *static_cast<const double *>(data);
             if (d > -100000 && d < 100000 && d == std::trunc(d))
                 return number(int(d));
-            break;
-        }
-        case QMetaType::QDateTime:
-            if (const int length = omdata::localDateTimeString(*static_cast<const QDateTime *>(data), m_text))
-                return QStringView(m_text, length);
-            break;
-        default: break;
+        } else {
+            switch (type) {
+            case QMetaType::Int: return number(*static_cast<const int *>(data));
+            case QMetaType::UInt: return number(*static_cast<const uint *>(data));
+            case QMetaType::LongLong: return number(*static_cast<const qlonglong *>(data));
+            case QMetaType::ULongLong: return number(*static_cast<const qulonglong *>(data));
+            default: break;
+            }
         }
         m_other = storedString(value);
         return m_other;

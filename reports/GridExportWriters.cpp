@@ -1,5 +1,7 @@
 #include "reports/GridExportWriters.h"
 
+#include "reports/DelimitedText.h"
+
 #include "platform/data/omField.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
@@ -7,9 +9,10 @@
 #include "platform/folders/omWholeFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include <QDir>
-#include <QStringEncoder>
 
 namespace {
 
@@ -65,29 +68,56 @@ QString cellString(const ExportCell &cell, bool formatted)
     return formatted ? cell.text : storedString(cell.value);
 }
 
-// Spreadsheet programs run a cell starting with one of these as a formula;
-// such a text (but not a plain negative number) gets a leading apostrophe.
-QString defused(const QString &text)
-{
-    if (text.isEmpty() || !QStringLiteral("=+-@").contains(text.front()))
-        return text;
-    bool number = false;
-    text.toDouble(&number);
-    return number ? text : QLatin1Char('\'') + text;
-}
+// The text of a stored value as an export without formatting writes it
+// (storedString's), given without a new string for texts, whole numbers
+// and local date-times.
+class StoredText {
+public:
+    // The text, valid while value and this object stay as they are.
+    QStringView of(const QVariant &value)
+    {
+        const int type = value.metaType().id();
+        const void *data = value.constData();
+        // a null text or date-time holds an empty text, an invalid date-time
+        if (type == QMetaType::QString)
+            return *static_cast<const QString *>(data);
+        if (type == QMetaType::QDateTime) {
+            if (const int length = omdata::localDateTimeString(*static_cast<const QDateTime *>(data), m_text))
+                return QStringView(m_text, length);
+        } else if (value.isNull()) {
+            return {};
+        } else if (type == QMetaType::Double) {
+            // Qt writes a whole number of less than six digits as its digits
+            // (from 100000 on it may take an exponent: 1e+05)
+            const double d = *static_cast<const double *>(data);
+            if (d > -100000 && d < 100000 && d == std::trunc(d))
+                return number(int(d));
+        } else {
+            switch (type) {
+            case QMetaType::Int: return number(*static_cast<const int *>(data));
+            case QMetaType::UInt: return number(*static_cast<const uint *>(data));
+            case QMetaType::LongLong: return number(*static_cast<const qlonglong *>(data));
+            case QMetaType::ULongLong: return number(*static_cast<const qulonglong *>(data));
+            default: break;
+            }
+        }
+        m_other = storedString(value);
+        return m_other;
+    }
 
-QString delimitedField(const QString &raw, QChar separator)
-{
-    const QString text = defused(raw);
-    const bool quote = std::any_of(text.cbegin(), text.cend(), [separator](QChar c) {
-        return c == separator || c == u'"' || c == u'\n' || c == u'\r';
-    });
-    if (!quote)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
+private:
+    template <class Number>
+    QStringView number(Number n)
+    {
+        char digits[20];   // the longest: qulonglong's largest, qlonglong's smallest
+        char *end = std::to_chars(digits, std::end(digits), n).ptr;
+        std::copy(digits, end, m_text);
+        return QStringView(m_text, end - digits);
+    }
+
+    char16_t m_text[23];
+    QString m_other;
+};
 
 QString commitBytes(const QString &fileName, const QByteArray &bytes)
 {
@@ -101,51 +131,6 @@ QString commitText(const QString &fileName, const QString &content)
 {
     return commitBytes(fileName, content.toUtf8());
 }
-
-// Text turned into UTF-8 as it comes, so that a large export is held once,
-// as the bytes the file gets.
-class Utf8Text {
-public:
-    void append(QStringView text)
-    {
-        const qsizetype used = m_bytes.size();
-        m_bytes.resize(used + m_encoder.requiredSpace(text.size()));
-        m_bytes.resize(m_encoder.appendToBuffer(m_bytes.data() + used, text) - m_bytes.constData());
-    }
-    const QByteArray &bytes() const { return m_bytes; }
-
-private:
-    QStringEncoder m_encoder{QStringEncoder::Utf8};
-    QByteArray m_bytes;
-};
-
-// Lines of separated fields, as the UTF-8 of a delimited file: a byte-order
-// mark first, so that spreadsheet programs read accents right.
-class DelimitedText {
-public:
-    explicit DelimitedText(QChar separator) : m_separator(separator) { m_out.append(u"\uFEFF"); }
-    void field(const QString &text)
-    {
-        if (!m_first)
-            m_line += m_separator;
-        m_first = false;
-        m_line += delimitedField(text, m_separator);
-    }
-    void endLine()
-    {
-        m_line += QStringLiteral("\r\n");
-        m_out.append(m_line);
-        m_line.clear();
-        m_first = true;
-    }
-    const QByteArray &bytes() const { return m_out.bytes(); }
-
-private:
-    QChar m_separator;
-    Utf8Text m_out;
-    QString m_line;
-    bool m_first = true;
-};
 
 QString htmlCell(const QString &text)
 {
@@ -183,15 +168,20 @@ ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 
 QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QChar separator, bool formatted)
 {
-    DelimitedText out(separator);
+    DelimitedText out(separator, table.rows.size() + 1);
     if (!table.captions.isEmpty()) {
         for (const QString &caption : table.captions)
             out.field(caption);
         out.endLine();
     }
+    StoredText stored;
     for (const auto &row : table.rows) {
-        for (const ExportCell &cell : row)
-            out.field(cellString(cell, formatted));
+        for (const ExportCell &cell : row) {
+            if (formatted)
+                out.field(cell.text);
+            else
+                out.field(stored.of(cell.value));
+        }
         out.endLine();
     }
     return commitBytes(fileName, out.bytes());
@@ -199,8 +189,8 @@ QString WriteDelimitedFile(const QString &fileName, const ExportTable &table, QC
 
 QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView &grid, QChar separator, bool formatted)
 {
-    DelimitedText out(separator);
     const omdata::GridModel *model = grid.gridModel();
+    DelimitedText out(separator, model ? model->recordCount() + 1 : 0);
     const QList<int> columns = model ? visibleColumns(*model) : QList<int>();
     const QStringList captions = model ? captionsOf(*model, columns) : QStringList();
     if (!captions.isEmpty()) {
@@ -219,6 +209,7 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
             const omdata::ColumnKind kind = model->column(c).kind;
             sources.append({model->fieldIndex(c), kind == omdata::ColumnKind::Text || kind == omdata::ColumnKind::Image});
         }
+        StoredText stored;
         forEachRecord(*model, {}, [&](const QModelIndex &parent, int r) {
             const int row = model->dataSetRow(model->index(r, 0, parent));
             for (const Source &s : sources) {
@@ -229,7 +220,7 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
                 else if (formatted)
                     out.field(data.rowValue(row, s.field).toString());
                 else
-                    out.field(storedString(data.rowValue(row, s.field)));
+                    out.field(stored.of(data.rowValue(row, s.field)));
             }
             out.endLine();
         });

@@ -159,32 +159,38 @@ QString variantText(const QVariant &v)
     }
 }
 
-QString valueString(const QVariant &v)
+int localDateTimeString(const QDateTime &t, char16_t (&text)[23])
 {
-    if (v.typeId() != QMetaType::QDateTime || v.isNull())
-        return v.toString();
-    const QDateTime t = v.toDateTime();
     const QDate d = t.date();
     const QTime time = t.time();
     if (t.timeSpec() != Qt::LocalTime || !plainDate(d) || !time.isValid())
-        return v.toString();
+        return 0;
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);   // one calendar computation for all three
-    char16_t text[23];
     char16_t *p = digits(text, year, 4);
     *p++ = u'-';
     p = digits(p, month, 2);
     *p++ = u'-';
     p = digits(p, day, 2);
     *p++ = u'T';
-    p = digits(p, time.hour(), 2);
+    const int ms = time.msecsSinceStartOfDay();   // one call for the four parts
+    p = digits(p, ms / 3600000, 2);
     *p++ = u':';
-    p = digits(p, time.minute(), 2);
+    p = digits(p, ms / 60000 % 60, 2);
     *p++ = u':';
-    p = digits(p, time.second(), 2);
+    p = digits(p, ms / 1000 % 60, 2);
     *p++ = u'.';
-    p = digits(p, time.msec(), 3);
-    return QString(reinterpret_cast<const QChar *>(text), p - text);
+    p = digits(p, ms % 1000, 3);
+    return int(p - text);
+}
+
+QString valueString(const QVariant &v)
+{
+    if (v.typeId() != QMetaType::QDateTime || v.isNull())
+        return v.toString();
+    char16_t text[23];
+    const int length = localDateTimeString(v.toDateTime(), text);
+    return length ? QString(reinterpret_cast<const QChar *>(text), length) : v.toString();
 }
 
 } // namespace omdata

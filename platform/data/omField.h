@@ -80,4 +80,9 @@ QString variantText(const QVariant &v);
 // date-times a result is full of.
 QString valueString(const QVariant &v);
 
+// valueString of a local date-time with a date of the years 1 to 9999,
+// written into text for a caller that makes many: the number of characters,
+// or 0 for any other date-time, whose text valueString leaves to Qt.
+int localDateTimeString(const QDateTime &t, char16_t (&text)[23]);
+
 } // namespace omdata

@@ -5,15 +5,18 @@
 #include "platform/data/omGridColumn.h"
 #include "platform/data/omGridModel.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <cstring>
 
@@ -132,6 +135,102 @@ TEST_F(ExportGridTest, LargeDelimitedFilesComeWholeAndInOrder)
     EXPECT_GT(QFileInfo(out).size(), 1 << 20);
     EXPECT_TRUE(readText(out) == expected);
 }
+
+// Lines that grow longer after the first few hundred, and single fields
+// larger than the room a delimited text starts with, still come whole.
+TEST_F(ExportGridTest, DelimitedLinesLongerThanTheFirstOnesComeWhole)
+{
+    ExportTable table{QString(), {QStringLiteral("A"), QStringLiteral("B")}, {}};
+    QString expected = QStringLiteral("A,B\r\n");
+    for (int i = 0; i < 300; ++i) {
+        const QString text = i < 280 ? QString::number(i) : QString(70000 + i, i % 2 ? QChar(u'ä') : QChar(u'x'));
+        table.rows.append({ExportCell{text, text}, ExportCell{QStringLiteral("a,b"), QStringLiteral("a,b")}});
+        expected += text + QStringLiteral(",\"a,b\"\r\n");
+    }
+    const QString out = file(QStringLiteral("growing.csv"));
+    ASSERT_EQ(WriteDelimitedFile(out, table, QLatin1Char(','), false), QString());
+    EXPECT_TRUE(readText(out) == expected);
+}
+
+namespace {
+
+// One stored value written without formatting, and the field the file gets
+// for it: the value's text (as QVariant::toString() gives it), quoted or
+// defused where it must be.
+struct FieldCase {
+    const char *name;
+    QVariant value;
+    const char *field;                 // UTF-8
+    char separator = ',';
+};
+void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
+
+class DelimitedField : public ::testing::TestWithParam<FieldCase> {};
+
+QDateTime localTime(int h, int mi, int s, int ms)
+{
+    return QDateTime(QDate(2026, 3, 4), QTime(h, mi, s, ms));
+}
+
+}  // namespace
+
+TEST_P(DelimitedField, IsWrittenAsTheStoredValuesTextQuotedOrDefused)
+{
+    const FieldCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("field.csv"));
+    const ExportTable table{QString(), {}, {{ExportCell{c.value, QString()}}}};
+    ASSERT_EQ(WriteDelimitedFile(out, table, QLatin1Char(c.separator), false), QString());
+    EXPECT_EQ(ExportGridTest::readBytes(out), QByteArray("\xEF\xBB\xBF") + c.field + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DelimitedField,
+    ::testing::Values(
+        FieldCase{"plain", QStringLiteral("Boiler"), "Boiler"},
+        FieldCase{"empty", QString(), ""},
+        FieldCase{"separator in a short text", QStringLiteral("a,b"), "\"a,b\""},
+        FieldCase{"separator past the eighth character", QStringLiteral("abcdefgh,ij"), "\"abcdefgh,ij\""},
+        FieldCase{"other separator", QStringLiteral("a,b;c"), "\"a,b;c\"", ';'},
+        FieldCase{"comma under tabs", QStringLiteral("a, b"), "a, b", '\t'},
+        FieldCase{"tab under tabs", QStringLiteral("long text\twith a tab"), "\"long text\twith a tab\"", '\t'},
+        FieldCase{"quotes doubled", QStringLiteral("say \"hi\" now"), "\"say \"\"hi\"\" now\""},
+        FieldCase{"carriage return alone", QStringLiteral("first\rsecond"), "\"first\rsecond\""},
+        FieldCase{"line feed in a short text", QStringLiteral("ab\ncd"), "\"ab\ncd\""},
+        FieldCase{"line feed late in a long text", QStringLiteral("the first line\nsecond"), "\"the first line\nsecond\""},
+        FieldCase{"accent in a short text", QStringLiteral("Zoë"), "Zoë"},
+        FieldCase{"accents", QStringLiteral("Überprüfung der Anlage"), "Überprüfung der Anlage"},
+        FieldCase{"accents quoted", QStringLiteral("Zoë \"Zed\", Ärger"), "\"Zoë \"\"Zed\"\", Ärger\""},
+        FieldCase{"beyond the basic plane", QStringLiteral("pump 😀 noisy"), "pump 😀 noisy"},
+        FieldCase{"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("x"), "\xEF\xBF\xBDx"},
+        FieldCase{"lone surrogate at the end", QStringLiteral("x") + QChar(0xD83D), "x\xEF\xBF\xBD"},
+        FieldCase{"formula", QStringLiteral("=1"), "'=1"},
+        FieldCase{"formula with a separator", QStringLiteral("=a,b"), "\"'=a,b\""},
+        FieldCase{"at sign", QStringLiteral("@SUM(A1)"), "'@SUM(A1)"},
+        FieldCase{"plus text", QStringLiteral("+x"), "'+x"},
+        FieldCase{"minus text", QStringLiteral("-x"), "'-x"},
+        FieldCase{"negative number as text", QStringLiteral("-2"), "-2"},
+        FieldCase{"positive number as text", QStringLiteral("+3.5e2"), "+3.5e2"},
+        FieldCase{"null", QVariant(), ""},
+        FieldCase{"null number", QVariant(QMetaType::fromType<int>()), ""},
+        FieldCase{"null date time", QVariant(QMetaType::fromType<QDateTime>()), ""},
+        FieldCase{"int", 42, "42"},
+        FieldCase{"negative int", -7, "-7"},
+        FieldCase{"unsigned int", 4000000000u, "4000000000"},
+        FieldCase{"large int", qlonglong(-9007199254740993), "-9007199254740993"},
+        FieldCase{"largest unsigned", std::numeric_limits<qulonglong>::max(), "18446744073709551615"},
+        FieldCase{"whole double", 5003.0, "5003"},
+        FieldCase{"largest five digit double", -99999.0, "-99999"},
+        FieldCase{"six digit double", 100000.0, "1e+05"},
+        FieldCase{"negative zero", -0.0, "0"},
+        FieldCase{"fraction", 2.5, "2.5"},
+        FieldCase{"negative fraction", -0.125, "-0.125"},
+        FieldCase{"bool", true, "true"},
+        FieldCase{"local date time", localTime(13, 5, 6, 7), "2026-03-04T13:05:06.007"},
+        FieldCase{"midnight", localTime(0, 0, 0, 0), "2026-03-04T00:00:00.000"},
+        FieldCase{"utc date time", QDateTime(QDate(2026, 3, 4), QTime(13, 5, 6), Qt::UTC), "2026-03-04T13:05:06.000Z"},
+        FieldCase{"date", QDate(2024, 2, 29), "2024-02-29"}),
+    omtest::RowName());
 
 TEST_F(ExportGridTest, HtmlEscapesCellTextAndKeepsLineBreaks)
 {

@@ -88,8 +88,9 @@ TEST_F(ManagerWindowTest, ShowsItsPagesToolBarColumnsAndMenu)
     for (int c = 0; c < model.columns().size(); ++c) {
         const Column &e = expected[c];
         EXPECT_EQ(model.column(c).fieldName, QLatin1String(e.field));
-        if (e.visible)
+        if (e.visible) {
             EXPECT_EQ(model.column(c).width, e.width) << e.field;
+        }
         EXPECT_EQ(model.column(c).visible, e.visible) << e.field;
         EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), QLatin1String(e.header));
     }

@@ -577,6 +577,15 @@ QVariant Query::rowValue(int row, int column) const
     return cellOf(m_visible[row], column);
 }
 
+const QString *Query::rowStoredText(int row, int column) const
+{
+    if (row < 0 || row >= int(m_visible.size()) || column < 0 || column >= m_resultColumns)
+        return nullptr;
+    if (row == m_pos && isEditing())
+        return nullptr;
+    return m_cache.storedText(m_visible[row], column);
+}
+
 QString Query::rowText(int row, int column) const
 {
     const QVariant v = rowValue(row, column);

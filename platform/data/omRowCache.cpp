@@ -11,6 +11,7 @@ public:
     virtual void resize(int rows) = 0;             // new cells are null
     virtual void squeeze(int rows) = 0;            // keeps the first rows only, without spare room
     virtual QVariant value(int row) const = 0;
+    virtual const QString *text(int) const { return nullptr; }
     virtual void setValue(int row, const QVariant &value) = 0;
     virtual void setNull(int row) = 0;             // frees the value
 };
@@ -66,6 +67,13 @@ public:
         case Null: return m_null;
         default: return m_aside.value(row);
         }
+    }
+
+    const QString *text(int row) const override
+    {
+        if constexpr (std::is_same_v<T, QString>)
+            return m_states[row] == Stored ? &m_values[row] : nullptr;
+        return nullptr;
     }
 
     void setValue(int row, const QVariant &value) override
@@ -198,6 +206,13 @@ QVariant RowCache::value(int row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return {};
     return m_columns[size_t(column)]->value(row);
+}
+
+const QString *RowCache::storedText(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return nullptr;
+    return m_columns[size_t(column)]->text(row);
 }
 
 void RowCache::setValue(int row, int column, const QVariant &value)

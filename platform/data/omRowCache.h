@@ -34,6 +34,9 @@ public:
     int appendRow();                               // every cell null; the new row's number
     void releaseRow(int row);                      // a deleted row: every cell null, its values freed
     QVariant value(int row, int column) const;
+    // The text of a text column's cell in place; nullptr for a null, a value
+    // kept aside and a column of another kind.
+    const QString *storedText(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
     QList<QVariant> row(int row) const;            // the row's cells in column order
     void setRow(int row, const QList<QVariant> &values);   // the first columnCount() values

@@ -619,3 +619,47 @@ TEST_F(QueryTest, InsertGoesBeforeTheCurrentRowAndRefreshKeepsThePosition)
     EXPECT_EQ(q.state(), DataSetState::Browse);
     EXPECT_EQ(count(QStringLiteral("Code='key'")), 0);
 }
+
+// Readers of many cells take a text cell's text in place; everywhere else
+// (the row being edited, nulls, other kinds, lookups, no such cell) they are
+// sent to rowValue, so both ways read the same.
+TEST_F(QueryTest, StoredTextsAreReadInPlaceOnlyWhereTheyAreTheRowsValue)
+{
+    exec("insert into Units (Name, Unit, Site) values ('Boiler 1', 'B-001', 'North')");
+    Query units(&conn);
+    units.setSql(QStringLiteral("select RecordNumber, Unit from Units"));
+    units.open();
+    Query q(&conn);
+    openCodes(q);
+    q.addLookupField(QStringLiteral("Unit"), QStringLiteral("RecordNumber"), &units, QStringLiteral("RecordNumber"),
+                     QStringLiteral("Unit"));
+    q.close();
+    q.open();
+    const int code = q.fieldByName(QStringLiteral("Code")).index();
+    const int description = q.fieldByName(QStringLiteral("Description")).index();
+    const int number = q.fieldByName(QStringLiteral("RecordNumber")).index();
+    const int unit = q.fieldByName(QStringLiteral("Unit")).index();
+    for (int row = 0; row < q.recordCount(); ++row)
+        for (int column : {code, description}) {
+            if (const QString *text = q.rowStoredText(row, column)) {
+                EXPECT_EQ(QVariant(*text), q.rowValue(row, column)) << row << " " << column;
+            }
+        }
+    ASSERT_NE(q.rowStoredText(0, code), nullptr);
+    EXPECT_EQ(*q.rowStoredText(0, code), QStringLiteral("Normal"));
+    EXPECT_EQ(q.rowStoredText(1, description), nullptr);   // null
+    EXPECT_EQ(q.rowStoredText(0, number), nullptr);        // a number
+    EXPECT_EQ(q.rowStoredText(0, unit), nullptr);          // a lookup
+    EXPECT_EQ(q.rowStoredText(-1, code), nullptr);
+    EXPECT_EQ(q.rowStoredText(q.recordCount(), code), nullptr);
+
+    q.first();
+    q.edit();
+    q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Changed"));
+    EXPECT_EQ(q.rowStoredText(0, code), nullptr);          // the edit buffer is the row's value
+    EXPECT_EQ(q.rowValue(0, code).toString(), QStringLiteral("Changed"));
+    ASSERT_NE(q.rowStoredText(1, code), nullptr);
+    q.cancel();
+    ASSERT_NE(q.rowStoredText(0, code), nullptr);
+    EXPECT_EQ(*q.rowStoredText(0, code), QStringLiteral("Normal"));
+}

@@ -97,18 +97,17 @@ void DelimitedText::field(QStringView text)
         return;
     }
     // written again, from the start
-    char *mark = first;
-    if (quoted)
-        *mark++ = '"';
-    if (apostrophe)
-        *mark++ = '\'';
-    m_next = mark;
-    if (!quoted)
-        putUtf8(text);
-    else
-        putQuoted(text);
+    m_next = first;
     if (quoted)
         put('"');
+    if (apostrophe)
+        put('\'');
+    if (quoted) {
+        putQuoted(text);
+        put('"');
+    } else {
+        putUtf8(text);
+    }
 }
 
 void DelimitedText::endLine()

@@ -572,16 +572,19 @@ QVariant Query::rowValue(int row, int column) const
 {
     if (row < 0 || row >= int(m_visible.size()))
         return {};
-    if (row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert))
+    if (showsEditBuffer(row))
         return cellOf(-1, column);
     return cellOf(m_visible[row], column);
 }
 
+bool Query::showsEditBuffer(int row) const
+{
+    return row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert);
+}
+
 const QString *Query::rowStoredText(int row, int column) const
 {
-    if (row < 0 || row >= int(m_visible.size()) || column < 0 || column >= m_resultColumns)
-        return nullptr;
-    if (row == m_pos && isEditing())
+    if (row < 0 || row >= int(m_visible.size()) || column < 0 || column >= m_resultColumns || showsEditBuffer(row))
         return nullptr;
     return m_cache.storedText(m_visible[row], column);
 }

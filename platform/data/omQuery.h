@@ -149,6 +149,7 @@ private:
 
     QVariant valueOf(int column) const;
     QVariant cellOf(int cacheRow, int column) const;   // a stored or looked-up value; cacheRow -1: the edit buffer
+    bool showsEditBuffer(int row) const;           // row (a position among the accepted rows) is being edited
     Row bufferOf(int cacheRow) const;              // a cached row as an edit buffer, every column present
     bool assign(Field &field, const QVariant &value);
     void setState(DataSetState s);

@@ -187,11 +187,8 @@ void RowCache::reserve(int rows)
 // the rows inserted after it come in small batches.
 int RowCache::appendRow()
 {
-    if (m_rows == m_room) {
-        m_room += m_squeezed ? 64 : std::max(64, m_room / 4);
-        for (auto &c : m_columns)
-            c->resize(m_room);
-    }
+    if (m_rows == m_room)
+        reserve(m_room + (m_squeezed ? 64 : std::max(64, m_room / 4)));
     return m_rows++;
 }
 

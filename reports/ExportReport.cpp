@@ -4,7 +4,7 @@
 #include "request/base/FolderNames.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
-#include "platform/report/omDataViewError.h"
+#include "platform/report/data/omDataViewError.h"
 #include "platform/ui/omCursor.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 // views) with a column for every field.
 #include "reports/ExportFileDialog.h"
 
-#include "platform/report/omDataViewQuery.h"
-#include "platform/report/omReport.h"
+#include "platform/report/data/omDataViewQuery.h"
+#include "platform/report/devices/omReport.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "reports/ExportReportDocument.h"
 
 #include "reports/ReportFileOutput.h"
-#include "platform/report/omFileDevices.h"
-#include "platform/report/omOutputFiles.h"
+#include "platform/report/devices/omFileDevices.h"
+#include "platform/report/devices/omOutputFiles.h"
 
 #include <QCheckBox>
 

@@ -6,7 +6,7 @@
 // ("Sales.jpg" gives "Sales_1.jpg", ...); the first is the one opened.
 #include "reports/ExportFileDialog.h"
 
-#include "platform/report/omReport.h"
+#include "platform/report/devices/omReport.h"
 
 #include <QPointer>
 

@@ -7,8 +7,8 @@
 // keeps it for as long as the program runs; the window works whenever it is
 // shown.
 #include "platform/data/omQuery.h"
-#include "platform/report/omReport.h"
-#include "platform/report/omReportDesigner.h"
+#include "platform/report/devices/omReport.h"
+#include "platform/reportdesigner/omReportDesigner.h"
 #include "request/base/AppInfo.h"
 
 #include <QMainWindow>

@@ -7,7 +7,7 @@
 #include "reports/RBuilderFileDialogs.h"
 #include "reports/ReportDataDictionary.h"
 
-#include "platform/report/omTemplateFormat.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "platform/reportdesigner/omDesignerPages.h"
 #include "platform/ui/omMessages.h"
 #include "common/omSysUtils.h"

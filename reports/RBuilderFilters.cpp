@@ -3,8 +3,8 @@
 // summary written into the report's "Params" labels.
 #include "reports/RBuilder.h"
 
-#include "platform/report/omCriteriaSql.h"
-#include "platform/report/omDataViewQuery.h"
+#include "platform/report/data/omCriteriaSql.h"
+#include "platform/report/data/omDataViewQuery.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 

@@ -9,8 +9,8 @@
 #include "reports/ReportDataDictionary.h"
 #include "reports/ReportsLog.h"
 
-#include "platform/report/omReportLog.h"
-#include "platform/report/omTemplateFormat.h"
+#include "platform/report/model/omReportLog.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
 #include "request/base/FolderNames.h"
 #include "common/omIgnoredError.h"

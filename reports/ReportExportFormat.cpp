@@ -1,7 +1,7 @@
 #include "reports/ReportExportFormat.h"
 
-#include "platform/report/omFileDevices.h"
-#include "platform/report/omReportDevice.h"
+#include "platform/report/devices/omFileDevices.h"
+#include "platform/report/devices/omReportDevice.h"
 
 ReportExportFormat ReportExportFormatOf(const QString &formatText)
 {

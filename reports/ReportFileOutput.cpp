@@ -1,7 +1,7 @@
 #include "reports/ReportFileOutput.h"
 
-#include "platform/report/omDataViewError.h"
-#include "platform/report/omReport.h"
+#include "platform/report/data/omDataViewError.h"
+#include "platform/report/devices/omReport.h"
 
 QString PrintReportToFile(omreport::Report &report, const QString &device, const QString &fileName)
 {

@@ -4,8 +4,7 @@
 #include "reports/ExportReportDocument.h"
 #include "reports/RBuilder.h"
 #include "reports/ReportImageList.h"
-#include "platform/report/omFileDevices.h"
-#include "platform/report/omReportPreview.h"
+#include "platform/report/view/omReportPreview.h"
 #include "platform/ui/omCursor.h"
 
 #include <QAction>
@@ -107,7 +106,6 @@ void TmyPreview::Register(TfrmRBuilder &manager)
 {
     if (registrations++ > 0)
         return;
-    omreport::registerFileDevices();
     QPointer<TfrmRBuilder> owner(&manager);
     omreport::setPreviewPlugin([owner](omreport::ReportPreview &preview, QToolBar &toolBar) {
         (new TmyPreview(preview, owner))->AddToolbarButtons(toolBar);

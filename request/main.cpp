@@ -4,12 +4,14 @@
 #include "request/mail/RequestMail.h"
 #include "request/mainwindow/MainWindow.h"
 #include "common/omProgramVariant.h"
+#include "platform/report/view/omReportDevices.h"
 #include "platform/sys/omProcessEnvironment.h"
 
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();
     RequestApplication app(argc, argv);
+    omreport::registerReportDevices();
     SetProgramVariant(omProgramVariant::RequestClient);
     InstallRequestMailNotifier();
     return omui::runProgram([&app] {

@@ -3,7 +3,7 @@
 // OR, NOT, Begin or End item), field, operator, value, and whether the value
 // is asked for at each run (auto search) and must be given (mandatory).
 // Every edit reaches the view at once.
-#include "platform/report/omReportModel.h"
+#include "platform/report/model/omReportModel.h"
 
 #include <QTableWidget>
 

@@ -2,7 +2,7 @@
 // The template a designer edits, with the selection the design page shows:
 // the bands in the order they print, adding, moving, sizing and deleting
 // objects, and one signal for every change. Every length is in µm.
-#include "platform/report/omReport.h"
+#include "platform/report/devices/omReport.h"
 
 #include <QObject>
 #include <QRect>

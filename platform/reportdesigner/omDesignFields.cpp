@@ -1,6 +1,6 @@
 #include "platform/reportdesigner/omDesignFields.h"
 
-#include "platform/report/omDataViewQuery.h"
+#include "platform/report/data/omDataViewQuery.h"
 
 namespace omreport {
 

@@ -3,7 +3,7 @@
 // data views (their fields learnt by running each for no rows) and the
 // pipelines the program supplies itself (the company data, say). A view is
 // run again only when its SQL changed.
-#include "platform/report/omReport.h"
+#include "platform/report/devices/omReport.h"
 
 #include <QHash>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "platform/reportdesigner/omDesignFields.h"
 #include "platform/reportdesigner/omDesignPage.h"
 
-#include "platform/report/omReportDesigner.h"
+#include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

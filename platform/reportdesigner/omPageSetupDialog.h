@@ -2,7 +2,7 @@
 // Page setup of a template: paper (a named size or a size of its own),
 // orientation, margins in mm and the printer the report goes to ("Default":
 // the system's default printer).
-#include "platform/report/omReportModel.h"
+#include "platform/report/model/omReportModel.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "tests/reports/ReportOutputFixture.h"
 
 #include "common/omGlobals.h"
-#include "platform/report/omFileDevices.h"
+#include "platform/report/devices/omFileDevices.h"
 #include "tests/support/report/omReportSamples.h"
 
 namespace omtest {

@@ -3,8 +3,8 @@
 // it: the shipped reports imported into the empty report table, requests of
 // two requesters, and helpers that print the list as the main window does
 // and read what the designer's preview shows.
-#include "platform/report/omPdfDevice.h"
-#include "platform/report/omReportPreview.h"
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/view/omReportPreview.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/report/omReportSamples.h"
 

@@ -1,7 +1,7 @@
 // Notes stored as HTML printed as rich text in reports: a table of notes
 // through the report engine's rich text, as a data-aware rich text object
 // gets them.
-#include "platform/report/omRichText.h"
+#include "platform/report/layout/omRichText.h"
 #include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>

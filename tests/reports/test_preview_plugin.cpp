@@ -6,7 +6,7 @@
 #include "reports/myPreview.h"
 #include "tests/reports/ReportOutputFixture.h"
 
-#include "platform/report/omReportPreview.h"
+#include "platform/report/view/omReportPreview.h"
 
 #include <QAction>
 #include <QApplication>

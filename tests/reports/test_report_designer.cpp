@@ -8,7 +8,7 @@
 #include "tests/reports/ReportRunFixture.h"
 #include "tests/support/omNamedRows.h"
 
-#include "platform/report/omTemplateFormat.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "platform/reportdesigner/omDataPage.h"
 #include "platform/reportdesigner/omDesignCanvas.h"
 #include "platform/reportdesigner/omDesignPage.h"

@@ -2,9 +2,9 @@
 // shipped templates imported into a new installation: the main window's two
 // print sequences end to end (PDF text), rows of the earlier designer, the
 // filter operations and their summary, labels and the designer's access.
-#include "platform/report/omPdfDevice.h"
-#include "platform/report/omReportPreview.h"
-#include "platform/report/omTemplateFormat.h"
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/view/omReportPreview.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "reports/RBuilderInputBox.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportRunFixture.h"

@@ -1,6 +1,6 @@
 // Templates in our format travel through the exchange files and the
 // conversion of older templates without a byte changing.
-#include "platform/report/omTemplateFormat.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "reports/RBuilderConversion.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportsFixture.h"

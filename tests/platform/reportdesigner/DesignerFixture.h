@@ -4,7 +4,7 @@
 // a label and a detail band with a data text.
 #include "platform/reportdesigner/omDataDictionary.h"
 #include "platform/reportdesigner/omDesignerPages.h"
-#include "platform/report/omReportDesigner.h"
+#include "platform/reportdesigner/omReportDesigner.h"
 #include "platform/data/omConnection.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/db/omTestDatabase.h"

@@ -2,9 +2,9 @@
 // Templates for the report tests: one that holds every kind of object, band,
 // group, parameter, data view and criterion, with a given text in every
 // text it has.
-#include "platform/report/omPipeline.h"
-#include "platform/report/omPrintDialogs.h"
-#include "platform/report/omReportModel.h"
+#include "platform/report/data/omPipeline.h"
+#include "platform/report/view/omPrintDialogs.h"
+#include "platform/report/model/omReportModel.h"
 #include "platform/ui/omFileDialogs.h"
 
 #include <QPrinter>

@@ -1,0 +1,298 @@
+#include "platform/report/data/omCriteriaSql.h"
+
+#include "platform/report/data/omViewStatement.h"
+
+#include "platform/data/omSqlDialect.h"
+
+namespace omreport {
+
+using omdata::FieldType;
+
+namespace {
+
+bool needsValue(CriteriaOperator op)
+{
+    return op != CriteriaOperator::Blank && op != CriteriaOperator::NotBlank;
+}
+
+bool isText(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo || t == FieldType::Unknown;
+}
+
+// The items that take part: a field criterion that needs a value and has
+// none is left out (it shows every row), and so is what it leaves without
+// meaning: a NOT before nothing, an empty Begin ... End, an OR that does
+// not stand between two conditions.
+std::vector<const Criterion *> effectiveItems(const std::vector<Criterion> &criteria)
+{
+    std::vector<const Criterion *> items;
+    for (const Criterion &c : criteria) {
+        if (c.kind != CriteriaKind::Field || !needsValue(c.op) || !c.value.trimmed().isEmpty()) {
+            items.push_back(&c);
+            continue;
+        }
+        while (!items.empty() && items.back()->kind == CriteriaKind::Not)
+            items.pop_back();   // a NOT of a criterion left out goes with it
+    }
+    auto kindAt = [&items](size_t i) { return i < items.size() ? items[i]->kind : CriteriaKind::End; };
+    auto startsCondition = [](CriteriaKind k) { return k == CriteriaKind::Field || k == CriteriaKind::Not || k == CriteriaKind::Begin; };
+    auto endsCondition = [](CriteriaKind k) { return k == CriteriaKind::Field || k == CriteriaKind::End; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < items.size() && !changed; ++i) {
+            const CriteriaKind k = items[i]->kind;
+            const bool atEnd = i + 1 == items.size();
+            if (k == CriteriaKind::Not && (atEnd || !startsCondition(kindAt(i + 1)))) {
+                items.erase(items.begin() + qsizetype(i));
+                changed = true;
+            } else if (k == CriteriaKind::Begin && !atEnd && kindAt(i + 1) == CriteriaKind::End) {
+                items.erase(items.begin() + qsizetype(i), items.begin() + qsizetype(i) + 2);
+                changed = true;
+            } else if (k == CriteriaKind::Or
+                       && (i == 0 || atEnd || !endsCondition(kindAt(i - 1)) || !startsCondition(kindAt(i + 1)))) {
+                items.erase(items.begin() + qsizetype(i));
+                changed = true;
+            }
+        }
+    }
+    return items;
+}
+
+class Builder {
+public:
+    Builder(const std::vector<ViewField> &fields, const QString &viewName) : m_fields(fields), m_view(viewName) {}
+
+    CriteriaSql build(const std::vector<Criterion> &criteria)
+    {
+        for (const Criterion &c : criteria)
+            if (c.kind == CriteriaKind::Field)
+                fieldOf(c);   // a filter on a missing field must stop the run, even without a value
+        bool afterCondition = false, orPending = false;
+        int depth = 0;
+        for (const Criterion *c : effectiveItems(criteria)) {
+            switch (c->kind) {
+            case CriteriaKind::Or:
+                orPending = true;
+                break;
+            case CriteriaKind::End:
+                if (--depth < 0)
+                    unpaired();
+                m_out.condition += u')';
+                afterCondition = true;
+                break;
+            default:
+                if (afterCondition)
+                    m_out.condition += orPending ? QStringLiteral(" or ") : QStringLiteral(" and ");
+                orPending = false;
+                afterCondition = c->kind == CriteriaKind::Field;
+                if (c->kind == CriteriaKind::Not)
+                    m_out.condition += QStringLiteral("not ");
+                else if (c->kind == CriteriaKind::Begin) {
+                    m_out.condition += u'(';
+                    ++depth;
+                } else
+                    m_out.condition += condition(*c);
+            }
+        }
+        if (depth != 0)
+            unpaired();
+        return m_out;
+    }
+
+private:
+    [[noreturn]] void unpaired() const
+    {
+        throw DataViewError(QStringLiteral("The criteria of the data view \"%1\" open and close their groups unevenly.").arg(m_view));
+    }
+
+    const ViewField &fieldOf(const Criterion &c) const
+    {
+        for (const ViewField &f : m_fields)
+            if (f.name.compare(c.field.trimmed(), Qt::CaseInsensitive) == 0)
+                return f;
+        throw DataViewError(QStringLiteral("The report cannot be filtered on \"%1\": its data view \"%2\" has no such field.")
+                                .arg(c.field, m_view));
+    }
+
+    QString bind(const QVariant &value)
+    {
+        const QString name = QStringLiteral("omCriteria%1").arg(m_out.values.size() + 1);
+        m_out.values.append({name, value});
+        return u':' + name;
+    }
+
+    [[noreturn]] void badValue(const QString &text, const ViewField &f, const char *what) const
+    {
+        throw DataViewError(QStringLiteral("\"%1\" is not %2 for the field \"%3\" of the data view \"%4\".")
+                                .arg(text, QLatin1String(what), f.name, m_view));
+    }
+
+    QVariant typed(const QString &raw, const ViewField &f) const
+    {
+        const QString text = raw.trimmed();
+        switch (f.type) {
+        case FieldType::Integer: case FieldType::LargeInt: case FieldType::AutoInc: {
+            bool ok = false;
+            const qlonglong n = text.toLongLong(&ok);
+            if (!ok)
+                badValue(text, f, "a whole number");
+            return n;
+        }
+        case FieldType::Float: {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (!ok)
+                badValue(text, f, "a number");
+            return d;
+        }
+        case FieldType::Bit: {
+            const QString t = text.toLower();
+            if (QStringList{"1", "true", "t", "yes", "y"}.contains(t))
+                return true;
+            if (QStringList{"0", "false", "f", "no", "n"}.contains(t))
+                return false;
+            badValue(text, f, "true or false");
+        }
+        case FieldType::DateTime: {
+            const QDateTime t = criterionDateTime(text);
+            if (!t.isValid())
+                badValue(text, f, "a date");
+            return t;
+        }
+        default:
+            return raw;
+        }
+    }
+
+    QStringList listValues(const QString &value) const
+    {
+        QStringList out;
+        for (const QString &part : value.split(u','))
+            if (!part.trimmed().isEmpty())
+                out << part;
+        return out;
+    }
+
+    // A date without a time stands for the whole day.
+    QString dateCondition(const QString &column, CriteriaOperator op, const QDateTime &day)
+    {
+        const QDateTime next = day.addDays(1);
+        switch (op) {
+        case CriteriaOperator::Equal: {
+            const QString from = bind(day);
+            return QStringLiteral("(%1 >= %2 and %1 < %3)").arg(column, from, bind(next));
+        }
+        case CriteriaOperator::NotEqual: {
+            const QString from = bind(day);
+            return QStringLiteral("(%1 < %2 or %1 >= %3)").arg(column, from, bind(next));
+        }
+        case CriteriaOperator::LessThan: return QStringLiteral("%1 < %2").arg(column, bind(day));
+        case CriteriaOperator::LessThanOrEqualTo: return QStringLiteral("%1 < %2").arg(column, bind(next));
+        case CriteriaOperator::GreaterThan: return QStringLiteral("%1 >= %2").arg(column, bind(next));
+        default: return QStringLiteral("%1 >= %2").arg(column, bind(day));
+        }
+    }
+
+    QString condition(const Criterion &c)
+    {
+        const ViewField &f = fieldOf(c);
+        const QString column = omdata::quotedIdentifier(f.name);
+        const bool dates = f.type == FieldType::DateTime;
+        bool dateOnly = false;
+        if (dates && needsValue(c.op))
+            criterionDateTime(c.value.trimmed(), &dateOnly);
+        switch (c.op) {
+        case CriteriaOperator::Equal: case CriteriaOperator::NotEqual: case CriteriaOperator::LessThan:
+        case CriteriaOperator::LessThanOrEqualTo: case CriteriaOperator::GreaterThan:
+        case CriteriaOperator::GreaterThanOrEqualTo: {
+            const QVariant v = typed(c.value, f);
+            if (dates && dateOnly)
+                return dateCondition(column, c.op, v.toDateTime());
+            static const char *const ops[] = {"=", "<>", "<", "<=", ">", ">="};
+            return QStringLiteral("%1 %2 %3").arg(column, QLatin1String(ops[int(c.op)]), bind(v));
+        }
+        case CriteriaOperator::Like: case CriteriaOperator::NotLike: {
+            QString pattern = c.value;
+            if (!pattern.contains(u'%') && !pattern.contains(u'_'))
+                pattern += u'%';
+            return QStringLiteral("%1 %2 %3").arg(column, c.op == CriteriaOperator::Like ? QStringLiteral("like") : QStringLiteral("not like"),
+                                                  bind(pattern));
+        }
+        case CriteriaOperator::Between: case CriteriaOperator::NotBetween: {
+            const QStringList parts = c.value.split(u',');
+            if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
+                badValue(c.value, f, "two values separated by a comma");
+            const QString negation = c.op == CriteriaOperator::NotBetween ? QStringLiteral("not ") : QString();
+            if (dates) {
+                bool firstDateOnly = false, lastDateOnly = false;
+                QDateTime from = criterionDateTime(parts[0].trimmed(), &firstDateOnly);
+                QDateTime to = criterionDateTime(parts[1].trimmed(), &lastDateOnly);
+                if (!from.isValid() || !to.isValid())
+                    badValue(c.value, f, "two dates");
+                const QString first = bind(from);
+                if (lastDateOnly)
+                    return QStringLiteral("%1(%2 >= %3 and %2 < %4)").arg(negation, column, first, bind(to.addDays(1)));
+                return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(to));
+            }
+            const QString first = bind(typed(parts[0], f));
+            return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(typed(parts[1], f)));
+        }
+        case CriteriaOperator::InList: case CriteriaOperator::NotInList: {
+            QStringList markers;
+            for (const QString &item : listValues(c.value))
+                markers << bind(typed(item, f));
+            return QStringLiteral("%1 %2in (%3)").arg(column, c.op == CriteriaOperator::NotInList ? QStringLiteral("not ") : QString(),
+                                                     markers.join(QStringLiteral(", ")));
+        }
+        case CriteriaOperator::Blank:
+            if (!isText(f.type))
+                return column + QStringLiteral(" is null");
+            return QStringLiteral("(%1 is null or %1 %2 '')").arg(column, f.type == FieldType::Memo ? QStringLiteral("like") : QStringLiteral("="));
+        case CriteriaOperator::NotBlank:
+            if (!isText(f.type))
+                return column + QStringLiteral(" is not null");
+            return QStringLiteral("(%1 is not null and %1 %2 '')")
+                .arg(column, f.type == FieldType::Memo ? QStringLiteral("not like") : QStringLiteral("<>"));
+        }
+        return QString();
+    }
+
+    const std::vector<ViewField> &m_fields;
+    QString m_view;
+    CriteriaSql m_out;
+};
+
+}  // namespace
+
+QDateTime criterionDateTime(const QString &text, bool *dateOnly)
+{
+    static const char *const withTime[] = {"MM/dd/yyyy h:mm:ss AP", "M/d/yyyy h:mm:ss AP", "MM/dd/yyyy h:mm AP",
+                                           "M/d/yyyy h:mm AP",      "MM/dd/yyyy HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                                           "yyyy-MM-dd HH:mm:ss",   "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"};
+    static const char *const dateOnlyForms[] = {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"};
+    for (const char *form : dateOnlyForms) {
+        const QDate d = QDate::fromString(text, QLatin1String(form));
+        if (d.isValid()) {
+            if (dateOnly)
+                *dateOnly = true;
+            return d.startOfDay();
+        }
+    }
+    for (const char *form : withTime) {
+        const QDateTime t = QDateTime::fromString(text, QLatin1String(form));
+        if (t.isValid()) {
+            if (dateOnly)
+                *dateOnly = false;
+            return t;
+        }
+    }
+    return QDateTime();
+}
+
+CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields, const QString &viewName)
+{
+    return Builder(fields, viewName).build(criteria);
+}
+
+}  // namespace omreport

@@ -1,0 +1,67 @@
+#include "platform/report/data/omDataViewQuery.h"
+
+#include "platform/report/data/omViewStatement.h"
+
+namespace omreport {
+
+namespace {
+
+DataViewError openFailed(const DataView &view, const omdata::DatabaseError &e)
+{
+    return DataViewError(QStringLiteral("The data view \"%1\" could not be read:\r\n%2").arg(view.name, e.message()));
+}
+
+}  // namespace
+
+std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::Connection *connection)
+{
+    ViewStatement statement(view.sql, view.name);
+    omdata::Query probe(connection);
+    probe.setSql(statement.fieldsOnly());
+    try {
+        probe.open();
+    } catch (const omdata::DatabaseError &e) {
+        throw openFailed(view, e);
+    }
+    std::vector<ViewField> fields;
+    for (int i = 0; i < probe.fieldCount(); ++i)
+        fields.push_back({probe.field(i).fieldName(), probe.field(i).dataType()});
+    return fields;
+}
+
+QString DataViewQuery::statementText(const DataView &view, omdata::Connection *connection)
+{
+    const ViewStatement statement(view.sql, view.name);
+    return statement.filtered(criteriaSql(view.criteria, viewFields(view, connection), view.name).condition);
+}
+
+DataViewQuery::DataViewQuery(const DataView &view, omdata::Connection *connection) : m_query(connection)
+{
+    const ViewStatement statement(view.sql, view.name);
+    const CriteriaSql criteria = criteriaSql(view.criteria, viewFields(view, connection), view.name);
+    m_query.setSql(statement.filtered(criteria.condition));
+    for (const auto &[name, value] : criteria.values)
+        m_query.paramByName(name).setValue(value);
+    try {
+        m_query.open();
+    } catch (const omdata::DatabaseError &e) {
+        throw openFailed(view, e);
+    }
+}
+
+int DataViewQuery::rowCount() const
+{
+    return m_rows.rowCount();
+}
+
+int DataViewQuery::fieldIndex(const QString &name) const
+{
+    return m_rows.fieldIndex(name);
+}
+
+QVariant DataViewQuery::value(int row, int field) const
+{
+    return m_rows.value(row, field);
+}
+
+}  // namespace omreport

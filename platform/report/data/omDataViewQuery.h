@@ -1,0 +1,34 @@
+#pragma once
+// A data view run on a connection: its fields are read first (for no rows),
+// the criteria are checked against them and bound, then its rows are read.
+#include "platform/report/data/omCriteriaSql.h"
+#include "platform/report/data/omPipeline.h"
+
+#include "platform/data/omQuery.h"
+
+namespace omreport {
+
+class DataViewQuery : public Pipeline {
+public:
+    // Throws DataViewError (with the database's message when a statement
+    // fails) and leaves nothing open.
+    DataViewQuery(const DataView &view, omdata::Connection *connection);
+
+    // The fields of the view and the statement with its bound condition,
+    // without reading rows.
+    static std::vector<ViewField> viewFields(const DataView &view, omdata::Connection *connection);
+    static QString statementText(const DataView &view, omdata::Connection *connection);
+
+    int rowCount() const override;
+    int fieldIndex(const QString &name) const override;
+    QVariant value(int row, int field) const override;
+
+    // The rows as a dataset, for a grid over them.
+    omdata::Query &query() { return m_query; }
+
+private:
+    omdata::Query m_query;
+    QueryPipeline m_rows{m_query};
+};
+
+}  // namespace omreport

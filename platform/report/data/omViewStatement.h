@@ -1,0 +1,28 @@
+#pragma once
+// A data view's SQL taken apart so that criteria can filter it: one SELECT
+// (or WITH ... SELECT) statement, its trailing ORDER BY set aside, and the
+// statement rebuilt as "select * from (...) om_view where ... order by ...".
+#include "platform/report/data/omDataViewError.h"
+
+namespace omreport {
+
+class ViewStatement {
+public:
+    // Throws DataViewError when the text is not one SELECT or WITH statement.
+    ViewStatement(const QString &sql, const QString &viewName);
+
+    // The statement with the condition as its WHERE (none when empty) and
+    // the original order.
+    QString filtered(const QString &condition) const;
+    // The statement for no rows, to learn the view's fields.
+    QString fieldsOnly() const;
+
+private:
+    QString wrapped(const QString &condition, bool ordered) const;
+
+    QString m_withList;   // "with a as (...), b as (...)" when the statement has one
+    QString m_body;       // the SELECT without its ORDER BY
+    QString m_orderBy;    // the ORDER BY items, their table prefixes dropped
+};
+
+}  // namespace omreport

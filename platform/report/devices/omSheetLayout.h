@@ -1,0 +1,42 @@
+#pragma once
+// A laid-out report as a spreadsheet: the distinct left edges of its texts'
+// boxes become columns and their distinct tops rows (edges within a
+// millimetre count as one), page after page down one sheet. A text that
+// reads as a number or a date becomes one.
+#include "platform/report/layout/omPageTexts.h"
+
+#include <QVariant>
+
+#include <vector>
+
+namespace omreport {
+
+// How a cell's text looks, and where it stands in the cell.
+struct CellStyle {
+    TextStyle text;
+    Alignment alignment = Alignment::Left;
+    bool operator==(const CellStyle &) const = default;
+};
+
+struct SheetCell {
+    int row = 0;
+    int column = 0;
+    QVariant value;      // a double, QDate, QDateTime or QString
+    int style = 0;       // in SheetLayout::styles
+};
+
+struct SheetLayout {
+    std::vector<SheetCell> cells;       // by row, then column
+    std::vector<CellStyle> styles;      // each distinct look once
+    std::vector<int> columnWidths;      // µm, one a column
+    int rowCount = 0;
+};
+
+SheetLayout sheetLayout(const RenderedReport &report);
+
+// The value a printed text stands for: a number ("1,234.50", "-7"), a date
+// ("03/14/2024") or date and time ("03/14/2024 2:05:00 PM") as the report
+// prints them; any other text (a number with leading zeros too) as it is.
+QVariant cellValue(const QString &text);
+
+}  // namespace omreport

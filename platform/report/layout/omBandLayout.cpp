@@ -1,0 +1,311 @@
+#include "platform/report/layout/omBandLayout.h"
+
+#include "platform/report/layout/omValueFormat.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace omreport {
+
+namespace {
+
+DisplayItem fillItem(const QRect &rect, const QColor &color)
+{
+    DisplayItem i;
+    i.kind = ItemKind::Fill;
+    i.rect = rect;
+    i.color = color;
+    return i;
+}
+
+QString defaultDateFormat(SystemVariable v)
+{
+    switch (v) {
+    case SystemVariable::PrintDate: return QStringLiteral("MM/dd/yyyy");
+    case SystemVariable::PrintTime: return QStringLiteral("h:mm:ss AP");
+    default: return QStringLiteral("MM/dd/yyyy h:mm:ss AP");
+    }
+}
+
+bool isPageVariable(SystemVariable v)
+{
+    return v == SystemVariable::PageNumber || v == SystemVariable::PageCount || v == SystemVariable::PageNofM;
+}
+
+// Text lines of one object, laid out from its top.
+struct TextLines {
+    QStringList lines;
+    int font = -1;
+    int lineHeight = 0;
+    int ascent = 0;
+};
+
+}  // namespace
+
+int Flow::cutAtMost(int from, int limit) const
+{
+    int best = from;
+    for (int c : cuts) {
+        if (c > limit)
+            break;
+        if (c > best)
+            best = c;
+    }
+    return best;
+}
+
+BandBlock BandLayout::build(const Band &band) const
+{
+    BandBlock block;
+    block.designHeight = band.height;
+    for (const ReportObject &o : band.objects)
+        if (o.visible)
+            addObject(o, block);
+    int growth = 0;
+    for (const Flow &f : block.flows)
+        growth = qMax(growth, f.growth());
+    for (FixedItems &fixed : block.fixed)
+        for (const Flow &f : block.flows)
+            if (f.designBottom() <= fixed.top)
+                fixed.shiftedBy = qMax(fixed.shiftedBy, f.growth());
+    block.height = band.height + growth;
+    return block;
+}
+
+QString BandLayout::textOf(const ReportObject &o) const
+{
+    switch (o.kind) {
+    case ObjectKind::Label:
+        return o.caption;
+    case ObjectKind::Memo:
+    case ObjectKind::RichText:
+        return o.isDataAware() ? formatValue(m_values.fieldValue(o), QString()) : o.caption;
+    case ObjectKind::DataText:
+        return formatValue(m_values.fieldValue(o), o.displayFormat);
+    case ObjectKind::Calc:
+        return formatValue(m_values.totalValue(o), o.displayFormat);
+    case ObjectKind::SystemVariable:
+        return m_options.printedAt.toString(o.displayFormat.isEmpty() ? defaultDateFormat(o.variable) : o.displayFormat);
+    default:
+        return QString();
+    }
+}
+
+void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
+{
+    const QRect box(o.left, o.top, o.width, o.height);
+    switch (o.kind) {
+    case ObjectKind::Line: {
+        DisplayItem i;
+        i.kind = ItemKind::Line;
+        i.color = o.penColor;
+        i.penWidth = o.penWidth;
+        switch (o.linePosition) {
+        case LinePosition::Top: i.rect = QRect(o.left, o.top, o.width, 0); break;
+        case LinePosition::Bottom: i.rect = QRect(o.left, o.top + o.height, o.width, 0); break;
+        case LinePosition::Left: i.rect = QRect(o.left, o.top, 0, o.height); break;
+        case LinePosition::Right: i.rect = QRect(o.left + o.width, o.top, 0, o.height); break;
+        }
+        block.fixed.push_back({o.top, 0, {i}});
+        return;
+    }
+    case ObjectKind::Shape: {
+        DisplayItem i;
+        i.kind = ItemKind::Frame;
+        i.rect = box;
+        i.color = o.penColor;
+        i.fill = o.brushColor;
+        i.penWidth = o.penWidth;
+        i.shape = o.shape;
+        block.fixed.push_back({o.top, 0, {i}});
+        return;
+    }
+    case ObjectKind::Image:
+        addPicture(o, o.isDataAware() ? m_values.fieldValue(o).toByteArray() : o.imageData, block);
+        return;
+    case ObjectKind::SystemVariable:
+        if (isPageVariable(o.variable)) {
+            DisplayItem i;
+            i.kind = ItemKind::PageVariable;
+            i.rect = box;
+            i.font = m_out.fonts.add(o.font);
+            i.color = o.font.color;
+            i.alignment = o.alignment;
+            i.variable = o.variable;
+            FixedItems fixed{o.top, 0, {}};
+            if (o.backColor.isValid())
+                fixed.items.push_back(fillItem(box, o.backColor));
+            fixed.items.push_back(i);
+            block.fixed.push_back(fixed);
+            return;
+        }
+        break;
+    case ObjectKind::RichText: {
+        const QString text = textOf(o);
+        if (isHtmlText(text)) {
+            addRichText(o, text, block);
+            return;
+        }
+        addText(o, text, true, block);
+        return;
+    }
+    case ObjectKind::Memo:
+        addText(o, textOf(o), true, block);
+        return;
+    default:
+        break;
+    }
+    addText(o, textOf(o), o.wordWrap, block);
+}
+
+void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const
+{
+    TextLines t;
+    t.font = m_out.fonts.add(o.font);
+    const FontTable &fonts = m_out.fonts;
+    t.lineHeight = int(std::ceil(fonts.lineHeight(t.font)));
+    t.ascent = int(std::lround(fonts.ascent(t.font)));
+    if (wraps) {
+        t.lines = fonts.wrap(t.font, text, o.width);
+    } else {
+        QString normalized = text;
+        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        for (const QString &paragraph : normalized.split(u'\n'))
+            t.lines << fonts.fitLine(t.font, paragraph, o.width);
+    }
+    const bool stretches = o.stretch && (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText);
+    if (!stretches) {
+        const int fitting = qMax(1, t.lineHeight > 0 ? o.height / t.lineHeight : 1);
+        while (t.lines.size() > fitting)
+            t.lines.removeLast();
+    }
+    const QColor back = o.backColor;
+    const ReportObject *object = &o;
+    const FontTable *table = &m_out.fonts;
+    auto emitContent = [t, back, object, table](int from, int to, int x, int y, std::vector<DisplayItem> &items) {
+        if (back.isValid())
+            items.push_back(fillItem(QRect(x + object->left, y, object->width, qMax(to - from, 0)), back));
+        for (qsizetype n = 0; n < t.lines.size(); ++n) {
+            const int top = int(n) * t.lineHeight;
+            if (top < from || top >= to)
+                continue;
+            const QString &line = t.lines.at(n);
+            if (line.isEmpty())
+                continue;
+            const int width = int(std::ceil(table->width(t.font, line)));
+            int left = object->left;
+            if (object->alignment == Alignment::Right)
+                left += object->width - width;
+            else if (object->alignment == Alignment::Center)
+                left += (object->width - width) / 2;
+            DisplayItem i;
+            i.kind = ItemKind::Text;
+            i.text = line;
+            i.font = t.font;
+            i.color = table->color(t.font);
+            i.rect = QRect(x + left, y + top - from, width, t.lineHeight);
+            i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
+            i.baseline = i.rect.top() + t.ascent;
+            items.push_back(std::move(i));
+        }
+    };
+    if (!stretches) {
+        FixedItems fixed{o.top, 0, {}};
+        emitContent(0, qMax(o.height, t.lineHeight), 0, o.top, fixed.items);
+        if (back.isValid())
+            fixed.items.front().rect.setHeight(o.height);
+        block.fixed.push_back(std::move(fixed));
+        return;
+    }
+    Flow f;
+    f.objectTop = o.top;
+    f.designHeight = o.height;
+    f.contentHeight = int(t.lines.size()) * t.lineHeight;
+    for (qsizetype n = 1; n <= t.lines.size(); ++n)
+        f.cuts.push_back(int(n) * t.lineHeight);
+    f.emitContent = emitContent;
+    block.flows.push_back(std::move(f));
+}
+
+void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlock &block) const
+{
+    RichTextSource source{html, o.font, o.width};
+    if (!m_options.richTextFont.isEmpty())
+        source.font.name = m_options.richTextFont;
+    if (m_options.richTextFontSize > 0)
+        source.font.size = m_options.richTextFontSize;
+    std::unique_ptr<QTextDocument> document = layoutRichText(source);
+    const std::vector<RichTextLine> lines = richTextLines(*document);
+    const int contentHeight = int(std::ceil(document->size().height()));
+    const int resource = m_out.addRichText(source, std::move(document));
+    const ReportObject *object = &o;
+    const QColor back = o.backColor;
+    auto emitContent = [lines, resource, object, back](int from, int to, int x, int y, std::vector<DisplayItem> &items) {
+        const QRect box(x + object->left, y, object->width, qMax(to - from, 0));
+        if (back.isValid())
+            items.push_back(fillItem(box, back));
+        DisplayItem slice;
+        slice.kind = ItemKind::RichSlice;
+        slice.rect = box;
+        slice.resource = resource;
+        slice.sliceTop = from;
+        slice.color = object->font.color;
+        items.push_back(slice);
+        for (const RichTextLine &l : lines) {
+            if (l.top < from || l.top >= to || l.text.isEmpty())
+                continue;
+            DisplayItem text;
+            text.kind = ItemKind::RichLineText;
+            text.text = l.text;
+            text.rect = QRect(box.left() + l.left, y + l.top - from, l.right - l.left, l.bottom - l.top);
+            items.push_back(std::move(text));
+        }
+    };
+    const bool stretches = o.stretch;
+    if (!stretches) {
+        FixedItems fixed{o.top, 0, {}};
+        emitContent(0, o.height, 0, o.top, fixed.items);
+        block.fixed.push_back(std::move(fixed));
+        return;
+    }
+    Flow f;
+    f.objectTop = o.top;
+    f.designHeight = o.height;
+    f.contentHeight = contentHeight;
+    for (const RichTextLine &l : lines) {
+        const int cut = richTextBreak(lines, 0, l.bottom);
+        if (cut == l.bottom)
+            f.cuts.push_back(cut);
+    }
+    f.cuts.push_back(contentHeight);
+    std::sort(f.cuts.begin(), f.cuts.end());
+    f.cuts.erase(std::unique(f.cuts.begin(), f.cuts.end()), f.cuts.end());
+    f.emitContent = emitContent;
+    block.flows.push_back(std::move(f));
+}
+
+void BandLayout::addPicture(const ReportObject &o, const QByteArray &bytes, BandBlock &block) const
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (bytes.isEmpty() || !size.isValid() || size.isEmpty())
+        return;
+    QRect rect(o.left, o.top, o.width, o.height);
+    if (o.keepAspect) {
+        const QSize fitted = size.scaled(rect.size(), Qt::KeepAspectRatio);
+        rect = QRect(rect.left() + (rect.width() - fitted.width()) / 2, rect.top() + (rect.height() - fitted.height()) / 2,
+                     fitted.width(), fitted.height());
+    }
+    DisplayItem i;
+    i.kind = ItemKind::Picture;
+    i.rect = rect;
+    i.resource = m_out.addPicture(bytes);
+    block.fixed.push_back({o.top, 0, {i}});
+}
+
+}  // namespace omreport

@@ -1,0 +1,81 @@
+#pragma once
+// One band printed for one row: the items of its fixed objects and the
+// flows of its stretching ones (memos, rich text, stretching data texts),
+// which may be cut at line boundaries where a page ends.
+#include "platform/report/layout/omRenderedReport.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <functional>
+
+namespace omreport {
+
+struct LayoutOptions {
+    QDateTime printedAt;              // the time date variables print
+    QString richTextFont;             // the default font of HTML text; the object's own font when empty
+    double richTextFontSize = 0;      // points; the object's own size when 0
+};
+
+// Where a band's objects get their values.
+class BandValues {
+public:
+    virtual ~BandValues() = default;
+    virtual QVariant fieldValue(const ReportObject &object) const = 0;   // its field in the current row
+    virtual QVariant totalValue(const ReportObject &object) const = 0;   // a total so far
+};
+
+// A stretching object's content. Its lines start at content position 0;
+// cuts are the positions where it may be split.
+struct Flow {
+    int objectTop = 0;            // in the band
+    int designHeight = 0;
+    int contentHeight = 0;
+    std::vector<int> cuts;        // ascending, the last one is contentHeight
+    // Adds the items of content [from, to), content position `from` going to
+    // page position y and the band's left edge to x.
+    std::function<void(int from, int to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
+
+    // The furthest cut that is at most `limit`; `from` when none is.
+    int cutAtMost(int from, int limit) const;
+    int growth() const { return qMax(0, contentHeight - designHeight); }
+    int designBottom() const { return objectTop + designHeight; }
+};
+
+// The items of one fixed object, in band coordinates as designed; they
+// print `shiftedBy` lower when flows above them grew.
+struct FixedItems {
+    int top = 0;
+    int shiftedBy = 0;
+    std::vector<DisplayItem> items;
+};
+
+struct BandBlock {
+    int height = 0;               // with every flow at full length
+    int designHeight = 0;
+    std::vector<FixedItems> fixed;
+    std::vector<Flow> flows;
+};
+
+class BandLayout {
+public:
+    BandLayout(RenderedReport &out, const BandValues &values, const LayoutOptions &options)
+        : m_out(out), m_values(values), m_options(options)
+    {
+    }
+
+    BandBlock build(const Band &band) const;
+
+private:
+    void addObject(const ReportObject &o, BandBlock &block) const;
+    void addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const;
+    void addRichText(const ReportObject &o, const QString &html, BandBlock &block) const;
+    void addPicture(const ReportObject &o, const QByteArray &bytes, BandBlock &block) const;
+    QString textOf(const ReportObject &o) const;
+
+    RenderedReport &m_out;
+    const BandValues &m_values;
+    const LayoutOptions &m_options;
+};
+
+}  // namespace omreport

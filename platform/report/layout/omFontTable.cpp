@@ -1,0 +1,127 @@
+#include "platform/report/layout/omFontTable.h"
+
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace omreport {
+
+namespace {
+
+QFont measuredFont(const FontSpec &spec)
+{
+    QFont f(spec.name);
+    f.setPixelSize(qMax(1, int(std::lround(spec.size * kMicrometresPerPoint))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setStrikeOut(spec.strikeOut);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    // Latin and similar scripts are then laid out from plain advances (no
+    // kerning), which the fast measure below adds up exactly.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+// Characters whose advance does not depend on their neighbours.
+bool plainCharacter(char16_t c)
+{
+    return (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x483) || (c >= 0x48A && c < 0x530);
+}
+
+// The width of a line as QPainter::drawText lays it out (with the fallback
+// fonts of other scripts).
+qreal shapedWidth(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    return line.naturalTextWidth();
+}
+
+QStringList paragraphs(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return t.split(u'\n');
+}
+
+}  // namespace
+
+int FontTable::add(const FontSpec &spec)
+{
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i]->spec == spec)
+            return int(i);
+    const QFont f = measuredFont(spec);
+    m_fonts.push_back(std::unique_ptr<Entry>(new Entry{spec, f, QFontMetricsF(f), {}}));
+    return int(m_fonts.size() - 1);
+}
+
+qreal FontTable::lineHeight(int id) const
+{
+    return m_fonts[size_t(id)]->metrics.lineSpacing();
+}
+
+qreal FontTable::width(int id, const QString &text) const
+{
+    const Entry &e = *m_fonts[size_t(id)];
+    qreal w = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!plainCharacter(u))
+            return shapedWidth(e.font, text);
+        auto it = e.advances.constFind(u);
+        if (it == e.advances.constEnd())
+            it = e.advances.insert(u, e.metrics.horizontalAdvance(c));
+        w += *it;
+    }
+    return w;
+}
+
+QStringList FontTable::wrap(int id, const QString &text, qreal lineWidth) const
+{
+    QStringList lines;
+    for (const QString &paragraph : paragraphs(text)) {
+        if (width(id, paragraph) <= lineWidth) {
+            lines << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, font(id));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back().isSpace())
+                part.chop(1);
+            lines << part;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QString FontTable::fitLine(int id, const QString &text, qreal lineWidth) const
+{
+    const QString line = paragraphs(text).first();
+    if (width(id, line) <= lineWidth)
+        return line;
+    qsizetype low = 0, high = line.size();   // low fits, high does not
+    while (high - low > 1) {
+        const qsizetype mid = (low + high) / 2;
+        if (width(id, line.left(mid)) <= lineWidth)
+            low = mid;
+        else
+            high = mid;
+    }
+    if (low > 0 && line.at(low - 1).isHighSurrogate())
+        --low;
+    return line.left(low);
+}
+
+}  // namespace omreport

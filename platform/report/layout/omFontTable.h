@@ -1,0 +1,47 @@
+#pragma once
+// The fonts of a report run, measured once at a fixed resolution (one pixel
+// per micrometre). Every device paints with these fonts scaled to its own
+// resolution, so lines break and align alike on screen, paper and file.
+#include "platform/report/model/omReportModel.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace omreport {
+
+// Micrometres per typographic point.
+inline constexpr double kMicrometresPerPoint = 25400.0 / 72.0;
+
+class FontTable {
+public:
+    // The id of the font (added on first use).
+    int add(const FontSpec &spec);
+
+    const QFont &font(int id) const { return m_fonts[size_t(id)]->font; }
+    QColor color(int id) const { return m_fonts[size_t(id)]->spec.color; }
+    qreal ascent(int id) const { return m_fonts[size_t(id)]->metrics.ascent(); }
+    qreal lineHeight(int id) const;                         // ascent + descent + leading, µm
+    qreal width(int id, const QString &text) const;         // advance of a line, µm
+
+    // The lines of a text broken to fit the width (at word boundaries, or
+    // anywhere in a word longer than a line); explicit line breaks kept.
+    QStringList wrap(int id, const QString &text, qreal width) const;
+    // One line cut to the width (explicit line breaks end it).
+    QString fitLine(int id, const QString &text, qreal width) const;
+
+private:
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+        mutable QHash<char16_t, qreal> advances;   // characters that need no shaping
+    };
+    std::vector<std::unique_ptr<Entry>> m_fonts;
+};
+
+}  // namespace omreport

@@ -1,0 +1,45 @@
+#pragma once
+// A report laid out: its pages as display lists, the fonts they were
+// measured with, the pictures and rich texts they show, and the outline.
+// Devices and the preview paint from it; nothing here runs a query again.
+#include "platform/report/layout/omDisplayList.h"
+#include "platform/report/layout/omFontTable.h"
+#include "platform/report/layout/omRichText.h"
+
+#include <QCache>
+#include <QImage>
+
+#include <memory>
+
+namespace omreport {
+
+class RenderedReport {
+public:
+    QString name;                              // the template's name
+    PageSetup page;
+    PrinterSetup printer;
+    std::vector<DisplayPage> pages;
+    std::vector<OutlineEntry> outline;
+    FontTable fonts;
+
+    int pageCount() const { return int(pages.size()); }
+
+    // Resources the display lists refer to by number.
+    int addPicture(const QByteArray &encoded);
+    // A document already laid out for the source is kept for painting.
+    int addRichText(const RichTextSource &source, std::unique_ptr<QTextDocument> laidOut = {});
+
+    // Decoded or laid out when first painted; a few are kept. A picture too
+    // large to keep gives nullptr.
+    const QImage *picture(int id) const;
+    QTextDocument *richDocument(int id) const;
+
+private:
+    std::vector<QByteArray> m_pictures;
+    QHash<QByteArray, int> m_pictureIds;
+    std::vector<RichTextSource> m_richTexts;
+    mutable QCache<int, QImage> m_decoded{256 * 1024};   // KB
+    mutable QCache<int, QTextDocument> m_documents{32};
+};
+
+}  // namespace omreport

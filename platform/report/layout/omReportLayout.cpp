@@ -1,0 +1,447 @@
+#include "platform/report/layout/omReportLayout.h"
+
+#include "platform/report/model/omReportLog.h"
+#include "platform/report/layout/omValueFormat.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace omreport {
+
+namespace {
+
+struct FieldRef {
+    const Pipeline *pipeline = nullptr;
+    int field = -1;
+};
+
+struct Total {
+    double sum = 0, min = 0, max = 0;
+    qint64 count = 0;
+    bool integral = true;
+};
+
+bool matchesGroup(const QString &reset, const Group &g)
+{
+    return !reset.isEmpty()
+           && (reset.compare(g.breakField, Qt::CaseInsensitive) == 0 || reset.compare(g.name, Qt::CaseInsensitive) == 0);
+}
+
+class LayoutRun : public BandValues {
+public:
+    LayoutRun(const ReportTemplate &t, const Pipelines &pipelines, const LayoutOptions &options)
+        : m_t(t), m_pipelines(pipelines), m_out(std::make_unique<RenderedReport>()), m_bands(*m_out, *this, options)
+    {
+        m_out->name = t.name;
+        m_out->page = t.page;
+        m_out->printer = t.printer;
+        m_main = pipelines.find(t.mainPipeline);
+        m_rows = m_main ? m_main->rowCount() : 1;
+        t.forEachObject([this](const ReportObject &o) {
+            if (o.kind == ObjectKind::Calc && o.visible)
+                m_calcs.push_back(&o);
+        });
+        for (const Group &g : t.groups)
+            m_breakFields.push_back(m_main ? m_main->fieldIndex(g.breakField) : -1);
+    }
+
+    std::unique_ptr<RenderedReport> run()
+    {
+        startPage();
+        skipLabels();
+        const int groups = int(m_t.groups.size());
+        for (m_row = 0; m_row < m_rows; ++m_row) {
+            const int changed = firstChangedGroup();
+            if (m_row > 0 && changed < groups) {
+                const int current = m_row;
+                m_row = current - 1;   // footers show the group's last row
+                for (int g = groups - 1; g >= changed; --g)
+                    printGroupFooter(g);
+                m_row = current;
+            }
+            for (int g = changed; g < groups; ++g)
+                printGroupHeader(g);
+            accumulate();
+            printDetail();
+        }
+        m_row = qMax(0, m_rows - 1);
+        if (m_rows > 0)
+            for (int g = groups - 1; g >= 0; --g)
+                printGroupFooter(g);
+        flushColumns();
+        if (const Band *summary = visibleBand(BandKind::Summary))
+            place(*summary, true);
+        finishPage();
+        return std::move(m_out);
+    }
+
+    QVariant fieldValue(const ReportObject &o) const override
+    {
+        const FieldRef ref = fieldOf(o);
+        if (!ref.pipeline || ref.field < 0)
+            return QVariant();
+        const int row = ref.pipeline == m_main ? m_row : 0;
+        return row < ref.pipeline->rowCount() ? ref.pipeline->value(row, ref.field) : QVariant();
+    }
+
+    QVariant totalValue(const ReportObject &o) const override
+    {
+        const Total t = m_totals.value(&o);
+        switch (o.function) {
+        case CalcFunction::Count: return QVariant(qlonglong(t.count));
+        case CalcFunction::Average: return t.count ? QVariant(t.sum / double(t.count)) : QVariant();
+        case CalcFunction::Min: return t.count ? number(t.min, t.integral) : QVariant();
+        case CalcFunction::Max: return t.count ? number(t.max, t.integral) : QVariant();
+        case CalcFunction::Sum: return number(t.sum, t.integral);
+        }
+        return QVariant();
+    }
+
+private:
+    static QVariant number(double d, bool integral)
+    {
+        return integral ? QVariant(qlonglong(d)) : QVariant(d);
+    }
+
+    const Band *visibleBand(BandKind kind) const
+    {
+        const Band *b = m_t.band(kind);
+        return b && b->visible ? b : nullptr;
+    }
+
+    FieldRef fieldOf(const ReportObject &o) const
+    {
+        const auto known = m_fields.constFind(&o);
+        if (known != m_fields.constEnd())
+            return *known;
+        FieldRef ref;
+        const QString pipelineName = o.dataPipeline.isEmpty() ? m_t.mainPipeline : o.dataPipeline;
+        ref.pipeline = m_pipelines.find(pipelineName);
+        ref.field = ref.pipeline ? ref.pipeline->fieldIndex(o.dataField) : -1;
+        if (ref.field < 0)
+            qCWarning(lcReport) << "report" << m_t.name << "object" << o.name << "prints nothing: no field" << o.dataField
+                                << "in the pipeline" << pipelineName;
+        m_fields.insert(&o, ref);
+        return ref;
+    }
+
+    int contentBottom() const
+    {
+        const Band *footer = visibleBand(BandKind::PageFooter);
+        return m_t.page.pageHeight() - m_t.page.marginBottom - (footer ? footer->height : 0);
+    }
+
+    bool pageIsFresh() const { return m_y == m_freshTop; }
+
+    // ---- pages -------------------------------------------------------------
+
+    void startPage()
+    {
+        m_out->pages.emplace_back();
+        m_y = m_t.page.marginTop;
+        m_startingPage = true;
+        if (m_out->pages.size() == 1)
+            if (const Band *title = visibleBand(BandKind::Title))
+                place(*title, false);
+        if (const Band *header = visibleBand(BandKind::PageHeader))
+            place(*header, false);
+        for (int g = 0; g < m_activeGroups; ++g) {
+            const Group &group = m_t.groups[size_t(g)];
+            if (group.reprintHeader && group.header.visible)
+                place(group.header, false);
+        }
+        m_startingPage = false;
+        m_freshTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (const Band *footer = visibleBand(BandKind::PageFooter)) {
+            const BandBlock block = m_bands.build(*footer);
+            emitWhole(block, 0, contentBottom(), false);
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    // ---- placing bands ------------------------------------------------------
+
+    std::vector<DisplayItem> &items() { return m_out->pages.back().items; }
+
+    void emitFixed(const FixedItems &fixed, int x, int y)
+    {
+        for (DisplayItem item : fixed.items) {
+            item.rect.translate(x, y);
+            item.box.translate(x, y);
+            item.baseline += y;
+            items().push_back(std::move(item));
+        }
+    }
+
+    // The whole band at y; in label columns the flows keep their designed size.
+    void emitWhole(const BandBlock &block, int column, int y, bool clipFlows)
+    {
+        const int x = m_t.page.marginLeft + column;
+        for (const FixedItems &fixed : block.fixed)
+            emitFixed(fixed, x, y + fixed.shiftedBy);
+        for (const Flow &f : block.flows)
+            f.emitContent(0, clipFlows ? qMin(f.contentHeight, f.designHeight) : f.contentHeight, x, y + f.objectTop, items());
+    }
+
+    void place(const Band &band, bool canSplit)
+    {
+        const BandBlock block = m_bands.build(band);
+        if (m_y + block.height <= contentBottom() || m_startingPage) {
+            emitWhole(block, 0, m_y, false);
+            m_y += block.height;
+            return;
+        }
+        if (!canSplit || block.flows.empty()) {
+            if (!pageIsFresh())
+                newPage();
+            emitWhole(block, 0, m_y, false);   // taller than a page: it runs over the bottom
+            m_y += block.height;
+            return;
+        }
+        placeSplit(block);
+    }
+
+    // A band whose flows run over the page: each flow goes on where it was
+    // cut, on as many pages as it needs; what stands below the flows follows
+    // where the longest one ends.
+    void placeSplit(const BandBlock &block)
+    {
+        int need = 0;
+        for (const Flow &f : block.flows)
+            need = qMax(need, f.objectTop + (f.cuts.empty() ? 0 : f.cuts.front()));
+        if (m_y + need > contentBottom() && !pageIsFresh())
+            newPage();
+        const int x = m_t.page.marginLeft;
+        for (const FixedItems &fixed : block.fixed)
+            if (fixed.shiftedBy == 0)
+                emitFixed(fixed, x, m_y);
+        std::vector<int> done(block.flows.size(), 0);
+        int pageY = m_y;
+        bool firstPage = true;
+        int end = m_y;
+        for (;;) {
+            end = pageY;
+            bool remaining = false;
+            for (size_t i = 0; i < block.flows.size(); ++i) {
+                const Flow &f = block.flows[i];
+                if (done[i] >= f.contentHeight)
+                    continue;
+                const int top = firstPage ? pageY + f.objectTop : pageY;
+                int cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
+                if (cut == done[i] && !firstPage) {   // a line taller than a page prints anyway
+                    const auto next = std::upper_bound(f.cuts.begin(), f.cuts.end(), done[i]);
+                    cut = next != f.cuts.end() ? *next : f.contentHeight;
+                }
+                if (cut > done[i]) {
+                    f.emitContent(done[i], cut, x, top, items());
+                    end = qMax(end, top + cut - done[i]);
+                    done[i] = cut;
+                } else if (firstPage) {
+                    end = qMax(end, top);
+                }
+                remaining = remaining || done[i] < f.contentHeight;
+            }
+            if (!remaining)
+                break;
+            newPage();
+            pageY = m_y;
+            firstPage = false;
+        }
+        int designBottom = 0;
+        for (const Flow &f : block.flows)
+            designBottom = qMax(designBottom, f.designBottom());
+        int tail = end - designBottom;   // where design position 0 of what follows the flows lands
+        int shiftedTop = std::numeric_limits<int>::max(), shiftedBottom = 0;
+        for (const FixedItems &fixed : block.fixed)
+            if (fixed.shiftedBy > 0)
+                for (const DisplayItem &item : fixed.items) {
+                    shiftedTop = qMin(shiftedTop, item.rect.top());
+                    shiftedBottom = qMax(shiftedBottom, item.rect.bottom());
+                }
+        if (shiftedBottom > 0 && tail + shiftedBottom > contentBottom() && !pageIsFresh()) {
+            newPage();
+            tail = m_y - shiftedTop;
+        }
+        for (const FixedItems &fixed : block.fixed)
+            if (fixed.shiftedBy > 0)
+                emitFixed(fixed, x, tail);
+        m_y = qMax(tail + block.designHeight, end);
+    }
+
+    // ---- rows, groups, labels ---------------------------------------------
+
+    int firstChangedGroup() const
+    {
+        if (m_row == 0)
+            return 0;
+        for (size_t g = 0; g < m_t.groups.size(); ++g) {
+            const int field = m_breakFields[g];
+            if (field >= 0 && m_main->value(m_row, field) != m_main->value(m_row - 1, field))
+                return int(g);
+        }
+        return int(m_t.groups.size());
+    }
+
+    void printGroupHeader(int g)
+    {
+        const Group &group = m_t.groups[size_t(g)];
+        flushColumns();
+        m_activeGroups = g;
+        if (group.newPage && m_row > 0 && !pageIsFresh())
+            newPage();
+        const int field = m_breakFields[size_t(g)];
+        m_pendingOutline.push_back({field >= 0 ? formatValue(m_main->value(m_row, field), QString()) : group.name, 0, g});
+        for (const ReportObject *calc : m_calcs)
+            if (matchesGroup(calc->resetGroup, group))
+                m_totals.remove(calc);
+        if (group.header.visible && group.header.height > 0) {
+            place(group.header, true);
+            takeOutline();
+        }
+        m_activeGroups = g + 1;
+    }
+
+    // Groups enter the outline on the page where their first band printed.
+    void takeOutline()
+    {
+        for (OutlineEntry &e : m_pendingOutline) {
+            e.page = int(m_out->pages.size()) - 1;
+            m_out->outline.push_back(e);
+        }
+        m_pendingOutline.clear();
+    }
+
+    void printGroupFooter(int g)
+    {
+        const Group &group = m_t.groups[size_t(g)];
+        flushColumns();
+        if (group.footer.visible)
+            place(group.footer, true);
+        m_activeGroups = g;
+    }
+
+    void accumulate()
+    {
+        for (const ReportObject *calc : m_calcs) {
+            Total &t = m_totals[calc];
+            if (calc->dataField.isEmpty()) {
+                ++t.count;
+                continue;
+            }
+            const QVariant v = fieldValue(*calc);
+            bool ok = false;
+            const double d = v.isNull() ? 0 : v.toDouble(&ok);
+            if (v.isNull() || (!ok && calc->function != CalcFunction::Count))
+                continue;
+            t.integral = t.integral && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+            t.min = t.count ? qMin(t.min, d) : d;
+            t.max = t.count ? qMax(t.max, d) : d;
+            t.sum += d;
+            ++t.count;
+        }
+    }
+
+    int columnWidth(const Band &detail) const
+    {
+        if (detail.columnWidth > 0)
+            return detail.columnWidth;
+        return (m_t.page.printableWidth() - detail.columnGap * (detail.columns - 1)) / detail.columns;
+    }
+
+    // Moves to the next label position; a new row of labels when the last
+    // one is full, a new page when the row does not fit.
+    int nextLabelColumn(const Band &detail)
+    {
+        if (m_column == 0 && m_y + detail.height > contentBottom() && !pageIsFresh())
+            newPage();
+        const int x = m_column * (columnWidth(detail) + detail.columnGap);
+        if (++m_column == detail.columns) {
+            m_column = 0;
+            m_labelRowDone = true;
+        }
+        return x;
+    }
+
+    void endLabelPosition(const Band &detail)
+    {
+        if (m_labelRowDone) {
+            m_y += detail.height;
+            m_labelRowDone = false;
+        }
+    }
+
+    void skipLabels()
+    {
+        const Band *detail = visibleBand(BandKind::Detail);
+        const Parameter *skip = m_t.parameter(QStringLiteral("ppSkip"));
+        if (!detail || detail->columns <= 1 || !skip)
+            return;
+        for (qlonglong n = skip->value.toLongLong() - 1; n > 0; --n) {
+            nextLabelColumn(*detail);
+            endLabelPosition(*detail);
+        }
+    }
+
+    void printDetail()
+    {
+        const Band *detail = visibleBand(BandKind::Detail);
+        if (!detail) {
+            takeOutline();
+            return;
+        }
+        if (detail->columns <= 1) {
+            place(*detail, true);
+        } else {
+            const int x = nextLabelColumn(*detail);
+            emitWhole(m_bands.build(*detail), x, m_y, true);
+            endLabelPosition(*detail);
+        }
+        takeOutline();
+    }
+
+    void flushColumns()
+    {
+        if (m_column > 0) {
+            const Band *detail = visibleBand(BandKind::Detail);
+            m_y += detail ? detail->height : 0;
+            m_column = 0;
+        }
+    }
+
+    const ReportTemplate &m_t;
+    const Pipelines &m_pipelines;
+    std::unique_ptr<RenderedReport> m_out;
+    BandLayout m_bands;
+    const Pipeline *m_main = nullptr;
+    int m_rows = 0;
+    int m_row = 0;
+    int m_y = 0;
+    int m_freshTop = 0;
+    bool m_startingPage = false;
+    int m_activeGroups = 0;
+    int m_column = 0;
+    bool m_labelRowDone = false;
+    std::vector<int> m_breakFields;
+    std::vector<const ReportObject *> m_calcs;
+    QHash<const ReportObject *, Total> m_totals;
+    std::vector<OutlineEntry> m_pendingOutline;
+    mutable QHash<const ReportObject *, FieldRef> m_fields;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const LayoutOptions &options)
+{
+    return LayoutRun(report, pipelines, options).run();
+}
+
+}  // namespace omreport

@@ -1,0 +1,20 @@
+#pragma once
+// The one pass that lays a report out: the detail band once per row of the
+// main pipeline (across the page in label columns when it has them), group
+// headers and footers where the break field changes, totals, title and
+// summary, and page headers and footers on every page. Stretching content
+// is cut across pages at line boundaries; page numbers are left to paint
+// time, so no second pass over the data is needed.
+#include "platform/report/layout/omBandLayout.h"
+#include "platform/report/data/omPipeline.h"
+
+#include <memory>
+
+namespace omreport {
+
+// The template's parameters act as follows: "ppSkip" is the label position
+// (1 for the first) that a label report starts at.
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
+                                             const LayoutOptions &options);
+
+}  // namespace omreport

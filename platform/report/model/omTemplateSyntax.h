@@ -1,0 +1,46 @@
+#pragma once
+// The template text: a signature line, then "Key = value" lines and blocks
+// closed by "end" (docs/report-templates.md). The reader is strict and
+// names the line of every fault; the writer gives the one canonical text.
+#include "platform/report/model/omReportError.h"
+#include "platform/report/model/omTemplateNode.h"
+
+#include <QStringList>
+
+
+namespace omreport {
+
+// The first line of every template in our format.
+inline const QString kTemplateSignature = QStringLiteral("OrvaneReportTemplate");
+inline constexpr int kTemplateVersion = 1;
+// The line that names the template, as the exchange files look for it.
+inline const QString kTemplateNameKey = QStringLiteral("Template.DatabaseSettings.Name");
+
+// A malformed template; its message begins with the line number.
+class TemplateError : public ReportError {
+public:
+    TemplateError(int line, const QString &message);
+    int line() const { return m_line; }
+
+private:
+    int m_line;
+};
+
+// True when the text is in our format (begins with the signature line).
+// Anything else came from an earlier designer and is never parsed.
+bool isTemplateText(const QString &text);
+
+// The tree of a template text; throws TemplateError.
+TemplateNode parseTemplateText(const QString &text);
+
+// The text of a tree: CR LF after every line, no empty line, and no text
+// that the exchange files or the template conversion would act on.
+QString writeTemplateText(const TemplateNode &root);
+
+// Texts that must never stand in a template line as written: the exchange
+// files take a line holding one of the first two for a report header, and
+// the conversion of older templates rewrites the others. The writer breaks
+// them up inside quoted texts; the reader refuses them anywhere else.
+const QStringList &templateGuardWords();
+
+}  // namespace omreport

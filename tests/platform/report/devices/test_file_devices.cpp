@@ -1,0 +1,482 @@
+// The file devices, end to end from a report run on a test database: each
+// file is read back by the program a user would open it with (or the
+// library such programs use), and its pages, texts, types and pixels are
+// checked. Then the pieces that decide where things go: page file names,
+// the character grid, the cells of a sheet, RTF text, GIF palettes; and
+// what happens when a file cannot be written.
+#include "platform/report/devices/omFileDevices.h"
+#include "platform/report/devices/omGifEncoder.h"
+#include "platform/report/devices/omOutputFiles.h"
+#include "platform/report/devices/omPageImages.h"
+#include "platform/report/devices/omReport.h"
+#include "platform/report/devices/omRtfWriter.h"
+#include "platform/report/devices/omSheetLayout.h"
+#include "platform/report/devices/omTextFileDevice.h"
+#include "platform/report/devices/omTextGrid.h"
+#include "platform/data/omConnection.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omFixedClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace omreport;
+
+namespace {
+
+const QString kAnn = QStringLiteral("Ann & <Bob>");
+const QString kZoe = QStringLiteral("Zo\u00eb M\u00fcller \u03a9\u03bc\u03ad\u03b3\u03b1");
+const QString kPumpNote = QStringLiteral("Pump \"A\" leaks {fast} \\ now");
+
+QString run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("(%1 failed: %2)").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray bytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The cells of the first sheet as openpyxl reads them: row, column, type, value.
+QJsonArray workbookCells(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, sys, datetime, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "out = [[ws.title]]\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is None: continue\n"
+        "        v = c.value\n"
+        "        t = type(v).__name__\n"
+        "        if isinstance(v, datetime.datetime): v = v.isoformat()\n"
+        "        out.append([c.row, c.column, t, v, bool(c.font.b)])\n"
+        "print(json.dumps(out))\n");
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
+    if (!json.isArray())
+        ADD_FAILURE() << out.toStdString();
+    return json.array();
+}
+
+// The text of an RTF file as unrtf reads it (through its HTML output, which
+// keeps the characters its plain text output cannot show).
+QString rtfReadBack(const QString &file)
+{
+    const QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), file});
+    const QString script = QStringLiteral("import html, re, sys\n"
+                                          "text = re.sub('<br>', '\\n', sys.stdin.read())\n"
+                                          "print(html.unescape(re.sub('<[^>]*>', '', text)))\n");
+    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}, html.toUtf8());
+}
+
+// The page blocks and texts of a web page as Python's HTML parser reads them.
+QJsonObject htmlContent(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, sys\n"
+        "from html.parser import HTMLParser\n"
+        "class P(HTMLParser):\n"
+        "    def __init__(self):\n"
+        "        super().__init__(); self.pages = 0; self.texts = []; self.depth = 0; self.images = 0\n"
+        "    def handle_starttag(self, tag, attrs):\n"
+        "        a = dict(attrs)\n"
+        "        if tag == 'div' and a.get('class') == 'page': self.pages += 1\n"
+        "        if tag == 'img' and a.get('src', '').startswith('data:image/png;base64,'): self.images += 1\n"
+        "        self.inText = tag == 'div' and a.get('class') == 't'\n"
+        "    def handle_data(self, data):\n"
+        "        if getattr(self, 'inText', False): self.texts.append(data)\n"
+        "    def handle_endtag(self, tag):\n"
+        "        self.inText = False\n"
+        "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+        "print(json.dumps({'pages': p.pages, 'texts': p.texts}))\n");
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
+    if (!json.isObject())
+        ADD_FAILURE() << out.toStdString();
+    return json.object();
+}
+
+class FileDevices : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        registerFileDevices();
+        database = new omtest::TestDatabase(false);
+        connection = new omdata::Connection;
+        connection->setConnectionString(database->connectionString());
+        connection->open();
+        omtest::addSampleRequests(*connection);
+    }
+    static void TearDownTestSuite()
+    {
+        delete connection;
+        delete database;
+    }
+
+    // Prints the requests list to the device; the error text when it failed.
+    QString print(const QString &device, const QString &fileName)
+    {
+        report.setConnection(connection);
+        report.setDefinition(omtest::requestsListTemplate());
+        report.setDeviceType(device);
+        report.setShowPrintDialog(false);
+        report.setOutputFileName(fileName);
+        try {
+            report.print();
+        } catch (const DeviceError &e) {
+            return e.message();
+        }
+        return {};
+    }
+public:
+    std::shared_ptr<const RenderedReport> rendered() const { return report.lastRun(); }
+
+protected:
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    static inline omtest::TestDatabase *database = nullptr;
+    static inline omdata::Connection *connection = nullptr;
+    omtest::FixedClock clock;
+    QTemporaryDir dir;
+    Report report;
+};
+
+// ---- every device from the same report run
+
+struct DeviceCase {
+    const char *name;
+    const char *device;
+    const char *fileName;
+    std::function<void(FileDevices &, const QString &file)> check;
+};
+
+class EachDevice : public FileDevices, public ::testing::WithParamInterface<DeviceCase> {};
+
+// Where the title's blue box lies on the first page (µm).
+QRect blueBox(const RenderedReport &rendered)
+{
+    for (const DisplayItem &item : rendered.pages[0].items)
+        if (item.kind == ItemKind::Frame && item.fill == QColor(Qt::blue))
+            return item.rect;
+    return {};
+}
+
+void expectPageImages(FileDevices &t, const QString &file, const char *format)
+{
+    const QRect box = blueBox(*t.rendered());
+    ASSERT_TRUE(box.isValid());
+    for (int page = 1; page <= 2; ++page) {
+        const QString pageFile = pageFileName(file, page);
+        QImageReader reader(pageFile);
+        EXPECT_EQ(reader.format(), QByteArray(format)) << pageFile.toStdString();
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << pageFile.toStdString() << ": " << reader.errorString().toStdString();
+        EXPECT_EQ(image.size(), QSize(1275, 1650));   // Letter at 150 dpi
+        EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white));
+        if (page == 1) {
+            const QPoint centre = box.center() * 150 / 25400;
+            const QColor blue = image.pixelColor(centre);
+            EXPECT_LT(blue.red(), 40);
+            EXPECT_LT(blue.green(), 40);
+            EXPECT_GT(blue.blue(), 215);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pageFileName(file, 3)));
+    EXPECT_FALSE(QFile::exists(file)) << "only the page files are written";
+}
+
+const DeviceCase kDevices[] = {
+    {"Pdf", "PDF", "list.pdf",
+     [](FileDevices &, const QString &file) {
+         const QString text = omtest::pdfText(file);
+         EXPECT_EQ(text.count(u'\f'), 2);
+         for (const QString &t : {kAnn, kZoe, kPumpNote, QStringLiteral("Page 2 of 2")})
+             EXPECT_TRUE(text.contains(t)) << t.toStdString();
+         const QStringList fonts = omtest::pdfFonts(file).split(u'\n', Qt::SkipEmptyParts).mid(2);
+         ASSERT_FALSE(fonts.isEmpty());
+         for (const QString &font : fonts)   // the columns end: emb sub uni object ID
+             EXPECT_EQ(font.split(u' ', Qt::SkipEmptyParts).value(font.split(u' ', Qt::SkipEmptyParts).size() - 5),
+                       QStringLiteral("yes")) << font.toStdString();
+     }},
+    {"XlsxReport", "XlsxReport", "list.xlsx",
+     [](FileDevices &, const QString &file) {
+         const QJsonArray cells = workbookCells(file);
+         ASSERT_GT(cells.size(), 1) << QJsonDocument(cells).toJson().toStdString();
+         EXPECT_EQ(cells[0].toArray()[0].toString(), QStringLiteral("Report"));
+         QMap<QString, QJsonArray> byText;
+         for (const QJsonValue &c : cells)
+             byText.insert(c.toArray()[3].toVariant().toString(), c.toArray());
+         ASSERT_TRUE(byText.contains(kAnn) && byText.contains(kZoe) && byText.contains(QStringLiteral("Carl")));
+         // One column for the requesters on both pages, one row per request.
+         EXPECT_EQ(byText[kAnn][1], byText[kZoe][1]);
+         EXPECT_EQ(byText[kAnn][1], byText[QStringLiteral("Carl")][1]);
+         EXPECT_LT(byText[kAnn][0].toInt(), byText[kZoe][0].toInt());
+         EXPECT_EQ(byText[QStringLiteral("Requester")][1], byText[kAnn][1]);
+         EXPECT_TRUE(byText[QStringLiteral("Requester")][4].toBool()) << "captions stay bold";
+         // Numbers and dates are typed; the right-aligned numbers share a column.
+         const QJsonArray number = byText[QStringLiteral("1234")];
+         EXPECT_EQ(number[2].toString(), QStringLiteral("int"));
+         EXPECT_EQ(byText[QStringLiteral("56")][1], number[1]);
+         EXPECT_EQ(byText[QStringLiteral("2024-03-14T00:00:00")][2].toString(), QStringLiteral("datetime"));
+         EXPECT_TRUE(byText.contains(kPumpNote));
+         EXPECT_TRUE(byText.contains(QStringLiteral("Page 2 of 2")));
+     }},
+    {"XlsxData", "XlsxData", "data.xlsx",
+     [](FileDevices &, const QString &file) {
+         const QJsonArray cells = workbookCells(file);
+         QStringList rows;
+         for (qsizetype i = 1; i < cells.size(); ++i) {
+             const QJsonArray c = cells[i].toArray();
+             rows << QStringLiteral("%1,%2 %3 %4").arg(c[0].toInt()).arg(c[1].toInt()).arg(c[2].toString(),
+                                                                                          c[3].toVariant().toString());
+         }
+         EXPECT_EQ(rows.mid(0, 4), (QStringList{"1,1 str UnitNumber", "1,2 str Requester", "1,3 str DateRequested",
+                                                "1,4 str NotesText"}));
+         EXPECT_EQ(rows.mid(4, 4), (QStringList{"2,1 int 1234", "2,2 str " + kAnn, "2,3 datetime 2024-03-14T00:00:00",
+                                                "2,4 str " + kPumpNote}));
+         EXPECT_EQ(rows.size(), 16);
+     }},
+    {"Doc", "DOC", "list.doc",
+     [](FileDevices &, const QString &file) {
+         EXPECT_TRUE(bytes(file).startsWith("{\\rtf1"));
+         const QString text = rtfReadBack(file);
+         for (const QString &t : {kAnn, kZoe, QStringLiteral("Requests List"), QStringLiteral("Page 1 of 2")})
+             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+     }},
+    {"Rtf", "RTF", "list.rtf",
+     [](FileDevices &, const QString &file) {
+         const QByteArray rtf = bytes(file);
+         EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+         EXPECT_EQ(rtf.count("\\page"), 1);
+         EXPECT_TRUE(rtf.contains("{\\u937?}{\\u956?}")) << "Greek letters as Unicode escapes";
+         const QString text = rtfReadBack(file);
+         for (const QString &t : {kAnn, kZoe, kPumpNote, QStringLiteral("03/15/2024"), QStringLiteral("Page 2 of 2")})
+             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+     }},
+    {"Html", "HTMLFile", "list.html",
+     [](FileDevices &, const QString &file) {
+         const QJsonObject html = htmlContent(file);
+         EXPECT_EQ(html[QStringLiteral("pages")].toInt(), 2);
+         QStringList texts;
+         for (const QJsonValue &t : html[QStringLiteral("texts")].toArray())
+             texts << t.toString();
+         for (const QString &t : {kAnn, kZoe, kPumpNote, QStringLiteral("1234"), QStringLiteral("Page 2 of 2")})
+             EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+         EXPECT_FALSE(bytes(file).contains("<Bob>"));
+     }},
+    {"Text", "ReportTextFile", "list.txt",
+     [](FileDevices &, const QString &file) {
+         QFile golden(QStringLiteral(REPORT_TEST_DATA "/requests-list.txt"));
+         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+         EXPECT_EQ(QString::fromUtf8(bytes(file)), QString::fromUtf8(golden.readAll()));
+     }},
+    {"Jpeg", "JPEG", "Sales.jpg", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "jpeg"); }},
+    {"Bmp", "BMP", "Sales.bmp", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "bmp"); }},
+    {"Gif", "GIF", "Sales.gif", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "gif"); }},
+};
+
+TEST_P(EachDevice, WritesAFileItsReaderOpens)
+{
+    const DeviceCase &c = GetParam();
+    const QString target = file(QString::fromLatin1(c.fileName));
+    ASSERT_EQ(print(QString::fromLatin1(c.device), target), QString());
+    c.check(*this, target);
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+
+// ---- formats that cannot be written here
+
+TEST_F(FileDevices, FormatsThatCannotBeWrittenHereSaySoAndNameTheNearest)
+{
+    struct Case {
+        const char *device, *fileName, *says, *suggests;
+    };
+    const Case cases[] = {
+        {"MetaFile", "list.wmf", "Windows metafiles (.wmf) cannot be written", "PDF"},
+        {"ArchiveFile", "list.raf", "Report archives of the earlier report designer cannot be written", "PDF"},
+        {"XLSReport", "list.xls", "older binary form (.xls) cannot be written", ".xlsx"},
+        {"XlsxReport", "list.XLS", "older binary form (.xls) cannot be written", ".xlsx"},
+        {"XlsxData", "data.xls", "older binary form (.xls) cannot be written", ".xlsx"},
+        {"DOC", "list.docx", ".docx form cannot be written", "(.doc)"},
+    };
+    for (const Case &c : cases) {
+        const QString target = file(QString::fromLatin1(c.fileName));
+        const QString error = print(QString::fromLatin1(c.device), target);
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << c.device << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.suggests))) << c.device << ": " << error.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    // The same device names write the forms that can be written.
+    EXPECT_EQ(print(QStringLiteral("XLSReport"), file(QStringLiteral("list.xlsx"))), QString());
+    EXPECT_TRUE(bytes(file(QStringLiteral("list.xlsx"))).startsWith("PK"));
+}
+
+// ---- failures keep what was there
+
+TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
+{
+    const QString pages = file(QStringLiteral("out.bmp"));
+    const QString text = file(QStringLiteral("out.txt"));
+    const QString pdf = file(QStringLiteral("out.pdf"));
+    for (const QString &old : {pageFileName(pages, 1), pageFileName(pages, 2), text, pdf}) {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    {
+        omtest::FileSizeLimit full(4096);   // a bitmap page is megabytes; the text fits
+        const QString imageError = print(QStringLiteral("BMP"), pages);
+        EXPECT_TRUE(imageError.contains(QStringLiteral("File too large"))) << imageError.toStdString();
+        EXPECT_TRUE(imageError.contains(pageFileName(pages, 1))) << imageError.toStdString();
+        const QString pdfError = print(QStringLiteral("PDF"), pdf);
+        EXPECT_TRUE(pdfError.contains(QStringLiteral("File too large"))) << pdfError.toStdString();
+    }
+    EXPECT_EQ(bytes(pdf), QByteArray("old"));
+    EXPECT_EQ(bytes(pageFileName(pages, 1)), QByteArray("old"));
+    EXPECT_EQ(bytes(pageFileName(pages, 2)), QByteArray("old"));
+
+    const QString missing = file(QStringLiteral("no-such-folder/out.txt"));
+    EXPECT_TRUE(print(QStringLiteral("ReportTextFile"), missing).contains(QStringLiteral("No such file or directory")));
+    EXPECT_TRUE(print(QStringLiteral("ReportTextFile"), QString()).startsWith(QStringLiteral("No file name was given")));
+    EXPECT_EQ(bytes(text), QByteArray("old"));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
+}
+
+// ---- the pieces
+
+TEST(PageFileName, NumbersTheFileNameOnlyBeforeItsFirstDot)
+{
+    struct Case {
+        const char *file;
+        int page;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"/home/ann/Sales.jpg", 1, "/home/ann/Sales_1.jpg"},
+        {"/home/ann/my.reports/Sales.jpg", 2, "/home/ann/my.reports/Sales_2.jpg"},
+        {"/home/ann/my.reports/Sales", 3, "/home/ann/my.reports/Sales_3"},
+        {"/home/ann/Sales.2024.gif", 10, "/home/ann/Sales_10.2024.gif"},
+        {"Sales.bmp", 1, "Sales_1.bmp"},
+        {"/home/ann/.jpg", 1, "/home/ann/_1.jpg"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pageFileName(QString::fromUtf8(c.file), c.page), QString::fromUtf8(c.expected)) << c.file;
+}
+
+PageText at(int left, int top, const QString &text, int width = 20000)
+{
+    return PageText{QRect(left, top, width, 4000), QRect(left, top, width, 4000), text, 0, Qt::black, Alignment::Left};
+}
+
+TEST(TextGrid, SetsTextsInColumnsAndLinesWithoutLosingOrder)
+{
+    const std::vector<PageText> texts = {
+        at(0, 0, QStringLiteral("Title")),
+        at(25400, 600, QStringLiteral("same line")),           // within a millimetre: the same line
+        at(0, 8467, QStringLiteral("A long text that runs into the next")),
+        at(25400, 8467, QStringLiteral("Next")),
+        at(0, 12700, QStringLiteral("line 1")),
+        at(0, 16000, QStringLiteral("line 2")),                 // rounds to line 4 too: moves down one
+        at(2540, 20000, QStringLiteral("x")),
+        at(2600, 20000, QStringLiteral("y")),                   // the same column: one blank after x
+        at(0, 24000, QStringLiteral("tab\there")),
+    };
+    EXPECT_EQ(textGridPage(texts), QStringLiteral("Title     same line\r\n"
+                                                  "\r\n"
+                                                  "A long te Next\r\n"
+                                                  "line 1\r\n"
+                                                  "line 2\r\n"
+                                                  " x y\r\n"
+                                                  "tab here\r\n"));
+}
+
+TEST(SheetCells, PrintedNumbersAndDatesBecomeTypedValues)
+{
+    struct Case {
+        const char *text;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"1234", 1234.0},
+        {"-7", -7.0},
+        {"1,234.50", 1234.5},
+        {"0.25", 0.25},
+        {"007", QStringLiteral("007")},
+        {"1,23", QStringLiteral("1,23")},
+        {"12 apples", QStringLiteral("12 apples")},
+        {"03/14/2024", QDate(2024, 3, 14)},
+        {"03/14/2024 2:05:00 PM", QDateTime(QDate(2024, 3, 14), QTime(14, 5))},
+        {"13/14/2024", QStringLiteral("13/14/2024")},
+        {"", QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cellValue(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(RtfText, EscapesControlCharactersAndEverythingBeyondAscii)
+{
+    EXPECT_EQ(rtfText(QStringLiteral("a\\b{c}d")), QByteArray("a\\\\b\\{c\\}d"));
+    EXPECT_EQ(rtfText(QStringLiteral("x\ty\r\nz")), QByteArray("x\\tab y\\line z"));
+    EXPECT_EQ(rtfText(QStringLiteral("\u00e9t\u6771")), QByteArray("{\\u233?}t{\\u26481?}"));
+    EXPECT_EQ(rtfText(QStringLiteral("\uffe5")), QByteArray("{\\u-27?}"));
+    EXPECT_EQ(rtfText(QStringLiteral("\U0001F600")), QByteArray("{\\u-10179?}{\\u-8704?}"));
+}
+
+TEST(GifEncoder, KeepsAFewColoursExactlyAndReducesMany)
+{
+    QImage few(40, 20, QImage::Format_RGB32);
+    few.fill(Qt::white);
+    for (int x = 0; x < 20; ++x)
+        few.setPixel(x, 5, qRgb(200, 10, 30));
+    QImage many(256, 64, QImage::Format_RGB32);
+    for (int y = 0; y < many.height(); ++y)
+        for (int x = 0; x < many.width(); ++x)
+            many.setPixel(x, y, qRgb(x, y * 4, 255 - x));
+    for (const bool exact : {true, false}) {
+        const QImage &image = exact ? few : many;
+        QByteArray gif;
+        QString error;
+        ASSERT_TRUE(encodeGif(image, &gif, &error)) << error.toStdString();
+        QBuffer buffer(&gif);
+        QImageReader reader(&buffer, "gif");
+        const QImage back = reader.read();
+        ASSERT_EQ(back.size(), image.size()) << reader.errorString().toStdString();
+        if (exact) {
+            EXPECT_EQ(back.pixel(3, 5), qRgb(200, 10, 30));
+            EXPECT_EQ(back.pixel(30, 5), qRgb(255, 255, 255));
+        } else {
+            const QColor c = back.pixelColor(128, 32);
+            EXPECT_NEAR(c.red(), 128, 40);
+            EXPECT_NEAR(c.green(), 128, 40);
+            EXPECT_NEAR(c.blue(), 127, 40);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Devices by name: PDF files with their fonts, the printer (printing to a
+// PDF file here) with its dialog and page range, the offer of a PDF file
+// when no printer is installed, and a whole report run from a database.
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/view/omPrintDialogs.h"
+#include "platform/report/devices/omReport.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omRecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+
+using namespace omreport;
+
+namespace {
+
+// Three pages of rows, "Row 1" ... with one row a page.
+std::shared_ptr<const RenderedReport> threePages()
+{
+    const ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Three Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 200000);
+    static const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{"Row 1"}, {"Row 2"}, {"Row 3"}});
+    Report report;
+    report.setDefinition(t);
+    report.addPipeline(QStringLiteral("Rows"), &rows);
+    return report.run();
+}
+
+class Devices : public ::testing::Test {
+protected:
+    QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+    omtest::FakePrintDialogs dialogs;
+    omtest::RecordingMessages messages;
+};
+
+TEST_F(Devices, PdfHoldsEveryPageWithItsFontsEmbedded)
+{
+    PrintJob job;
+    job.fileName = file("out.pdf");
+    ASSERT_TRUE(createDevice(QStringLiteral("pdf"))->print(threePages(), job));
+    const QString text = omtest::pdfText(job.fileName);
+    EXPECT_EQ(text.count(u'\f'), 3);
+    for (const char *row : {"Row 1", "Row 2", "Row 3"})
+        EXPECT_TRUE(text.contains(QLatin1String(row)));
+    const QStringList fonts = omtest::pdfFonts(job.fileName).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString &font : fonts)
+        EXPECT_TRUE(font.contains(QStringLiteral(" yes "))) << font.toStdString();
+}
+
+TEST_F(Devices, PdfThatCannotBeWrittenSaysWhereAndLeavesNothing)
+{
+    QFile blocker(file("not-a-folder"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const QString &target : {file("not-a-folder") + QStringLiteral("/out.pdf"), QString()}) {
+        PrintJob job;
+        job.fileName = target;
+        try {
+            PdfDevice().print(threePages(), job);
+            ADD_FAILURE() << "no error for " << target.toStdString();
+        } catch (const DeviceError &e) {
+            EXPECT_TRUE(e.message().contains(target.isEmpty() ? QStringLiteral("No file name") : target)) << e.what();
+        }
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
+TEST_F(Devices, PrinterPrintsThePagesChosenInItsDialog)
+{
+    PrintJob job;
+    job.fileName = file("printed.pdf");
+    job.printToFile = true;
+    job.showPrintDialog = true;
+    dialogs.fromPage = 2;
+    dialogs.toPage = 3;
+    ASSERT_TRUE(createDevice(kPrinterDevice)->print(threePages(), job));
+    EXPECT_EQ(dialogs.printerAsked, 1);
+    const QString text = omtest::pdfText(job.fileName);
+    EXPECT_EQ(text.count(u'\f'), 2);
+    EXPECT_FALSE(text.contains(QStringLiteral("Row 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Row 3")));
+
+    dialogs.accept = false;
+    job.fileName = file("cancelled.pdf");
+    EXPECT_FALSE(createDevice(kPrinterDevice)->print(threePages(), job));
+    EXPECT_FALSE(QFile::exists(job.fileName));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file is left";
+}
+
+TEST_F(Devices, WithoutAPrinterAPdfFileIsOffered)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    PrintJob job;
+    dialogs.pdfAnswer = file("instead.pdf");
+    messages.answers = {omui::Button::No};
+    EXPECT_FALSE(createDevice(kPrinterDevice)->print(threePages(), job));
+    EXPECT_FALSE(QFile::exists(dialogs.pdfAnswer));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("No printer is installed on this computer.")));
+
+    messages.answers = {omui::Button::Yes};
+    EXPECT_TRUE(createDevice(kPrinterDevice)->print(threePages(), job));
+    EXPECT_TRUE(dialogs.proposed.endsWith(QStringLiteral("Three Pages.pdf")));
+    EXPECT_EQ(omtest::pdfText(dialogs.pdfAnswer).count(u'\f'), 3);
+}
+
+struct Counting : ReportDevice {
+    bool print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &) override
+    {
+        pages += report->pageCount();
+        return true;
+    }
+    static inline int pages = 0;
+};
+
+TEST(DeviceRegistry, FindsDevicesByNameAndTakesNewOnes)
+{
+    EXPECT_TRUE(deviceNames().contains(kPrinterDevice));
+    EXPECT_TRUE(deviceNames().contains(kPdfDevice));
+    EXPECT_EQ(createDevice(QStringLiteral("NoSuchDevice")), nullptr);
+
+    registerDevice(QStringLiteral("Counting"), [] { return std::make_unique<Counting>(); });
+    Report report;
+    report.setDeviceType(QStringLiteral("counting"));
+    EXPECT_TRUE(report.print());
+    EXPECT_EQ(Counting::pages, 1);
+
+    report.setDeviceType(QStringLiteral("Fax"));
+    try {
+        report.print();
+        ADD_FAILURE() << "printed to an unknown device";
+    } catch (const DeviceError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("There is no output device named \"Fax\"."));
+    }
+}
+
+TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
+{
+    omtest::TestDatabase db(false);
+    omdata::Connection connection;
+    connection.setConnectionString(db.connectionString());
+    connection.open();
+    omdata::Query insert(&connection);
+    insert.setSql(QStringLiteral("insert into Requests (Requester, Status, NotesText) values "
+                                 "('Jordan Doe', 'Submitted', 'Pump leaks'), ('Jordan Doe', 'Completed', 'Fan noise'),"
+                                 "('Morgan Lee', 'Submitted', 'Door stuck')"));
+    insert.execSql();
+
+    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Mine"), QStringLiteral("Requests"), QStringLiteral("NotesText"), 6000);
+    DataView view;
+    view.name = QStringLiteral("Requests");
+    view.sql = QStringLiteral("select RecordNumber, Requester, Status, NotesText from dbo.Requests order by RecordNumber");
+    Criterion mine;
+    mine.field = QStringLiteral("Requester");
+    mine.value = QStringLiteral("Jordan Doe");
+    mine.autoSearch = true;
+    view.criteria.push_back(mine);
+    t.dataViews.push_back(view);
+
+    QTemporaryDir dir;
+    Report report;
+    report.setConnection(&connection);
+    report.setDefinition(t);
+    report.setDeviceType(kPdfDevice);
+    report.setOutputFileName(dir.filePath(QStringLiteral("mine.pdf")));
+    ASSERT_TRUE(report.print());
+    const QString text = omtest::pdfText(report.outputFileName());
+    EXPECT_TRUE(text.contains(QStringLiteral("Pump leaks")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fan noise")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Door stuck")));
+    ASSERT_NE(report.mainRows(), nullptr);
+    EXPECT_EQ(report.mainRows()->rowCount(), 2);
+
+    report.definition().dataViews[0].criteria[0].field = QStringLiteral("Requestor");
+    report.reset();
+    report.setOutputFileName(dir.filePath(QStringLiteral("nobody.pdf")));
+    EXPECT_THROW(report.print(), DataViewError);
+    EXPECT_FALSE(QFile::exists(report.outputFileName()));
+}
+
+}  // namespace

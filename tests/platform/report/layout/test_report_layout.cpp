@@ -1,0 +1,417 @@
+// The one-pass layout: page breaks, memos cut across pages at line
+// boundaries, groups with their totals, label columns with "ppSkip", page
+// numbers filled at paint time, and rich text.
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omReportLayout.h"
+#include "platform/report/layout/omRichText.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTextLayout>
+
+using namespace omreport;
+using omtest::object;
+
+namespace {
+
+constexpr int kMargin = 10000;
+constexpr int kHeaderHeight = 10000;
+constexpr int kFooterHeight = 8000;
+constexpr int kRowHeight = 5000;
+constexpr int kContentTop = kMargin + kHeaderHeight;
+constexpr int kContentBottom = 279401 - kMargin - kFooterHeight;
+constexpr int kRowsPerPage = (kContentBottom - kContentTop) / kRowHeight;
+
+ReportObject dataText(const QString &name, const QString &field, int top, int height = kRowHeight)
+{
+    ReportObject o = object(ObjectKind::DataText, name, 0, top, 100000, height);
+    o.dataField = field;
+    return o;
+}
+
+// A list over the pipeline "Rows": a page header, one data text a row and
+// "Page n of m" in the page footer.
+ReportTemplate listTemplate()
+{
+    ReportTemplate t;
+    t.name = QStringLiteral("List");
+    t.mainPipeline = QStringLiteral("Rows");
+    t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = kMargin;
+    Band header = Band::ofKind(BandKind::PageHeader);
+    header.height = kHeaderHeight;
+    ReportObject title = object(ObjectKind::Label, QStringLiteral("lblHeader"), 0, 0, 100000, 6000);
+    title.caption = QStringLiteral("Header");
+    header.objects.push_back(title);
+    Band detail = Band::ofKind(BandKind::Detail);
+    detail.height = kRowHeight;
+    detail.objects.push_back(dataText(QStringLiteral("txtName"), QStringLiteral("Name"), 0));
+    Band footer = Band::ofKind(BandKind::PageFooter);
+    footer.height = kFooterHeight;
+    ReportObject pages = object(ObjectKind::SystemVariable, QStringLiteral("varPages"), 0, 0, 100000, 6000);
+    pages.variable = SystemVariable::PageNofM;
+    pages.alignment = Alignment::Right;
+    footer.objects.push_back(pages);
+    t.bands = {header, detail, footer};
+    return t;
+}
+
+std::unique_ptr<RenderedReport> layout(const ReportTemplate &t, const omtest::RowsPipeline &rows)
+{
+    Pipelines pipelines;
+    pipelines.add(QStringLiteral("Rows"), &rows);
+    LayoutOptions options;
+    options.printedAt = QDateTime(QDate(2024, 5, 17), QTime(9, 30));
+    return layoutReport(t, pipelines, options);
+}
+
+std::vector<QVariantList> namedRows(int n)
+{
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows.push_back({QStringLiteral("Row %1").arg(i)});
+    return rows;
+}
+
+std::vector<const DisplayItem *> textItems(const DisplayPage &page, const QString &prefix)
+{
+    std::vector<const DisplayItem *> out;
+    for (const DisplayItem &i : page.items)
+        if (i.kind == ItemKind::Text && i.text.startsWith(prefix))
+            out.push_back(&i);
+    return out;
+}
+
+struct PagingCase {
+    const char *name;
+    int rows;
+    std::vector<int> rowsPerPage;
+};
+
+void PrintTo(const PagingCase &c, std::ostream *os) { *os << c.name; }
+
+class PageBreaks : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(PageBreaks, RowsFillEachPageBetweenHeaderAndFooter)
+{
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(GetParam().rows));
+    const auto report = layout(listTemplate(), rows);
+    ASSERT_EQ(report->pageCount(), int(GetParam().rowsPerPage.size()));
+    int next = 1;
+    for (int p = 0; p < report->pageCount(); ++p) {
+        const DisplayPage &page = report->pages[size_t(p)];
+        const auto lines = textItems(page, QStringLiteral("Row "));
+        ASSERT_EQ(int(lines.size()), GetParam().rowsPerPage[size_t(p)]) << "page " << p + 1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i]->text, QStringLiteral("Row %1").arg(next++));
+            EXPECT_EQ(lines[i]->rect.top(), kContentTop + int(i) * kRowHeight);
+            EXPECT_LE(lines[i]->rect.top() + kRowHeight, kContentBottom);
+        }
+        EXPECT_EQ(textItems(page, QStringLiteral("Header")).size(), 1u);
+        const auto variable = std::count_if(page.items.begin(), page.items.end(),
+                                            [](const DisplayItem &i) { return i.kind == ItemKind::PageVariable; });
+        EXPECT_EQ(variable, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
+                         ::testing::Values(PagingCase{"NoRows", 0, {0}}, PagingCase{"OneRow", 1, {1}},
+                                           PagingCase{"ExactlyOnePage", kRowsPerPage, {kRowsPerPage}},
+                                           PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
+                                           PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
+{
+    ReportTemplate t = listTemplate();
+    Band title = Band::ofKind(BandKind::Title);
+    title.height = 12000;
+    ReportObject date = object(ObjectKind::SystemVariable, QStringLiteral("varDate"), 0, 0, 100000, 5000);
+    date.variable = SystemVariable::PrintDate;
+    ReportObject long_ = date;
+    long_.top = 6000;
+    long_.displayFormat = QStringLiteral("dd MMM yyyy h:mm AP");
+    title.objects = {date, long_};
+    t.bands.push_back(title);
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(kRowsPerPage + 1));
+    const auto report = layout(t, rows);
+    ASSERT_EQ(report->pageCount(), 2);
+    const auto dates = textItems(report->pages[0], QStringLiteral("05/17/2024"));
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0]->rect.top(), kMargin);
+    EXPECT_EQ(textItems(report->pages[0], QStringLiteral("17 May 2024 9:30 AM")).size(), 1u);
+    EXPECT_EQ(textItems(report->pages[0], QStringLiteral("Header"))[0]->rect.top(), kMargin + 12000);
+    EXPECT_TRUE(textItems(report->pages[1], QStringLiteral("05/17/2024")).empty());
+    EXPECT_EQ(textItems(report->pages[1], QStringLiteral("Header"))[0]->rect.top(), kMargin);
+}
+
+TEST(ReportLayout, StretchingMemoIsCutAcrossPagesAtLineBoundaries)
+{
+    ReportTemplate t = listTemplate();
+    Band &detail = *t.band(BandKind::Detail);
+    detail.height = 3 * kRowHeight;
+    ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memNotes"), 0, kRowHeight, 100000, kRowHeight);
+    memo.dataField = QStringLiteral("Notes");
+    memo.stretch = true;
+    detail.objects.push_back(memo);
+    detail.objects.push_back(dataText(QStringLiteral("txtTail"), QStringLiteral("Tail"), 2 * kRowHeight));
+    QStringList memoLines;
+    for (int i = 1; i <= 200; ++i)
+        memoLines << QStringLiteral("memo line %1").arg(i);
+    const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Notes"), QStringLiteral("Tail")},
+                                    {{QStringLiteral("first"), QStringLiteral("short"), QStringLiteral("tail one")},
+                                     {QStringLiteral("second"), memoLines.join(u'\n'), QStringLiteral("tail two")}});
+    const auto report = layout(t, rows);
+    ASSERT_GE(report->pageCount(), 2);
+
+    QStringList printed;
+    int lastBottom = 0;
+    for (const DisplayPage &page : report->pages) {
+        const auto lines = textItems(page, QStringLiteral("memo line"));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            printed << lines[i]->text;
+            EXPECT_GE(lines[i]->rect.top(), kContentTop);
+            EXPECT_LE(lines[i]->rect.bottom(), kContentBottom);
+            if (i > 0) {
+                EXPECT_EQ(lines[i]->rect.top(), lines[i - 1]->rect.top() + lines[i - 1]->rect.height());
+            }
+            lastBottom = lines[i]->rect.top() + lines[i]->rect.height();
+        }
+    }
+    EXPECT_EQ(printed, memoLines);
+    const auto tail = textItems(report->pages.back(), QStringLiteral("tail two"));
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_EQ(tail[0]->rect.top(), lastBottom) << "what stands below the memo follows where it ends";
+    EXPECT_EQ(textItems(report->pages.front(), QStringLiteral("second")).size(), 1u);
+}
+
+TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)
+{
+    ReportTemplate t = listTemplate();
+    Group g;
+    g.name = QStringLiteral("grpStatus");
+    g.breakField = QStringLiteral("Status");
+    g.header.height = kRowHeight;
+    g.header.objects.push_back(dataText(QStringLiteral("txtStatus"), QStringLiteral("Status"), 0));
+    g.footer.height = kRowHeight;
+    ReportObject count = object(ObjectKind::Calc, QStringLiteral("calcCount"), 0, 0, 40000, kRowHeight);
+    count.function = CalcFunction::Count;
+    count.resetGroup = QStringLiteral("Status");
+    ReportObject sum = object(ObjectKind::Calc, QStringLiteral("calcSum"), 50000, 0, 40000, kRowHeight);
+    sum.dataField = QStringLiteral("Qty");
+    sum.resetGroup = QStringLiteral("grpStatus");
+    sum.displayFormat = QStringLiteral("0.00");
+    g.footer.objects = {count, sum};
+    t.groups.push_back(g);
+    Band summary = Band::ofKind(BandKind::Summary);
+    summary.height = kRowHeight;
+    ReportObject total = count;
+    total.name = QStringLiteral("calcTotal");
+    total.resetGroup.clear();
+    summary.objects.push_back(total);
+    t.bands.push_back(summary);
+
+    const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Qty")},
+                                    {{"a1", "Assigned", 1}, {"a2", "Assigned", 2}, {"a3", "Assigned", 3},
+                                     {"r1", "Replied", 10}, {"r2", "Replied", 20}, {"s1", "Submitted", QVariant()}});
+    const auto report = layout(t, rows);
+    ASSERT_EQ(report->pageCount(), 1);
+    QStringList texts;
+    for (const DisplayItem &i : report->pages[0].items)
+        if (i.kind == ItemKind::Text && i.text != QLatin1String("Header"))
+            texts << i.text;
+    EXPECT_EQ(texts.join(u'|'), QStringLiteral("Assigned|a1|a2|a3|3|6.00|Replied|r1|r2|2|30.00|Submitted|s1|1|0.00|6"));
+    ASSERT_EQ(report->outline.size(), 3u);
+    EXPECT_EQ(report->outline[1].text, QStringLiteral("Replied"));
+    EXPECT_EQ(report->outline[1].page, 0);
+}
+
+TEST(ReportLayout, GroupsOnNewPagesRepeatTheirHeaderWhereTheyContinue)
+{
+    ReportTemplate t = listTemplate();
+    Group g;
+    g.breakField = QStringLiteral("Status");
+    g.newPage = true;
+    g.header.height = kRowHeight;
+    g.header.objects.push_back(dataText(QStringLiteral("txtStatus"), QStringLiteral("Status"), 0));
+    t.groups.push_back(g);
+    std::vector<QVariantList> data;
+    for (int i = 0; i < kRowsPerPage + 5; ++i)
+        data.push_back({QStringLiteral("Row a%1").arg(i), QStringLiteral("Group A")});
+    data.push_back({QStringLiteral("Row b"), QStringLiteral("Group B")});
+    const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Status")}, data);
+    const auto report = layout(t, rows);
+    ASSERT_EQ(report->pageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        const auto headers = textItems(report->pages[size_t(p)], QStringLiteral("Group "));
+        ASSERT_EQ(headers.size(), 1u) << "page " << p + 1;
+        EXPECT_EQ(headers[0]->text, p < 2 ? QStringLiteral("Group A") : QStringLiteral("Group B"));
+        EXPECT_EQ(headers[0]->rect.top(), kContentTop);
+    }
+    EXPECT_EQ(report->outline.size(), 2u) << "a repeated header is not a new place in the outline";
+}
+
+struct SkipCase {
+    const char *name;
+    QVariant skip;
+    int firstColumn;
+    int firstRow;
+};
+
+void PrintTo(const SkipCase &c, std::ostream *os) { *os << c.name; }
+
+class LabelSkip : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(LabelSkip, LabelsStartAtThePositionGiven)
+{
+    ReportTemplate t = listTemplate();
+    t.bands.erase(t.bands.begin());   // no page header
+    Band &detail = *t.band(BandKind::Detail);
+    detail.height = 25400;
+    detail.columns = 3;
+    detail.columnGap = 2000;
+    if (GetParam().skip.isValid())
+        t.parameters.push_back({QStringLiteral("ppSkip"), GetParam().skip, {}});
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(4));
+    const auto report = layout(t, rows);
+    const int columnWidth = (215900 - 2 * kMargin - 2 * 2000) / 3;
+    int column = GetParam().firstColumn, row = GetParam().firstRow;
+    for (int n = 1; n <= 4; ++n) {
+        const auto label = textItems(report->pages[0], QStringLiteral("Row %1").arg(n));
+        ASSERT_EQ(label.size(), 1u);
+        EXPECT_EQ(label[0]->rect.left(), kMargin + column * (columnWidth + 2000)) << "label " << n;
+        EXPECT_EQ(label[0]->rect.top(), kMargin + row * 25400) << "label " << n;
+        if (++column == 3) {
+            column = 0;
+            ++row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, LabelSkip,
+                         ::testing::Values(SkipCase{"NoParameter", QVariant(), 0, 0},
+                                           SkipCase{"FirstPosition", QVariant(qlonglong(1)), 0, 0},
+                                           SkipCase{"Zero", QVariant(qlonglong(0)), 0, 0},
+                                           SkipCase{"SecondPosition", QVariant(qlonglong(2)), 1, 0},
+                                           SkipCase{"FifthPositionIsOnTheSecondRow", QVariant(qlonglong(5)), 1, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReportLayout, PageNumbersAreFilledInWhenPagesArePainted)
+{
+    QTemporaryDir dir;
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(2 * kRowsPerPage + 1));
+    std::shared_ptr<const RenderedReport> report = layout(listTemplate(), rows);
+    const QString file = dir.filePath(QStringLiteral("pages.pdf"));
+    PrintJob job;
+    job.fileName = file;
+    ASSERT_TRUE(PdfDevice().print(report, job));
+    const QString text = omtest::pdfText(file);
+    for (const char *expected : {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "Row 1", "Row 97"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(u'\f'), 3);
+}
+
+// Notes as the notes editor stores them: Qt's HTML with its check boxes
+// written back as inputs.
+QString notesHtml()
+{
+    QTextDocument d;
+    d.setHtml(QStringLiteral("<p>Plain and <b>Bold words</b></p><ul><li>Item one</li></ul>"
+                             "<p><img src=\"%1\"><img src=\"http://example.invalid/x.png\"></p>")
+                  .arg(QLatin1String("data:image/png;base64,") + QLatin1String(omtest::pngImage(Qt::red).toBase64())));
+    return d.toHtml().replace(QStringLiteral("</body>"), QStringLiteral("<p><input type=\"checkbox\" checked> Done</p></body>"));
+}
+
+TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
+{
+    const QString html = notesHtml();
+    ASSERT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE")));
+    for (const QString &text : {html, QStringLiteral("<p>Burner <b>cycles</b></p>"), QStringLiteral("<BODY>x</BODY>")})
+        EXPECT_TRUE(isHtmlText(text)) << text.toStdString();
+    EXPECT_FALSE(isHtmlText(QStringLiteral("Price < 5 and > 2")));
+
+    ReportTemplate t = listTemplate();
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
+    rich.dataField = QStringLiteral("Notes");
+    rich.stretch = true;
+    t.band(BandKind::Detail)->objects = {rich};
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{html}, {QStringLiteral("<p>Second <i>note</i></p>")}});
+    std::shared_ptr<const RenderedReport> report = layout(t, rows);
+    QTemporaryDir dir;
+    PrintJob job;
+    job.fileName = dir.filePath(QStringLiteral("rich.pdf"));
+    ASSERT_TRUE(PdfDevice().print(report, job));
+    const QString text = omtest::pdfText(job.fileName);
+    for (const char *shown : {"Plain and Bold words", "Item one", "\u2611 Done", "Second note"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+    for (const char *hidden : {"<p", "DOCTYPE", "<b>", "checkbox", "<i>"})
+        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
+}
+
+TEST(RichText, OnlyEmbeddedPicturesLoad)
+{
+    const QString data = QLatin1String("data:image/png;base64,") + QLatin1String(omtest::pngImage(Qt::blue).toBase64());
+    const auto document = layoutRichText({QStringLiteral("<p>x</p>"), FontSpec{}, 100000});
+    EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl(data)).value<QImage>().isNull());
+    for (const char *address : {"http://example.invalid/x.png", "file:///etc/hostname", "x.png"})
+        EXPECT_EQ(document->resource(QTextDocument::ImageResource, QUrl(QLatin1String(address))).value<QImage>().size(),
+                  QSize(1, 1))
+            << address;
+}
+
+TEST(RichText, LongRichTextIsSlicedAcrossPagesWithoutLosingARow)
+{
+    QString html = QStringLiteral("<html><body>");
+    for (int i = 1; i <= 150; ++i)
+        html += QStringLiteral("<p>Paragraph %1 of the note</p>").arg(i);
+    html += QStringLiteral("</body></html>");
+    ReportTemplate t = listTemplate();
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
+    rich.dataField = QStringLiteral("Notes");
+    rich.stretch = true;
+    t.band(BandKind::Detail)->objects = {rich};
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{html}});
+    const auto report = layout(t, rows);
+    ASSERT_GE(report->pageCount(), 2);
+    int expectedTop = 0;
+    QStringList lines;
+    for (const DisplayPage &page : report->pages)
+        for (const DisplayItem &i : page.items) {
+            if (i.kind == ItemKind::RichSlice) {
+                EXPECT_EQ(i.sliceTop, expectedTop);
+                EXPECT_LE(i.rect.bottom(), kContentBottom);
+                expectedTop = i.sliceTop + i.rect.height();
+            } else if (i.kind == ItemKind::RichLineText) {
+                lines << i.text;
+            }
+        }
+    ASSERT_EQ(lines.size(), 150);
+    EXPECT_EQ(lines.last(), QStringLiteral("Paragraph 150 of the note"));
+}
+
+TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
+{
+    FontTable fonts;
+    for (const FontSpec &spec : {FontSpec{}, FontSpec{QStringLiteral("Times New Roman"), 12.5, true, true}}) {
+        const int id = fonts.add(spec);
+        for (const char *text : {"Hello", "AVAToWa office fi fl", "Grüße aus Köln", "Проверка связи", "検査 mixed"}) {
+            const QString s = QString::fromUtf8(text);
+            QTextLayout layout(s, fonts.font(id));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e9);
+            layout.endLayout();
+            EXPECT_NEAR(fonts.width(id, s), line.naturalTextWidth(), 1.0) << text;
+        }
+    }
+    const int id = fonts.add(FontSpec{});
+    const QStringList wrapped = fonts.wrap(id, QStringLiteral("one two three four five six seven eight nine ten"), 20000);
+    EXPECT_GT(wrapped.size(), 1);
+    for (const QString &l : wrapped)
+        EXPECT_LE(fonts.width(id, l), 20000);
+    EXPECT_EQ(wrapped.join(u' '), QStringLiteral("one two three four five six seven eight nine ten"));
+    EXPECT_LE(fonts.width(id, fonts.fitLine(id, QStringLiteral("a rather long line of text"), 10000)), 10000);
+}
+
+}  // namespace

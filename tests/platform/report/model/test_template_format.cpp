@@ -1,0 +1,225 @@
+// The template text: round trips over every kind of content, the rules the
+// text keeps for the exchange files, line-numbered errors, unknown keys, and
+// mutated input that must never crash the reader.
+#include "platform/report/model/omTemplateFormat.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+using namespace omreport;
+
+namespace {
+
+struct AwkwardText {
+    const char *name;
+    QString text;
+};
+
+void PrintTo(const AwkwardText &t, std::ostream *os) { *os << t.name; }
+
+class TemplateRoundTrip : public ::testing::TestWithParam<AwkwardText> {};
+
+TEST_P(TemplateRoundTrip, WriteThenReadGivesTheSameTemplate)
+{
+    const ReportTemplate original = omtest::everyKindTemplate(GetParam().text);
+    const QString text = writeReportTemplate(original);
+    QStringList warnings;
+    const ReportTemplate back = readReportTemplate(text, &warnings);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(back == original) << text.toStdString();
+    EXPECT_EQ(writeReportTemplate(back), text);
+}
+
+TEST_P(TemplateRoundTrip, TextKeepsTheRulesOfTheExchangeFiles)
+{
+    const QString text = writeReportTemplate(omtest::everyKindTemplate(GetParam().text));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("OrvaneReportTemplate ")));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Template.DatabaseSettings.Name = ")));
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.trimmed().isEmpty()) << "an empty line";
+        EXPECT_FALSE(line.contains(u'\r') || line.contains(u'\n')) << line.toStdString();
+        for (const QString &word : templateGuardWords())
+            EXPECT_FALSE(line.contains(word)) << line.toStdString();
+    }
+    EXPECT_TRUE(isTemplateText(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AwkwardTexts, TemplateRoundTrip,
+    ::testing::Values(AwkwardText{"Empty", QString()},
+                      AwkwardText{"Apostrophes", QStringLiteral("O'Brien's 'quoted'")},
+                      AwkwardText{"EqualsSigns", QStringLiteral("a = b == c =")},
+                      AwkwardText{"LineBreaks", QStringLiteral("first\r\nsecond\nthird\rfourth\r\n")},
+                      AwkwardText{"OnlyALineBreak", QStringLiteral("\n")},
+                      AwkwardText{"ExchangeHeaders", QStringLiteral("ReportName = x\r\nReportGroup = y")},
+                      AwkwardText{"TemplateNameLine", QStringLiteral("Template.DatabaseSettings.Name = z")},
+                      AwkwardText{"ConversionWords", QStringLiteral("PNG GIF JPEG Bitmap MetaFile daADOQueryDataView")},
+                      AwkwardText{"NonLatin", QStringLiteral("Grüße, Δοκιμή, Проверка, 検査, 🙂")},
+                      AwkwardText{"Backslashes", QStringLiteral("C:\\Temp\\x\\u{41}\\")},
+                      AwkwardText{"ControlCharacters", QString::fromUtf16(u"\x01\t\x7f\x85\u2028\uFEFF")},
+                      AwkwardText{"LoneSurrogate", QString(QChar(0xD800)) + QStringLiteral("x")},
+                      AwkwardText{"TemplateSyntax", QStringLiteral("end\r\n' +\r\n{00}\r\nlabel 'x'")},
+                      AwkwardText{"Blanks", QStringLiteral("  both ends  ")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
+{
+    const QString text = QStringLiteral(
+        "OrvaneReportTemplate 1\r\n"
+        "Template.DatabaseSettings.Name = 'Kept'\r\n"
+        "FutureSetting = 42\r\n"
+        "detail\r\n"
+        "  Height = 5000\r\n"
+        "  label 'lblA'\r\n"
+        "    Caption = 'A'\r\n"
+        "    Glow = True\r\n"
+        "    DataField = 'NotForLabels'\r\n"
+        "  end\r\n"
+        "  sparkline 'spark'\r\n"
+        "    Points = {0102}\r\n"
+        "  end\r\n"
+        "end\r\n");
+    QStringList warnings;
+    const ReportTemplate t = readReportTemplate(text, &warnings);
+    ASSERT_EQ(warnings.size(), 4) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("line 3: unknown key 'FutureSetting'")));
+    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("line 8: unknown key 'Glow'")));
+    EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("line 9: unknown key 'DataField'")));
+    EXPECT_TRUE(warnings[3].startsWith(QStringLiteral("line 11: unknown block 'sparkline'")));
+    ASSERT_EQ(t.bands.size(), 1u);
+    EXPECT_EQ(t.bands[0].objects[0].caption, QStringLiteral("A"));
+    EXPECT_TRUE(t.bands[0].objects[0].dataField.isEmpty());
+
+    const QString written = writeReportTemplate(t);
+    for (const char *kept : {"FutureSetting = 42", "Glow = True", "DataField = 'NotForLabels'", "sparkline 'spark'",
+                             "Points = {0102}"})
+        EXPECT_TRUE(written.contains(QLatin1String(kept))) << kept;
+    EXPECT_TRUE(readReportTemplate(written) == t);
+}
+
+struct BrokenText {
+    const char *name;
+    const char *text;   // after the signature line, which is line 1
+    int line;
+    const char *message;
+};
+
+void PrintTo(const BrokenText &t, std::ostream *os) { *os << t.name; }
+
+class TemplateErrors : public ::testing::TestWithParam<BrokenText> {};
+
+TEST_P(TemplateErrors, NameTheLineAndTheFault)
+{
+    const BrokenText &b = GetParam();
+    const QString text = QStringLiteral("OrvaneReportTemplate 1\r\n") + QString::fromUtf8(b.text);
+    try {
+        readReportTemplate(text);
+        FAIL() << "no error for " << b.name;
+    } catch (const TemplateError &e) {
+        EXPECT_EQ(e.line(), b.line) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.message))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("line %1: ").arg(b.line)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, TemplateErrors,
+    ::testing::Values(
+        BrokenText{"UnclosedBlock", "detail\r\n  Height = 1\r\n", 3, "'end' is missing"},
+        BrokenText{"EndWithoutBlock", "end\r\n", 2, "'end' without a block"},
+        BrokenText{"UnknownEscape", "PaperName = 'a\\qb'\r\n", 2, "unknown escape"},
+        BrokenText{"UnclosedQuote", "PaperName = 'abc\r\n", 2, "not closed"},
+        BrokenText{"PlusAtTheEnd", "PaperName = 'a' +\r\n", 2, "ends where the text after '+'"},
+        BrokenText{"PlusThenNoText", "PaperName = 'a' +\r\nPaperWidth = 3\r\n", 3, "must go on with a quoted text"},
+        BrokenText{"TextAfterQuote", "PaperName = 'a' b\r\n", 2, "unexpected text after a quoted text"},
+        BrokenText{"OddHexDigits", "detail\r\n image 'i'\r\n  Data = {ABC}\r\n end\r\nend\r\n", 4, "even number"},
+        BrokenText{"BadHexDigit", "detail\r\n image 'i'\r\n  Data = {0G}\r\n end\r\nend\r\n", 4, "not a hexadecimal digit"},
+        BrokenText{"UnclosedBinary", "detail\r\n image 'i'\r\n  Data = {00\r\n", 5, "not closed with '}'"},
+        BrokenText{"NoValue", "PaperWidth =\r\n", 2, "has no value"},
+        BrokenText{"NotAValue", "PaperWidth = 12 mm\r\n", 2, "is not a value"},
+        BrokenText{"TwiceTheSameKey", "PaperWidth = 1\r\nPaperWidth = 2\r\n", 3, "given twice"},
+        BrokenText{"WrongType", "PaperWidth = 'wide'\r\n", 2, "PaperWidth: the value must be a whole number"},
+        BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2, "whole number"},
+        BrokenText{"UnknownWord", "Orientation = Sideways\r\n", 2, "'Sideways' is not one of the words"},
+        BrokenText{"BadColour", "detail\r\n label 'l'\r\n  FontColor = 'red'\r\n end\r\nend\r\n", 4, "colour"},
+        BrokenText{"ExchangeHeaderAsKey", "ReportName = 'x'\r\n", 2, "may only appear inside a quoted text"},
+        BrokenText{"ConversionWordAsValue", "Orientation = PNG\r\n", 2, "may only appear inside a quoted text"},
+        BrokenText{"BadCodePoint", "PaperName = '\\u{110000}'\r\n", 2, "up to 10FFFF"},
+        BrokenText{"RawControlCharacter", "PaperName = 'a\tb'\r\n", 2, "control character"},
+        BrokenText{"GroupBandOutsideAGroup", "header\r\nend\r\n", 2, "belongs in a group"},
+        BrokenText{"TwoDetailBands", "detail\r\nend\r\ndetail\r\nend\r\n", 4, "one 'detail' band"},
+        BrokenText{"NamelessDataView", "dataview\r\nend\r\n", 2, "needs a name"},
+        BrokenText{"BlockNameNotQuoted", "detail main\r\nend\r\n", 2, "quoted text"},
+        BrokenText{"LineStartsWithDigit", "9lives = 1\r\n", 2, "must start with a key"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TemplateFormat, SignatureAndVersionAreChecked)
+{
+    struct Case { QString text; const char *message; };
+    for (const Case &c : {Case{QString(), "must begin with"},
+                          Case{QStringLiteral("object ppReport1: TppReport\r\n"), "must begin with"},
+                          Case{QStringLiteral("OrvaneReportTemplate x\r\n"), "whole number"},
+                          Case{QStringLiteral("OrvaneReportTemplate 2\r\n"), "has version 2"}}) {
+        try {
+            readReportTemplate(c.text);
+            ADD_FAILURE() << c.message;
+        } catch (const TemplateError &e) {
+            EXPECT_EQ(e.line(), 1);
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(isTemplateText(QStringLiteral("object ppReport1: TppReport\r\n  Template.DatabaseSettings.Name = 'x'")));
+    EXPECT_FALSE(isTemplateText(QString()));
+    EXPECT_TRUE(isTemplateText(QString(QChar(0xFEFF)) + QStringLiteral("OrvaneReportTemplate 1\n")));
+}
+
+TEST(TemplateFormat, ReadsLineFeedsAndBlankLinesAsWritten)
+{
+    ReportTemplate t = omtest::everyKindTemplate(QStringLiteral("x\r\ny"));
+    QString text = writeReportTemplate(t);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
+    EXPECT_TRUE(readReportTemplate(text) == t);
+}
+
+// Mutations of a full template: each gives a template or a TemplateError,
+// and whatever reads writes back to a text that reads the same.
+TEST(TemplateFormat, MutatedTextNeverCrashesTheReader)
+{
+    const QString original = writeReportTemplate(omtest::everyKindTemplate(QStringLiteral("O'Brien = 'x'\r\nPNG")));
+    QRandomGenerator random(20240611);
+    const QString alphabet = QStringLiteral("'\\{}=+ \r\naZ09_.-u#");
+    int parsed = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString text = original;
+        const int edits = 1 + random.bounded(4);
+        for (int e = 0; e < edits && !text.isEmpty(); ++e) {
+            const int at = random.bounded(int(text.size()));
+            switch (random.bounded(5)) {
+            case 0: text.remove(at, 1 + random.bounded(8)); break;
+            case 1: text.insert(at, alphabet.at(random.bounded(int(alphabet.size())))); break;
+            case 2: text.insert(at, QChar(char16_t(random.bounded(0x10000)))); break;
+            case 3: text.truncate(at); break;
+            default: text.insert(at, text.mid(random.bounded(int(text.size())), 1 + random.bounded(40))); break;
+            }
+        }
+        try {
+            QStringList warnings;
+            const ReportTemplate t = readReportTemplate(text, &warnings);
+            const QString again = writeReportTemplate(t);
+            EXPECT_TRUE(readReportTemplate(again) == t) << text.toStdString();
+            ++parsed;
+        } catch (const TemplateError &e) {
+            EXPECT_GT(e.line(), 0);
+            ++refused;
+        }
+    }
+    EXPECT_GT(parsed, 0);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace

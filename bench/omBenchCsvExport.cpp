@@ -21,7 +21,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
 #include "platform/sys/omProcessEnvironment.h"
-#include "reports/GridExportWriters.h"
+#include "reports/exports/GridExportWriters.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/data/omSqlDialect.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omMessages.h"
-#include "reports/RBuilderExchange.h"
+#include "reports/manager/RBuilderExchange.h"
 #include "request/data/RequestDataModule.h"
 #include "request/mainwindow/RequestApplication.h"
 #include "request/mainwindow/MainWindow.h"

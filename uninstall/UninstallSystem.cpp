@@ -54,7 +54,7 @@ TUninstallSystem TUninstallSystem::fromEnvironment(bool sandboxVariables)
     s.Folders = omfolders::Folders::fromEnvironment(home, temp);
     if (s.WorkFolder.isEmpty())
         s.WorkFolder = s.Folders.stateHome + kWorkFolder;
-    s.Tools = omproc::Tools(sandboxVariable(sandboxVariables, "OM_UNINSTALL_TOOLS"));
+    s.Tools = omproc::HelperPrograms(sandboxVariable(sandboxVariables, "OM_UNINSTALL_TOOLS"));
     s.RegistryFile = sandboxVariable(sandboxVariables, "OM_UNINSTALL_REGISTRY");
     if (s.RegistryFile.isEmpty())
         s.RegistryFile = s.Folders.dataHome + QStringLiteral("/OrvaneMaintenance/registry.json");

@@ -19,7 +19,7 @@
 #include "platform/folders/omFolders.h"
 #include "platform/registry/omRegistryStore.h"
 #include "platform/process/omActingUser.h"
-#include "platform/process/omTools.h"
+#include "platform/process/omHelperPrograms.h"
 
 #include <QList>
 #include <QLoggingCategory>
@@ -33,7 +33,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcUninstall)
 
 struct TUninstallSystem {
     omfolders::Folders Folders;
-    omproc::Tools Tools;
+    omproc::HelperPrograms Tools;
     QString ProcRoot = QStringLiteral("/proc");
     QString RegistryFile;
     // This process's own folder for what the uninstaller leaves for later

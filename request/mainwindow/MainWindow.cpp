@@ -14,7 +14,7 @@
 #include "request/base/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
-#include "reports/RBuilder.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "request/mainwindow/MainWindowLog.h"
 #include "platform/ui/omNamed.h"
 

@@ -7,7 +7,7 @@
 #include "request/data/RequestStatus.h"
 #include "common/omGlobals.h"
 #include "platform/data/omQuery.h"
-#include "reports/RBuilder.h"
+#include "reports/manager/RBuilderWindow.h"
 
 namespace {
 

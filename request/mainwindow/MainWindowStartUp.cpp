@@ -18,7 +18,7 @@
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
-#include "reports/RBuilder.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "platform/sys/omClock.h"
 #include "common/omIgnoredError.h"
 

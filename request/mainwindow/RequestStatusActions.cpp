@@ -77,17 +77,17 @@ void logIgnored(const char *action, const std::exception &e)
 
 }  // namespace
 
-void dxBarButton1Click(omdata::Query &sqlRequests)
+void ChangeStatusToDraft(omdata::Query &sqlRequests)
 {
     setStatusAfterQuestion(sqlRequests, QStringLiteral("Change request status to Draft?"), RequestStatus::Drafts);
 }
 
-void dxBarButton3Click(omdata::Query &sqlRequests)
+void ChangeStatusToUnresolved(omdata::Query &sqlRequests)
 {
     setStatusAfterQuestion(sqlRequests, QStringLiteral("Change status to Un-Resolved?"), RequestStatus::UnResolved);
 }
 
-void dxBarButton4Click(omdata::Query &sqlRequests)
+void ChangeStatusToCanceled(omdata::Query &sqlRequests)
 {
     if (sqlRequests.isEmpty())
         return;
@@ -101,7 +101,7 @@ void dxBarButton4Click(omdata::Query &sqlRequests)
     sqlRequests.post();
 }
 
-void dxBarButton11Click(omdata::Query &sqlRequests)
+void SubmitRequest(omdata::Query &sqlRequests)
 {
     if (!StatusAllowsSubmit(field(sqlRequests, "Status").asString()))
         throw std::runtime_error("You can only submit Drafts and Canceled requests.");
@@ -115,7 +115,7 @@ void dxBarButton11Click(omdata::Query &sqlRequests)
     sqlRequests.post();
 }
 
-void dxBarButton9Click(omdata::Query &sqlRequests)
+void MarkRequestAsRead(omdata::Query &sqlRequests)
 {
     if (sqlRequests.isEmpty())
         return;
@@ -126,7 +126,7 @@ void dxBarButton9Click(omdata::Query &sqlRequests)
     }
 }
 
-void dxBarButton10Click(omdata::Query &sqlRequests)
+void MarkAllRequestsAsRead(omdata::Query &sqlRequests)
 {
     if (sqlRequests.isEmpty())
         return;
@@ -162,10 +162,10 @@ void BuildStatusMenus(TfrmOpen &window)
 
     auto *menuChange = new QMenu(&window);
     menuChange->setObjectName(QStringLiteral("menuChange"));
-    item(menuChange, "dxBarButton1", "Draft", dxBarButton1Click);
+    item(menuChange, "dxBarButton1", "Draft", ChangeStatusToDraft);
     item(menuChange, "dxBarButton2", "Submitted", nullptr);
-    item(menuChange, "dxBarButton3", "Un-Resolved", dxBarButton3Click);
-    item(menuChange, "dxBarButton4", "Canceled", dxBarButton4Click);
+    item(menuChange, "dxBarButton3", "Un-Resolved", ChangeStatusToUnresolved);
+    item(menuChange, "dxBarButton4", "Canceled", ChangeStatusToCanceled);
     QObject::connect(window.btnChange, &QPushButton::clicked, menuChange, [menuChange] { menuChange->popup(QCursor::pos()); });
 
     auto *menuPopup = new QMenu(&window);
@@ -192,9 +192,9 @@ void BuildStatusMenus(TfrmOpen &window)
         QObject::connect(q, &omdata::Query::dataReset, menuPopup, enableNavigatorItems);
     }
     menuPopup->addSeparator();
-    item(menuPopup, "dxBarButton11", "Submit Request", dxBarButton11Click);
-    item(menuPopup, "dxBarButton9", "Mark Request as Read", dxBarButton9Click);
-    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", dxBarButton10Click);
+    item(menuPopup, "dxBarButton11", "Submit Request", SubmitRequest);
+    item(menuPopup, "dxBarButton9", "Mark Request as Read", MarkRequestAsRead);
+    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", MarkAllRequestsAsRead);
 
     window.View1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(window.View1, &QWidget::customContextMenuRequested, menuPopup,

@@ -10,22 +10,22 @@ class Query;
 }
 
 // "Draft": after "Change request status to Draft?" the request becomes a draft.
-void dxBarButton1Click(omdata::Query &sqlRequests);
+void ChangeStatusToDraft(omdata::Query &sqlRequests);
 // "Un-Resolved": after "Change status to Un-Resolved?".
-void dxBarButton3Click(omdata::Query &sqlRequests);
+void ChangeStatusToUnresolved(omdata::Query &sqlRequests);
 // "Canceled": after "Move request to the Canceled status?"; nothing on an
 // empty list.
-void dxBarButton4Click(omdata::Query &sqlRequests);
+void ChangeStatusToCanceled(omdata::Query &sqlRequests);
 // "Submit Request": drafts, canceled and submitted requests become submitted;
 // any other status throws std::runtime_error "You can only submit Drafts and
 // Canceled requests.".
-void dxBarButton11Click(omdata::Query &sqlRequests);
+void SubmitRequest(omdata::Query &sqlRequests);
 // "Mark Request as Read": clears both change markers of a replied request.
 // Refusals and errors are ignored.
-void dxBarButton9Click(omdata::Query &sqlRequests);
+void MarkRequestAsRead(omdata::Query &sqlRequests);
 // "Mark All Requests as Read": the same for every row of the current result,
 // then back to the request that was current. An error ends it where it is.
-void dxBarButton10Click(omdata::Query &sqlRequests);
+void MarkAllRequestsAsRead(omdata::Query &sqlRequests);
 
 // The change-status menu (menuChange: "Draft", "Submitted", "Un-Resolved",
 // "Canceled"), opened at the mouse by the "Change Status" button, and the

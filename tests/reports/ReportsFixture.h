@@ -1,7 +1,7 @@
 #pragma once
 // A report manager over the request data module's fixture database, with
 // its file dialogs answered from fields and its window hooks recorded.
-#include "reports/RBuilder.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
 

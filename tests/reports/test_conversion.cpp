@@ -1,5 +1,5 @@
 // Rewriting older templates, alone and on the current row of the list.
-#include "reports/RBuilderConversion.h"
+#include "reports/manager/RBuilderConversion.h"
 #include "tests/reports/ReportsFixture.h"
 
 using namespace omtest;

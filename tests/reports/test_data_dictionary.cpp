@@ -2,7 +2,7 @@
 // type, joins, and the catalogue views it reads on the embedded database.
 #include "tests/reports/ReportsFixture.h"
 
-#include "reports/ReportDataDictionary.h"
+#include "reports/manager/ReportDataDictionary.h"
 #include "tests/support/omNamedRows.h"
 
 using namespace omtest;

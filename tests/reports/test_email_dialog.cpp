@@ -1,6 +1,6 @@
 // The report mail dialog: what it refuses before sending, and what reaches
 // a real SMTP server (recipients, line ends, escaped text, the attachment).
-#include "reports/Email.h"
+#include "reports/mail/EmailDialog.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/smtp/omSmtpServer.h"

@@ -1,5 +1,5 @@
 // Exchange files: header values, encodings, export, import and round trips.
-#include "reports/RBuilderExchange.h"
+#include "reports/manager/RBuilderExchange.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/omFileSizeLimit.h"
 

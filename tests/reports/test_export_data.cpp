@@ -1,6 +1,6 @@
 // The "Export Data" dialog: its controls, the file name it proposes per
 // format, and what happens around an export (refusals, overwrite, opening).
-#include "reports/ExportData.h"
+#include "reports/exports/ExportData.h"
 #include "tests/reports/ExportGridFixture.h"
 #include "request/base/FolderNames.h"
 #include "tests/reports/ReportsFixture.h"

@@ -3,7 +3,7 @@
 // and the window's layout.
 #include "tests/reports/ReportsFixture.h"
 
-#include "reports/ExportData.h"
+#include "reports/exports/ExportData.h"
 #include "request/base/NavigatorBar.h"
 #include "platform/grid/omGridView.h"
 #include "tests/support/omNamedRows.h"

@@ -1,9 +1,9 @@
 // The preview plug-in: every preview the engine opens while the report
 // manager lives starts its tool bar with the export and mail buttons, and
 // each button reaches its dialog with the report the preview shows.
-#include "reports/ExportReport.h"
-#include "reports/ExportReportDocument.h"
-#include "reports/myPreview.h"
+#include "reports/exports/ExportReport.h"
+#include "reports/exports/ExportReportDocument.h"
+#include "reports/manager/PreviewPlugin.h"
 #include "tests/reports/ReportOutputFixture.h"
 
 #include "platform/report/view/omReportPreview.h"

@@ -3,8 +3,8 @@
 // saved to the report's row and come back when it is opened again, a moved
 // column in the next printout, Save As, the window's commands that open the
 // designer, and the data dictionary it offers.
-#include "reports/RBuilderExchange.h"
-#include "reports/ReportDataDictionary.h"
+#include "reports/manager/RBuilderExchange.h"
+#include "reports/manager/ReportDataDictionary.h"
 #include "tests/reports/ReportRunFixture.h"
 #include "tests/support/omNamedRows.h"
 

@@ -1,8 +1,8 @@
 // "Ouput Report Document" and "Export Report Data": their controls, the
 // file names they propose, the device each format prints through, and what
 // happens around a written or failed file.
-#include "reports/ExportReport.h"
-#include "reports/ExportReportDocument.h"
+#include "reports/exports/ExportReport.h"
+#include "reports/exports/ExportReportDocument.h"
 #include "tests/reports/ReportOutputFixture.h"
 #include "tests/support/omNamedRows.h"
 

@@ -3,8 +3,8 @@
 // Defaults row and the report's recipients, and the mail as it reaches a
 // real SMTP server with the PDF attached. Failures end with their messages
 // and no dialog.
-#include "reports/Email.h"
-#include "reports/ReportExportFormat.h"
+#include "reports/mail/EmailDialog.h"
+#include "reports/exports/ReportExportFormat.h"
 #include "tests/reports/ReportOutputFixture.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"

@@ -5,7 +5,7 @@
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/view/omReportPreview.h"
 #include "platform/report/model/omTemplateFormat.h"
-#include "reports/RBuilderInputBox.h"
+#include "reports/manager/RBuilderInputBox.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportRunFixture.h"
 

@@ -1,7 +1,7 @@
 // Templates in our format travel through the exchange files and the
 // conversion of older templates without a byte changing.
 #include "platform/report/model/omTemplateFormat.h"
-#include "reports/RBuilderConversion.h"
+#include "reports/manager/RBuilderConversion.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/reports/ReportsFixture.h"
 

@@ -55,7 +55,7 @@ TUninstallSystem UninstallSandbox::system() const
 {
     TUninstallSystem s;
     s.Folders = omfolders::Folders::fromEnvironment(home(), temp());
-    s.Tools = omproc::Tools(tools());
+    s.Tools = omproc::HelperPrograms(tools());
     s.Sandboxed = true;
     s.RegistryFile = registryFile();
     s.WorkFolder = work();

@@ -1,7 +1,7 @@
 // Finding, starting and ending processes; finding helper programs.
 #include "platform/process/omProcessList.h"
 #include "platform/process/omProcessRun.h"
-#include "platform/process/omTools.h"
+#include "platform/process/omHelperPrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,17 +145,17 @@ TEST(ProcessRun, DetachedProgramsRunOnTheirOwn)
     EXPECT_TRUE(QFile::exists(done));
 }
 
-TEST(Tools, AGivenFolderIsTheOnlyPlaceSearched)
+TEST(HelperPrograms, AGivenFolderIsTheOnlyPlaceSearched)
 {
     QTemporaryDir dir;
     const QString tool = makeScript(dir.filePath("xdg-open"), "exit 0\n");
     writeFile(dir.filePath("not-executable"), "x");
-    const omproc::Tools sandboxed(dir.path());
+    const omproc::HelperPrograms sandboxed(dir.path());
     EXPECT_EQ(sandboxed.find("xdg-open"), tool);
     EXPECT_EQ(sandboxed.find("sh"), QString());
     EXPECT_EQ(sandboxed.find("not-executable"), QString());
     EXPECT_EQ(sandboxed.find("../" + QFileInfo(dir.path()).fileName() + "/xdg-open"), QString());
-    EXPECT_FALSE(omproc::Tools().find("sh").isEmpty());
+    EXPECT_FALSE(omproc::HelperPrograms().find("sh").isEmpty());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "request/data/RequestDataModule.h"
 #include "common/omGlobals.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
-#include "reports/RBuilderExchange.h"
+#include "reports/manager/RBuilderExchange.h"
 
 #include <QLabel>
 

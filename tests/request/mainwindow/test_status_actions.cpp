@@ -52,9 +52,9 @@ TEST_F(StatusActionTest, QuestionedActionsSetTheirStatus)
         QString status;
     };
     const Case cases[] = {
-        {"Draft", dxBarButton1Click, 1, "Change request status to Draft?", "Drafts"},
-        {"Un-Resolved", dxBarButton3Click, 2, "Change status to Un-Resolved?", "Un-Resolved"},
-        {"Canceled", dxBarButton4Click, 2, "Move request to the Canceled status?", "Canceled"},
+        {"Draft", ChangeStatusToDraft, 1, "Change request status to Draft?", "Drafts"},
+        {"Un-Resolved", ChangeStatusToUnresolved, 2, "Change status to Un-Resolved?", "Un-Resolved"},
+        {"Canceled", ChangeStatusToCanceled, 2, "Move request to the Canceled status?", "Canceled"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,11 +79,11 @@ TEST_F(StatusActionTest, RefusedEditsChangeNothing)
 {
     go(4);   // another requester's request
     messages.answers = {Button::Yes};
-    dxBarButton1Click(requests());
+    ChangeStatusToDraft(requests());
     EXPECT_EQ(status(4), QStringLiteral("Submitted"));
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("Editing other user requests is not allowed.")));
     messages.answers = {Button::Yes};
-    dxBarButton4Click(requests());
+    ChangeStatusToCanceled(requests());
     EXPECT_EQ(status(4), QStringLiteral("Submitted"));
     EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
 }
@@ -93,7 +93,7 @@ TEST_F(StatusActionTest, CancelOnAnEmptyListAsksNothing)
     exec(QStringLiteral("delete from Requests"));
     requests().close();
     requests().open();
-    dxBarButton4Click(requests());
+    ChangeStatusToCanceled(requests());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(StatusActionTest, DraftWhileInsertingStoresTheNewRequestAsDraft)
     ASSERT_TRUE(requests().append());
     requests().fieldByName(QStringLiteral("UnitName")).setValue(QStringLiteral("Valve"));
     messages.answers = {Button::Yes};
-    dxBarButton1Click(requests());
+    ChangeStatusToDraft(requests());
     EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
     EXPECT_EQ(scalar(QStringLiteral("select Status from Requests where UnitName='Valve'")).toString(), QStringLiteral("Drafts"));
 }
@@ -111,13 +111,13 @@ TEST_F(StatusActionTest, SubmitMovesDraftsCanceledAndSubmittedOnly)
 {
     for (int record : {2, 5, 1}) {
         go(record);
-        dxBarButton11Click(requests());
+        SubmitRequest(requests());
         EXPECT_EQ(status(record), QStringLiteral("Submitted")) << record;
         EXPECT_EQ(requests().tag(), 99);
     }
     go(3);
     try {
-        dxBarButton11Click(requests());
+        SubmitRequest(requests());
         FAIL() << "an assigned request was submitted";
     } catch (const std::runtime_error &e) {
         EXPECT_STREQ(e.what(), "You can only submit Drafts and Canceled requests.");
@@ -129,10 +129,10 @@ TEST_F(StatusActionTest, SubmitMovesDraftsCanceledAndSubmittedOnly)
 TEST_F(StatusActionTest, MarkReadClearsTheMarkersOfRepliesOnly)
 {
     go(2);
-    dxBarButton9Click(requests());
+    MarkRequestAsRead(requests());
     EXPECT_EQ(column(2, "RequesterChanged").toInt(), 0) << "no reply: nothing is stored";
     go(1);
-    dxBarButton9Click(requests());
+    MarkRequestAsRead(requests());
     EXPECT_EQ(column(1, "ReviewerChanged").toInt(), 0);
     EXPECT_EQ(column(1, "RequesterChanged").toInt(), 0);
     EXPECT_EQ(status(1), QStringLiteral("Submitted"));
@@ -146,7 +146,7 @@ TEST_F(StatusActionTest, MarkAllReadReturnsToTheCurrentRequest)
     requests().setSql(QStringLiteral("select * from Requests where RecordNumber<>6 order by DateRequested Asc"));
     requests().open();
     go(2);
-    dxBarButton10Click(requests());
+    MarkAllRequestsAsRead(requests());
     EXPECT_EQ(requests().fieldByName(QStringLiteral("RecordNumber")).asInteger(), 2);
     EXPECT_EQ(column(1, "ReviewerChanged").toInt(), 0);
     EXPECT_EQ(column(3, "ReviewerChanged").toInt(), 0);
@@ -165,7 +165,7 @@ TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
     requests().close();
     requests().open();
     go(2);
-    dxBarButton10Click(requests());
+    MarkAllRequestsAsRead(requests());
     EXPECT_EQ(column(1, "ReviewerChanged").toInt(), 0) << "before the refused row";
     EXPECT_EQ(column(3, "ReviewerChanged").toInt(), 1) << "the refused row";
     EXPECT_EQ(column(6, "ReviewerChanged").toInt(), 1) << "after it: the action has ended";
@@ -175,7 +175,7 @@ TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
     EXPECT_EQ(requests().fieldByName(QStringLiteral("ReviewerChanged")).asInteger(), 1);
 
     messages.shown.clear();
-    dxBarButton9Click(requests());   // the single row: refused the same way, and left browsable
+    MarkRequestAsRead(requests());   // the single row: refused the same way, and left browsable
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
 }

@@ -1,0 +1,189 @@
+// Connecting the report manager and opening a stored report: the row is
+// found by name and group, converted when it is due, and its template read.
+// A row whose template this program cannot read (one of the earlier
+// designer, or a damaged one) is never parsed into an empty report: the
+// shipped report of the same name and group stands in for it, and saving
+// it over the row asks first.
+#include "reports/manager/RBuilderWindow.h"
+#include "reports/manager/RBuilderExchange.h"
+#include "reports/manager/ReportDataDictionary.h"
+#include "reports/manager/ReportsLog.h"
+
+#include "platform/report/model/omReportLog.h"
+#include "platform/report/model/omTemplateFormat.h"
+#include "platform/ui/omCursor.h"
+#include "request/base/FolderNames.h"
+#include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kNewReport = QStringLiteral("New Report");
+
+bool isAllGroup(const QString &group)
+{
+    return group == QLatin1String("All") || group == QLatin1String("<All>");
+}
+
+}  // namespace
+
+QString TfrmRBuilder::bundleFile() const
+{
+    const QString folder = FBundleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FBundleFolder;
+    return QDir(folder).filePath(QStringLiteral("OrvaneMaintenance.xrtm"));
+}
+
+bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
+{
+    for (omdata::Query *q : {sqlWork, sqlReports, sqlCompanyInfo})
+        q->setConnection(&FDConnMain);
+    ppDictionary1->setConnection(&FDConnMain);
+    ppDictionary1->close();
+    sqlWork->close();
+    sqlReports->close();
+    ppReport1->setConnection(&FDataConnection);
+    const bool listed = RunSearch();
+    // The designer goes without its data dictionary when the catalogue
+    // cannot be read (a database made before its views were); printing and
+    // the rest of start-up go on.
+    try {
+        ppDictionary1->reopen();
+        ppDictionary1->setSwitchedOn(true);
+    } catch (const omdata::DatabaseError &) {
+        LogIgnoredError(lcReports, "Opening the report designer's data dictionary");
+        ppDictionary1->close();
+        ppDictionary1->setSwitchedOn(false);
+    }
+    return listed;
+}
+
+bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate &out) const
+{
+    if (!QFileInfo::exists(bundleFile()))
+        return false;
+    try {
+        for (const ExchangeReport &r : exchangeReports(readExchangeLines(bundleFile()), QString())) {
+            if (r.name != name || (!CurrentReportGroup.isEmpty() && r.group != CurrentReportGroup))
+                continue;
+            out = omreport::readReportTemplate(r.definition);
+            return true;
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcReport) << "the shipped reports in" << bundleFile() << "cannot be read:" << e.what();
+    }
+    return false;
+}
+
+void TfrmRBuilder::loadTemplate(const QString &name)
+{
+    FTemplateUsable = true;
+    FStatusText.clear();
+    bool found = false;
+    try {
+        found = sqlReports->active() && !sqlReports->isEmpty()
+                && (omdata::fieldText(*sqlReports, "ReportName") == name || sqlReports->locate(QStringLiteral("ReportName"), name));
+    } catch (const omdata::DatabaseError &e) {
+        qCWarning(lcReport) << "report" << name << "cannot be looked up:" << e.message();
+    }
+    if (!found) {
+        omreport::ReportTemplate empty;
+        empty.name = name.isEmpty() || name == QLatin1String("<Untitled>") ? kNewReport : name;
+        ppReport1->setDefinition(empty);
+        CurrentAccess = QStringLiteral("F");
+        return;
+    }
+    const QString text = omdata::fieldText(*sqlReports, "fdDef");
+    QString fault;
+    if (omreport::isTemplateText(text)) {
+        try {
+            QStringList warnings;
+            omreport::ReportTemplate loaded = omreport::readReportTemplate(text, &warnings);
+            for (const QString &w : warnings)
+                qCWarning(lcReport) << "report" << name << w;
+            loaded.name = name;
+            ppReport1->setDefinition(loaded);
+            return;
+        } catch (const omreport::TemplateError &e) {
+            fault = QStringLiteral("The report \"%1\" cannot be read: %2").arg(name, e.message());
+        }
+    } else {
+        fault = QStringLiteral("This report was made with an earlier report designer and cannot be shown here.");
+    }
+    omreport::ReportTemplate shipped;
+    if (shippedTemplate(name, shipped)) {
+        shipped.name = name;
+        ppReport1->setDefinition(shipped);
+        // Saving it over the stored row asks first (the earlier template
+        // would be lost to the staff's program).
+        FStatusText = fault + QStringLiteral(" The report as shipped with this program is shown instead.");
+        return;
+    }
+    omreport::ReportTemplate none;
+    none.name = name;
+    ppReport1->setDefinition(none);
+    FTemplateUsable = false;
+    CurrentAccess = QStringLiteral("N");
+    StopMsg(fault);
+}
+
+bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReportGroup)
+{
+    closeDesigner();
+    CurrentReportName = fReportName;
+    CurrentReportGroup = fReportGroup;
+    try {
+        if (!sqlCompanyInfo->active())
+            sqlCompanyInfo->open();
+    } catch (const omdata::DatabaseError &e) {
+        qCWarning(lcReport) << "the company data for reports cannot be read:" << e.message();
+    }
+    if (!sqlReports->active())
+        RunSearch();
+
+    const QString group = isAllGroup(fReportGroup) ? QString() : fReportGroup;
+    QString name = fReportName;
+    try {
+        bool looked = true;
+        if (!name.isEmpty() && !group.isEmpty() && group != QLatin1String("RBuilder"))
+            sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {name, group});
+        else if (!name.isEmpty())
+            sqlReports->locate(QStringLiteral("ReportName"), name);
+        else {
+            name = kNewReport;
+            looked = false;
+        }
+        if (looked && sqlReports->active() && !sqlReports->isEmpty()) {
+            if (omdata::fieldText(*sqlReports, "fdDef").trimmed().isEmpty()
+                || omdata::fieldText(*sqlReports, "Converted") == QLatin1String("N"))
+                ConvertReportFD();
+            if (omdata::fieldText(*sqlReports, "ReportName") == name)
+                CurrentReportGroup = omdata::fieldText(*sqlReports, "ReportGroup");
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcReport) << "looking up report" << name << "failed:" << e.what();
+        if (name.isEmpty())
+            name = kNewReport;
+    }
+
+    CurrentAccess = QStringLiteral("F");
+    ppReport1->setRichTextFont(vAppInfo.RptFont, vAppInfo.RptFontSize);
+    {
+        omui::CursorScope wait(Qt::WaitCursor);
+        loadTemplate(name);
+    }
+    omreport::ReportTemplate &report = ppReport1->definition();
+    report.printer.documentName = report.name;
+    const QString exports = FDefaults && FDefaults->active() ? omdata::fieldText(*FDefaults, "ExportsFolder") : QString();
+    ppReport1->setOutputFileName(QDir(ResolveFolderName(exports)).filePath(report.name + QStringLiteral(".pdf")));
+    if (!vPrinter.isEmpty() && report.printer.printerName == QLatin1String("Default"))
+        report.printer.printerName = vPrinter;
+    if (userAccessSetting && FTemplateUsable && CurrentAccess == QLatin1String("F"))
+        CurrentAccess = userAccessSetting(CurrentReportGroup);
+    ppReport1->setModified(false);
+    ReportParams.clear();
+    return false;
+}

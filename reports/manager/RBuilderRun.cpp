@@ -1,0 +1,101 @@
+// Running the open report: in the designer (on its preview page), straight
+// to the printer, in a preview window, or as labels from a chosen position;
+// and the parameter labels that show the filter summary.
+#include "reports/manager/RBuilderWindow.h"
+#include "reports/manager/RBuilderInputBox.h"
+
+#include "platform/ui/omCursor.h"
+#include "request/base/TextRoutines.h"
+#include "common/omSysUtils.h"
+
+
+bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNewCaption)
+{
+    ReportParams = fNewCaption;
+    const QString upperName = fLabelName.toUpper();
+    ppReport1->definition().forEachObject([&](omreport::ReportObject &o) {
+        if (o.kind == omreport::ObjectKind::Label && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
+            o.caption = fNewCaption;
+    });
+    return true;
+}
+
+bool TfrmRBuilder::printOrShowErrors()
+{
+    try {
+        return ppReport1->print();
+    } catch (const omreport::ReportError &e) {
+        StopMsg(e.message());
+    }
+    return false;
+}
+
+bool TfrmRBuilder::RunReport()
+{
+    omui::CursorScope wait(Qt::WaitCursor);
+    FromRBuilder = false;
+    if (!ReportParams.trimmed().isEmpty() && ReportParams.endsWith(u'~'))
+        ReportParams.chop(1);
+    SetLabelCaption(QStringLiteral("Params"), TruncateWithEllipsis(ReportParams, 132));
+    ppReport1->reset();
+    ppReport1->setDeviceType(omreport::kScreenDevice);
+    ppReport1->setShowPrintDialog(true);
+    ppReport1->setPrintToFile(false);
+    if (!FTemplateUsable)
+        return false;
+    showDesigner();
+    return true;
+}
+
+bool TfrmRBuilder::PrintReport(bool vQuick)
+{
+    SetLabelCaption(QStringLiteral("Params"), ReportParams);
+    ppReport1->setModified(false);
+    ppReport1->reset();
+    ppReport1->setDeviceType(omreport::kPrinterDevice);
+    ppReport1->setShowPrintDialog(!vQuick);
+    ppReport1->setPrintToFile(false);
+    if (!FTemplateUsable)
+        return false;
+    printOrShowErrors();
+    return true;
+}
+
+bool TfrmRBuilder::ViewReport()
+{
+    closeDesigner();
+    ppReport1->setModified(false);
+    ppReport1->reset();
+    ppReport1->setDeviceType(omreport::kScreenDevice);
+    if (!FTemplateUsable)
+        return false;
+    printOrShowErrors();
+    return true;
+}
+
+bool TfrmRBuilder::RunLabel()
+{
+    QString answer = QStringLiteral("1");
+    if (!reportInputBox().ask(this, QStringLiteral("Label Printing"), QStringLiteral("Starting Label Position Number:"), answer))
+        return true;
+    bool number = false;
+    int position = answer.trimmed().toInt(&number);
+    if (!number)
+        position = 1;
+    else if (position < 0)
+        position = 0;
+    SetLabelCaption(QStringLiteral("Params"), ReportParams);
+    ppReport1->reset();
+    ppReport1->setDeviceType(omreport::kScreenDevice);
+    ppReport1->definition().parameters = {{QStringLiteral("ppSkip"), QVariant(qlonglong(position)), {}}};
+    ppReport1->setModified(false);
+    if (!FTemplateUsable)
+        return false;
+    showDesigner();
+    return true;
+}
+
+bool TfrmRBuilder::UsesOverviewPipeline()
+{
+    return ppReport1->definition().mainPipeline == QLatin1String("dpServiceOverview");
+}

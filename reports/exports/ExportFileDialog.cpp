@@ -1,6 +1,6 @@
 #include "reports/exports/ExportFileDialog.h"
 
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 #include "platform/data/omField.h"
 #include "platform/data/omQuery.h"
 #include "platform/ui/omCursor.h"

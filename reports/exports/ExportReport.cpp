@@ -1,7 +1,7 @@
 #include "reports/exports/ExportReport.h"
 
 #include "reports/exports/DataExportFormats.h"
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/report/data/omDataViewError.h"

@@ -1,6 +1,6 @@
 #include "reports/mail/EmailDialog.h"
 
-#include "request/prefs/StoredLayouts.h"
+#include "common/forms/WindowLayouts.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
@@ -76,8 +76,8 @@ QString CommaText(const QStringList &lines)
     return entries.join(QLatin1Char(','));
 }
 
-TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner)
-    : QDialog(owner), FAppInfo(info)
+TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner, WindowLayouts *layouts)
+    : QDialog(owner), FAppInfo(info), FLayouts(layouts)
 {
     setObjectName(QStringLiteral("frmEmail"));
     setWindowTitle(QStringLiteral("Send Email"));
@@ -158,7 +158,8 @@ TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner)
 void TfrmEmail::FormCreate()
 {
     QString searchPanels;
-    RestoreFormLayout(this, FAppInfo, searchPanels);
+    if (FLayouts)
+        FLayouts->restore(this, FAppInfo, searchPanels);
     SetBodyType(EmailBodyTypeHTML);
     SetAuthType(-1);
     SetPriority(3);
@@ -172,7 +173,8 @@ void TfrmEmail::FormShow()
 
 void TfrmEmail::FormClose()
 {
-    SaveFormLayout(this, FAppInfo, QString());
+    if (FLayouts)
+        FLayouts->save(this, FAppInfo, QString());
 }
 
 void TfrmEmail::showEvent(QShowEvent *event)

@@ -3,7 +3,7 @@
 // server settings of the Defaults row, the report's recipients, a subject, a
 // body and the exported report as attachment; the requester may change all
 // of them and sends the mail through TKRNSendEmail.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "common/SendMail/SendEmailConstants.h"
 
 #include <QDialog>
@@ -13,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class WindowLayouts;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -29,7 +30,8 @@ class TfrmEmail : public QDialog {
 public:
     // Frees itself when closed; its size is remembered among the
     // requester's window layouts (those of `info`).
-    explicit TfrmEmail(const TAppInfo &info = TAppInfo(), QWidget *owner = nullptr);
+    // The dialog keeps its size through layouts, when given.
+    explicit TfrmEmail(const TAppInfo &info = TAppInfo(), QWidget *owner = nullptr, WindowLayouts *layouts = nullptr);
 
     QString ServerAddr() const { return FServerAddr; }
     void SetServerAddr(const QString &value) { FServerAddr = value; }
@@ -90,6 +92,7 @@ protected:
 
 private:
     TAppInfo FAppInfo;
+    WindowLayouts *FLayouts;
     QString FServerAddr;
     QString FUserName;
     QString FPassword;

@@ -7,7 +7,7 @@
 #include "reports/exports/ExportFileDialog.h"
 #include "reports/exports/ReportExportFormat.h"
 #include "reports/exports/ReportFileOutput.h"
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 #include "common/omGlobals.h"
 #include "common/omValueCrypt.h"
 #include "platform/ui/omCursor.h"
@@ -104,7 +104,7 @@ void TfrmRBuilder::RunEmailDialog()
 
     omui::showWaitCursor();
     if (!frmEmail)
-        frmEmail = new TfrmEmail(vAppInfo);
+        frmEmail = new TfrmEmail(vAppInfo, nullptr, Layouts);
     TfrmEmail &mail = *frmEmail;
     mail.RunHelp = RunHelp;
     mail.setWindowFlag(Qt::WindowStaysOnTopHint);

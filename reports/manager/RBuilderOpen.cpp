@@ -12,7 +12,7 @@
 #include "platform/report/model/omReportLog.h"
 #include "platform/report/model/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 

@@ -3,7 +3,7 @@
 #include "reports/manager/ReportsLog.h"
 #include "reports/manager/PreviewPlugin.h"
 
-#include "request/prefs/StoredLayouts.h"
+#include "common/forms/WindowLayouts.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "common/omIgnoredError.h"
@@ -80,7 +80,8 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
 
 void TfrmRBuilder::FormCreate()
 {
-    RestoreFormLayout(this, vAppInfo, FSearchPanels);
+    if (Layouts)
+        Layouts->restore(this, vAppInfo, FSearchPanels);
     PageControl1->setCurrentWidget(tabOverview);
     RunSearch();
 }

@@ -5,7 +5,7 @@
 #include "reports/manager/RBuilderInputBox.h"
 
 #include "platform/ui/omCursor.h"
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 #include "common/omSysUtils.h"
 
 

@@ -3,7 +3,7 @@
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderConversion.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 #include "reports/manager/ReportsLog.h"
 #include "common/omIgnoredError.h"

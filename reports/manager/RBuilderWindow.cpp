@@ -4,10 +4,10 @@
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/exports/ExportData.h"
 
-#include "request/base/DetailBindings.h"
-#include "request/base/GridRoutines.h"
-#include "request/base/NavigatorBar.h"
-#include "request/prefs/StoredLayouts.h"
+#include "common/forms/DetailBindings.h"
+#include "common/forms/GridRoutines.h"
+#include "common/forms/NavigatorBar.h"
+#include "common/forms/WindowLayouts.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omNamed.h"
 
@@ -222,7 +222,8 @@ void TfrmRBuilder::showEvent(QShowEvent *event)
 
 void TfrmRBuilder::closeEvent(QCloseEvent *event)
 {
-    SaveFormLayout(this, vAppInfo, FSearchPanels);
+    if (Layouts)
+        Layouts->save(this, vAppInfo, FSearchPanels);
     QMainWindow::closeEvent(event);
 }
 
@@ -277,7 +278,8 @@ void TfrmRBuilder::dxBarButton1Click()
 
 void TfrmRBuilder::dxBarButton2Click()
 {
-    ResetGridLayout(this, View1, true);
+    if (Layouts)
+        Layouts->reset(this, View1, true);
 }
 
 void TfrmRBuilder::btnHelpClick()

@@ -9,7 +9,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/report/devices/omReport.h"
 #include "platform/reportdesigner/omReportDesigner.h"
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QTabWidget;
 class QToolBar;
 class DetailBindings;
+class WindowLayouts;
 class NavigatorBar;
 class ReportDataDictionary;
 namespace omgrid {
@@ -134,6 +135,7 @@ public:
     omreport::DesignerWindow *ppDesigner1;
     omdata::Query *sqlCompanyInfo;
     TAppInfo vAppInfo;                      // the per-user settings given at start-up
+    WindowLayouts *Layouts = nullptr;       // where this window and the mail dialog keep their layouts (not owned)
 
     // Commands
     void dxBarButton5Click();              // Delete Report

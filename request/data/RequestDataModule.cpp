@@ -2,7 +2,7 @@
 // routines, the permission look-up and the error log.
 #include "request/data/RequestDataModule.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
 #include "platform/sys/omClock.h"
 #include "request/data/RequestDataLog.h"

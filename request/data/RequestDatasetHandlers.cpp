@@ -3,7 +3,7 @@
 // the notification once it is.
 #include "request/data/RequestDataModule.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestNotifier.h"
 #include "request/data/RequestRecordRoutines.h"
 #include "request/data/RequestWindow.h"

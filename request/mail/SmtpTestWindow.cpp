@@ -1,6 +1,6 @@
 #include "request/mail/SmtpTestWindow.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"

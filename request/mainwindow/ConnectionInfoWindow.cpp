@@ -1,6 +1,6 @@
 #include "request/mainwindow/ConnectionInfoWindow.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mainwindow/ConnectionInfoText.h"
 
 #include <QApplication>

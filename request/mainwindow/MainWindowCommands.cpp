@@ -5,7 +5,7 @@
 #include "request/mainwindow/MainWindow.h"
 
 #include "request/mainwindow/AboutWindow.h"
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/PreferencesWindow.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/LookupListPropertiesDialog.h"

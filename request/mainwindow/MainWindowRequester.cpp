@@ -2,7 +2,7 @@
 // and login, and "Change Requester".
 #include "request/mainwindow/MainWindow.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/base/UserIdentityNames.h"

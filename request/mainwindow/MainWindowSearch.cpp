@@ -4,8 +4,8 @@
 #include "request/mainwindow/MainWindow.h"
 
 #include "request/data/RequestDataModule.h"
-#include "request/base/GridRoutines.h"
-#include "request/base/NavigatorBar.h"
+#include "common/forms/GridRoutines.h"
+#include "common/forms/NavigatorBar.h"
 #include "request/data/SiteList.h"
 #include "platform/ui/omCursor.h"
 #include "common/omGlobals.h"

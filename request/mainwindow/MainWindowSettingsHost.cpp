@@ -1,6 +1,6 @@
 #include "request/mainwindow/MainWindowSettingsHost.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/mainwindow/MainWindow.h"
 

@@ -3,7 +3,7 @@
 // every error no one else caught.
 #include "request/mainwindow/MainWindow.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/notes/NotesEditorWindow.h"
@@ -168,6 +168,7 @@ void TfrmOpen::CreateReportManager()
     // carry the same names as this window's); this window frees it.
     TDataModule1 &dm = *DataModule1;
     frmRBuilder = new TfrmRBuilder(nullptr, *dm.ADO1, *dm.sqlUsers, GlobalRecord.ExePath);
+    frmRBuilder->Layouts = &StoredWindowLayouts();
     frmRBuilder->FormCreate();
     frmRBuilder->vAppInfo = AppInfo;
     frmRBuilder->setDefaults(*dm.sqlDefaults);

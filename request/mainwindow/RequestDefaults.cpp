@@ -1,6 +1,6 @@
 #include "request/mainwindow/RequestDefaults.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/RequestThemes.h"

@@ -1,6 +1,6 @@
 #include "request/mainwindow/SelectRequesterDialog.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/base/UserIdentityNames.h"
 #include "common/omGlobals.h"

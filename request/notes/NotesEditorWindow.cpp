@@ -1,7 +1,7 @@
 #include "request/notes/NotesEditorWindow.h"
 
 #include "request/notes/AddImageDialog.h"
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/base/NoteLinks.h"
 #include "request/notes/NotesHtml.h"

@@ -1,6 +1,6 @@
 #include "request/prefs/ControlTuning.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/PreferenceFont.h"
 #include "platform/data/omGridModel.h"
 

@@ -2,7 +2,7 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/StoredLayouts.h"
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 #include "platform/lookup/omLookupCombo.h"
 #include "platform/data/omQuery.h"
 

@@ -2,7 +2,7 @@
 
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/LookupColumns.h"
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 #include "platform/data/omField.h"
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"

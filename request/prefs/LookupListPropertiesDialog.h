@@ -3,7 +3,7 @@
 // list shows, puts them in order and sets each column's caption and width;
 // Save stores them as the lookup-list row. The dialog is modeless and is
 // released when it closes.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 
 #include <QDialog>
 #include <QPointer>

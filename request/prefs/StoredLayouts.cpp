@@ -1,9 +1,9 @@
 #include "request/prefs/StoredLayouts.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/ControlTuning.h"
 #include "request/data/RequestDataModule.h"
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 #include "request/prefs/GridLayoutText.h"
 #include "request/prefs/PreferenceFont.h"
 #include "platform/data/omGridModel.h"
@@ -12,6 +12,7 @@
 #include "platform/data/omQuery.h"
 #include "request/prefs/PreferencesLog.h"
 #include "common/omIgnoredError.h"
+#include "common/forms/WindowLayouts.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -234,4 +235,22 @@ bool ResetGridLayout(QWidget *form, const QObject *view, bool confirm)
         LogIgnoredError(lcPreferences, "Resetting a grid's layout");
     }
     return false;
+}
+
+WindowLayouts &StoredWindowLayouts()
+{
+    class Stored : public WindowLayouts {
+    public:
+        void restore(QWidget *form, const TAppInfo &info, QString &searchPanels) override
+        {
+            RestoreFormLayout(form, info, searchPanels);
+        }
+        void save(QWidget *form, const TAppInfo &info, const QString &searchPanels) override
+        {
+            SaveFormLayout(form, info, searchPanels);
+        }
+        bool reset(QWidget *form, const QObject *view, bool confirm) override { return ResetGridLayout(form, view, confirm); }
+    };
+    static Stored stored;
+    return stored;
 }

@@ -10,6 +10,8 @@
 // model: the property "Tag") is never tuned, restored or stored.
 #include <QString>
 
+class WindowLayouts;
+
 class QObject;
 class QWidget;
 struct TAppInfo;
@@ -52,3 +54,6 @@ void SaveUserDefinition(const QString &formName, const QString &name, const QStr
 // that the view shows its designed layout next time. False when the rows
 // are not loaded, the answer is not Yes, or the removal fails.
 bool ResetGridLayout(QWidget *form, const QObject *view, bool confirm);
+
+// These layouts as the windows of the report side keep theirs.
+WindowLayouts &StoredWindowLayouts();

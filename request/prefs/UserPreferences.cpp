@@ -1,6 +1,6 @@
 #include "request/prefs/UserPreferences.h"
 
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 #include "platform/data/omQuery.h"
 #include "request/prefs/PreferencesLog.h"
 

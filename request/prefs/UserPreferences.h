@@ -4,7 +4,7 @@
 // by CR LF, in the order AppStyle, GridFont, GridFontSize, GridRowHeight, Rap,
 // DockPosition, ButtonDisplay, ImagePosition, DropDownArrows, ShowName,
 // HideImages, Tabs, PromptClose, FormFont, FormFontSize, DefaultTab.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 
 #include <QString>
 

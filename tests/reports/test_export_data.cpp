@@ -2,7 +2,7 @@
 // format, and what happens around an export (refusals, overwrite, opening).
 #include "reports/exports/ExportData.h"
 #include "tests/reports/ExportGridFixture.h"
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/omRecordingFileDialogs.h"
 

@@ -2,9 +2,10 @@
 // counter, row editor, grid menu commands with their messages, help, close
 // and the window's layout.
 #include "tests/reports/ReportsFixture.h"
+#include "request/prefs/StoredLayouts.h"
 
 #include "reports/exports/ExportData.h"
-#include "request/base/NavigatorBar.h"
+#include "common/forms/NavigatorBar.h"
 #include "platform/grid/omGridView.h"
 #include "tests/support/omNamedRows.h"
 
@@ -45,6 +46,7 @@ public:
     void showWindow()
     {
         window = std::make_unique<TfrmRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
+        window->Layouts = &StoredWindowLayouts();
         window->FormCreate();
         window->show();
         QApplication::setActiveWindow(window.get());

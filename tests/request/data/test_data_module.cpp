@@ -5,7 +5,7 @@
 #include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 
 #include <QTimeZone>

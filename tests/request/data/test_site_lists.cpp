@@ -2,7 +2,7 @@
 // lookups they limit.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
 #include "request/data/SiteList.h"
 #include "platform/data/omQuery.h"

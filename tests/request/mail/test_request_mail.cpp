@@ -1,7 +1,7 @@
 // The notification mail, sent for real to a server the test starts.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RequestMail.h"
 #include "common/omGlobals.h"

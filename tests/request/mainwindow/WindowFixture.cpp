@@ -1,6 +1,6 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "common/omGlobals.h"
 #include "request/mainwindow/SelectRequesterDialog.h"

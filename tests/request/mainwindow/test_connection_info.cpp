@@ -1,6 +1,6 @@
 // The connection information text and window: the facts in their order, the
 // settings file with its credentials masked, and the failures.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mainwindow/ConnectionInfoText.h"
 #include "request/mainwindow/ConnectionInfoWindow.h"
 #include "tests/support/request/omRequestFixture.h"

@@ -4,8 +4,8 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
 #include "request/data/RequestDataModule.h"
-#include "request/base/NavigatorBar.h"
-#include "request/base/NullableDateEdit.h"
+#include "common/forms/NavigatorBar.h"
+#include "common/forms/NullableDateEdit.h"
 #include "request/mainwindow/StatusImages.h"
 #include "platform/data/omQuery.h"
 

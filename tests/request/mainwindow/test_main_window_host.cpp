@@ -1,5 +1,5 @@
 // The main window as the host of the preferences window.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mainwindow/MainWindowSettingsHost.h"
 #include "tests/request/mainwindow/WindowFixture.h"
 

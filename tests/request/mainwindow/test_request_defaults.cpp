@@ -2,7 +2,7 @@
 // requester's sites, and the theme.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/prefs/RequestThemes.h"
 #include "request/mainwindow/MainWindow.h"

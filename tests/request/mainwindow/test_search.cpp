@@ -4,11 +4,11 @@
 // requester.
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
-#include "request/base/NavigatorBar.h"
+#include "common/forms/NavigatorBar.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
-#include "request/base/NullableDateEdit.h"
+#include "common/forms/NullableDateEdit.h"
 #include "common/omGlobals.h"
 
 #include <QAction>

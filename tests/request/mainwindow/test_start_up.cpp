@@ -3,7 +3,7 @@
 // close query and the exception handler.
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/UserPreferences.h"
 #include "request/mainwindow/SelectRequesterDialog.h"

@@ -3,7 +3,7 @@
 #include "tests/request/mainwindow/CommandsFixture.h"
 
 #include "request/mainwindow/AboutWindow.h"
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/PreferencesWindow.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/LookupListPropertiesDialog.h"

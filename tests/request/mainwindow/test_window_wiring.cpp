@@ -4,7 +4,7 @@
 // mail test.
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "request/mainwindow/MainWindowLookups.h"
 #include "request/mainwindow/RequestDefaults.h"

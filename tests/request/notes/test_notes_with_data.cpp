@@ -1,4 +1,4 @@
-#include "request/base/DetailBindings.h"
+#include "common/forms/DetailBindings.h"
 #include "request/notes/NotesEditorWindow.h"
 #include "tests/support/request/omRequestFixture.h"
 #include "request/notes/NotesBar.h"

@@ -1,6 +1,6 @@
 #include "tests/request/prefs/PrefsFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 
 namespace omtest {
 

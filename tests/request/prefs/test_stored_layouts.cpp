@@ -1,7 +1,7 @@
 // Window rows and grid-view rows of a requester, restored and saved.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/GridLayoutText.h"
 #include "platform/data/omGridModel.h"

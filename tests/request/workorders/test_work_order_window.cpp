@@ -1,12 +1,12 @@
 // The work-order view: which work order it shows, its read-only datasets,
 // the notes it opens and the layouts it keeps.
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "request/workorders/EllipsisButtonDelegate.h"
 #include "request/notes/NotesEditorWindow.h"
 #include "tests/support/request/omRequestFixture.h"
 #include "request/workorders/WorkOrderWindow.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
-#include "request/base/NullableDateEdit.h"
+#include "common/forms/NullableDateEdit.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "common/omCore.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"

@@ -1,4 +1,4 @@
-#include "request/base/HintTiming.h"
+#include "common/forms/HintTiming.h"
 
 #include <QApplication>
 #include <QHelpEvent>

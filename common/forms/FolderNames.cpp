@@ -1,4 +1,4 @@
-#include "request/base/FolderNames.h"
+#include "common/forms/FolderNames.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

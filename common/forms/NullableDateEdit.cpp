@@ -1,4 +1,4 @@
-#include "request/base/NullableDateEdit.h"
+#include "common/forms/NullableDateEdit.h"
 
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"

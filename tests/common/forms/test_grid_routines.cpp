@@ -1,5 +1,5 @@
 // The grid routines on a real grid view over a dataset.
-#include "request/base/GridRoutines.h"
+#include "common/forms/GridRoutines.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/grid/omGridView.h"

@@ -1,4 +1,4 @@
-#include "request/base/NavigatorBar.h"
+#include "common/forms/NavigatorBar.h"
 
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"

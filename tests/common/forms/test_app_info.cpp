@@ -1,4 +1,4 @@
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"
 

@@ -1,7 +1,7 @@
-#include "request/base/AppInfo.h"
+#include "common/forms/AppInfo.h"
 
-#include "request/base/FolderNames.h"
-#include "request/base/HintTiming.h"
+#include "common/forms/FolderNames.h"
+#include "common/forms/HintTiming.h"
 #include "common/omGlobals.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "request/base/DetailBindings.h"
+#include "common/forms/DetailBindings.h"
 
-#include "request/base/NullableDateEdit.h"
+#include "common/forms/NullableDateEdit.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/data/omQuery.h"
 

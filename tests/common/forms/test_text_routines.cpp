@@ -1,4 +1,4 @@
-#include "request/base/TextRoutines.h"
+#include "common/forms/TextRoutines.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "request/base/GridRoutines.h"
+#include "common/forms/GridRoutines.h"
 
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"

@@ -11,6 +11,7 @@
 #include "platform/report/omReport.h"
 #include "platform/report/omRtfWriter.h"
 #include "platform/report/omSheetLayout.h"
+#include "platform/report/omTemplateFormat.h"
 #include "platform/report/omTextFileDevice.h"
 #include "platform/report/omTextGrid.h"
 #include "platform/data/omConnection.h"
@@ -55,6 +56,21 @@ QByteArray bytes(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of the tests' data folder as text.
+QString dataText(const char *name)
+{
+    const QByteArray data = bytes(QStringLiteral(REPORT_TEST_DATA "/") + QLatin1String(name));
+    if (data.isEmpty())
+        ADD_FAILURE() << "no test data " << name;
+    return QString::fromUtf8(data);
+}
+
+// A template as it arrives from another computer, read from the data folder.
+ReportTemplate dataTemplate(const char *name)
+{
+    return readReportTemplate(dataText(name));
 }
 
 // The cells of the first sheet as openpyxl reads them: row, column, type, value.
@@ -287,9 +303,7 @@ const DeviceCase kDevices[] = {
      }},
     {"Text", "ReportTextFile", "list.txt",
      [](FileDevices &, const QString &file) {
-         QFile golden(QStringLiteral(REPORT_TEST_DATA "/requests-list.txt"));
-         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-         EXPECT_EQ(QString::fromUtf8(bytes(file)), QString::fromUtf8(golden.readAll()));
+         EXPECT_EQ(QString::fromUtf8(bytes(file)), dataText("requests-list.txt"));
      }},
     {"Jpeg", "JPEG", "Sales.jpg", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "jpeg"); }},
     {"Bmp", "BMP", "Sales.bmp", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "bmp"); }},
@@ -409,11 +423,26 @@ TEST(TextGrid, SetsTextsInColumnsAndLinesWithoutLosingOrder)
     };
     EXPECT_EQ(textGridPage(texts), QStringLiteral("Title     same line\r\n"
                                                   "\r\n"
-                                                  "A long te Next\r\n"
+                                                  "A long text that runs into the next Next\r\n"
                                                   "line 1\r\n"
                                                   "line 2\r\n"
                                                   " x y\r\n"
                                                   "tab here\r\n"));
+}
+
+// Columns narrower than their texts: the dates, captions and the total
+// are printed whole, each pushing the rest of its line right.
+TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
+{
+    const omtest::RowsPipeline rows({QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"),
+                                     QStringLiteral("Hours")},
+                                    {{QDate(2024, 11, 17), QStringLiteral("Emergency"), 1234567, 12.5},
+                                     {QDate(2025, 1, 2), QStringLiteral("Low"), 8, 1000000.25},
+                                     {QDate(2025, 2, 3), QStringLiteral("Scheduled shutdown"), 45, 0}});
+    Report report;
+    report.setDefinition(dataTemplate("narrow-columns.rtm"));
+    report.addPipeline(QStringLiteral("Rows"), &rows);
+    EXPECT_EQ(reportText(*report.run()).toStdString(), dataText("narrow-columns.txt").toStdString());
 }
 
 TEST(SheetCells, PrintedNumbersAndDatesBecomeTypedValues)

@@ -58,6 +58,16 @@ QByteArray bytes(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What a Python script prints about the file, read as JSON.
+QJsonDocument pythonJson(const QString &script, const QString &file)
+{
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
+    if (json.isNull())
+        ADD_FAILURE() << out.toStdString();
+    return json;
+}
+
 // A file of the tests' data folder as text.
 QString dataText(const char *name)
 {
@@ -88,11 +98,7 @@ QJsonArray workbookCells(const QString &file)
         "        if isinstance(v, datetime.datetime): v = v.isoformat()\n"
         "        out.append([c.row, c.column, t, v, bool(c.font.b)])\n"
         "print(json.dumps(out))\n");
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
-    if (!json.isArray())
-        ADD_FAILURE() << out.toStdString();
-    return json.array();
+    return pythonJson(script, file).array();
 }
 
 // The text of an RTF file as unrtf reads it (through its HTML output, which
@@ -126,11 +132,50 @@ QJsonObject htmlContent(const QString &file)
         "        self.inText = False\n"
         "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
         "print(json.dumps({'pages': p.pages, 'texts': p.texts}))\n");
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
-    if (!json.isObject())
-        ADD_FAILURE() << out.toStdString();
-    return json.object();
+    return pythonJson(script, file).object();
+}
+
+// The style of every text block of a web page as a browser reads it: the
+// text, the names of its declarations (split where CSS splits them, outside
+// quoted strings) and its font family with the CSS escapes undone.
+QJsonArray htmlTextStyles(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, re, sys\n"
+        "from html.parser import HTMLParser\n"
+        "def declarations(style):\n"
+        "    out, cur, quote, i = [], '', None, 0\n"
+        "    while i < len(style):\n"
+        "        c = style[i]\n"
+        "        if c == '\\\\':\n"
+        "            cur += style[i:i + 2]; i += 2; continue\n"
+        "        if quote and c == quote: quote = None\n"
+        "        elif not quote and c in '\"\\'': quote = c\n"
+        "        elif not quote and c == ';':\n"
+        "            out.append(cur); cur = ''; i += 1; continue\n"
+        "        cur += c; i += 1\n"
+        "    return [d.split(':', 1) for d in out + [cur] if d.strip()]\n"
+        "def unescape(value):\n"
+        "    def one(m):\n"
+        "        e = m.group(1)\n"
+        "        return chr(int(e, 16)) if re.fullmatch('[0-9a-fA-F]+ ?', e) else e\n"
+        "    return re.sub(r'\\\\([0-9a-fA-F]{1,6} ?|.)', one, value.strip()[1:-1], flags=re.S)\n"
+        "class P(HTMLParser):\n"
+        "    def __init__(self):\n"
+        "        super().__init__(); self.blocks = []; self.style = None\n"
+        "    def handle_starttag(self, tag, attrs):\n"
+        "        a = dict(attrs)\n"
+        "        self.style = a.get('style') if tag == 'div' and a.get('class') == 't' else None\n"
+        "    def handle_data(self, data):\n"
+        "        if self.style is None: return\n"
+        "        d = declarations(self.style)\n"
+        "        family = [unescape(v) for k, v in d if k.strip() == 'font-family']\n"
+        "        self.blocks.append([data, [k.strip() for k, v in d], family[0] if family else None])\n"
+        "    def handle_endtag(self, tag):\n"
+        "        self.style = None\n"
+        "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+        "print(json.dumps(p.blocks))\n");
+    return pythonJson(script, file).array();
 }
 
 class FileDevices : public ::testing::Test {
@@ -380,6 +425,34 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
     EXPECT_EQ(bytes(text), QByteArray("old"));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
+}
+
+// ---- templates from elsewhere
+
+// Font names that try to leave their CSS string (a quote, markup, a
+// backslash, a line break) stay font names: each text's style declares its
+// place, font and colour and nothing else.
+TEST_F(FileDevices, HtmlKeepsHostileFontNamesInsideTheirStyle)
+{
+    const ReportTemplate hostile = dataTemplate("hostile-fonts.rtm");
+    Report html;
+    html.setDefinition(hostile);
+    html.setDeviceType(QStringLiteral("HTMLFile"));
+    html.setOutputFileName(file(QStringLiteral("fonts.html")));
+    ASSERT_TRUE(html.print());
+
+    const QStringList declared{"left", "top", "width", "height", "font-family", "font-size", "color"};
+    const QJsonArray blocks = htmlTextStyles(html.outputFileName());
+    ASSERT_EQ(blocks.size(), qsizetype(hostile.bands[0].objects.size()));
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QJsonArray block = blocks[i].toArray();
+        const QString font = hostile.bands[0].objects[size_t(i)].font.name;
+        EXPECT_EQ(block[0].toString(), QStringLiteral("Text %1").arg(i + 1));
+        EXPECT_EQ(block[1].toVariant().toStringList().join(u' ').toStdString(), declared.join(u' ').toStdString())
+            << font.toStdString();
+        EXPECT_EQ(block[2].toString().toStdString(), font.toStdString());
+    }
+    EXPECT_FALSE(bytes(html.outputFileName()).contains("url(")) << "no address the page would load";
 }
 
 // ---- the pieces

@@ -455,6 +455,48 @@ TEST_F(FileDevices, HtmlKeepsHostileFontNamesInsideTheirStyle)
     EXPECT_FALSE(bytes(html.outputFileName()).contains("url(")) << "no address the page would load";
 }
 
+// Paper too large for a picture of each page is refused with a message
+// before any picture is made (six metres square would take 5 GB), on every
+// picture device; paper within the limits is taken.
+TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
+{
+    struct Case {
+        const char *paper;
+        int width, height;   // µm
+    };
+    const Case tooLarge[] = {
+        {"6000 x 6000 mm", 6000000, 6000000},   // as the file has it
+        {"100 x 6000 mm", 100000, 6000000},     // a side longer than a picture's
+        {"1500 x 1500 mm", 1500000, 1500000},   // each side fits, the whole does not
+    };
+    ReportTemplate hostile = dataTemplate("huge-paper.rtm");
+    for (const Case &c : tooLarge) {
+        hostile.page.paperWidth = c.width;
+        hostile.page.paperHeight = c.height;
+        for (const char *device : {"JPEG", "BMP", "GIF"}) {
+            Report pictures;
+            pictures.setDefinition(hostile);
+            pictures.setDeviceType(QLatin1String(device));
+            pictures.setOutputFileName(file(QStringLiteral("huge.") + QString::fromLatin1(device).toLower()));
+            try {
+                pictures.print();
+                ADD_FAILURE() << device << " wrote " << c.paper;
+            } catch (const DeviceError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.paper) + QStringLiteral(") is too large for a picture")))
+                    << e.what();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Please choose PDF"))) << e.what();
+            }
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
+
+    hostile.page.paperWidth = 841000;   // A0
+    hostile.page.paperHeight = 1189000;
+    Report a0;
+    a0.setDefinition(hostile);
+    EXPECT_NO_THROW(requirePageImageSize(*a0.run()));
+}
+
 // ---- the pieces
 
 TEST(PageFileName, NumbersTheFileNameOnlyBeforeItsFirstDot)

@@ -101,6 +101,21 @@ QJsonArray workbookCells(const QString &file)
     return pythonJson(script, file).array();
 }
 
+// What a workbook says about itself: the application named in its
+// docProps/app.xml, then author, title and subject as openpyxl reads them;
+// "damaged" first when an entry fails its check.
+QStringList workbookProperties(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, re, sys, zipfile, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "bad = ['damaged'] if z.testzip() else []\n"
+        "app = re.search('<Application>(.*)</Application>', z.read('docProps/app.xml').decode()).group(1)\n"
+        "p = openpyxl.load_workbook(sys.argv[1]).properties\n"
+        "print(json.dumps(bad + [app, p.creator, p.title, p.subject]))\n");
+    return pythonJson(script, file).toVariant().toStringList();
+}
+
 // The text of an RTF file as unrtf reads it (through its HTML output, which
 // keeps the characters its plain text output cannot show).
 QString rtfReadBack(const QString &file)
@@ -285,6 +300,7 @@ const DeviceCase kDevices[] = {
          const QJsonArray cells = workbookCells(file);
          ASSERT_GT(cells.size(), 1) << QJsonDocument(cells).toJson().toStdString();
          EXPECT_EQ(cells[0].toArray()[0].toString(), QStringLiteral("Report"));
+         EXPECT_EQ(workbookProperties(file).join(u'|').toStdString(), "OrvaneMaintenance|OrvaneMaintenance|Report|Report");
          QMap<QString, QJsonArray> byText;
          for (const QJsonValue &c : cells)
              byText.insert(c.toArray()[3].toVariant().toString(), c.toArray());

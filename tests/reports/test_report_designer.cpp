@@ -225,7 +225,7 @@ TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
     EXPECT_TRUE(dialogs.asked[0].request.start.endsWith(QStringLiteral("Requests Item.rtm")));
     const QByteArray bytes = readBytes(dialogs.answer);
-    EXPECT_TRUE(bytes.startsWith("ReportName = Requests Item\r\nReportGroup = Requests\r\nOrvaneReportTemplate 1\r\n"));
+    EXPECT_TRUE(bytes.startsWith("ReportName = 'Requests Item'\r\nReportGroup = 'Requests'\r\nOrvaneReportTemplate 1\r\n"));
 
     exec("delete from Reports where ReportName = 'Requests Item'");
     rb->RunSearch();

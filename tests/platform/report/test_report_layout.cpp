@@ -4,10 +4,12 @@
 #include "platform/report/omPdfDevice.h"
 #include "platform/report/omReportLayout.h"
 #include "platform/report/omRichText.h"
+#include "platform/report/omTemplateFormat.h"
 #include "tests/support/report/omReportSamples.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -121,6 +123,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
                                            PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
                                            PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The largest values the reader takes (label columns across a 2 m page,
+// objects and bands of 2 m, 1000-point fonts) lay out every row with no
+// position past what the sums of those values can reach.
+TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
+{
+    QFile file(QStringLiteral(REPORT_TEST_DATA "/hostile/largest-accepted-values.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ReportTemplate t = readReportTemplate(QString::fromUtf8(file.readAll()));
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(250));
+    const auto report = layout(t, rows);
+    int printed = 0;
+    constexpr int kReach = 500000000;   // 100 columns of 4 m, and a few lengths of 2 m
+    for (const DisplayPage &page : report->pages) {
+        printed += int(textItems(page, QStringLiteral("Row ")).size());
+        for (const DisplayItem &i : page.items)
+            for (int edge : {i.rect.left(), i.rect.right(), i.rect.top(), i.rect.bottom()})
+                EXPECT_LT(std::abs(edge), kReach) << i.text.toStdString();
+    }
+    EXPECT_EQ(printed, 250);
+}
 
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {

@@ -1,5 +1,6 @@
 #include "request/base/DetailBindings.h"
 #include "request/notes/NotesEditorWindow.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
 #include "request/notes/NotesBar.h"
 #include "request/notes/NotesSpelling.h"
@@ -10,9 +11,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSlider>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -65,11 +70,103 @@ TEST_F(NotesDataTest, SavingWritesTheEditedNotesIntoTheFieldWithoutPosting)
     EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("Fixed the leak")));
     EXPECT_FALSE(text("ServiceNotes").contains(QStringLiteral("@page")));
     EXPECT_EQ(notes->toPlainText(), "Fixed the leak");
-    EXPECT_TRUE(editor->HtmlEditor1->isModified());   // saving keeps the window open and marked
+    EXPECT_TRUE(editor->isVisible());   // saving keeps the window open
     EXPECT_EQ(scalar("select ServiceNotes from Requests").toString(), "<p>Leaks <b>badly</b></p>");
     ASSERT_TRUE(dm->sqlRequests->post());
     EXPECT_TRUE(scalar("select ServiceNotes from Requests").toString().contains(QStringLiteral("Fixed the leak")));
 }
+
+namespace {
+
+// What the requester does between opening the full editor from the notes bar
+// and closing it, and whether the notes then count as changed.
+struct ModifiedCase {
+    const char *name;
+    std::function<void(THTMLEditor_VCL &, omtest::RecordingMessages &)> act;
+    bool modified;
+};
+
+void PrintTo(const ModifiedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NotesModifiedTest : public NotesDataTest, public ::testing::WithParamInterface<ModifiedCase> {};
+
+void typeText(THTMLEditor_VCL &editor, omtest::RecordingMessages &)
+{
+    QTest::keyClicks(editor.HtmlEditor1, QStringLiteral("Also "));
+}
+
+}  // namespace
+
+TEST_P(NotesModifiedTest, ClosingAsksToSaveOnlyAfterAChange)
+{
+    NotesSpelling spelling(&window);
+    spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    window.show();
+    bar.btnEditor->trigger();
+    ASSERT_TRUE(HTMLEditor_VCL);
+    THTMLEditor_VCL &editor = *HTMLEditor_VCL;
+    QCoreApplication::processEvents();   // the word lists arrive and the marks are drawn, as on screen
+    GetParam().act(editor, messages);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.HtmlEditor1->isModified(), GetParam().modified);
+    EXPECT_EQ(editor.lModified->text(), GetParam().modified ? "Modified" : "");
+
+    messages.shown.clear();
+    messages.answers = {omui::Button::No};
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(messages.texts(), GetParam().modified ? QStringList{"Do you want to save your changes?"} : QStringList{});
+    window.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, NotesModifiedTest,
+    ::testing::Values(
+        ModifiedCase{"Nothing", [](THTMLEditor_VCL &, omtest::RecordingMessages &) {}, false},
+        ModifiedCase{"Typed", typeText, true},
+        ModifiedCase{"TypedThenSaved",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         typeText(editor, messages);
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                     },
+                     false},
+        ModifiedCase{"SavedTwice",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         typeText(editor, messages);
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                         typeText(editor, messages);
+                     },
+                     true},
+        ModifiedCase{"NewDocument",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         editor.findChild<QAction *>(QStringLiteral("sbNew"))->trigger();
+                     },
+                     true},
+        ModifiedCase{"OpenFileCancelled",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         omtest::RecordingFileDialogs cancelled;
+                         editor.sbOpenClick();
+                     },
+                     false},
+        ModifiedCase{"RawModeLeftUnchanged",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         messages.answers = {omui::Button::Yes};
+                         editor.cbEditRawHTML->setChecked(true);
+                         editor.cbEditRawHTML->setChecked(false);
+                     },
+                     false},
+        ModifiedCase{"ZoomedAndSearched",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         editor.TrackBar1->setValue(150);
+                         editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
+                     },
+                     false}),
+    [](const ::testing::TestParamInfo<ModifiedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
 {
@@ -211,8 +308,18 @@ TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
 INSTANTIATE_TEST_SUITE_P(
     Saves, NotesCheckBoxTest,
     ::testing::Values(
-        CheckBoxSaveCase{"SaveButton", saveButton, 1, 1},
-        CheckBoxSaveCase{"CloseAnsweringYes", closeAnsweringYes, 1, 1},
+        CheckBoxSaveCase{"EditedThenSaveButton",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             typeText(editor, messages);
+                             saveButton(editor, messages);
+                         },
+                         1, 1},
+        CheckBoxSaveCase{"EditedThenClosedAnsweringYes",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             typeText(editor, messages);
+                             closeAnsweringYes(editor, messages);
+                         },
+                         1, 1},
         CheckBoxSaveCase{"TickedInTheEditorThenSaved",
                          [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
                              const int box = editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));

@@ -374,7 +374,12 @@ void THTMLEditor_VCL::cbAddCheckPropertiesButtonClick()
         return;
     QTextCursor c = HtmlEditor1->textCursor();
     if (!c.hasSelection()) {
+        // The box ends its line: the cursor waits on a new line, in the same
+        // font and paragraph kind (the next item of a list), for the next box.
         HtmlEditor1->insertHtmlText(CheckboxMarkup(cbAddCheck->text()));
+        c = HtmlEditor1->textCursor();
+        c.insertBlock();
+        HtmlEditor1->setTextCursor(c);
         return;
     }
     const QStringList lines = HtmlEditor1->selectedLines();

@@ -16,7 +16,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QSlider>
+#include <QTextBlock>
+#include <QTextList>
 #include <QTest>
 #include <QTextEdit>
 
@@ -250,6 +253,96 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
     EXPECT_EQ(spelling.fCurrentHtmlEditor, notes);
     EXPECT_EQ(state(), omdata::DataSetState::Browse);
     EXPECT_FALSE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));
+}
+
+namespace {
+
+// The start tags of the HTML, each as its name and the names of its
+// attributes in order, read character by character as a browser would.
+QList<QStringList> startTags(const QString &html)
+{
+    QList<QStringList> tags;
+    const auto isSpace = [&html](qsizetype i) { return i < html.size() && html.at(i).isSpace(); };
+    for (qsizetype i = 0; (i = html.indexOf(QLatin1Char('<'), i)) >= 0;) {
+        ++i;
+        if (i >= html.size() || !html.at(i).isLetter())
+            continue;
+        QStringList tag{QString()};
+        while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('>') && html.at(i) != QLatin1Char('/'))
+            tag[0] += html.at(i++);
+        while (i < html.size() && html.at(i) != QLatin1Char('>')) {
+            if (isSpace(i) || html.at(i) == QLatin1Char('/')) {
+                ++i;
+                continue;
+            }
+            QString name;
+            while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('=') && html.at(i) != QLatin1Char('>'))
+                name += html.at(i++);
+            tag << name.toLower();
+            while (isSpace(i))
+                ++i;
+            if (i >= html.size() || html.at(i) != QLatin1Char('='))
+                continue;
+            ++i;
+            while (isSpace(i))
+                ++i;
+            if (i < html.size() && (html.at(i) == QLatin1Char('"') || html.at(i) == QLatin1Char('\''))) {
+                const qsizetype close = html.indexOf(html.at(i), i + 1);
+                i = close < 0 ? html.size() : close + 1;
+            } else {
+                while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('>'))
+                    ++i;
+            }
+        }
+        tags << tag;
+    }
+    return tags;
+}
+
+}  // namespace
+
+TEST_F(NotesDataTest, ACheckBoxAddedInTheEditorIsStoredWellFormedInTheFontAroundIt)
+{
+    dm->sqlRequests->edit();
+    set("ServiceNotes", QStringLiteral("<ul><li><span style=\"font-size:14pt\">Drain the tank</span></li></ul>"));
+    ASSERT_TRUE(dm->sqlRequests->post());
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    editor->HtmlEditor1->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->HtmlEditor1, Qt::Key_Return);   // the next item of the list
+    for (const char *box : {"Check oil", "Close valve"}) {
+        editor->cbAddCheck->setText(QString::fromUtf8(box));
+        editor->cbAddCheckPropertiesButtonClick();
+    }
+    messages.answers = {omui::Button::Yes};
+    ASSERT_TRUE(editor->close());
+    ASSERT_TRUE(dm->sqlRequests->post());
+    const QString stored = scalar("select ServiceNotes from Requests").toString();
+
+    int items = 0;
+    for (const QStringList &tag : startTags(stored)) {
+        items += tag.first() == QLatin1String("li");
+        const QStringList attributes = tag.mid(1);
+        EXPECT_EQ(QSet<QString>(attributes.begin(), attributes.end()).size(), attributes.size())
+            << tag.join(' ').toStdString() << " in " << stored.toStdString();
+    }
+    EXPECT_GE(items, 3) << stored.toStdString();
+
+    // Read back, each box is a line of its own in the list's font, with no
+    // blank lines after it but the one the cursor was left on.
+    omhtml::HtmlEditor reread;
+    reread.setOuterHtml(stored);
+    const QString box = QString(QChar(omhtml::kUnchecked));
+    EXPECT_EQ(reread.toPlainText().toStdString(),
+              ("Drain the tank\n" + box + " Check oil\n" + box + " Close valve\n").toStdString());
+    for (const char *text : {"Check oil", "Close valve"}) {
+        const QTextCursor found = reread.document()->find(QString::fromUtf8(text));
+        ASSERT_FALSE(found.isNull()) << text;
+        EXPECT_EQ(found.charFormat().fontPointSize(), 14) << text;
+        EXPECT_TRUE(found.block().textList()) << text;
+    }
 }
 
 namespace {

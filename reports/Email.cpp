@@ -1,6 +1,7 @@
 #include "reports/Email.h"
 
 #include "request/prefs/StoredLayouts.h"
+#include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
@@ -286,6 +287,7 @@ bool TfrmEmail::SendMailNew(bool /*vDisconnect*/)
 
     if (mail.SendTheMail())
         return true;
-    omui::showMessage(windowTitle(), mail.GetLastErrDescription(), omui::Icon::None);
+    omui::showMessage(windowTitle(), MailFailureText(QStringLiteral("The report mail"), mail, DefaultsMailSettingsText()),
+                      omui::Icon::Error);
     return false;
 }

@@ -134,6 +134,29 @@ TEST_F(ReportMailTest, MailsTheReportAsAPdfToItsRecipients)
     EXPECT_EQ(m.attachments[0].data, readBytes(reportPdf())) << "the PDF stays in the export folder";
 }
 
+TEST_F(ReportMailTest, AServerThatCannotBeReachedIsReportedInWordsWithItsSettingsSource)
+{
+    const quint16 port = closedLocalPort();
+    ASSERT_NE(port, 0);
+    setDefaults(QStringLiteral("EmailServer = '127.0.0.1', EmailPort = :p0"), {QString::number(port)});
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+        mail.btnEmail->click();
+        EXPECT_TRUE(mail.isVisible()) << "the mail can be sent again";
+        mail.close();
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join('\n').toStdString();
+    const omui::MessageRequest &said = messages.shown[0];
+    EXPECT_EQ(said.icon, omui::Icon::Error);
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The report mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ")
+                                     + QString::number(port) + QStringLiteral("\r\nReason: ")))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("onnect"))) << "the sender's own reason follows";
+    EXPECT_TRUE(said.text.endsWith(QStringLiteral("are set in the staff's Defaults (Administration / Defaults) and cannot be "
+                                                  "changed here. Please ask your system administrator to check them.")))
+        << said.text.toStdString();
+}
+
 TEST_F(ReportMailTest, PlainTextSettingsAndABlankSenderAreTakenFromTheirFallbacks)
 {
     SmtpServer server;

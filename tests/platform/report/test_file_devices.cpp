@@ -481,7 +481,7 @@ TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
         int width, height;   // µm
     };
     const Case tooLarge[] = {
-        {"6000 x 6000 mm", 6000000, 6000000},   // as the file has it
+        {"2000 x 2000 mm", 2000000, 2000000},   // as the file has it: the largest paper a template holds
         {"100 x 6000 mm", 100000, 6000000},     // a side longer than a picture's
         {"1500 x 1500 mm", 1500000, 1500000},   // each side fits, the whole does not
     };

@@ -207,6 +207,16 @@ void ExportFileDialog::btrnOkClick()
         omui::showMessage(windowTitle(), refused, omui::Icon::Warning);
         return;
     }
+    // A fresh account has no export folder yet: it is made for the first file.
+    const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
+    if (folder == QDir::cleanPath(QFileInfo(DefaultFolder).absoluteFilePath()) && !QDir().mkpath(folder)) {
+        omui::showMessage(windowTitle(),
+                          QStringLiteral("The export folder \"%1\" could not be created.\r\n"
+                                         "Specify the export folder in Administration / Configuration / Data Settings.")
+                              .arg(QDir::toNativeSeparators(folder)),
+                          omui::Icon::Error);
+        return;
+    }
     const QString first = firstFile(fileName);
     if (QFileInfo::exists(first) && !ConfirmReplaceFile(windowTitle(), first))
         return;

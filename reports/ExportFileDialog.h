@@ -98,6 +98,10 @@ protected:
     omui::FileDialog *dlgSave;
 
 private:
+    // A fresh account has no export folder yet: it is made when fileName
+    // goes there. False when it is missing and cannot be made.
+    bool makeExportFolderFor(const QString &fileName) const;
+
     const Texts m_texts;
     const std::vector<ExportFileFormat> m_formats;
     QVBoxLayout *m_layout;

@@ -121,6 +121,16 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
     }
 }
 
+TEST_F(DocumentExportTest, TheSaveDialogStartsFromTheDestinationInTheBox)
+{
+    dlg->show();
+    dlg->editFileNamePropertiesButtonClick();
+    const QString typed = dir.filePath(QStringLiteral("elsewhere/Month End.rtf"));
+    dlg->fileNameEdit()->setText(typed);
+    dlg->editFileNamePropertiesButtonClick();
+    EXPECT_EQ(dialogs.starts(), (QStringList{exportsFolder() + QStringLiteral("/Requests List.pdf"), typed}));
+}
+
 TEST_F(DocumentExportTest, WritesThroughTheDeviceClosesAndThenOpensTheFirstPage)
 {
     dlg->show();

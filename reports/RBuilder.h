@@ -9,6 +9,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/report/omReport.h"
 #include "platform/report/omReportDesigner.h"
+#include "reports/ReportMailFiles.h"
 #include "request/base/AppInfo.h"
 
 #include <QMainWindow>
@@ -210,13 +211,15 @@ public:
     QAction *btnSearch;                     // in no bar: run by the navigator's search button
     QAction *btnPrint;                      // in no bar: Ctrl+P
 
-    // Report mail: the open report as a PDF in the export folder, then the
-    // "Send Email" dialog with the Defaults row's mail settings and the
-    // report's recipients.
+    // Report mail: the Defaults row's mail settings read, the open report
+    // as a PDF in the export folder (made when missing), then the "Send
+    // Email" dialog with those settings and the report's recipients. Every
+    // failure is shown; the dialog comes up only when all went well.
     void RunEmailDialog();
     // Writes the open report to fFolder + fFileBase + the extension of the
-    // format named in fFormat (".pdf" when none is named) and returns that
-    // file; throws after saying why when it cannot.
+    // format named in fFormat (".pdf" when none is named), replacing a file
+    // of that name, and returns that file; throws after saying why when it
+    // cannot.
     QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
 
 protected:
@@ -273,6 +276,7 @@ private:
     omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
     bool FInstallationChecked = false;      // the new-installation import is offered once per run
+    ReportMailFiles FMailFiles;             // the files report mail wrote in this run
 };
 
 // The report manager of the request client, created at start-up.

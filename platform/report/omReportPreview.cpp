@@ -236,6 +236,8 @@ int ReportPreview::findText(const QString &text)
     if (!m_matches.empty())
         m_match = 0;
     showMatch();
+    if (m_matches.empty() && !text.isEmpty())
+        omui::showMessage(QStringLiteral("Find"), QStringLiteral("\"%1\" was not found.").arg(text), omui::Icon::Information);
     return int(m_matches.size());
 }
 

@@ -72,6 +72,13 @@ bool isHtmlText(const QString &text)
     return Qt::mightBeRichText(text);
 }
 
+QString richTextPlain(const QString &html)
+{
+    EmbeddedOnlyDocument document;
+    document.setHtml(omhtml::checkboxesAsText(html));
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+}
+
 std::unique_ptr<QTextDocument> layoutRichText(const RichTextSource &source)
 {
     auto document = std::make_unique<EmbeddedOnlyDocument>();

@@ -16,6 +16,10 @@ namespace omreport {
 // prints as plain text, so markup never shows as raw tags.
 bool isHtmlText(const QString &text);
 
+// The text of a rich text without its formatting: paragraphs on lines of
+// their own, check boxes as ballot boxes, pictures left out.
+QString richTextPlain(const QString &html);
+
 // What a rich text needs to be laid out again, identically.
 struct RichTextSource {
     QString html;

@@ -210,11 +210,13 @@ protected:
         delete database;
     }
 
-    // Prints the requests list to the device; the error text when it failed.
-    QString print(const QString &device, const QString &fileName)
+    // Prints the requests list (or another report) to the device; the error
+    // text when it failed.
+    QString print(const QString &device, const QString &fileName,
+                  const ReportTemplate &definition = omtest::requestsListTemplate())
     {
         report.setConnection(connection);
-        report.setDefinition(omtest::requestsListTemplate());
+        report.setDefinition(definition);
         report.setDeviceType(device);
         report.setShowPrintDialog(false);
         report.setOutputFileName(fileName);
@@ -383,6 +385,36 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
 
 INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
                          [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
+{
+    ReportTemplate t = omtest::requestsListTemplate();
+    t.dataViews[0].sql = QStringLiteral(
+        "select RecordNumber, UnitNumber, Status, Requester, DateRequested, "
+        "'<html><body><p>Check the <b>pump</b></p><p>then the valve &amp; seal</p></body></html>' as ServiceNotes "
+        "from dbo.Requests order by Status, RecordNumber");
+    for (ReportObject &o : t.band(BandKind::Detail)->objects)
+        if (o.dataField == QLatin1String("NotesText")) {
+            o.kind = ObjectKind::RichText;
+            o.dataField = QStringLiteral("ServiceNotes");
+        }
+    Group byStatus;
+    byStatus.breakField = QStringLiteral("Status");
+    t.groups.push_back(byStatus);
+    const QString target = file(QStringLiteral("grouped.xlsx"));
+    ASSERT_EQ(print(QStringLiteral("XlsxData"), target, t), QString());
+
+    QMap<int, QStringList> rows;
+    const QJsonArray cells = workbookCells(target);
+    for (qsizetype i = 1; i < cells.size(); ++i) {
+        const QJsonArray c = cells[i].toArray();
+        rows[c[0].toInt()] << c[3].toVariant().toString();
+    }
+    EXPECT_EQ(rows.value(1), (QStringList{"Status", "UnitNumber", "Requester", "DateRequested", "ServiceNotes"}));
+    EXPECT_EQ(rows.value(2), (QStringList{"Completed", "56", kZoe, "2024-03-15T00:00:00",
+                                          "Check the pump\nthen the valve & seal"}));
+    EXPECT_EQ(rows.size(), 4);
+}
 
 // ---- formats that cannot be written here
 

@@ -18,10 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -125,6 +128,39 @@ TEST_F(PreviewTest, NavigatesZoomsAndKeepsFewPagesPainted)
     EXPECT_EQ(image.pixelColor(int(5000 * scale), int(5000 * scale)), QColor(Qt::white));
 }
 
+TEST_F(PreviewTest, TheWheelScrollsByLinesOfThePageAndThePageKeysTurnPages)
+{
+    ReportPreview preview;
+    preview.resize(800, 600);
+    preview.setReport(report.run(), &report);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    preview.setZoom(ZoomMode::Percent, 200);
+    PreviewPageView *view = preview.pageView();
+    const auto wheel = [view](int notches) {
+        const QPointF at(100, 100);
+        QWheelEvent e(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    wheel(2);
+    // a line of 12-point text is a sixth of an inch: 32 pixels at 200 % on 96 dpi
+    const double line = 2.0 * view->logicalDpiY() / 6;
+    EXPECT_NEAR(view->verticalScrollBar()->value(), 2 * QApplication::wheelScrollLines() * line, 2);
+
+    for (QWidget *focus : {static_cast<QWidget *>(view), preview.findChild<QWidget *>(QStringLiteral("editPage"))}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        preview.showPage(4);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), 5);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(preview.currentPage(), 3);
+    }
+}
+
 TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
 {
     ReportPreview preview;
@@ -142,7 +178,9 @@ TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
     EXPECT_EQ(preview.currentPage(), 0) << "round again from the start";
     preview.findPrior();
     EXPECT_EQ(preview.currentPage(), 9);
+    EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(preview.findText(QStringLiteral("not there")), 0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\"not there\" was not found.")});
 }
 
 TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)

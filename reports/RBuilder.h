@@ -233,14 +233,27 @@ protected:
 
 private:
     static void Inform(const QString &text);   // information box
+    // While a row of the list is being edited: shows the Data View page and
+    // "Please post or cancel edits first." and is true.
+    bool refuseWhileListIsEdited();
     QString bundleFile() const;                // the shipped reports beside the program
-    // The template of the report named, from its row or, when the row holds
-    // a template this program cannot read, from the shipped reports.
-    void loadTemplate(const QString &name);
+    // The template of the report named: from the list's current row when it
+    // is stored there (or, when the row holds a template this program cannot
+    // read, from the shipped reports), else a new empty one.
+    void loadTemplate(const QString &name, bool stored);
     bool shippedTemplate(const QString &name, omreport::ReportTemplate &out) const;
     void closeDesigner();
     void showDesigner();
+    // Saves the designer's template to the row the report was opened from
+    // (a new row for a new report); a name that another report of its group
+    // has replaces that report only after the user agreed.
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    // The first other listed row (not except) of this name in this group; 0: none.
+    qint64 otherReportNamed(const QString &name, const QString &group, qint64 except);
+    // "All" and "<All>" stand for no group.
+    static bool isAllGroup(const QString &group);
+    // The group a new row of the list takes: the open report's, unless that is none.
+    QString newRowGroup() const;
     // Asks before the current row's template of the earlier designer is
     // replaced; true when the row holds none or the user agreed.
     bool confirmReplacingEarlierTemplate(const QString &name);
@@ -262,11 +275,13 @@ private:
     omdata::Query &Users;
     QString CurrentReportName;
     QString CurrentReportGroup;
+    qint64 FOpenedRecord = 0;               // RecordNumber of the row the open report came from; 0: a new report
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
     QString FSearchPanels;                  // the layout's search-panel text, kept for the next save
     DetailBindings *FBindings = nullptr;
     bool FShownOnce = false;
+    bool FDesignerPlaced = false;           // the designer has its kept (or first-run) placement
     QString ReportParams;
     QString vPrinter;
     bool FromRBuilder = false;

@@ -14,7 +14,7 @@ bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNe
     ReportParams = fNewCaption;
     const QString upperName = fLabelName.toUpper();
     ppReport1->definition().forEachObject([&](omreport::ReportObject &o) {
-        if (o.kind == omreport::ObjectKind::Label && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
+        if (o.hasCaption() && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
             o.caption = fNewCaption;
     });
     return true;

@@ -285,6 +285,27 @@ TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
     EXPECT_EQ(relabelled("priorityCAPTION"), QStringLiteral("lblPriorityCaption")) << "by its name, without case";
 }
 
+TEST_F(ReportRunTest, SetLabelCaptionRelabelsEveryObjectThatHasACaption)
+{
+    using omreport::ObjectKind;
+    struct Case { ObjectKind kind; bool relabelled; };
+    const Case cases[] = {{ObjectKind::Label, true},     {ObjectKind::Memo, true},   {ObjectKind::RichText, true},
+                          {ObjectKind::DataText, false}, {ObjectKind::Image, false}, {ObjectKind::Calc, false}};
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    std::vector<omreport::ReportObject> &objects = rb->ppReport1->definition().bands.front().objects;
+    const size_t first = objects.size();
+    for (const Case &c : cases) {
+        omreport::ReportObject o;
+        o.kind = c.kind;
+        o.name = QStringLiteral("Params%1").arg(int(c.kind));
+        objects.push_back(o);
+    }
+    rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Status: Replies"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(objects[first + i].caption == QLatin1String("Status: Replies"), cases[i].relabelled)
+            << objects[first + i].name.toStdString();
+}
+
 TEST(ConvertToDateTime, SpansWholeDaysOrLeavesTheTextAlone)
 {
     struct Case { const char *in; const char *out; };

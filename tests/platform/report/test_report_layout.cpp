@@ -263,14 +263,22 @@ void PrintTo(const SkipCase &c, std::ostream *os) { *os << c.name; }
 
 class LabelSkip : public ::testing::TestWithParam<SkipCase> {};
 
-TEST_P(LabelSkip, LabelsStartAtThePositionGiven)
+// The list as labels: no page header, three columns of one-inch labels
+// 2 mm apart.
+ReportTemplate labelTemplate()
 {
     ReportTemplate t = listTemplate();
-    t.bands.erase(t.bands.begin());   // no page header
+    t.bands.erase(t.bands.begin());
     Band &detail = *t.band(BandKind::Detail);
     detail.height = 25400;
     detail.columns = 3;
     detail.columnGap = 2000;
+    return t;
+}
+
+TEST_P(LabelSkip, LabelsStartAtThePositionGiven)
+{
+    ReportTemplate t = labelTemplate();
     if (GetParam().skip.isValid())
         t.parameters.push_back({QStringLiteral("ppSkip"), GetParam().skip, {}});
     const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(4));
@@ -296,6 +304,30 @@ INSTANTIATE_TEST_SUITE_P(Positions, LabelSkip,
                                            SkipCase{"SecondPosition", QVariant(qlonglong(2)), 1, 0},
                                            SkipCase{"FifthPositionIsOnTheSecondRow", QVariant(qlonglong(5)), 1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A position beyond the labels of a page (27 here: 3 columns of 9 rows)
+// starts at the page's last label instead of skipping whole pages.
+TEST(ReportLayout, LabelPositionsBeyondOnePageStartAtItsLastLabel)
+{
+    ReportTemplate t = labelTemplate();
+    EXPECT_EQ(labelPositionsPerPage(t), 27);
+    const int columnWidth = (215900 - 2 * kMargin - 2 * 2000) / 3;
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(4));
+    for (qlonglong skip : {qlonglong(27), qlonglong(28), qlonglong(2147483647), qlonglong(1000000000000)}) {
+        t.parameters = {{QStringLiteral("ppSkip"), QVariant(skip), {}}};
+        const auto report = layout(t, rows);
+        ASSERT_EQ(report->pageCount(), 2) << skip;
+        const auto first = textItems(report->pages[0], QStringLiteral("Row 1"));
+        ASSERT_EQ(first.size(), 1u) << skip;
+        EXPECT_EQ(first[0]->rect.left(), kMargin + 2 * (columnWidth + 2000)) << skip;
+        EXPECT_EQ(first[0]->rect.top(), kMargin + 8 * 25400) << skip;
+        const auto second = textItems(report->pages[1], QStringLiteral("Row 2"));
+        ASSERT_EQ(second.size(), 1u) << skip;
+        EXPECT_EQ(second[0]->rect.topLeft(), QPoint(kMargin, kMargin)) << skip;
+    }
+    t.band(BandKind::Detail)->columns = 1;
+    EXPECT_EQ(labelPositionsPerPage(t), 0) << "not a label report";
+}
 
 TEST(ReportLayout, PageNumbersAreFilledInWhenPagesArePainted)
 {

@@ -65,11 +65,13 @@ QPaintDevice *measuringDevice()
 
 bool isHtmlText(const QString &text)
 {
-    const QString start = text.trimmed().left(16).toLower();
-    for (const char *tag : {"<!doctype", "<html", "<body", "<style"})
+    const QString start = text.trimmed().left(16);
+    if (start.startsWith(QLatin1String("<!doctype"), Qt::CaseInsensitive))
+        return true;
+    for (const char *tag : {"<html>", "<style>", "<body>"})
         if (start.startsWith(QLatin1String(tag)))
             return true;
-    return Qt::mightBeRichText(text);
+    return false;
 }
 
 std::unique_ptr<QTextDocument> layoutRichText(const RichTextSource &source)

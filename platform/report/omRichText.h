@@ -11,9 +11,10 @@
 
 namespace omreport {
 
-// True for a text to print formatted: one that begins with <!DOCTYPE,
-// <html, <body or <style, or that Qt recognises as rich text. Anything else
-// prints as plain text, so markup never shows as raw tags.
+// True for a text to print formatted: one that begins (after blanks) with
+// a document type (<!DOCTYPE, in any case) or with exactly <html>, <style>
+// or <body>. Anything else prints as plain text, tags and all, so a note
+// that merely mentions a tag loses none of its text.
 bool isHtmlText(const QString &text);
 
 // What a rich text needs to be laid out again, identically.

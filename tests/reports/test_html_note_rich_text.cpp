@@ -49,7 +49,7 @@ TEST_P(HtmlNoteTest, PrintsTheNotesTextWithItsFormatting)
     source.font.name = QStringLiteral("Courier New");
     source.font.size = 12;
     source.width = 100000;
-    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    const std::unique_ptr<QTextDocument> printed = omreport::richTextDocument(source);
     EXPECT_EQ(printed->toPlainText().trimmed(), c.printedText);
     EXPECT_FALSE(printed->toPlainText().contains(u'<')) << "no markup prints as text";
     int items = 0;
@@ -108,7 +108,7 @@ TEST(HtmlNoteRichText, TheDefaultFontIsTheFontOfTextThatNamesNone)
     source.font.name = QStringLiteral("Courier New");
     source.font.size = 12;
     source.width = 100000;
-    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    const std::unique_ptr<QTextDocument> printed = omreport::richTextDocument(source);
     EXPECT_EQ(printed->defaultFont().family(), QStringLiteral("Courier New"));
     EXPECT_DOUBLE_EQ(printed->defaultFont().pointSizeF(), 12.0);
     QStringList families;

@@ -4,7 +4,9 @@
 #include "reports/RBuilder.h"
 #include "reports/RBuilderInputBox.h"
 
+#include "platform/report/omReportLayout.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 #include "request/base/TextRoutines.h"
 #include "common/omSysUtils.h"
 
@@ -84,6 +86,11 @@ bool TfrmRBuilder::RunLabel()
         position = 1;
     else if (position < 0)
         position = 0;
+    const int positions = omreport::labelPositionsPerPage(ppReport1->definition());
+    if (positions > 0 && position > positions) {
+        StopMsg(QStringLiteral("The starting label position can be at most %1, the labels of one page.").arg(positions));
+        return true;
+    }
     SetLabelCaption(QStringLiteral("Params"), ReportParams);
     ppReport1->reset();
     ppReport1->setDeviceType(omreport::kScreenDevice);

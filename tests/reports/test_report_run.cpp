@@ -284,6 +284,34 @@ TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)
     EXPECT_EQ(rb->ppReport1->definition().parameter(QStringLiteral("ppSkip")), nullptr);
 }
 
+TEST_F(ReportRunTest, RunLabelRefusesAPositionBeyondTheLabelsOfAPage)
+{
+    AnsweringInputBox input;
+    struct Case { const char *answer; qlonglong skip; };   // skip -1: refused
+    for (const Case &c : {Case{"3", 3}, Case{"4", -1}, Case{"2147483647", -1}}) {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        omreport::Band &detail = *rb->ppReport1->definition().band(omreport::BandKind::Detail);
+        detail.columns = 3;
+        detail.height = 10000000;   // one row of three labels a page
+        messages.shown.clear();
+        input.answer = QLatin1String(c.answer);
+        EXPECT_TRUE(rb->RunLabel());
+        const omreport::Parameter *skip = rb->ppReport1->definition().parameter(QStringLiteral("ppSkip"));
+        if (c.skip < 0) {
+            EXPECT_EQ(skip, nullptr) << c.answer;
+            ASSERT_EQ(messages.shown.size(), 1) << c.answer;
+            EXPECT_EQ(messages.shown[0].text,
+                      QStringLiteral("The starting label position can be at most 3, the labels of one page."));
+            EXPECT_FALSE(rb->ppDesigner1->isVisible());
+        } else {
+            ASSERT_NE(skip, nullptr) << c.answer;
+            EXPECT_EQ(skip->value.toLongLong(), c.skip);
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+        rb->ppDesigner1->close();
+    }
+}
+
 TEST_F(ReportRunTest, PrintReportGoesToThePrinterAndViewReportToAPreview)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {

@@ -112,8 +112,11 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     setObjectName(QStringLiteral("frmSplash"));
     resize(kClientWidth, 165);
     setAutoFillBackground(true);
+    // Its own colours: the theme, set while the splash shows, may give light
+    // text for a dark window.
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     setPalette(p);
 
     auto *layout = new QVBoxLayout(this);

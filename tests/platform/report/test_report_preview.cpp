@@ -207,6 +207,27 @@ TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
     EXPECT_EQ(preview.currentPage(), 8);
 }
 
+TEST_F(PreviewTest, SideTabsShowTheirWholeCaptionsAtEveryFontSize)
+{
+    for (const int points : {9, 14, 20}) {
+        SCOPED_TRACE(points);
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        ReportPreview preview;
+        preview.setFont(font);
+        preview.resize(900, 600);
+        preview.setReport(report.run(), &report);
+        preview.show();
+        QApplication::processEvents();
+        QTabBar *tabs = preview.panel()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            EXPECT_GT(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+            EXPECT_LE(tab.right(), preview.panel()->width()) << tabs->tabText(i).toStdString();
+        }
+    }
+}
+
 TEST_F(PreviewTest, PrintWithoutAPrinterWritesThePdfChosen)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())

@@ -47,7 +47,7 @@ public:
 double searchThroughCApi(const QString &path, int &rows)
 {
     omdata::Query &q = *DataModule1->sqlRequests;
-    const omdata::PositionalSql p = omdata::toPositional(omdata::sqlForDialect(q.sqlText(), omdata::Dialect::Sqlite));
+    const omdata::PositionalSql p = omdata::toPositional(omdata::sqlForDialect(q.sqlText(), omdata::Dialect::Sqlite), omdata::Dialect::Sqlite);
     QVariantList values;
     for (const QString &name : p.names)
         values << omdata::bindValueFor(q.paramByName(name).value(), omdata::Dialect::Sqlite);

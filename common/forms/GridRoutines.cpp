@@ -25,10 +25,10 @@ bool UpdateRecordCounter(const omgrid::GridTableView *view, QObject *item)
     if (!item)
         return true;
     const int count = view ? view->filteredRecordCount() : 0;
-    // One form whenever records are shown, whatever row has the focus.
-    const QString caption = count <= 0
-                                ? QStringLiteral("Records: %1").arg(count)
-                                : QStringLiteral("Record %1 of %2").arg(focusedPosition(*view) + 1).arg(count);
+    // A position only for a focused row: with none there is no record to count from.
+    const int position = count > 0 ? focusedPosition(*view) : -1;
+    const QString caption = position < 0 ? QStringLiteral("Records: %1").arg(count)
+                                         : QStringLiteral("Record %1 of %2").arg(position + 1).arg(count);
     item->setProperty("text", caption);
     item->setProperty("toolTip", QString());
     return true;

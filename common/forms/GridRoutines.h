@@ -12,8 +12,8 @@ inline constexpr int FilterButtonIndex = 15;
 
 // Shows the view's position on a counter item (anything with "text" and
 // "toolTip" properties: a tool-bar action or a label): "Record 3 of 25" (a
-// focused group row counts as its first record, and "Record 0 of 25" means
-// no row is focused), or "Records: 0" when nothing passes the filter.
+// focused group row counts as its first record), or "Records: 25" when no
+// row is focused and "Records: 0" when nothing passes the filter.
 // Clears the item's hint. Returns true.
 bool UpdateRecordCounter(const omgrid::GridTableView *view, QObject *item);
 

@@ -116,7 +116,7 @@ void NavigatorBar::updateButtons()
     enable(Insert, canModify && !editing);
     // A group row stands for several records: deleting waits for one.
     const bool onGroup = m_view->focusedRowIsGroup();
-    enable(Delete, canModify && !q.isEmpty() && !editing && !onGroup);
+    enable(Delete, canModify && m_view->currentRecordShown() && !editing && !onGroup);
     if (QAction *del = findChild<QAction *>(QStringLiteral("navButton%1").arg(Delete)))
         del->setToolTip(onGroup ? QStringLiteral("Delete (choose a request: a group row is selected)")
                                 : QStringLiteral("Delete"));

@@ -82,6 +82,11 @@ bool Connection::connected() const
 
 Dialect Connection::dialect() const { return m_dialect; }
 
+Dialect dialectOf(const Connection *connection)
+{
+    return connection ? connection->dialect() : Dialect::SqlServer;
+}
+
 QSqlDatabase Connection::database() const
 {
     return QSqlDatabase::database(m_qtName, false);

@@ -47,4 +47,7 @@ private:
     std::optional<OdbcDriverTraits> m_driverTraits;
 };
 
+// The dialect of a connection; SQL Server without one.
+Dialect dialectOf(const Connection *connection);
+
 } // namespace omdata

@@ -1,5 +1,7 @@
 #include "platform/data/omParams.h"
 
+#include "platform/data/omSqlLexer.h"
+
 namespace omdata {
 
 namespace {
@@ -11,42 +13,13 @@ bool isNameChar(QChar c)
 
 } // namespace
 
-qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
-{
-    const QChar c = s.at(i);
-    if (c == u'\'' || c == u'"' || c == u'[') {
-        const QChar close = c == u'[' ? QChar(u']') : c;
-        qsizetype j = i + 1;
-        while (j < s.size()) {
-            if (s.at(j) == close) {
-                if (close != u']' && j + 1 < s.size() && s.at(j + 1) == close) {
-                    j += 2;
-                    continue;
-                }
-                return j + 1;
-            }
-            ++j;
-        }
-        return s.size();
-    }
-    if (c == u'-' && i + 1 < s.size() && s.at(i + 1) == u'-') {
-        const qsizetype end = s.indexOf(u'\n', i);
-        return end < 0 ? s.size() : end;
-    }
-    if (c == u'/' && i + 1 < s.size() && s.at(i + 1) == u'*') {
-        const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
-        return end < 0 ? s.size() : end + 2;
-    }
-    return i;
-}
-
-PositionalSql toPositional(const QString &sql)
+PositionalSql toPositional(const QString &sql, Dialect dialect)
 {
     PositionalSql out;
     out.sql.reserve(sql.size());
     qsizetype i = 0;
     while (i < sql.size()) {
-        const qsizetype skipped = skipQuotedOrComment(sql, i);
+        const qsizetype skipped = skipQuotedOrComment(sql, i, dialect);
         if (skipped != i) {
             out.sql += QStringView(sql).mid(i, skipped - i);
             i = skipped;
@@ -73,10 +46,10 @@ PositionalSql toPositional(const QString &sql)
     return out;
 }
 
-QStringList parameterNames(const QString &sql)
+QStringList parameterNames(const QString &sql, Dialect dialect)
 {
     QStringList names;
-    for (const QString &n : toPositional(sql).names)
+    for (const QString &n : toPositional(sql, dialect).names)
         if (!names.contains(n, Qt::CaseInsensitive))
             names << n;
     return names;

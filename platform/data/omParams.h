@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/data/omConnection.h"
+
 namespace omdata {
 
 class Param {
@@ -28,18 +30,15 @@ private:
 
 // An SQL text with its ":name" markers replaced by "?", and the names in the
 // order of the markers (a name used twice appears twice). Markers inside
-// quoted literals, quoted names and comments are left alone, as is "::".
+// quoted literals, quoted names and comments (as the dialect reads them) are
+// left alone, as is "::".
 struct PositionalSql {
     QString sql;
     QStringList names;
 };
-PositionalSql toPositional(const QString &sql);
-
-// Index just past the quoted literal, quoted name or comment that starts at
-// position i of an SQL text, or i when none starts there.
-qsizetype skipQuotedOrComment(const QString &sql, qsizetype i);
+PositionalSql toPositional(const QString &sql, Dialect dialect);
 
 // The distinct parameter names of an SQL text, in order of first use.
-QStringList parameterNames(const QString &sql);
+QStringList parameterNames(const QString &sql, Dialect dialect);
 
 } // namespace omdata

@@ -83,7 +83,7 @@ void Query::addSql(const QString &line)
 {
     close();
     m_sql << line;
-    const QStringList names = parameterNames(m_sql.join(u'\n'));
+    const QStringList names = parameterNames(m_sql.join(u'\n'), dialectOf(m_connection));
     std::vector<std::unique_ptr<Param>> params;
     for (const QString &n : names) {
         Param *old = findParam(n);
@@ -167,7 +167,8 @@ void Query::open()
 {
     if (active() || !fireAbortable(beforeOpen))
         return;
-    const PositionalSql p = toPositional(sqlForDialect(sqlText(), m_connection ? m_connection->dialect() : Dialect::SqlServer));
+    const Dialect dialect = dialectOf(m_connection);
+    const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
     exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
     if (!q.isSelect())
@@ -257,7 +258,8 @@ void Query::setActive(bool on)
 int Query::execSql()
 {
     close();
-    const PositionalSql p = toPositional(sqlForDialect(sqlText(), m_connection ? m_connection->dialect() : Dialect::SqlServer));
+    const Dialect dialect = dialectOf(m_connection);
+    const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
     exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
     const int affected = q.numRowsAffected();

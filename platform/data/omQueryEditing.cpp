@@ -281,17 +281,18 @@ bool Query::isWritten(const Field &f) const
 }
 
 namespace {
-QString keyCondition(const QStringList &keys)
+QString keyCondition(const QStringList &keys, Dialect dialect)
 {
     QStringList parts;
     for (const QString &k : keys)
-        parts << quotedIdentifier(k) + QStringLiteral(" = ?");
+        parts << quotedIdentifier(k, dialect) + QStringLiteral(" = ?");
     return parts.join(QStringLiteral(" and "));
 }
 } // namespace
 
 void Query::writeUpdate()
 {
+    const Dialect dialect = dialectOf(m_connection);
     const QString table = resolvedUpdateTable();
     const QStringList keys = resolvedKeys();
     if (keys.isEmpty())
@@ -306,7 +307,7 @@ void Query::writeUpdate()
         const QVariant &before = original.at(f->index());
         if (now.isNull() == before.isNull() && (now.isNull() || now == before))
             continue;
-        sets << quotedIdentifier(f->fieldName()) + QStringLiteral(" = ?");
+        sets << quotedIdentifier(f->fieldName(), dialect) + QStringLiteral(" = ?");
         values << now;
     }
     if (sets.isEmpty())
@@ -314,13 +315,14 @@ void Query::writeUpdate()
     for (const QString &k : keys)
         values << original.at(const_cast<Query *>(this)->fieldByName(k).index());
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, QStringLiteral("update %1 set %2 where %3").arg(quotedIdentifier(table), sets.join(QStringLiteral(", ")), keyCondition(keys)), values);
+    exec(q, QStringLiteral("update %1 set %2 where %3").arg(quotedTableName(table, dialect), sets.join(QStringLiteral(", ")), keyCondition(keys, dialect)), values);
     if (q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("The row was not updated: it was changed or deleted in %1 by another user").arg(table));
 }
 
 void Query::writeInsert()
 {
+    const Dialect dialect = dialectOf(m_connection);
     const QString table = resolvedUpdateTable();
     QStringList columns, marks;
     QVariantList values;
@@ -328,16 +330,16 @@ void Query::writeInsert()
         if (!isWritten(*f) || m_buffer.at(f->index()).isNull())
             continue;
         const QVariant &v = m_buffer.at(f->index());
-        columns << quotedIdentifier(f->fieldName());
+        columns << quotedIdentifier(f->fieldName(), dialect);
         marks << QStringLiteral("?");
         values << v;
     }
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
     if (columns.isEmpty())
-        exec(q, QStringLiteral("insert into %1 default values").arg(quotedIdentifier(table)), {});
+        exec(q, QStringLiteral("insert into %1 default values").arg(quotedTableName(table, dialect)), {});
     else
         exec(q, QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(quotedIdentifier(table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), values);
+                    .arg(quotedTableName(table, dialect), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), values);
 }
 
 // The key the database gave the row just inserted goes into the buffer.
@@ -358,6 +360,7 @@ void Query::readBackKey()
 
 void Query::refreshRowFromTable(int cacheRow)
 {
+    const Dialect dialect = dialectOf(m_connection);
     const QStringList keys = resolvedKeys();
     QVariantList values;
     for (const QString &k : keys) {
@@ -369,7 +372,7 @@ void Query::refreshRowFromTable(int cacheRow)
     if (keys.isEmpty())
         return;
     QSqlQuery q(m_connection->database());
-    exec(q, QStringLiteral("select * from %1 where %2").arg(quotedIdentifier(resolvedUpdateTable()), keyCondition(keys)), values);
+    exec(q, QStringLiteral("select * from %1 where %2").arg(quotedTableName(resolvedUpdateTable(), dialect), keyCondition(keys, dialect)), values);
     if (!q.next())
         return;
     const QSqlRecord rec = q.record();
@@ -385,6 +388,7 @@ void Query::refreshRowFromTable(int cacheRow)
 
 void Query::writeDelete()
 {
+    const Dialect dialect = dialectOf(m_connection);
     const QString table = resolvedUpdateTable();
     const QStringList keys = resolvedKeys();
     if (keys.isEmpty())
@@ -393,7 +397,7 @@ void Query::writeDelete()
     for (const QString &k : keys)
         values << m_cache.value(m_visible[m_pos], fieldByName(k).index());
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, QStringLiteral("delete from %1 where %2").arg(quotedIdentifier(table), keyCondition(keys)), values);
+    exec(q, QStringLiteral("delete from %1 where %2").arg(quotedTableName(table, dialect), keyCondition(keys, dialect)), values);
     if (q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("The row was not deleted: it was changed or deleted in %1 by another user").arg(table));
 }

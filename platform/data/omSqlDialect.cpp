@@ -1,5 +1,7 @@
 #include "platform/data/omSqlDialect.h"
 
+#include "platform/data/omSqlLexer.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -52,34 +54,50 @@ QString helpFileStatement(const QString &argument)
     return sql;
 }
 
-bool unicodePrefix(const QString &before)
+bool isNameChar(QChar c)
 {
-    return before.endsWith(u'N', Qt::CaseInsensitive)
-           && (before.size() == 1 || !(before.at(before.size() - 2).isLetterOrNumber() || before.at(before.size() - 2) == u'_'));
+    return c.isLetterOrNumber() || c == u'_';
 }
 
-// Drops the "dbo." schema prefix and the N of N'...' literals, outside literals.
+// The length of the "dbo." or "[dbo]." schema prefix at position i of code,
+// or 0. Only a prefix of a name counts, so that dropping it never joins the
+// marks around it into a comment.
+qsizetype schemaPrefixAt(QStringView sql, qsizetype i)
+{
+    if (i > 0 && (isNameChar(sql.at(i - 1)) || sql.at(i - 1) == u']'))
+        return 0;
+    for (QLatin1StringView prefix : {QLatin1StringView("dbo."), QLatin1StringView("[dbo].")}) {
+        const qsizetype next = i + prefix.size();
+        if (next < sql.size() && sql.mid(i).startsWith(prefix, Qt::CaseInsensitive)
+            && (isNameChar(sql.at(next)) || sql.at(next) == u'[' || sql.at(next) == u'"' || sql.at(next) == u'`'))
+            return prefix.size();
+    }
+    return 0;
+}
+
+// Drops the "dbo." schema prefix and the N of N'...' literals; quoted texts
+// and comments, as SQLite reads them, stay as they are.
 QString plainSqliteText(const QString &sql)
 {
-    static const QRegularExpression dbo(QStringLiteral("(?<![\\w\\]])(\\[dbo\\]|dbo)\\."),
-                                        QRegularExpression::CaseInsensitiveOption);
     QString out;
-    qsizetype start = 0;
-    bool inQuote = false;
-    for (qsizetype i = 0; i <= sql.size(); ++i) {
-        if (i == sql.size() || sql.at(i) == u'\'') {
-            QString part = sql.mid(start, i - start);
-            if (!inQuote) {
-                part.replace(dbo, QString());
-                if (i < sql.size() && unicodePrefix(part))   // N'text' is plain 'text' here
-                    part.chop(1);
-            }
-            out += part;
-            if (i < sql.size())
-                out += u'\'';
-            inQuote = !inQuote;
-            start = i + 1;
+    out.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (const qsizetype prefix = schemaPrefixAt(sql, i)) {
+            i += prefix;
+            continue;
         }
+        const qsizetype skipped = skipQuotedOrComment(sql, i, Dialect::Sqlite);
+        if (skipped != i) {
+            out += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const bool unicodeLiteral = (sql.at(i) == u'N' || sql.at(i) == u'n') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
+                                    && (i == 0 || !isNameChar(sql.at(i - 1)));
+        if (!unicodeLiteral)   // N'text' is plain 'text' here
+            out += sql.at(i);
+        ++i;
     }
     return out;
 }
@@ -139,14 +157,33 @@ QVariant bindValueFor(const QVariant &value, Dialect dialect)
     }
 }
 
-QString quotedIdentifier(const QString &name)
+QString quotedIdentifier(const QString &name, Dialect dialect)
 {
-    QStringList parts = name.split(u'.');
-    for (QString &p : parts) {
-        if (p.startsWith(u'[') && p.endsWith(u']'))
-            continue;
-        p = u'[' + p.replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
+    if (dialect == Dialect::Sqlite && name.contains(u']'))
+        return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return u'[' + QString(name).replace(u']', QStringLiteral("]]")) + u']';
+}
+
+QString quotedTableName(const QString &name, Dialect dialect)
+{
+    QStringList parts;
+    QString part;
+    qsizetype i = 0;
+    while (i < name.size()) {
+        bool closed = false;
+        const qsizetype end = name.at(i) == u'[' ? skipQuotedOrComment(name, i, dialect, &closed) : i;
+        if (closed) {
+            part += name.mid(i + 1, end - i - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+            i = end;
+        } else if (name.at(i) == u'.') {
+            parts << quotedIdentifier(part, dialect);
+            part.clear();
+            ++i;
+        } else {
+            part += name.at(i++);
+        }
     }
+    parts << quotedIdentifier(part, dialect);
     return parts.join(u'.');
 }
 

@@ -19,7 +19,13 @@ QVariant bindValueFor(const QVariant &value, Dialect dialect);
 // The one text form of a date-time in the embedded database.
 QString storedDateTimeText(const QDateTime &t);
 
-// An identifier quoted for a generated statement: "dbo.Reports" -> "[dbo].[Reports]".
-QString quotedIdentifier(const QString &name);
+// One name quoted for a generated statement from its bare text, whatever it
+// holds: "Re]q" -> "[Re]]q]". SQLite ends a bracketed name at its first "]",
+// so there a name that holds one is written in double quotes.
+QString quotedIdentifier(const QString &name, Dialect dialect);
+
+// A table name as a statement writes it, each part quoted from its bare name:
+// "dbo.Reports" and "[dbo].[Reports]" -> "[dbo].[Reports]".
+QString quotedTableName(const QString &name, Dialect dialect);
 
 } // namespace omdata

@@ -136,12 +136,14 @@ void GridTableView::setDataSet(omdata::Query *dataSet)
         applyColumns();
         spanGroupRows({});
         updateFilterBox();
+        keepCurrentRecordInView();
         emit dataChangedInView();
     });
     connect(model, &GridModel::layoutApplied, this, [this] { applyColumns(); });
     connect(model, &GridModel::currentChanged, this, &GridTableView::followDataSet);
     connect(model, &GridModel::dataChanged, this, [this] { emit dataChangedInView(); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &i) { spanGroupRows(i); });
+    connect(this, &QTreeView::collapsed, this, &GridTableView::keepCurrentRecordAfterCollapse);
     applyColumns();
     followDataSet(model->currentIndex());
 }
@@ -209,7 +211,7 @@ void GridTableView::headerMenu(const QPoint &pos)
         else
             menu.addAction(QStringLiteral("Remove From Grouping"), this, [this, c] { m_model->setGroupIndex(c, -1); });
         menu.addAction(QStringLiteral("Expand All"), this, &QTreeView::expandAll);
-        menu.addAction(QStringLiteral("Collapse All"), this, &QTreeView::collapseAll);
+        menu.addAction(QStringLiteral("Collapse All"), this, &GridTableView::collapseAllGroups);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Remove This Column"), this, [this, c] { m_model->setColumnVisible(c, false); });
     }
@@ -445,6 +447,68 @@ void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex
         if (back.isValid())
             QMetaObject::invokeMethod(this, [this, back] { followDataSet(back); }, Qt::QueuedConnection);
     }
+    emit dataChangedInView();
+}
+
+// A row the view leaves out is no current record for its users: every
+// command would act on a request no one sees.
+bool GridTableView::currentRecordShown() const
+{
+    const QModelIndex current = m_model ? m_model->currentIndex() : QModelIndex();
+    if (!current.isValid())
+        return false;
+    for (QModelIndex p = current.parent(); p.isValid(); p = p.parent())
+        if (!isExpanded(p))
+            return false;
+    return true;
+}
+
+// The first record in the view's order: of all rows, or of those shown (a
+// collapsed group's records are not).
+QModelIndex GridTableView::firstRecord(bool shownOnly) const
+{
+    if (!m_model)
+        return {};
+    QModelIndex row = m_model->index(0, 0);
+    while (m_model->isGroupRow(row))
+        row = shownOnly ? indexBelow(row) : m_model->index(0, 0, row);
+    return row;
+}
+
+void GridTableView::keepCurrentRecordInView()
+{
+    omdata::Query *dataSet = m_model ? m_model->dataSet() : nullptr;
+    // A row being entered or changed stays current until it is saved or
+    // given up: moving away would save it unasked.
+    if (!dataSet || !dataSet->active() || dataSet->isEditing() || m_model->currentIndex().isValid())
+        return;
+    const QModelIndex first = firstRecord(false);
+    if (first.isValid())
+        m_model->makeCurrent(first);
+}
+
+void GridTableView::collapseAllGroups()
+{
+    collapseAll();   // reports no single collapse
+    keepCurrentRecordAfterCollapse();
+}
+
+void GridTableView::keepCurrentRecordAfterCollapse()
+{
+    omdata::Query *dataSet = m_model ? m_model->dataSet() : nullptr;
+    if (!dataSet || dataSet->isEditing() || currentRecordShown())
+        return;
+    const QModelIndex first = firstRecord(true);
+    if (first.isValid() && m_model->makeCurrent(first))
+        return;
+    // No record is shown: the focus rests on the group row that holds the
+    // current row, whose opening (the detail page does) shows its records.
+    QModelIndex holder = m_model->currentIndex().siblingAtColumn(0);
+    for (QModelIndex p = holder.parent(); p.isValid(); p = p.parent())
+        if (!isExpanded(p))
+            holder = p;
+    if (holder.isValid() && holder != currentIndex().siblingAtColumn(0))
+        setCurrentIndex(holder);
     emit dataChangedInView();
 }
 

@@ -42,6 +42,17 @@ public:
     int focusedRecordIndex() const;                   // position of the focused record among the filtered ones; -1 on a group row
     int filteredRecordCount() const;
     bool focusedRowIsGroup() const;
+    // The dataset's current row is a record the view shows: it passes the
+    // filters and no collapsed group holds it. Whenever the rows change (a
+    // filter, the find panel, sorting, grouping, the dataset's own rows) and
+    // leave it out, the dataset moves to the first record, whose groups open,
+    // as after a sort; when a collapse hides it, to the first record still
+    // shown. False when there is no record to move to: the focus then rests
+    // on no row, or on the group row that holds the current row.
+    bool currentRecordShown() const;
+    // Code that moved the dataset onto a row the view leaves out (a search
+    // returning to its last request) brings it back into view the same way.
+    void keepCurrentRecordInView();
     bool expandFocusedGroupRow();                     // expands the focused group row and focuses the row below it
 
     QString storeLayoutToText() const;
@@ -64,6 +75,9 @@ private:
     void rebuildFilterEditors();
     void dropFilterEditors();
     void followDataSet(const QModelIndex &index);
+    void collapseAllGroups();
+    void keepCurrentRecordAfterCollapse();
+    QModelIndex firstRecord(bool shownOnly) const;
     void headerMenu(const QPoint &pos);
     void spanGroupRows(const QModelIndex &parent);
     void updateFilterBox();

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
 #include <QTextTable>
 
 namespace omhtml {
@@ -21,7 +22,7 @@ HtmlEditor::HtmlEditor(QWidget *parent) : QTextEdit(parent)
 
 QString HtmlEditor::outerHtml() const
 {
-    return checkboxesAsInputs(toHtml());
+    return checkboxesAsInputs(withSingleAttributes(toHtml()));
 }
 
 void HtmlEditor::setOuterHtml(const QString &html)
@@ -31,7 +32,34 @@ void HtmlEditor::setOuterHtml(const QString &html)
 
 void HtmlEditor::insertHtmlText(const QString &html)
 {
-    textCursor().insertHtml(checkboxesAsText(html));
+    QTextCursor c = textCursor();
+    // The inserted text takes the font of the text it goes into, under the
+    // formats the HTML gives it; without this it would show in the
+    // document's default font.
+    QTextCharFormat around;
+    around.setFont(c.charFormat().font(), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const int start = c.position();
+    c.insertHtml(checkboxesAsText(html));
+    QList<std::pair<QTextCursor, QTextCharFormat>> parts;
+    for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= c.position(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int from = qMax(f.position(), start), to = qMin(f.position() + f.length(), c.position());
+            if (from >= to)
+                continue;
+            QTextCursor part(document());
+            part.setPosition(from);
+            part.setPosition(to, QTextCursor::KeepAnchor);
+            QTextCharFormat format = around;
+            format.merge(f.charFormat());
+            parts.append({part, format});
+        }
+    for (auto &[part, format] : parts)
+        part.setCharFormat(format);
+    c.endEditBlock();
+    setTextCursor(c);
 }
 
 bool HtmlEditor::isModified() const

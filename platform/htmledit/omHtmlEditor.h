@@ -12,9 +12,10 @@ public:
     explicit HtmlEditor(QWidget *parent = nullptr);
 
     // The whole document as HTML; check boxes of loaded HTML become ballot boxes.
-    QString outerHtml() const;  // the document's HTML with real check-box inputs
+    QString outerHtml() const;  // the document's HTML with real check-box inputs, one attribute of a name per tag
     void setOuterHtml(const QString &html);
-    // Inserts HTML at the cursor, check boxes shown as ballot boxes.
+    // Inserts HTML at the cursor (in place of the selection), check boxes
+    // shown as ballot boxes, in the font of the text around the cursor.
     void insertHtmlText(const QString &html);
 
     bool isModified() const;

@@ -21,6 +21,13 @@ QString checkboxesAsText(const QString &html);
 // keep real check boxes for the other programs that read them.
 QString checkboxesAsInputs(const QString &html);
 
+// The HTML with each start tag holding one attribute of a name: repeated
+// style attributes become one (their declarations in order), any other
+// repeated attribute keeps its first value. Qt's HTML export writes a list
+// item with a character format of its own with two style attributes, which
+// an HTML parser reads as one of them only.
+QString withSingleAttributes(const QString &html);
+
 // A data address ("data:image/png;base64,...") holding the image bytes;
 // empty when the bytes are not an image this program can read.
 QString imageDataAddress(const QByteArray &bytes);

@@ -178,7 +178,7 @@ int DesignDocument::addObject(const BandRef &ref, ObjectKind kind, const QRect &
     o.top = std::max(0, snapped(bounds.top()));
     o.width = bounds.width() > 0 ? std::max(kGrid, snapped(bounds.width())) : d.width;
     o.height = bounds.height() > 0 ? std::max(kGrid, snapped(bounds.height())) : d.height;
-    if (kind == ObjectKind::Label || kind == ObjectKind::Memo || kind == ObjectKind::RichText)
+    if (o.hasCaption())
         o.caption = o.name;
     b->objects.push_back(o);
     const int index = int(b->objects.size()) - 1;

@@ -188,7 +188,7 @@ void PropertyInspector::objectRows(ReportObject &o)
     addLength(QStringLiteral("Height"), o.height, [selected](int v) { selected().height = v; }, DesignDocument::kGrid / 10);
     addCheck(QStringLiteral("Visible"), o.visible, [selected](bool on) { selected().visible = on; });
 
-    if (o.kind == ObjectKind::Label || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText)
+    if (o.hasCaption())
         addText(QStringLiteral("Caption"), o.caption, [selected](const QString &v) { selected().caption = v; });
     if (readsData(o.kind)) {
         const ReportTemplate &t = m_document.definition();

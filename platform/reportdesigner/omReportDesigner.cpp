@@ -138,9 +138,14 @@ bool DesignerWindow::refreshPreview()
     }
 }
 
+bool DesignerWindow::maySave() const
+{
+    return m_access != QLatin1String("R") && m_access != QLatin1String("N");
+}
+
 bool DesignerWindow::save()
 {
-    if (m_access == QLatin1String("R") || m_access == QLatin1String("N")) {
+    if (!maySave()) {
         omui::showMessage(windowTitle(), QStringLiteral("You do not have permission to save report changes."),
                           omui::Icon::Warning);
         return false;
@@ -155,8 +160,29 @@ bool DesignerWindow::save()
     return true;
 }
 
+bool DesignerWindow::mayClose()
+{
+    if (!m_report.modified() || !maySave())
+        return true;
+    switch (omui::showMessage(windowTitle(),
+                              QStringLiteral("The report \"%1\" has changed.\r\nDo you want to save the changes?")
+                                  .arg(m_report.definition().name),
+                              omui::Icon::Question, {omui::Button::Yes, omui::Button::No, omui::Button::Cancel})) {
+    case omui::Button::Yes:
+        return save();   // a save that failed has said why; the designer stays open
+    case omui::Button::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DesignerWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         emit closed();

@@ -47,18 +47,24 @@ public:
     // Saves the template through the save handler; refused with a warning
     // under access "R" and "N".
     bool save();
+    bool maySave() const;     // the access letter allows saving
     void setSaveHandler(std::function<bool(const ReportTemplate &)> handler) { m_saveHandler = std::move(handler); }
 
 signals:
     void closed();
 
 protected:
+    // A template changed since it was shown or saved is not closed silently
+    // where it may be saved: Yes saves (and stays open when the save fails),
+    // No discards, Cancel keeps the designer open. Whoever closes the
+    // designer itself and wants no question marks the report not modified.
     void closeEvent(QCloseEvent *event) override;
 
 private:
     int indexOf(DesignerPage kind) const;
     void showLastRun();       // the report's last run on the preview page (running it when there is none)
     void applyAccess();
+    bool mayClose();          // asks about unsaved changes; false: stay open
 
     Report &m_report;
     QTabWidget *m_notebook;

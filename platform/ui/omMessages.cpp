@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace omui {
 namespace {
 
@@ -73,7 +75,10 @@ MessageService *installed = nullptr;
 
 MessageService &messages() { return installed ? *installed : qtService(); }
 
-void setMessageService(MessageService *service) { installed = service; }
+MessageService *setMessageService(MessageService *service)
+{
+    return std::exchange(installed, service);
+}
 
 Button showMessage(const QString &caption, const QString &text, Icon icon, QList<Button> buttons,
                    Button defaultButton)

@@ -28,8 +28,10 @@ public:
 
 // The service in use: a Qt message box unless a test installed another.
 MessageService &messages();
-// Installs a service (not owned); nullptr restores the Qt boxes.
-void setMessageService(MessageService *service);
+// Installs a service (not owned); nullptr restores the Qt boxes. Returns the
+// service installed before (nullptr for the Qt boxes), so that a service put
+// in front of another can give it its place back.
+MessageService *setMessageService(MessageService *service);
 
 // Shortcut for the common case.
 Button showMessage(const QString &caption, const QString &text, Icon icon,

@@ -1,11 +1,13 @@
 #include "platform/xlsx/omXlsxWorkbook.h"
 
 #include "platform/folders/omWholeFile.h"
+#include "platform/xlsx/omZipEntry.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <cerrno>
@@ -26,6 +28,27 @@ lxw_datetime excelTime(const QDateTime &at)
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The library names itself as the application that wrote a book; the book
+// at `path` is rewritten to name `application` instead.
+bool nameApplication(const QString &path, const QString &application, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QByteArray book = file.readAll();
+    file.close();
+    const auto rename = [&application](const QByteArray &xml) {
+        static const QRegularExpression named(QStringLiteral("<Application>[^<]*</Application>"));
+        return QString::fromUtf8(xml)
+            .replace(named, QStringLiteral("<Application>%1</Application>").arg(application.toHtmlEscaped()))
+            .toUtf8();
+    };
+    return editZipEntry(book, QByteArrayLiteral("docProps/app.xml"), rename, error)
+           && omfolders::writeWholeFile(path, book, error);
 }
 
 }  // namespace
@@ -74,6 +97,20 @@ Workbook::~Workbook()
 lxw_worksheet *Workbook::addSheet(const QString &name)
 {
     return workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+}
+
+void Workbook::setProperties(const DocumentProperties &properties)
+{
+    // The library copies the texts; the bytes need only live for the call.
+    const QByteArray author = properties.author.toUtf8(), title = properties.title.toUtf8(),
+                     subject = properties.subject.toUtf8();
+    const auto text = [](const QByteArray &bytes) { return bytes.isEmpty() ? nullptr : const_cast<char *>(bytes.constData()); };
+    lxw_doc_properties document{};
+    document.author = text(author);
+    document.title = text(title);
+    document.subject = text(subject);
+    workbook_set_properties(m_book, &document);
+    m_application = properties.application;
 }
 
 lxw_format *Workbook::dateFormat()
@@ -142,7 +179,8 @@ QString Workbook::commit(lxw_error firstError)
         if (closed != LXW_NO_ERROR)   // the library names the step; the system says why it failed
             reason = QString::fromUtf8(lxw_strerror(closed))
                      + (closeCause ? QStringLiteral(" (%1)").arg(systemError(closeCause)) : QString());
-        else if (omfolders::syncFileToDisk(m_temp, &reason)
+        else if ((m_application.isEmpty() || nameApplication(m_temp, m_application, &reason))
+                 && omfolders::syncFileToDisk(m_temp, &reason)
                  && std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_fileName).constData()) != 0)
             reason = systemError(errno);
         if (!reason.isEmpty())

@@ -15,6 +15,15 @@ namespace omxlsx {
 inline constexpr qsizetype kCellLimit = 32767;
 inline const QString kCutMark = QStringLiteral(" [cut]");
 
+// What a workbook says about itself (its document properties); empty texts
+// are left out.
+struct DocumentProperties {
+    QString application;   // the program that wrote it
+    QString author;
+    QString title;
+    QString subject;
+};
+
 class Workbook {
 public:
     // A book written row by row (the cells of each row before those of the
@@ -29,6 +38,7 @@ public:
     // nullptr when the temporary file cannot be created.
     lxw_workbook *book() const { return m_book; }
     lxw_worksheet *addSheet(const QString &name = QString());
+    void setProperties(const DocumentProperties &properties);
     // The number formats of date and date-time cells (shared by every cell).
     lxw_format *dateFormat();
     lxw_format *dateTimeFormat();
@@ -51,6 +61,7 @@ public:
 private:
     QString m_fileName;
     QString m_temp;
+    QString m_application;
     lxw_workbook *m_book = nullptr;
     lxw_format *m_date = nullptr;
     lxw_format *m_dateTime = nullptr;

@@ -186,12 +186,25 @@ void ExportFileDialog::editFileNamePropertiesButtonClick()
         initialFolder = DefaultFolder;
     if (fillBlankNameBeforeChoosing && editFileName->text().trimmed().isEmpty())
         editFileName->setText(defaultFileName());
-    const QString chosen = dlgSave->execute(format.proposedName.isEmpty() ? initialFolder
-                                                                          : initialFolder + u'/' + format.proposedName);
+    // A format with a name of its own proposes it; otherwise the destination
+    // in the box is where the save dialog starts (its folder and name).
+    const QString typed = editFileName->text().trimmed();
+    QString start = initialFolder;
+    if (!format.proposedName.isEmpty())
+        start = initialFolder + u'/' + format.proposedName;
+    else if (!typed.isEmpty())
+        start = QFileInfo(typed).absoluteFilePath();
+    const QString chosen = dlgSave->execute(start);
     if (chosen.isEmpty())
         return;
     editFileName->setText(chosen);
     initialFolder = QFileInfo(chosen).absolutePath();
+}
+
+bool ExportFileDialog::makeExportFolderFor(const QString &fileName) const
+{
+    const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
+    return folder != QDir::cleanPath(QFileInfo(DefaultFolder).absoluteFilePath()) || QDir().mkpath(folder);
 }
 
 void ExportFileDialog::btrnOkClick()
@@ -205,6 +218,14 @@ void ExportFileDialog::btrnOkClick()
     const QString refused = refusal();
     if (!refused.isEmpty()) {
         omui::showMessage(windowTitle(), refused, omui::Icon::Warning);
+        return;
+    }
+    if (!makeExportFolderFor(fileName)) {
+        omui::showMessage(windowTitle(),
+                          QStringLiteral("The export folder \"%1\" could not be created.\r\n"
+                                         "Specify the export folder in Administration / Configuration / Data Settings.")
+                              .arg(QDir::toNativeSeparators(DefaultFolder)),
+                          omui::Icon::Error);
         return;
     }
     const QString first = firstFile(fileName);

@@ -2,6 +2,7 @@
 // What the export dialogs share: a list of formats, the file destination
 // with its save dialog (starting in the export folder of the Defaults row),
 // "open after" and "close after", and Proceed, which refuses a blank name,
+// makes the export folder when the file goes there and it is missing,
 // asks before replacing a file, writes it, says when that failed and
 // otherwise opens and closes as ticked. The extension of the chosen format
 // replaces everything after the first "." of the file's own name (a "." in a
@@ -97,6 +98,10 @@ protected:
     omui::FileDialog *dlgSave;
 
 private:
+    // A fresh account has no export folder yet: it is made when fileName
+    // goes there. False when it is missing and cannot be made.
+    bool makeExportFolderFor(const QString &fileName) const;
+
     const Texts m_texts;
     const std::vector<ExportFileFormat> m_formats;
     QVBoxLayout *m_layout;

@@ -1,6 +1,7 @@
 #include "reports/mail/EmailDialog.h"
 
 #include "common/forms/WindowLayouts.h"
+#include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
@@ -288,6 +289,7 @@ bool TfrmEmail::SendMailNew(bool /*vDisconnect*/)
 
     if (mail.SendTheMail())
         return true;
-    omui::showMessage(windowTitle(), mail.GetLastErrDescription(), omui::Icon::None);
+    omui::showMessage(windowTitle(), MailFailureText(QStringLiteral("The report mail"), mail, DefaultsMailSettingsText()),
+                      omui::Icon::Error);
     return false;
 }

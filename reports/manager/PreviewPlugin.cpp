@@ -6,6 +6,8 @@
 #include "reports/manager/ReportImageList.h"
 #include "platform/report/view/omReportPreview.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -62,9 +64,16 @@ void TmyPreview::guarded(const char *button, const std::function<void()> &work)
 {
     try {
         work();
+    } catch (const omui::ProgramEnd &) {
+        throw;
     } catch (const std::exception &e) {
+        // Shown like every error nothing else caught; the preview stays open.
         omui::restoreCursor();
         qCWarning(lcPreviewPlugIn) << button << "stopped:" << e.what();
+        if (auto *app = dynamic_cast<omui::Application *>(QCoreApplication::instance()))
+            app->handleException(e);
+        else
+            omui::showMessage(QString::fromLatin1(button), QString::fromUtf8(e.what()), omui::Icon::Error);
     }
 }
 

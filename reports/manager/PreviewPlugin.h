@@ -42,7 +42,8 @@ public:
     static void Unregister();
 
 private:
-    // Runs a button's work; a failure ends it, leaving the preview open.
+    // Runs a button's work; a failure ends it, reaches the user through the
+    // application's error hook and leaves the preview open.
     void guarded(const char *button, const std::function<void()> &work);
 
     omreport::ReportPreview &FPreview;

@@ -47,18 +47,23 @@ bool TfrmRBuilder::ConvertReportFD()
     if (!sqlReports->active() || sqlReports->isEmpty())
         return failed();
     try {
+        // The row's own imported template: a report of the same name in
+        // another group keeps its text to itself.
         sqlWork->close();
         sqlWork->setSql(QStringLiteral("select NewDef from dbo.Reports\n"
-                                       "where ReportName=:pReport"));
-        sqlWork->paramByName(QStringLiteral("pReport"))
-            .setValue(sqlReports->fieldByName(QStringLiteral("ReportName")).asString());
+                                       "where RecordNumber=:pRecord"));
+        sqlWork->paramByName(QStringLiteral("pRecord"))
+            .setValue(sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt());
         sqlWork->open();
         const QString newDef = sqlWork->isEmpty() ? QString() : sqlWork->field(0).asString();
         sqlWork->close();
 
         sqlReports->setTag(99);
         sqlReports->edit();
-        sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(ConvertReportStrings(newDef));
+        // Without an imported template there is nothing to rebuild from: the
+        // row keeps the template it holds (one saved by the designer has none).
+        if (!newDef.trimmed().isEmpty())
+            sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(ConvertReportStrings(newDef));
         sqlReports->fieldByName(QStringLiteral("Converted")).setAsString(QStringLiteral("Y"));
         // A refused post (a row without a name) stores nothing: not converted.
         const bool stored = sqlReports->post();

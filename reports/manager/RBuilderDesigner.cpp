@@ -1,8 +1,10 @@
 // The report designer as the report manager runs it: its data, calculations
 // and design pages over the data dictionary, showing and closing it, saving
 // the template to its report row or, with Save As, to a template file, and
-// the window's commands that open it.
+// the window's commands that open it. Its size and position are kept
+// between runs.
 #include "reports/manager/RBuilderWindow.h"
+#include "reports/manager/DesignerPlacement.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/RBuilderFileDialogs.h"
 #include "reports/manager/ReportDataDictionary.h"
@@ -13,6 +15,7 @@
 #include "common/omSysUtils.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -20,6 +23,14 @@ namespace {
 
 const QString kNewReport = QStringLiteral("New Report");
 const QString kNoPermission = QStringLiteral("You do not have permission to save report changes.");
+
+// A warning asking before something stored is lost; No unless the user says Yes.
+bool agreedToReplace(const QString &question)
+{
+    return omui::showMessage(QStringLiteral("Confirm"), question, omui::Icon::Warning,
+                             {omui::Button::Yes, omui::Button::No}, omui::Button::No)
+           == omui::Button::Yes;
+}
 
 }  // namespace
 
@@ -64,6 +75,11 @@ void TfrmRBuilder::showDesigner()
         ppDesigner1->statusBar()->clearMessage();
     else
         ppDesigner1->statusBar()->showMessage(FStatusText);
+    if (!FDesignerPlaced) {
+        FDesignerPlaced = true;
+        const QWidget *opener = QApplication::activeWindow();
+        designerplacement::restore(*ppDesigner1, opener != ppDesigner1 ? opener : nullptr);
+    }
     ppDesigner1->show();
     ppDesigner1->raise();
     ppDesigner1->activateWindow();
@@ -77,34 +93,76 @@ bool TfrmRBuilder::confirmReplacingEarlierTemplate(const QString &name)
     const QString stored = omdata::fieldText(*sqlReports, "fdDef");
     if (stored.trimmed().isEmpty() || omreport::isTemplateText(stored))
         return true;
-    return omui::showMessage(
-               QStringLiteral("Confirm"),
-               QStringLiteral("The report \"%1\" is stored as a template of the earlier report designer, which the "
-                              "staff's program still reads.\r\nSaving replaces it with the report shown here: the "
-                              "earlier designer's template of \"%1\" will be lost.\r\nSave anyway?")
-                   .arg(name),
-               omui::Icon::Warning, {omui::Button::Yes, omui::Button::No}, omui::Button::No)
-           == omui::Button::Yes;
+    return agreedToReplace(
+        QStringLiteral("The report \"%1\" is stored as a template of the earlier report designer, which the "
+                       "staff's program still reads.\r\nSaving replaces it with the report shown here: the "
+                       "earlier designer's template of \"%1\" will be lost.\r\nSave anyway?")
+            .arg(name));
+}
+
+qint64 TfrmRBuilder::otherReportNamed(const QString &name, const QString &group, qint64 except)
+{
+    sqlWork->close();
+    sqlWork->setSql(QStringLiteral("select RecordNumber from dbo.Reports\n"
+                                   "where ReportName=:pReportName and coalesce(ReportGroup, '')=:pReportGroup\n"
+                                   "and RecordNumber>0 and RecordNumber<>:pRecord\n"
+                                   "order by RecordNumber"));
+    sqlWork->paramByName(QStringLiteral("pReportName")).setValue(name);
+    sqlWork->paramByName(QStringLiteral("pReportGroup")).setValue(group);
+    sqlWork->paramByName(QStringLiteral("pRecord")).setValue(except);
+    sqlWork->open();
+    const qint64 found = sqlWork->isEmpty() ? 0 : sqlWork->field(0).asLargeInt();
+    sqlWork->close();
+    return found;
 }
 
 bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report)
 {
+    if (report.name.trimmed().isEmpty()) {
+        StopMsg(QStringLiteral("The report cannot be saved without a name.\r\n"
+                               "Please enter its ReportName on the design page."));
+        return false;
+    }
+    // Moving the list to the report's row would post the edit along with it.
+    if (refuseWhileListIsEdited())
+        return false;
+    const auto rowOf = [this](qint64 record) {
+        return record != 0 && sqlReports->active() && sqlReports->locate(QStringLiteral("RecordNumber"), record);
+    };
     try {
-        // The row of the report's own group when there is one, so that a
-        // report of the same name in another group keeps its template.
-        const bool found = (!CurrentReportGroup.isEmpty()
-                            && sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {report.name, CurrentReportGroup}))
-                           || sqlReports->locate(QStringLiteral("ReportName"), report.name);
-        if (found) {
+        // The row the report was opened from, under whatever name it has now.
+        const bool opened = rowOf(FOpenedRecord);
+        const QString group = opened ? omdata::fieldText(*sqlReports, "ReportGroup") : newRowGroup();
+        qint64 target = opened ? FOpenedRecord : 0;
+        // A name that another report of the group has: that report is
+        // replaced only when the user says so.
+        if (const qint64 other = otherReportNamed(report.name, group, target)) {
+            const QString where = group.isEmpty() ? QStringLiteral("without a group")
+                                                  : QStringLiteral("in the group \"%1\"").arg(group);
+            if (!agreedToReplace(QStringLiteral("The report \"%1\" %2 already exists.\r\n"
+                                                "Do you want to replace that report with this one?")
+                                     .arg(report.name, where)))
+                return false;
+            if (!rowOf(other)) {
+                RunSearch();   // stored since the list was read
+                if (!rowOf(other))
+                    throw omdata::DatabaseError(QStringLiteral("The report \"%1\" is no longer stored.").arg(report.name));
+            }
+            target = other;
+        }
+        if (target != 0) {
             if (!confirmReplacingEarlierTemplate(report.name))
                 return false;
             sqlReports->edit();
         } else {
             sqlReports->append();
-            sqlReports->fieldByName(QStringLiteral("ReportName")).setAsString(report.name);
         }
+        sqlReports->fieldByName(QStringLiteral("ReportName")).setAsString(report.name);
         sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(omreport::writeReportTemplate(report));
-        return sqlReports->post();
+        if (!sqlReports->post())
+            return false;
+        FOpenedRecord = sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt();
+        return true;
     } catch (const omdata::DatabaseError &e) {
         if (sqlReports->isEditing())
             sqlReports->cancel();
@@ -115,8 +173,7 @@ bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &repo
 
 bool TfrmRBuilder::ppDesigner1SaveAs()
 {
-    const QString access = ppDesigner1->access();
-    if (access == QLatin1String("R") || access == QLatin1String("N")) {
+    if (!ppDesigner1->maySave()) {
         omui::showMessage(ppDesigner1->windowTitle(), kNoPermission, omui::Icon::Warning);
         return false;
     }
@@ -137,6 +194,7 @@ bool TfrmRBuilder::ppDesigner1SaveAs()
 
 void TfrmRBuilder::ppDesigner1Close()
 {
+    designerplacement::store(*ppDesigner1);
     vPrinter = ppReport1->definition().printer.printerName;
     if (FromRBuilder)
         show();

@@ -1,6 +1,7 @@
 #include "reports/manager/RBuilderExchange.h"
 
 #include "platform/folders/omWholeFile.h"
+#include "platform/report/model/omTemplateSyntax.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -28,6 +29,10 @@ QString ExtractReportInfo(const QString &fString)
 QString headerValue(const QString &fString)
 {
     int i = fString.indexOf(QLatin1Char('=')) + 1;
+    // Values are written as quoted texts of the template format, so that a
+    // name keeps every character; older files hold the bare value.
+    if (const std::optional<QString> quoted = omreport::unquotedTemplateText(fString.mid(i)))
+        return *quoted;
     while (i < fString.size()
            && (fString[i] == QLatin1Char(' ') || fString[i] == QLatin1Char('\'') || fString[i] == QLatin1Char('=')))
         ++i;
@@ -40,8 +45,8 @@ QString headerValue(const QString &fString)
 QString exchangeEntry(const QString &name, const QString &group, const QString &definition)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("ReportName = ") + name + crlf + QStringLiteral("ReportGroup = ") + group + crlf
-           + definition + crlf;
+    return QStringLiteral("ReportName = ") + omreport::quotedTemplateText(name) + crlf + QStringLiteral("ReportGroup = ")
+           + omreport::quotedTemplateText(group) + crlf + definition + crlf;
 }
 
 std::vector<ExchangeReport> exchangeReports(const QStringList &lines, const QString &headerlessGroup)

@@ -7,14 +7,16 @@
 
 #include <vector>
 
-// The value of a header line: what follows the first "=", without the
-// blanks, apostrophes and equals signs right after it and without an
-// apostrophe closing the line; "<Untitled>" when nothing is left.
+// The value of a header line: what follows the first "=". The writer
+// quotes it as a text of the template format, which gives back every name;
+// a bare value (older files) is taken without the blanks, apostrophes and
+// equals signs right after the "=" and without an apostrophe closing the
+// line. "<Untitled>" when nothing is left.
 QString ExtractReportInfo(const QString &fString);
 // The same value, empty when nothing is left.
 QString headerValue(const QString &line);
 
-// One report as written to a file.
+// One report as written to a file, its name and group quoted.
 QString exchangeEntry(const QString &name, const QString &group, const QString &definition);
 
 // The reports of a file's lines as the import reads them: a line holding

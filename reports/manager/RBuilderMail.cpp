@@ -9,6 +9,7 @@
 #include "reports/exports/ReportFileOutput.h"
 #include "common/forms/FolderNames.h"
 #include "common/omGlobals.h"
+#include "common/omConfigError.h"
 #include "common/omValueCrypt.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 
+#include <optional>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcReportMail, "om.reports.mail")
@@ -27,12 +29,6 @@ Q_LOGGING_CATEGORY(lcReportMail, "om.reports.mail")
 namespace {
 
 const QString kCaption = QStringLiteral("Report Management");
-
-// Ends an operation whose failure has been shown already.
-class Shown : public std::runtime_error {
-public:
-    Shown() : std::runtime_error("shown") {}
-};
 
 QString columnText(omdata::Query *q, const char *name)
 {
@@ -44,6 +40,56 @@ int columnNumber(omdata::Query *q, const char *name)
     return q && q->active() && !q->isEmpty() ? q->fieldByName(QLatin1String(name)).asInteger() : 0;
 }
 
+// The mail settings of the Defaults row, read before anything is written or
+// any dialog is made.
+struct MailSettings {
+    QString server;
+    QString login;
+    QString password;
+    QString sender;
+    int port = 0;
+    TMailProtocolEnum protocol = ProtocolSMTP;
+    std::int8_t authType = -1;
+    std::uint8_t priority = 0;   // 0: the dialog's own
+    TMailBodyTypeEnum bodyType = EmailBodyTypeHTML;
+};
+
+void refuseMail(const QString &why)
+{
+    omui::restoreCursor();
+    omui::showMessage(kCaption, why + QStringLiteral("\r\nThe report cannot be mailed."), omui::Icon::Error);
+}
+
+// The settings, or nothing after saying why they cannot be used.
+std::optional<MailSettings> readMailSettings(omdata::Query *d)
+{
+    MailSettings s;
+    const QString portText = columnText(d, "EmailPort");
+    bool portIsNumber = false;
+    s.port = portText.trimmed().toInt(&portIsNumber, 10);
+    if (!portIsNumber) {
+        refuseMail(QStringLiteral("The mail port \"%1\" of the Defaults settings is not a whole number.").arg(portText));
+        return std::nullopt;
+    }
+    try {
+        s.password = DecryptValue(columnText(d, "EmailLoginPassword"), QString());
+    } catch (const omConfigError &e) {
+        qCWarning(lcReportMail) << "the mail password cannot be decrypted:" << e.message();
+        refuseMail(QStringLiteral("The mail password of the Defaults settings cannot be decrypted; "
+                                  "please have it entered again under Administration / Defaults."));
+        return std::nullopt;
+    }
+    s.server = columnText(d, "EmailServer");
+    s.login = columnText(d, "EmailLogin");
+    const QString from = columnText(d, "EmailFrom");
+    s.sender = from.trimmed().isEmpty() ? GlobalRecord.UserEmail : from;
+    s.protocol = TMailProtocolEnum(columnNumber(d, "EmailProtocol"));
+    s.authType = std::int8_t(columnNumber(d, "EmailAuthType"));
+    s.priority = MailPriorityOfSetting(columnNumber(d, "EmailPriority"));
+    s.bodyType = columnText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML;
+    return s;
+}
+
 }  // namespace
 
 QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat)
@@ -53,8 +99,6 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);
     const QString file = folder + SafeFileBase(fFileBase) + format.extension;
-    if (QFileInfo::exists(file) && !ConfirmReplaceFile(kCaption, file))
-        throw Shown();
     const QString error = PrintReportToFile(*ppReport1, format.device, file);
     ppReport1->setModified(false);
     if (error.isEmpty())
@@ -71,33 +115,32 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
 void TfrmRBuilder::RunEmailDialog()
 {
     omdata::Query *d = FDefaults;
+    const std::optional<MailSettings> settings = readMailSettings(d);
+    if (!settings)
+        return;
+
+    // The report of the list's current row; without one, the open template.
+    QString reportName = columnText(sqlReports, "ReportName");
+    if (reportName.trimmed().isEmpty())
+        reportName = ppReport1->definition().name;
+    if (reportName.trimmed().isEmpty())
+        reportName = QStringLiteral("Report");
+
     const QString folder = ResolveFolderName(columnText(d, "ExportsFolder"));
-    const QString reportName = columnText(sqlReports, "ReportName");
+    const QString format = QStringLiteral("Adobe (.pdf)");
     QString file;
     try {
         if (!QDir().mkpath(folder))
             throw std::runtime_error("the export folder cannot be made");
-        file = ExportReport2(folder, reportName, QStringLiteral("Adobe (.pdf)"));
-    } catch (const Shown &) {
-        return;   // the file was kept at the user's word: no mail
+        const QString base = FMailFiles.fileBaseFor(folder, SafeFileBase(reportName), ReportExportFormatOf(format).extension);
+        file = ExportReport2(folder, base, format);
+        FMailFiles.written(file);
     } catch (const std::exception &e) {
         qCInfo(lcReportMail) << "report mail stopped:" << e.what();
         omui::restoreCursor();
         omui::showMessage(kCaption,
                           QStringLiteral("Error writing to the export folder: ") + QDir::toNativeSeparators(folder)
                               + QStringLiteral("\r\nSpecify the export folder in Administration / Configuration / Data Settings."),
-                          omui::Icon::Error);
-        return;
-    }
-
-    const QString portText = columnText(d, "EmailPort");
-    bool portIsNumber = false;
-    const int port = portText.trimmed().toInt(&portIsNumber, 10);
-    if (!portIsNumber) {
-        omui::showMessage(kCaption,
-                          QStringLiteral("The mail port \"%1\" of the Defaults settings is not a whole number.\r\n"
-                                         "The report was written to %2 but cannot be mailed.")
-                              .arg(portText, QDir::toNativeSeparators(file)),
                           omui::Icon::Error);
         return;
     }
@@ -110,17 +153,16 @@ void TfrmRBuilder::RunEmailDialog()
     mail.setWindowFlag(Qt::WindowStaysOnTopHint);
     mail.setWindowTitle(QStringLiteral("Send Email - Work Order"));
 
-    mail.SetServerAddr(columnText(d, "EmailServer"));
-    mail.SetUserName(columnText(d, "EmailLogin"));
-    mail.SetPassword(DecryptValue(columnText(d, "EmailLoginPassword"), QString()));
-    const QString from = columnText(d, "EmailFrom");
-    mail.SetSender(from.trimmed().isEmpty() ? GlobalRecord.UserEmail : from);
-    mail.SetServerPort(port);
-    mail.SetProtocol(TMailProtocolEnum(columnNumber(d, "EmailProtocol")));
-    mail.SetAuthType(std::int8_t(columnNumber(d, "EmailAuthType")));
-    if (const std::uint8_t priority = MailPriorityOfSetting(columnNumber(d, "EmailPriority")))
-        mail.SetPriority(priority);
-    mail.SetBodyType(columnText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
+    mail.SetServerAddr(settings->server);
+    mail.SetUserName(settings->login);
+    mail.SetPassword(settings->password);
+    mail.SetSender(settings->sender);
+    mail.SetServerPort(settings->port);
+    mail.SetProtocol(settings->protocol);
+    mail.SetAuthType(settings->authType);
+    if (settings->priority)
+        mail.SetPriority(settings->priority);
+    mail.SetBodyType(settings->bodyType);
 
     mail.editSender->setText(mail.Sender());
     mail.editCopy->clear();
@@ -135,9 +177,5 @@ void TfrmRBuilder::RunEmailDialog()
         mail.editTo->setPlainText(QString(emailList).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     omui::restoreCursor();
-    try {
-        mail.exec();
-    } catch (const std::exception &e) {
-        qCWarning(lcReportMail) << "report mail dialog:" << e.what();
-    }
+    mail.exec();
 }

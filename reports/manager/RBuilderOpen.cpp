@@ -24,11 +24,6 @@ namespace {
 
 const QString kNewReport = QStringLiteral("New Report");
 
-bool isAllGroup(const QString &group)
-{
-    return group == QLatin1String("All") || group == QLatin1String("<All>");
-}
-
 }  // namespace
 
 QString TfrmRBuilder::bundleFile() const
@@ -78,18 +73,11 @@ bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate
     return false;
 }
 
-void TfrmRBuilder::loadTemplate(const QString &name)
+void TfrmRBuilder::loadTemplate(const QString &name, bool stored)
 {
     FTemplateUsable = true;
     FStatusText.clear();
-    bool found = false;
-    try {
-        found = sqlReports->active() && !sqlReports->isEmpty()
-                && (omdata::fieldText(*sqlReports, "ReportName") == name || sqlReports->locate(QStringLiteral("ReportName"), name));
-    } catch (const omdata::DatabaseError &e) {
-        qCWarning(lcReport) << "report" << name << "cannot be looked up:" << e.message();
-    }
-    if (!found) {
+    if (!stored) {
         omreport::ReportTemplate empty;
         empty.name = name.isEmpty() || name == QLatin1String("<Untitled>") ? kNewReport : name;
         ppReport1->setDefinition(empty);
@@ -146,25 +134,28 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
 
     const QString group = isAllGroup(fReportGroup) ? QString() : fReportGroup;
     QString name = fReportName;
+    // Only the row asked for is converted, loaded and later saved to: when
+    // the look-up fails the list stays where it was, and that row is not
+    // the report asked for.
+    bool found = false;
+    FOpenedRecord = 0;
     try {
-        bool looked = true;
         if (!name.isEmpty() && !group.isEmpty() && group != QLatin1String("RBuilder"))
-            sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {name, group});
+            found = sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {name, group});
         else if (!name.isEmpty())
-            sqlReports->locate(QStringLiteral("ReportName"), name);
-        else {
+            found = sqlReports->locate(QStringLiteral("ReportName"), name);
+        else
             name = kNewReport;
-            looked = false;
-        }
-        if (looked && sqlReports->active() && !sqlReports->isEmpty()) {
+        if (found) {
             if (omdata::fieldText(*sqlReports, "fdDef").trimmed().isEmpty()
                 || omdata::fieldText(*sqlReports, "Converted") == QLatin1String("N"))
                 ConvertReportFD();
-            if (omdata::fieldText(*sqlReports, "ReportName") == name)
-                CurrentReportGroup = omdata::fieldText(*sqlReports, "ReportGroup");
+            CurrentReportGroup = omdata::fieldText(*sqlReports, "ReportGroup");
+            FOpenedRecord = sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt();
         }
     } catch (const std::exception &e) {
         qCWarning(lcReport) << "looking up report" << name << "failed:" << e.what();
+        found = false;
         if (name.isEmpty())
             name = kNewReport;
     }
@@ -173,7 +164,7 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     ppReport1->setRichTextFont(vAppInfo.RptFont, vAppInfo.RptFontSize);
     {
         omui::CursorScope wait(Qt::WaitCursor);
-        loadTemplate(name);
+        loadTemplate(name, found);
     }
     omreport::ReportTemplate &report = ppReport1->definition();
     report.printer.documentName = report.name;

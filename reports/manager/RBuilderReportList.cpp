@@ -120,11 +120,8 @@ void TfrmRBuilder::setCurrentReport(const QString &name, const QString &group)
 bool TfrmRBuilder::RunSearch()
 {
     PopulateReportGroups();
-    if (sqlReports->isEditing()) {
-        showDataView();
-        StopMsg(QStringLiteral("Please post or cancel edits first."));
+    if (refuseWhileListIsEdited())
         return false;
-    }
     omui::CursorScope wait(Qt::WaitCursor);
     try {
         sqlReports->close();
@@ -140,6 +137,25 @@ bool TfrmRBuilder::RunSearch()
         LogIgnoredError(lcReports, "Opening the report list");
         return false;
     }
+}
+
+bool TfrmRBuilder::isAllGroup(const QString &group)
+{
+    return group == QLatin1String("All") || group == QLatin1String("<All>");
+}
+
+QString TfrmRBuilder::newRowGroup() const
+{
+    return isAllGroup(CurrentReportGroup) ? QString() : CurrentReportGroup;
+}
+
+bool TfrmRBuilder::refuseWhileListIsEdited()
+{
+    if (!sqlReports->isEditing())
+        return false;
+    showDataView();
+    StopMsg(QStringLiteral("Please post or cancel edits first."));
+    return true;
 }
 
 void TfrmRBuilder::PopulateReportGroups()
@@ -204,9 +220,8 @@ void TfrmRBuilder::sqlReportsBeforePost(omdata::Query &q)
         return;
     }
     omdata::Field &group = q.fieldByName(QStringLiteral("ReportGroup"));
-    if (group.asString().isEmpty() && !CurrentReportGroup.isEmpty() && CurrentReportGroup != QLatin1String("All")
-        && CurrentReportGroup != QLatin1String("<All>"))
-        group.setAsString(CurrentReportGroup);
+    if (group.asString().isEmpty() && !newRowGroup().isEmpty())
+        group.setAsString(newRowGroup());
     const bool hasEmails = !q.fieldByName(QStringLiteral("EmailList")).asString().trimmed().isEmpty();
     q.fieldByName(QStringLiteral("HasEmails")).setAsString(hasEmails ? QStringLiteral("Y") : QStringLiteral("N"));
 }

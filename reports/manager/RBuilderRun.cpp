@@ -4,7 +4,9 @@
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderInputBox.h"
 
+#include "platform/report/layout/omReportLayout.h"
 #include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 #include "common/forms/TextRoutines.h"
 #include "common/omSysUtils.h"
 
@@ -14,7 +16,7 @@ bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNe
     ReportParams = fNewCaption;
     const QString upperName = fLabelName.toUpper();
     ppReport1->definition().forEachObject([&](omreport::ReportObject &o) {
-        if (o.kind == omreport::ObjectKind::Label && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
+        if (o.hasCaption() && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
             o.caption = fNewCaption;
     });
     return true;
@@ -84,6 +86,11 @@ bool TfrmRBuilder::RunLabel()
         position = 1;
     else if (position < 0)
         position = 0;
+    const int positions = omreport::labelPositionsPerPage(ppReport1->definition());
+    if (positions > 0 && position > positions) {
+        StopMsg(QStringLiteral("The starting label position can be at most %1, the labels of one page.").arg(positions));
+        return true;
+    }
     SetLabelCaption(QStringLiteral("Params"), ReportParams);
     ppReport1->reset();
     ppReport1->setDeviceType(omreport::kScreenDevice);

@@ -273,7 +273,7 @@ void TfrmRBuilder::btnSearchClick()
 
 void TfrmRBuilder::dxBarButton1Click()
 {
-    ShowExportDataDialog(View1);
+    ShowExportDataDialog(View1, FDefaults);
 }
 
 void TfrmRBuilder::dxBarButton2Click()

@@ -9,6 +9,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/report/devices/omReport.h"
 #include "platform/reportdesigner/omReportDesigner.h"
+#include "reports/mail/ReportMailFiles.h"
 #include "common/forms/AppInfo.h"
 
 #include <QMainWindow>
@@ -212,13 +213,15 @@ public:
     QAction *btnSearch;                     // in no bar: run by the navigator's search button
     QAction *btnPrint;                      // in no bar: Ctrl+P
 
-    // Report mail: the open report as a PDF in the export folder, then the
-    // "Send Email" dialog with the Defaults row's mail settings and the
-    // report's recipients.
+    // Report mail: the Defaults row's mail settings read, the open report
+    // as a PDF in the export folder (made when missing), then the "Send
+    // Email" dialog with those settings and the report's recipients. Every
+    // failure is shown; the dialog comes up only when all went well.
     void RunEmailDialog();
     // Writes the open report to fFolder + fFileBase + the extension of the
-    // format named in fFormat (".pdf" when none is named) and returns that
-    // file; throws after saying why when it cannot.
+    // format named in fFormat (".pdf" when none is named), replacing a file
+    // of that name, and returns that file; throws after saying why when it
+    // cannot.
     QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
 
 protected:
@@ -232,14 +235,27 @@ protected:
 
 private:
     static void Inform(const QString &text);   // information box
+    // While a row of the list is being edited: shows the Data View page and
+    // "Please post or cancel edits first." and is true.
+    bool refuseWhileListIsEdited();
     QString bundleFile() const;                // the shipped reports beside the program
-    // The template of the report named, from its row or, when the row holds
-    // a template this program cannot read, from the shipped reports.
-    void loadTemplate(const QString &name);
+    // The template of the report named: from the list's current row when it
+    // is stored there (or, when the row holds a template this program cannot
+    // read, from the shipped reports), else a new empty one.
+    void loadTemplate(const QString &name, bool stored);
     bool shippedTemplate(const QString &name, omreport::ReportTemplate &out) const;
     void closeDesigner();
     void showDesigner();
+    // Saves the designer's template to the row the report was opened from
+    // (a new row for a new report); a name that another report of its group
+    // has replaces that report only after the user agreed.
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
+    // The first other listed row (not except) of this name in this group; 0: none.
+    qint64 otherReportNamed(const QString &name, const QString &group, qint64 except);
+    // "All" and "<All>" stand for no group.
+    static bool isAllGroup(const QString &group);
+    // The group a new row of the list takes: the open report's, unless that is none.
+    QString newRowGroup() const;
     // Asks before the current row's template of the earlier designer is
     // replaced; true when the row holds none or the user agreed.
     bool confirmReplacingEarlierTemplate(const QString &name);
@@ -261,11 +277,13 @@ private:
     omdata::Query &Users;
     QString CurrentReportName;
     QString CurrentReportGroup;
+    qint64 FOpenedRecord = 0;               // RecordNumber of the row the open report came from; 0: a new report
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
     QString FSearchPanels;                  // the layout's search-panel text, kept for the next save
     DetailBindings *FBindings = nullptr;
     bool FShownOnce = false;
+    bool FDesignerPlaced = false;           // the designer has its kept (or first-run) placement
     QString ReportParams;
     QString vPrinter;
     bool FromRBuilder = false;
@@ -275,6 +293,7 @@ private:
     omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
     bool FInstallationChecked = false;      // the new-installation import is offered once per run
+    ReportMailFiles FMailFiles;             // the files report mail wrote in this run
 };
 
 // The report manager of the request client, created at start-up.

@@ -2,6 +2,7 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/mail/MailConversation.h"
+#include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
@@ -154,7 +155,7 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     mail.SetLogFileName(log.fileName());
     if (mail.SendTheMail())
         return true;
-    StopMsg(mail.GetLastErrDescription());
+    StopMsg(MailFailureText(QStringLiteral("The request notification"), mail, DefaultsMailSettingsText()));
     if (log.exists())
         ShowMailConversation(log.text());
     QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "request/prefs/StoredLayouts.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"
+#include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
 #include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
@@ -322,7 +323,10 @@ void TfrmSMTPTest::send()
     const MailConversationLog log;
     mail.SetLogFileName(log.fileName());
     if (!mail.SendTheMail())
-        StopMsg(mail.GetLastErrDescription());
+        StopMsg(MailFailureText(QStringLiteral("The test mail"), mail,
+                                QStringLiteral("The settings of this window serve this test only and are not stored. "
+                                               "Request notifications and report mails use the staff's Defaults "
+                                               "(Administration / Defaults).")));
     btnSendNewMethod->setEnabled(true);
     if (log.exists()) {
         Results->setPlainText(log.text());

@@ -5,6 +5,7 @@
 #include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
 #include "common/forms/DetailBindings.h"
+#include "request/base/FittedLineEdit.h"
 #include "common/forms/NavigatorBar.h"
 #include "request/base/NoteLinks.h"
 #include "request/mainwindow/RequestStatusActions.h"
@@ -14,6 +15,7 @@
 #include "common/forms/NullableDateEdit.h"
 #include "common/omGlobals.h"
 #include "platform/htmledit/omHtmlEditor.h"
+#include "platform/data/omField.h"
 #include "reports/manager/RBuilderWindow.h"
 #include "request/mainwindow/MainWindowLog.h"
 #include "platform/ui/omNamed.h"
@@ -203,7 +205,13 @@ QWidget *TfrmOpen::buildDetailPage()
         return edit;
     };
     auto *requestNumber = shownOnly("editRequestNumber");
-    auto *dateRequested = shownOnly("editDateRequested");
+    // As wide as the longest stamp, at whatever font size the user chose.
+    auto *dateRequested = named<QLineEdit>(
+        new FittedLineEdit({omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(0, 58, 58))),
+                            omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(12, 58, 58)))},
+                           page),
+        "editDateRequested");
+    dateRequested->setReadOnly(true);
     editStatus = named(new StatusImageBox(page), "editStatus");
     auto *requesterName = shownOnly("editRequesterName");
     editRequestor = combo("editRequestor");

@@ -91,7 +91,7 @@ void TfrmOpen::buildCommands()
 void TfrmOpen::btnEmailRequestClick()
 {
     omdata::Query &requests = *DataModule1->sqlRequests;
-    if (!requests.active() || requests.isEmpty()) {
+    if (!View1->currentRecordShown()) {   // none, or one the list's filters leave out
         StopMsg(QStringLiteral("There are no request records in the query."));
         return;
     }
@@ -134,7 +134,7 @@ QString TfrmOpen::EmailRecipientListText()
             lines << QStringLiteral("Email List for all New Requests:") << all << QString();
     }
     omdata::Query &requests = *DataModule1->sqlRequests;
-    const qint64 unit = requests.active() ? requests.fieldByName(QStringLiteral("UnitNumber")).asInteger() : 0;
+    const qint64 unit = View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("UnitNumber")).asInteger() : 0;
     if (recipients.unitList && unit > 0) {
         omdata::Query &q = *DataModule1->sql1;
         q.close();
@@ -212,9 +212,9 @@ void TfrmOpen::btnFindClick()
 
 void TfrmOpen::DisplayWorkOrder()
 {
+    // A request the list leaves out is none.
     omdata::Query &requests = *DataModule1->sqlRequests;
-    ShowWorkOrderInfo(requests.active() && !requests.isEmpty() ? requests.fieldByName(QStringLiteral("WorkOrder")).value()
-                                                               : QVariant(),
+    ShowWorkOrderInfo(View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("WorkOrder")).value() : QVariant(),
                       this);
 }
 

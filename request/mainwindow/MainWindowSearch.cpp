@@ -76,6 +76,7 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
         } catch (const std::exception &) {
             LogIgnoredError(lcMainWindow, "Returning to the request shown before the search");
         }
+        View1->keepCurrentRecordInView();   // the grid's filters may leave that request out
     }
     omui::restoreCursor();
     return true;
@@ -161,6 +162,12 @@ void TfrmOpen::gridDataDblClick()
 void TfrmOpen::View1DataChanged()
 {
     UpdateRecordCounter(View1, lbCount);
+    // The commands on the current request wait for one the list shows; the
+    // detail page also opens from a focused group row, on its first request.
+    const bool shown = View1->currentRecordShown();
+    for (QAction *command : {btnPrintRequest, dxBarButton8})
+        command->setEnabled(shown);
+    PageControl1->setTabEnabled(PageControl1->indexOf(tabData), shown || View1->focusedRowIsGroup());
 }
 
 bool TfrmOpen::navDataButtonsButtonClick(int buttonIndex)

@@ -180,21 +180,26 @@ void BuildStatusMenus(TfrmOpen &window)
         if (omdata::Query *q = requests())
             q->insert();
     });
-    const auto enableNavigatorItems = [editItem, insertItem, requests] {
+    menuPopup->addSeparator();
+    QAction *submitItem = item(menuPopup, "dxBarButton11", "Submit Request", SubmitRequest);
+    QAction *readItem = item(menuPopup, "dxBarButton9", "Mark Request as Read", MarkRequestAsRead);
+    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", MarkAllRequestsAsRead);
+    // The items on the current request wait for one the list shows.
+    const auto enableNavigatorItems = [&window, editItem, insertItem, submitItem, readItem, requests] {
         omdata::Query *q = requests();
         const bool browse = q && q->state() == omdata::DataSetState::Browse;
-        editItem->setEnabled(browse && !q->isEmpty() && !q->readOnly());
+        const bool shown = window.View1->currentRecordShown();
+        editItem->setEnabled(browse && shown && !q->readOnly());
         insertItem->setEnabled(browse && !q->readOnly());
+        submitItem->setEnabled(shown);
+        readItem->setEnabled(shown);
     };
     enableNavigatorItems();
     if (omdata::Query *q = requests()) {
         QObject::connect(q, &omdata::Query::stateChanged, menuPopup, enableNavigatorItems);
         QObject::connect(q, &omdata::Query::dataReset, menuPopup, enableNavigatorItems);
     }
-    menuPopup->addSeparator();
-    item(menuPopup, "dxBarButton11", "Submit Request", SubmitRequest);
-    item(menuPopup, "dxBarButton9", "Mark Request as Read", MarkRequestAsRead);
-    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", MarkAllRequestsAsRead);
+    QObject::connect(window.View1, &omgrid::GridTableView::dataChangedInView, menuPopup, enableNavigatorItems);
 
     window.View1->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(window.View1, &QWidget::customContextMenuRequested, menuPopup,

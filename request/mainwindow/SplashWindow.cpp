@@ -1,6 +1,7 @@
 #include "request/mainwindow/SplashWindow.h"
 
 #include "platform/sys/omProgramFile.h"
+#include "platform/ui/omMessages.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -25,6 +26,41 @@ QPixmap scaledToFit(const QPixmap &picture, QSize box, qreal ratio)
     fitted.setDevicePixelRatio(ratio);
     return fitted;
 }
+
+// Put in front of the message service in use: a box would open behind the
+// splash, and the start-up would wait for an answer no one can see.
+class StepAsideForMessages final : public omui::MessageService {
+public:
+    explicit StepAsideForMessages(QWidget &splash)
+        : m_splash(&splash), m_next(&omui::messages()), m_previous(omui::setMessageService(this))
+    {
+    }
+    ~StepAsideForMessages() override
+    {
+        if (&omui::messages() == this)   // unless another took the place since
+            omui::setMessageService(m_previous);
+    }
+
+    omui::Button show(const omui::MessageRequest &request) override
+    {
+        const QPointer<QWidget> splash = m_splash;   // the box's answer may end the splash, and this with it
+        const bool shown = splash && splash->isVisible();
+        if (shown)
+            splash->hide();
+        const omui::Button answer = m_next->show(request);
+        if (shown && splash) {
+            splash->show();
+            splash->raise();
+            splash->repaint();   // no event loop runs while the start-up goes on
+        }
+        return answer;
+    }
+
+private:
+    QPointer<QWidget> m_splash;
+    omui::MessageService *m_next;
+    omui::MessageService *m_previous;
+};
 
 }  // namespace
 
@@ -76,8 +112,11 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     setObjectName(QStringLiteral("frmSplash"));
     resize(kClientWidth, 165);
     setAutoFillBackground(true);
+    // Its own colours: the theme, set while the splash shows, may give light
+    // text for a dark window.
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     setPalette(p);
 
     auto *layout = new QVBoxLayout(this);
@@ -106,7 +145,10 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     status.setPixelSize(13);
     ConnectionStatus->setFont(status);
     ConnectionStatus->setStyleSheet(QStringLiteral("color: navy;"));
+    FMessages = std::make_unique<StepAsideForMessages>(*this);
 }
+
+TfrmSplash::~TfrmSplash() = default;
 
 void TfrmSplash::closeEvent(QCloseEvent *event)
 {

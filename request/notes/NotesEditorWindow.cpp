@@ -199,11 +199,10 @@ void THTMLEditor_VCL::LoadEditor()
             if (HtmlEditor1->document()->isEmpty())
                 HtmlEditor1->setOuterHtml(kEmptyNotes);
             HtmlEditor1->setReadOnly(!AllowEdit);
+            // Modified means changed by the requester since loading or saving.
             HtmlEditor1->setModified(false);
             HtmlEditor1Change();
         }
-        if (!HtmlEditor1->isReadOnly())
-            HtmlEditor1->setModified(true);
         if (!isVisible() && m_mainWindow)   // centred on the main window
             move(m_mainWindow->frameGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
@@ -241,10 +240,11 @@ void THTMLEditor_VCL::SaveToSource()
         omdata::Field &f = ds.dataSet->fieldByName(ds.field);
         if (f.asString() != stored)
             f.setValue(stored);
-        Source->document()->setModified(HtmlEditor1->isModified());
+        Source->document()->setModified(true);
         QTextCursor start(Source->document());
         Source->setTextCursor(start);
         Source->update();
+        HtmlEditor1->setModified(false);   // the box holds every change now
     } catch (...) {
         // Posting is the owner window's business; a refused edit leaves the notes as they were.
         LogIgnoredError(lcNotesEditor, "Handing the edited notes back");
@@ -358,9 +358,10 @@ void THTMLEditor_VCL::cbEditRawHTMLClick()
             cbEditRawHTML->setChecked(false);
         }
     } else {
-        const bool modified = HtmlEditor1->isModified();
+        // The document stayed as it was while the raw text was edited.
+        const bool modified = HtmlEditor1->isModified() || mRawHTML->toPlainText() != HtmlEditor1->outerHtml();
         HtmlEditor1->setOuterHtml(mRawHTML->toPlainText());
-        HtmlEditor1->setModified(modified || mRawHTML->document()->isModified());
+        HtmlEditor1->setModified(modified);
         pcBackground->setCurrentWidget(tsHTMLEditor);
     }
 }
@@ -373,7 +374,12 @@ void THTMLEditor_VCL::cbAddCheckPropertiesButtonClick()
         return;
     QTextCursor c = HtmlEditor1->textCursor();
     if (!c.hasSelection()) {
+        // The box ends its line: the cursor waits on a new line, in the same
+        // font and paragraph kind (the next item of a list), for the next box.
         HtmlEditor1->insertHtmlText(CheckboxMarkup(cbAddCheck->text()));
+        c = HtmlEditor1->textCursor();
+        c.insertBlock();
+        HtmlEditor1->setTextCursor(c);
         return;
     }
     const QStringList lines = HtmlEditor1->selectedLines();
@@ -423,6 +429,7 @@ void THTMLEditor_VCL::sbAddImage2Click()
 
 void THTMLEditor_VCL::sbOpenClick()
 {
+    bool opened = false;
     const QString fileName = omui::chooseFile(
         this, {omui::FileDialogKind::Open, QStringLiteral("Open"), QString(),
                {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")}, QString()});
@@ -446,11 +453,12 @@ void THTMLEditor_VCL::sbOpenClick()
             else
                 HtmlEditor1->setPlainText(text);
             m_fileName = fileName;
+            opened = true;
         }
     }
+    const bool changed = opened || HtmlEditor1->isModified();
     HtmlEditor1->setOuterHtml(StripCheckboxValues(HtmlEditor1->outerHtml()));
-    if (!HtmlEditor1->isReadOnly())
-        HtmlEditor1->setModified(true);
+    HtmlEditor1->setModified(changed && !HtmlEditor1->isReadOnly());
     HtmlEditor1Change();
     FormShow();
     HtmlEditor1->viewport()->update();
@@ -491,8 +499,6 @@ bool THTMLEditor_VCL::HtFileSave1Execute()
 void THTMLEditor_VCL::sbSaveClick()
 {
     SaveToSource();
-    if (!HtmlEditor1->isReadOnly())
-        HtmlEditor1->setModified(true);
     HtmlEditor1Change();
     if (Source)
         Source->update();

@@ -80,6 +80,7 @@ void THTMLEditor_VCL::buildFileAndFormatBar()
     RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
     connect(addTool(RzToolbar1, "sbNew", QStringLiteral("New"), QString()), &QAction::triggered, this, [this] {
         HtmlEditor1->setOuterHtml(QStringLiteral("<p>&nbsp;</p>"));
+        HtmlEditor1->setModified(true);   // the notes were replaced
         m_fileName.clear();
     });
     connect(addTool(RzToolbar1, "sbOpen", QStringLiteral("Open"), QStringLiteral("Open File"), QKeySequence::Open),

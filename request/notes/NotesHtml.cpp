@@ -35,7 +35,7 @@ QString CleanEditorHtml(const QString &text)
 QString CheckboxMarkup(const QString &description)
 {
     const QString d = description.toHtmlEscaped();
-    return QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"%1\" id=\"%1\"> <label for=\"%1\">%1</label><br><br>")
+    return QStringLiteral("<input type=\"checkbox\" name=\"%1\" value=\"%1\" id=\"%1\"> <label for=\"%1\">%1</label>")
         .arg(d);
 }
 

@@ -13,7 +13,7 @@ QString StripCheckboxValues(const QString &text);
 // the first @page rule that sets none.
 QString CleanEditorHtml(const QString &text);
 
-// One labelled check box named after the description, then two line breaks.
+// One labelled check box named after the description.
 QString CheckboxMarkup(const QString &description);
 // A table with one row per line: a check box and its label.
 QString CheckboxTableMarkup(const QStringList &lines);

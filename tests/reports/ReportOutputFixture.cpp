@@ -14,7 +14,7 @@ void ReportOutputTest::SetUp()
     exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values ('Requests List', 'Requests', :p0)"),
          {QStringLiteral("ann@example.com\r\nBob Ray <bob@example.com>")});
     setDefaults(QStringLiteral("ExportsFolder = :p0, EmailFrom = 'reports@example.com', EmailFormat = 'HTML', "
-                               "EmailPriority = 1, EmailProtocol = 0, EmailAuthType = -1"),
+                               "EmailPriority = 1, EmailProtocol = 0, EmailAuthType = -1, EmailPort = '25'"),
                 {exportsFolder()});
     GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
     GlobalRecord.UserEmail = QStringLiteral("ann.smith@example.com");

@@ -1,8 +1,8 @@
 #pragma once
 // The report manager of a new installation, connected as start-up connects
 // it: the shipped reports imported into the empty report table, requests of
-// two requesters, and helpers that print the list as the main window does
-// and read what the designer's preview shows.
+// two requesters, and helpers that read what the designer's preview shows
+// and the criteria of the open report.
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/view/omReportPreview.h"
 #include "tests/reports/ReportsFixture.h"
@@ -53,25 +53,6 @@ public:
         job.fileName = tempFile(QStringLiteral("preview.pdf"));
         omreport::PdfDevice().print(shown, job);
         return pdfText(job.fileName);
-    }
-
-    // "Print List" as the main window runs it, for a status caption.
-    void printList(const QString &caption)
-    {
-        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-        rb->ClearFilters();
-        rb->SetLabelCaption(QStringLiteral("Params"), QString());
-        rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
-        if (caption == QLatin1String("All")) {
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
-        } else if (caption == QLatin1String("Replies")) {
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QStringLiteral("1"), QString());
-        } else {
-            rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, caption, QString());
-            rb->FilterReport(QString(), QStringLiteral("ReviewerChanged"), soEqual, QString(), QString());
-        }
-        rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Requester: Ann Smith"));
-        rb->RunReport();
     }
 
     omreport::Criterion *criterion(const char *field)

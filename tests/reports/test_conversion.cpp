@@ -21,28 +21,61 @@ TEST(ConvertReportStrings, RewritesLineByLineWithTheFirstMatchingRule)
         EXPECT_EQ(ConvertReportStrings(c.in), c.out) << c.in.toStdString();
 }
 
-TEST_F(ReportsTest, ConvertRebuildsTheRowFromItsImportedTemplate)
+TEST_F(ReportsTest, ConvertRebuildsTheRowFromItsOwnImportedTemplate)
 {
     addReport("Costs", "A", "old");
     addReport("Costs", "B", "other");
-    exec("update Reports set NewDef = 'x: TdaADOQueryDataView', Converted = 'N' where ReportGroup = 'A'");
+    exec("update Reports set NewDef = 'a: TdaADOQueryDataView', Converted = 'N' where ReportGroup = 'A'");
+    exec("update Reports set NewDef = 'b: TdaADOQueryDataView', Converted = 'N' where ReportGroup = 'B'");
     createBuilder();
-    rb->sqlReports->last();   // Costs/B: the template comes from the first row of that name
+    rb->sqlReports->last();   // Costs/B: its own template, not the first row of that name
     rb->dxBarButton4Click();
     EXPECT_EQ(messages.texts(), QStringList{"The report has been converted to latest version."});
     EXPECT_EQ(rb->dataViewShown, 0);
     EXPECT_EQ(rb->sqlReports->tag(), 0);
     EXPECT_EQ(scalar("select fdDef || '|' || Converted from Reports where ReportGroup = 'B'").toString(),
-              "x: TdaFireDacQueryDataView\r\n|Y");
+              "b: TdaFireDacQueryDataView\r\n|Y");
+    EXPECT_EQ(scalar("select fdDef || '|' || Converted from Reports where ReportGroup = 'A'").toString(), "old|N");
 }
 
-TEST_F(ReportsTest, ConvertWithEmptyImportedTemplateLeavesAnEmptyTemplate)
+TEST_F(ReportsTest, ConvertWithoutImportedTemplateKeepsTheStoredOne)
 {
-    addReport("Costs", "A", "old");
-    exec("update Reports set NewDef = null, Converted = 'N'");
+    for (const char *newDef : {"null", "''", "' \r\n '"}) {
+        exec("delete from Reports");
+        addReport("Costs", "A", "kept");
+        exec(QStringLiteral("update Reports set NewDef = %1, Converted = 'N'").arg(QLatin1String(newDef)));
+        createBuilder();
+        EXPECT_TRUE(rb->ConvertReportFD()) << newDef;
+        EXPECT_EQ(scalar("select fdDef || '|' || Converted from Reports").toString(), "kept|Y") << newDef;
+    }
+}
+
+TEST_F(ReportsTest, OpeningConvertsOnlyTheRowAskedForAndOnlyFromAnImportedTemplate)
+{
+    // Rows saved by the designer hold no imported template.
+    const QString saved = QStringLiteral("OrvaneReportTemplate 1\r\n");
+    addReport("Requests Item", "Requests", saved);
+    addReport("Requests List", "Requests", saved);
+    addReport("Archive", "Work Orders", saved);
+    exec("update Reports set NewDef = null");
+    exec("update Reports set NewDef = 'x: TdaADOQueryDataView' where ReportName = 'Archive'");
     createBuilder();
-    EXPECT_TRUE(rb->ConvertReportFD());
-    EXPECT_EQ(scalar("select coalesce(fdDef, '') || '|' || Converted from Reports").toString(), "|Y");
+    rb->btnUnconvertClick();
+    rb->RunSearch();
+    const auto row = [this](const char *name) {
+        return scalar("select fdDef || '|' || Converted from Reports where ReportName = :p0", {QLatin1String(name)}).toString();
+    };
+
+    ASSERT_TRUE(rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests Item")));
+    rb->OpenReport(QStringLiteral("Archive"), QStringLiteral("Costs"));   // not in that group
+    EXPECT_EQ(row("Requests Item"), saved + "|N") << "the row the list stayed on is not converted";
+    EXPECT_EQ(row("Archive"), saved + "|N") << "nor the report of that name in another group";
+    EXPECT_TRUE(rb->ppReport1->definition().dataViews.empty()) << "a new report of that name";
+
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    EXPECT_EQ(row("Requests List"), saved + "|Y") << "nothing imported: the template is kept";
+    rb->OpenReport(QStringLiteral("Archive"), QStringLiteral("Work Orders"));
+    EXPECT_EQ(row("Archive"), "x: TdaFireDacQueryDataView\r\n|Y");
 }
 
 TEST_F(ReportsTest, UnconvertFlagsEveryRow)

@@ -31,9 +31,35 @@ TEST(ExtractReportInfo, TakesTheValueAfterTheFirstEqualsSign)
         {"ReportName = O'Brien's list ", "O'Brien's list "},
         {"  Template.DatabaseSettings.Name = 'Engine Saved'", "Engine Saved"},
         {"ReportName = a = b", "a = b"},
+        // Values written quoted give back every character between the quotes.
+        {"ReportName = 'Owners\\''", "Owners'"},
+        {"ReportGroup = ' == \\'x\\' '", " == 'x' "},
+        {"ReportName = 'C:\\\\Temp R\\u{65}portName = x'", "C:\\Temp ReportName = x"},
+        // Quoted in appearance only: the bare value's rule.
+        {"ReportName = 'O'Brien'", "O'Brien"},
+        {"ReportName = 'C:\\Temp'", "C:\\Temp"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExtractReportInfo(c.line), c.value) << c.line.toStdString();
+}
+
+TEST(ExchangeHeaders, EveryNameAndGroupReadsBackAsWritten)
+{
+    const QString names[] = {
+        "Owners'", "'Quoted'", "  leading blanks", "trailing blank ", "== equals", "O'Brien's",
+        "C:\\Temp\\", "ReportName = inner", "ReportGroup = inner", "two\r\nlines", "PNG Labels", "Caf\u00e9 \u65e5",
+    };
+    for (const QString &name : names) {
+        QString text = exchangeEntry(name, name, "first\r\n") + exchangeEntry("Next", QString(), "second\r\n");
+        text.chop(2);
+        const std::vector<ExchangeReport> reports = exchangeReports(text.split("\r\n"), "Other");
+        ASSERT_EQ(reports.size(), 2u) << name.toStdString();
+        EXPECT_EQ(reports[0].name, name);
+        EXPECT_EQ(reports[0].group, name);
+        EXPECT_EQ(reports[0].definition, "first\r\n");
+        EXPECT_EQ(reports[1].name, "Next");
+        EXPECT_EQ(reports[1].group, "");
+    }
 }
 
 TEST(ExchangeEncoding, MarksChooseTheEncodingAndPlainBytesAreReadSensibly)
@@ -185,7 +211,7 @@ TEST_F(ReportsTest, SingleExportWritesExactBytesAndCanBeCancelled)
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
     EXPECT_EQ(dialogs.asked[0].request.start, "Costs.rtm");
     EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, "rtm");
-    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = Costs\r\nReportGroup = Requests\r\nobject A\r\nend\r\n\r\n");
+    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = 'Costs'\r\nReportGroup = 'Requests'\r\nobject A\r\nend\r\n\r\n");
     EXPECT_EQ(messages.texts(), QStringList{"Report: Costs\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Completed."});
 
     // Two rows of the name and no group of an opened report: not exported.
@@ -216,6 +242,19 @@ TEST_F(ReportsTest, ExportAllThenImportRestoresEveryReport)
     EXPECT_EQ(after, QString(before).replace("object B\r\nend", "object B\r\nend\r\n"));
 }
 
+TEST_F(ReportsTest, ExportThenImportKeepsANameEndingInAnApostrophe)
+{
+    addReport("Owners", "Requests", "plain\r\n");
+    addReport("Owners'", "Requests", "apostrophe\r\n");
+    createBuilder();
+    const QString file = tempFile("owners.rtm");
+    ASSERT_EQ(rb->ExportReportToFile("Owners'", "Requests", file), file);
+    exec("delete from Reports where ReportName <> 'Owners'");
+    EXPECT_EQ(rb->ImportReportFromFile(file, false), "Report: Owners'");
+    EXPECT_EQ(reportValue("Owners'", "NewDef").toString(), "apostrophe\r\n");
+    EXPECT_EQ(reportValue("Owners", "fdDef").toString(), "plain\r\n");
+}
+
 TEST_F(ReportsTest, WorkOrderExportStartsAtTheCurrentRow)
 {
     addReport("Work Order 1", "WO", "one");
@@ -225,12 +264,12 @@ TEST_F(ReportsTest, WorkOrderExportStartsAtTheCurrentRow)
     dialogs.answer = tempFile("wo.rtm");
     rb->sqlReports->last();
     rb->ExportAllWorkOrderReports1Click();
-    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = Work Order 2\r\nReportGroup = WO\r\ntwo\r\n");
+    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = 'Work Order 2'\r\nReportGroup = 'WO'\r\ntwo\r\n");
     EXPECT_EQ(rb->sqlReports->recNo(), 1);
 
     rb->sqlReports->first();
     rb->ExportAllPurchaseOrderReports1Click();
-    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = Purchase Order\r\nReportGroup = PO\r\npo\r\n");
+    EXPECT_EQ(readBytes(dialogs.answer), "ReportName = 'Purchase Order'\r\nReportGroup = 'PO'\r\npo\r\n");
 }
 
 TEST_F(ReportsTest, ExportToFolderSkipsVarnholdAndKeepsNamesInsideTheFolder)
@@ -246,7 +285,7 @@ TEST_F(ReportsTest, ExportToFolderSkipsVarnholdAndKeepsNamesInsideTheFolder)
     QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{"Costs.rtm", "_._Escape_Me.rtm"}));
-    EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"), "ReportName = ../Escape/Me\r\nReportGroup = Requests\r\ne\r\n");
+    EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"), "ReportName = '../Escape/Me'\r\nReportGroup = 'Requests'\r\ne\r\n");
 }
 
 TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWritten)
@@ -279,7 +318,7 @@ TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWrit
     QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
     EXPECT_EQ(files.size(), int(std::size(expected))) << files.join(", ").toStdString();
     for (const auto &e : expected)
-        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = ") + e.name + "\r\n"))
+        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = '") + e.name + "'\r\n"))
             << e.file;
     for (const auto &e : expected)
         EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).endsWith(QByteArray(e.text) + "\r\n")) << e.file;

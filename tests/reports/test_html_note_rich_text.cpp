@@ -49,7 +49,7 @@ TEST_P(HtmlNoteTest, PrintsTheNotesTextWithItsFormatting)
     source.font.name = QStringLiteral("Courier New");
     source.font.size = 12;
     source.width = 100000;
-    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    const std::unique_ptr<QTextDocument> printed = omreport::richTextDocument(source);
     EXPECT_EQ(printed->toPlainText().trimmed(), c.printedText);
     EXPECT_FALSE(printed->toPlainText().contains(u'<')) << "no markup prints as text";
     int items = 0;
@@ -89,7 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"pictures from outside", "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>", true,
                  QStringLiteral("A\uFFFCB"), 0, {}, {"file:///etc/hostname"}},
         NoteCase{"leading blanks", "  \r\n<body>Noisy fan</body>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
-        NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
+        NoteCase{"lower case document type", "<!doctype html><p>Noisy <b>fan</b></p>", true, QStringLiteral("Noisy fan"),
+                 0, {}, {}},
+        NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", false, {}, 0, {}, {}},
+        NoteCase{"html tag with attributes", "<html lang=\"en\">Noisy fan</html>", false, {}, 0, {}, {}},
+        NoteCase{"plain text with a known tag first", "<b> marks bold in the notes editor\nUse it sparingly", false, {},
+                 0, {}, {}},
+        NoteCase{"plain text starting with a paragraph", "<p>Burner <b>cycles</b></p>", false, {}, 0, {}, {}},
         NoteCase{"plain text", "Leaks at the valve", false, {}, 0, {}, {}},
         NoteCase{"plain text with a less-than sign", "Pressure < 20 psi", false, {}, 0, {}, {}},
         NoteCase{"empty", "", false, {}, 0, {}, {}}),
@@ -102,7 +108,7 @@ TEST(HtmlNoteRichText, TheDefaultFontIsTheFontOfTextThatNamesNone)
     source.font.name = QStringLiteral("Courier New");
     source.font.size = 12;
     source.width = 100000;
-    const std::unique_ptr<QTextDocument> printed = omreport::layoutRichText(source);
+    const std::unique_ptr<QTextDocument> printed = omreport::richTextDocument(source);
     EXPECT_EQ(printed->defaultFont().family(), QStringLiteral("Courier New"));
     EXPECT_DOUBLE_EQ(printed->defaultFont().pointSizeF(), 12.0);
     QStringList families;

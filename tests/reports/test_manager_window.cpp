@@ -186,18 +186,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-TEST_F(ManagerWindowTest, ExportGridDataOpensTheExportDialogOverTheGrid)
+TEST_F(ManagerWindowTest, ExportGridDataOpensTheExportDialogOverTheGridInTheExportFolder)
 {
+    exec(QStringLiteral("update Defaults set ExportsFolder = :p0"), {dir.filePath(QStringLiteral("exports"))});
+    dm->sqlDefaults->close();
+    dm->sqlDefaults->open();
     showWindow();
-    QString shownTitle;
+    window->setDefaults(*dm->sqlDefaults);
+    TfrmExportData *shown = nullptr;
+    QString proposed;
     QTimer::singleShot(0, [&] {
-        if (auto *dialog = qobject_cast<TfrmExportData *>(QApplication::activeModalWidget())) {
-            shownTitle = dialog->windowTitle();
-            dialog->reject();
+        if ((shown = qobject_cast<TfrmExportData *>(QApplication::activeModalWidget()))) {
+            proposed = shown->fileNameEdit()->text();
+            shown->reject();
         }
     });
     window->dxBarButton1->trigger();
-    EXPECT_FALSE(shownTitle.isEmpty()) << "the export dialog came up";
+    ASSERT_NE(shown, nullptr) << "the export dialog came up";
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("exports/DataExport.xlsx")));
+    delete shown;   // the next window's dialog starts from its own Defaults row
 }
 
 TEST_F(ManagerWindowTest, ResetGridLayoutConfirmedClosesTheWindowAndForgetsTheStoredLayout)

@@ -5,6 +5,7 @@
 #include "reports/exports/ExportReportDocument.h"
 #include "reports/manager/PreviewPlugin.h"
 #include "tests/reports/ReportOutputFixture.h"
+#include "tests/support/omExceptionHook.h"
 
 #include "platform/report/view/omReportPreview.h"
 
@@ -121,6 +122,17 @@ TEST_F(PreviewPlugInTest, AFailedMailExportShowsItsMessageAndLeavesThePreviewOpe
     button("FEmailReportButton")->trigger();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Error writing to the export folder: ")));
+    EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(PreviewPlugInTest, AnyOtherFailureOfAButtonReachesTheProgramsErrorHook)
+{
+    QStringList reached;
+    ExceptionHook hook([&](const std::exception &e) { reached << QString::fromUtf8(e.what()); });
+    dm->sqlDefaults->close();
+    dm->sqlDefaults->setSql(QStringLiteral("select * from NoSuchTable"));   // the dialog cannot read its folder
+    button("FExportDataButton")->trigger();
+    EXPECT_EQ(reached.size(), 1);
     EXPECT_TRUE(preview->isVisible());
 }
 

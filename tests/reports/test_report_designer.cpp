@@ -3,11 +3,13 @@
 // saved to the report's row and come back when it is opened again, a moved
 // column in the next printout, Save As, the window's commands that open the
 // designer, and the data dictionary it offers.
+#include "reports/manager/DesignerPlacement.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/ReportDataDictionary.h"
 #include "tests/reports/ReportRunFixture.h"
 #include "tests/support/omNamedRows.h"
 
+#include "platform/registry/omRegistryStore.h"
 #include "platform/report/model/omTemplateFormat.h"
 #include "platform/reportdesigner/omDataPage.h"
 #include "platform/reportdesigner/omDesignCanvas.h"
@@ -19,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +49,29 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(rb->ppDesigner1));
     }
     DesignPage *designPage() const { return static_cast<DesignPage *>(rb->ppDesigner1->page(DesignerPage::Design)); }
+    // An edit as the design page makes it: the detail band grows by a millimetre.
+    void editOnDesignPage()
+    {
+        DesignDocument *document = rb->ppDesigner1->findChild<DesignDocument *>();
+        ASSERT_TRUE(document);
+        const BandRef detail{BandKind::Detail, -1};
+        document->setBandHeight(detail, document->band(detail)->height + 1000);
+        ASSERT_TRUE(rb->ppReport1->modified());
+    }
+    // The stored row of a record: "name|group|" and whether it holds the open report's template.
+    QString storedRow(qint64 record)
+    {
+        return scalar("select ReportName || '|' || ReportGroup || '|' || "
+                      "case when fdDef = :p1 then 'this' else 'other' end from Reports where RecordNumber = :p0",
+                      {record, writeReportTemplate(rb->ppReport1->definition())})
+            .toString();
+    }
+    qint64 recordOf(const char *name, const char *group)
+    {
+        return scalar("select RecordNumber from Reports where ReportName = :p0 and ReportGroup = :p1",
+                      {QLatin1String(name), QLatin1String(group)})
+            .toLongLong();
+    }
     bool pageShown(DesignerPage kind) const
     {
         const QTabWidget *notebook = rb->ppDesigner1->notebook();
@@ -225,7 +251,7 @@ TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
     EXPECT_TRUE(dialogs.asked[0].request.start.endsWith(QStringLiteral("Requests Item.rtm")));
     const QByteArray bytes = readBytes(dialogs.answer);
-    EXPECT_TRUE(bytes.startsWith("ReportName = Requests Item\r\nReportGroup = Requests\r\nOrvaneReportTemplate 1\r\n"));
+    EXPECT_TRUE(bytes.startsWith("ReportName = 'Requests Item'\r\nReportGroup = 'Requests'\r\nOrvaneReportTemplate 1\r\n"));
 
     exec("delete from Reports where ReportName = 'Requests Item'");
     rb->RunSearch();
@@ -285,4 +311,190 @@ TEST_F(DesignerRunTest, ShowSQLTextShowsTheMainQuerysStatementUnderTheHeader)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("where [Requester] = :"))) << "with the filter's condition";
     EXPECT_FALSE(text.contains(QStringLiteral("Ann Smith"))) << "the value is bound, not written into the statement";
+}
+
+namespace {
+
+struct RenameCase {
+    const char *name;
+    const char *newName;
+    omui::Button answer;   // to a question about replacing another report
+    bool saved;
+    const char *item;      // the stored rows afterwards: the opened one, "Requests List", the work order's
+    const char *list;
+    const char *workOrder;
+};
+
+class DesignerRenameTest : public DesignerRunTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(DesignerRenameTest, SavesToTheOpenedRowAndReplacesAnotherReportOnlyWhenAsked)
+{
+    const RenameCase &c = GetParam();
+    addReport(QStringLiteral("Work Order"), QStringLiteral("Work Orders"), QStringLiteral("OrvaneReportTemplate 1\r\n"));
+    rb->RunSearch();
+    const qint64 item = recordOf("Requests Item", "Requests");
+    const qint64 list = recordOf("Requests List", "Requests");
+    const qint64 workOrder = recordOf("Work Order", "Work Orders");
+    const int rows = scalar("select count(*) from Reports").toInt();
+    openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
+    rb->ppReport1->definition().name = QLatin1String(c.newName);   // the design page's ReportName
+    editOnDesignPage();
+    messages.answers = {c.answer};
+
+    EXPECT_EQ(rb->ppDesigner1->save(), c.saved);
+    const bool asked = QLatin1String(c.newName) == QLatin1String("Requests List");
+    ASSERT_EQ(messages.shown.size(), asked ? 1 : 0) << messages.texts().join(u'|').toStdString();
+    if (asked) {
+        EXPECT_TRUE(messages.shown[0].text.startsWith(
+            QStringLiteral("The report \"Requests List\" in the group \"Requests\" already exists.")))
+            << messages.shown[0].text.toStdString();
+    }
+    EXPECT_EQ(storedRow(item), QLatin1String(c.item));
+    EXPECT_EQ(storedRow(list), QLatin1String(c.list));
+    EXPECT_EQ(storedRow(workOrder), QLatin1String(c.workOrder));
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DesignerRenameTest,
+    ::testing::Values(
+        RenameCase{"kept", "Requests Item", omui::Button::None, true, "Requests Item|Requests|this",
+                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
+        RenameCase{"new name", "Requests Item Copy", omui::Button::None, true, "Requests Item Copy|Requests|this",
+                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
+        RenameCase{"name of another group's report", "Work Order", omui::Button::None, true,
+                   "Work Order|Requests|this", "Requests List|Requests|other", "Work Order|Work Orders|other"},
+        RenameCase{"name of the group's other report, declined", "Requests List", omui::Button::No, false,
+                   "Requests Item|Requests|other", "Requests List|Requests|other", "Work Order|Work Orders|other"},
+        RenameCase{"name of the group's other report, replaced", "Requests List", omui::Button::Yes, true,
+                   "Requests Item|Requests|other", "Requests List|Requests|this", "Work Order|Work Orders|other"}),
+    RowName());
+
+struct RefusedSaveCase {
+    const char *name;
+    void (*prepare)(DesignerRunTest &t);
+    const char *message;
+};
+
+class DesignerSaveRefused : public DesignerRunTest, public ::testing::WithParamInterface<RefusedSaveCase> {};
+
+TEST_P(DesignerSaveRefused, SaysWhyAndWritesNothing)
+{
+    const RefusedSaveCase &c = GetParam();
+    openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
+    editOnDesignPage();
+    const QString before = scalar("select group_concat(ReportName || ReportGroup || fdDef || coalesce(EmailList, ''), '|') "
+                                  "from Reports").toString();
+    c.prepare(*this);
+    EXPECT_FALSE(rb->ppDesigner1->save());
+    EXPECT_EQ(messages.texts(), QStringList{QLatin1String(c.message)});
+    EXPECT_EQ(scalar("select group_concat(ReportName || ReportGroup || fdDef || coalesce(EmailList, ''), '|') "
+                     "from Reports").toString(), before);
+    EXPECT_TRUE(rb->ppReport1->modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesignerSaveRefused,
+    ::testing::Values(
+        RefusedSaveCase{"blank name", [](DesignerRunTest &t) { t.rb->ppReport1->definition().name = QStringLiteral("  "); },
+                        "The report cannot be saved without a name.\r\nPlease enter its ReportName on the design page."},
+        RefusedSaveCase{"another row half edited",
+                        [](DesignerRunTest &t) {
+                            t.rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests List"));
+                            t.rb->sqlReports->edit();
+                            t.rb->sqlReports->fieldByName(QStringLiteral("EmailList")).setAsString(QStringLiteral("half@"));
+                        },
+                        "Please post or cancel edits first."}),
+    RowName());
+
+struct CloseCase {
+    const char *name;
+    const char *access;
+    QList<omui::Button> answers;   // empty: no question
+    bool closes;
+    bool saved;
+};
+
+class DesignerCloseTest : public DesignerRunTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(DesignerCloseTest, AsksBeforeUnsavedChangesAreLost)
+{
+    const CloseCase &c = GetParam();
+    openInDesigner(QStringLiteral("Requests Item"), QLatin1String(c.access));
+    const QString stored = reportValue(QStringLiteral("Requests Item"), "fdDef").toString();
+    editOnDesignPage();
+    messages.answers = c.answers;
+    rb->ppDesigner1->close();
+    ASSERT_EQ(messages.shown.size(), c.answers.size());
+    if (!c.answers.isEmpty()) {
+        EXPECT_EQ(messages.shown[0].text,
+                  QStringLiteral("The report \"Requests Item\" has changed.\r\nDo you want to save the changes?"));
+        EXPECT_EQ(messages.shown[0].buttons,
+                  (QList<omui::Button>{omui::Button::Yes, omui::Button::No, omui::Button::Cancel}));
+    }
+    EXPECT_EQ(rb->ppDesigner1->isVisible(), !c.closes);
+    EXPECT_EQ(reportValue(QStringLiteral("Requests Item"), "fdDef").toString() != stored, c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DesignerCloseTest,
+    ::testing::Values(CloseCase{"save", "F", {omui::Button::Yes}, true, true},
+                      CloseCase{"don't save", "F", {omui::Button::No}, true, false},
+                      CloseCase{"cancel", "F", {omui::Button::Cancel}, false, false},
+                      CloseCase{"read only", "R", {}, true, false}),
+    RowName());
+
+}  // namespace
+
+TEST_F(DesignerRunTest, OpeningAnotherReportClosesTheDesignerWithoutAsking)
+{
+    openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
+    editOnDesignPage();
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    EXPECT_FALSE(rb->ppDesigner1->isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(DesignerRunTest, TheDesignerKeepsItsSizeAndPositionBetweenRuns)
+{
+    const auto kept = [] {
+        omreg::Store registry(designerplacement::registryFile());
+        QStringList values;
+        for (const char *name : {"Left", "Top", "Width", "Height"}) {
+            const auto v = registry.readValue(omreg::Root::CurrentUser, omreg::View::Bits32,
+                                              QStringLiteral("Software\\OrvaneMaintenance\\RBuilder"), QLatin1String(name));
+            values << (v ? v->data : QStringLiteral("-"));
+        }
+        return values.join(u',');
+    };
+    const auto nextRun = [this] {
+        rb.reset();
+        createBuilder();
+        ASSERT_TRUE(rb->ConnectRBuilder(*dm->FDConnMain));
+        openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
+    };
+    ASSERT_TRUE(designerplacement::registryFile().startsWith(temp.path())) << "the test's own registry";
+
+    // The first run: 600 x 400 (or the least its pages need), centred.
+    openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
+    const QSize firstRun = QSize(600, 400).expandedTo(rb->ppDesigner1->minimumSizeHint());
+    const auto centred = [this] {
+        const QPoint off = rb->ppDesigner1->geometry().center() - rb->ppDesigner1->screen()->availableGeometry().center();
+        return off.manhattanLength() <= 8;   // a window frame's few pixels
+    };
+    EXPECT_EQ(rb->ppDesigner1->size(), firstRun);
+    EXPECT_TRUE(centred());
+    rb->ppDesigner1->setGeometry(40, 30, 900, 560);
+    rb->ppDesigner1->close();
+    EXPECT_EQ(kept(), QStringLiteral("40,30,900,560"));
+
+    nextRun();
+    EXPECT_EQ(rb->ppDesigner1->geometry(), QRect(40, 30, 900, 560));
+
+    // A position off every screen (a screen since removed) is not used.
+    rb->ppDesigner1->setGeometry(-9000, -9000, 900, 560);
+    rb->ppDesigner1->close();
+    nextRun();
+    EXPECT_EQ(rb->ppDesigner1->size(), firstRun);
+    EXPECT_TRUE(centred());
 }

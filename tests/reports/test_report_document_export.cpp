@@ -1,6 +1,7 @@
 // "Ouput Report Document" and "Export Report Data": their controls, the
 // file names they propose, the device each format prints through, and what
 // happens around a written or failed file.
+#include "reports/exports/ExportData.h"
 #include "reports/exports/ExportReport.h"
 #include "reports/exports/ExportReportDocument.h"
 #include "tests/reports/ReportOutputFixture.h"
@@ -120,6 +121,16 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
     }
 }
 
+TEST_F(DocumentExportTest, TheSaveDialogStartsFromTheDestinationInTheBox)
+{
+    dlg->show();
+    dlg->editFileNamePropertiesButtonClick();
+    const QString typed = dir.filePath(QStringLiteral("elsewhere/Month End.rtf"));
+    dlg->fileNameEdit()->setText(typed);
+    dlg->editFileNamePropertiesButtonClick();
+    EXPECT_EQ(dialogs.starts(), (QStringList{exportsFolder() + QStringLiteral("/Requests List.pdf"), typed}));
+}
+
 TEST_F(DocumentExportTest, WritesThroughTheDeviceClosesAndThenOpensTheFirstPage)
 {
     dlg->show();
@@ -191,6 +202,45 @@ TEST_F(DocumentExportTest, ReplacesAnExistingFileOnlyWhenTheUserAgrees)
     dlg->fileNameEdit()->clear();
     proceed(*dlg);
     EXPECT_EQ(messages.texts().last(), QStringLiteral("Please select an output file name to continue."));
+}
+
+// ---- the export folder
+
+TEST_F(ReportOutputTest, EveryExportMakesAMissingExportFolderAndSaysWhenItCannot)
+{
+    rb->ppReport1->run();
+    TfrmExportReportDocument document(dm->sqlDefaults);
+    document.setReport(rb->ppReport1);
+    TfrmExportReport data(dm->sqlDefaults);
+    data.setReport(rb->ppReport1);
+    data.setExportDataSet(&rb->ppReport1->mainRows()->query());
+    TfrmExportData grid(dm->sqlDefaults);
+    grid.setGrid(rb->View1);
+    const struct {
+        ExportFileDialog *dlg;
+        const char *file;
+    } dialogs[] = {{&document, "/Requests List.pdf"}, {&data, "/Requests List.xlsx"}, {&grid, "/DataExport.xlsx"}};
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.file);
+        QDir(exportsFolder()).removeRecursively();
+        messages.shown.clear();
+        d.dlg->show();
+        proceed(*d.dlg);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(exportsFolder() + QLatin1String(d.file)));
+
+        QDir(exportsFolder()).removeRecursively();
+        writeBytes(exportsFolder(), "a file where the folder belongs");
+        d.dlg->show();
+        proceed(*d.dlg);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The export folder \"") + exportsFolder()
+                                                      + QStringLiteral("\" could not be created.\r\n")))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(d.dlg->isVisible());
+        d.dlg->hide();
+        QFile::remove(exportsFolder());
+    }
 }
 
 // ---- report data

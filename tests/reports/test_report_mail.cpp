@@ -134,6 +134,29 @@ TEST_F(ReportMailTest, MailsTheReportAsAPdfToItsRecipients)
     EXPECT_EQ(m.attachments[0].data, readBytes(reportPdf())) << "the PDF stays in the export folder";
 }
 
+TEST_F(ReportMailTest, AServerThatCannotBeReachedIsReportedInWordsWithItsSettingsSource)
+{
+    const quint16 port = closedLocalPort();
+    ASSERT_NE(port, 0);
+    setDefaults(QStringLiteral("EmailServer = '127.0.0.1', EmailPort = :p0"), {QString::number(port)});
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+        mail.btnEmail->click();
+        EXPECT_TRUE(mail.isVisible()) << "the mail can be sent again";
+        mail.close();
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join('\n').toStdString();
+    const omui::MessageRequest &said = messages.shown[0];
+    EXPECT_EQ(said.icon, omui::Icon::Error);
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The report mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ")
+                                     + QString::number(port) + QStringLiteral("\r\nReason: ")))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("onnect"))) << "the sender's own reason follows";
+    EXPECT_TRUE(said.text.endsWith(QStringLiteral("are set in the staff's Defaults (Administration / Defaults) and cannot be "
+                                                  "changed here. Please ask your system administrator to check them.")))
+        << said.text.toStdString();
+}
+
 TEST_F(ReportMailTest, PlainTextSettingsAndABlankSenderAreTakenFromTheirFallbacks)
 {
     SmtpServer server;
@@ -179,6 +202,11 @@ TEST_F(ReportMailTest, FailuresBeforeTheDialogEndWithTheirMessagesAndNoDialog)
         {"port not a number",
          [](ReportMailTest &t) { t.setDefaults(QStringLiteral("EmailServer = 'mail.example.com', EmailPort = 'x25'")); },
          {QStringLiteral("The mail port \"x25\" of the Defaults settings is not a whole number.")}},
+        {"password cannot be decrypted",
+         [](ReportMailTest &t) {
+             t.setDefaults(QStringLiteral("EmailPort = '25', EmailLoginPassword = 'ENCRYPTED|bm90IGEgY2lwaGVy'"));
+         },
+         {QStringLiteral("The mail password of the Defaults settings cannot be decrypted")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,18 +226,49 @@ TEST_F(ReportMailTest, FailuresBeforeTheDialogEndWithTheirMessagesAndNoDialog)
         for (qsizetype i = 0; i < said.size(); ++i)
             EXPECT_TRUE(said[i].startsWith(c.starts[i])) << said[i].toStdString();
         EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
+        EXPECT_FALSE(QFile::exists(reportPdf())) << "nothing is left behind for a mail that cannot go";
+        EXPECT_FALSE(frmEmail) << "no dialog is kept";
     }
 }
 
-TEST_F(ReportMailTest, AnExistingReportFileIsReplacedOnlyWhenTheUserAgrees)
+TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheUsers)
 {
     ASSERT_TRUE(QDir().mkpath(exportsFolder()));
-    writeBytes(reportPdf(), "old");
-    messages.answers = {omui::Button::No};
-    EXPECT_FALSE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [](TfrmEmail &mail) { mail.close(); }));
-    EXPECT_EQ(readBytes(reportPdf()), QByteArray("old"));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Question);
+    writeBytes(reportPdf(), "the user's own");
+    const auto mailedFile = [this] {
+        QString attached;
+        EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+            attached = mail.editAttachments->item(0)->text();
+            mail.close();
+        }));
+        return attached;
+    };
+    const QString second = exportsFolder() + QStringLiteral("/Requests List (2).pdf");
+    EXPECT_EQ(mailedFile(), second);
+    EXPECT_EQ(mailedFile(), second) << "the mail's own file is written again";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(readBytes(reportPdf()), QByteArray("the user's own"));
+    EXPECT_TRUE(readBytes(second).startsWith("%PDF"));
+
+    writeBytes(second, "changed by the user since");
+    EXPECT_EQ(mailedFile(), exportsFolder() + QStringLiteral("/Requests List (3).pdf"));
+    EXPECT_EQ(readBytes(second), QByteArray("changed by the user since"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ReportMailTest, WithoutACurrentReportInTheListTheFileIsNamedAfterTheOpenTemplate)
+{
+    exec(QStringLiteral("delete from Reports"));
+    rb->RunSearch();
+    rb->ppReport1->definition().name = QStringLiteral("Open Template");
+    QString attached, subject;
+    EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
+        attached = mail.editAttachments->item(0)->text();
+        subject = mail.editSubject->text();
+        mail.close();
+    }));
+    EXPECT_EQ(attached, exportsFolder() + QStringLiteral("/Open Template.pdf"));
+    EXPECT_EQ(subject, QStringLiteral("OrvaneMaintenance Report: Open Template"));
 }
 
 }  // namespace

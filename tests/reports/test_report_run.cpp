@@ -1,7 +1,8 @@
 // Opening, filtering and running reports through the report manager, on the
-// shipped templates imported into a new installation: the main window's two
-// print sequences end to end (PDF text), rows of the earlier designer, the
-// filter operations and their summary, labels and the designer's access.
+// shipped templates imported into a new installation: rows of the earlier
+// designer, the filter operations and their summary, labels and the
+// designer's access. The main window's print commands that run these
+// operations are tested with the window (tests/request/mainwindow).
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/view/omReportPreview.h"
 #include "platform/report/model/omTemplateFormat.h"
@@ -47,68 +48,14 @@ TEST_F(ReportRunTest, NewInstallationImportsTheShippedTemplates)
     }
 }
 
-struct ListCase {
-    const char *caption;
-    QStringList shown;
-    QStringList hidden;
-};
-
-void PrintTo(const ListCase &c, std::ostream *os) { *os << c.caption; }
-
-class PrintList : public ReportRunTest, public ::testing::WithParamInterface<ListCase> {};
-
-TEST_P(PrintList, ShowsOnlyTheRequestersRequestsOfTheStatus)
-{
-    printList(QLatin1String(GetParam().caption));
-    ASSERT_TRUE(rb->ppDesigner1->isVisible());
-    EXPECT_FALSE(rb->ppDesigner1->pageTabsShown()) << "the main window's runs are read only";
-    EXPECT_EQ(rb->currentAccess(), QStringLiteral("R"));
-    const QString text = previewText();
-    for (const QString &s : GetParam().shown)
-        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-    for (const QString &s : GetParam().hidden)
-        EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-    EXPECT_TRUE(messages.shown.isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Captions, PrintList,
-    ::testing::Values(
-        ListCase{"Replies",
-                 {"Requester: Ann Smith", "Orvane", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1",
-                  "Total requests:"},
-                 {"Ann submitted", "Ann completed", "Bob replied"}},
-        ListCase{"All",
-                 {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed",
-                  "Requests in this status:"},
-                 {"Bob replied"}},
-        ListCase{"Completed", {"Ann replied two", "Ann completed", "Completed"}, {"Ann submitted", "Ann replied one", "Bob"}}),
-    [](const auto &info) { return std::string(info.param.caption); });
-
-TEST_F(ReportRunTest, PrintRequestShowsOneRequestWithItsNotesFormatted)
-{
-    const int number = scalar("select RecordNumber from Requests where NotesText = 'Ann submitted'").toInt();
-    rb->OpenReport(QStringLiteral("Requests Item"), QStringLiteral("Requests"));
-    rb->ClearFilters();
-    rb->SetLabelCaption(QStringLiteral("Params"), QString());
-    rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, QStringLiteral("Ann Smith"), QString());
-    rb->FilterReport(QString(), QStringLiteral("RecordNumber"), soEqual, QString::number(number), QString());
-    rb->RunReport();
-    const QString text = previewText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Boiler 1")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Valve leaks")));
-    for (const char *hidden : {"Pump 2", "Crane 5", "<b>", "DOCTYPE"})
-        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden;
-}
-
 TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAreReplaced)
 {
     exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = ftASCII',"
          " Converted = 'Y' where ReportName = 'Requests List'");
     rb->RunSearch();
     rb->userAccessSetting = nullptr;
-    printList(QStringLiteral("Replies"));
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->RunReport();
     ASSERT_TRUE(rb->ppDesigner1->isVisible());
     EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
     EXPECT_TRUE(rb->ppDesigner1->statusBar()->currentMessage().startsWith(
@@ -285,6 +232,27 @@ TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
     EXPECT_EQ(relabelled("priorityCAPTION"), QStringLiteral("lblPriorityCaption")) << "by its name, without case";
 }
 
+TEST_F(ReportRunTest, SetLabelCaptionRelabelsEveryObjectThatHasACaption)
+{
+    using omreport::ObjectKind;
+    struct Case { ObjectKind kind; bool relabelled; };
+    const Case cases[] = {{ObjectKind::Label, true},     {ObjectKind::Memo, true},   {ObjectKind::RichText, true},
+                          {ObjectKind::DataText, false}, {ObjectKind::Image, false}, {ObjectKind::Calc, false}};
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    std::vector<omreport::ReportObject> &objects = rb->ppReport1->definition().bands.front().objects;
+    const size_t first = objects.size();
+    for (const Case &c : cases) {
+        omreport::ReportObject o;
+        o.kind = c.kind;
+        o.name = QStringLiteral("Params%1").arg(int(c.kind));
+        objects.push_back(o);
+    }
+    rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Status: Replies"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(objects[first + i].caption == QLatin1String("Status: Replies"), cases[i].relabelled)
+            << objects[first + i].name.toStdString();
+}
+
 TEST(ConvertToDateTime, SpansWholeDaysOrLeavesTheTextAlone)
 {
     struct Case { const char *in; const char *out; };
@@ -314,6 +282,34 @@ TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)
     EXPECT_TRUE(rb->RunLabel());
     EXPECT_FALSE(rb->ppDesigner1->isVisible());
     EXPECT_EQ(rb->ppReport1->definition().parameter(QStringLiteral("ppSkip")), nullptr);
+}
+
+TEST_F(ReportRunTest, RunLabelRefusesAPositionBeyondTheLabelsOfAPage)
+{
+    AnsweringInputBox input;
+    struct Case { const char *answer; qlonglong skip; };   // skip -1: refused
+    for (const Case &c : {Case{"3", 3}, Case{"4", -1}, Case{"2147483647", -1}}) {
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        omreport::Band &detail = *rb->ppReport1->definition().band(omreport::BandKind::Detail);
+        detail.columns = 3;
+        detail.height = 10000000;   // one row of three labels a page
+        messages.shown.clear();
+        input.answer = QLatin1String(c.answer);
+        EXPECT_TRUE(rb->RunLabel());
+        const omreport::Parameter *skip = rb->ppReport1->definition().parameter(QStringLiteral("ppSkip"));
+        if (c.skip < 0) {
+            EXPECT_EQ(skip, nullptr) << c.answer;
+            ASSERT_EQ(messages.shown.size(), 1) << c.answer;
+            EXPECT_EQ(messages.shown[0].text,
+                      QStringLiteral("The starting label position can be at most 3, the labels of one page."));
+            EXPECT_FALSE(rb->ppDesigner1->isVisible());
+        } else {
+            ASSERT_NE(skip, nullptr) << c.answer;
+            EXPECT_EQ(skip->value.toLongLong(), c.skip);
+            EXPECT_TRUE(messages.shown.isEmpty());
+        }
+        rb->ppDesigner1->close();
+    }
 }
 
 TEST_F(ReportRunTest, PrintReportGoesToThePrinterAndViewReportToAPreview)

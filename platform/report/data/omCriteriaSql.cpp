@@ -1,7 +1,5 @@
 #include "platform/report/data/omCriteriaSql.h"
 
-#include "platform/report/data/omViewStatement.h"
-
 #include "platform/data/omSqlDialect.h"
 
 namespace omreport {
@@ -61,7 +59,10 @@ std::vector<const Criterion *> effectiveItems(const std::vector<Criterion> &crit
 
 class Builder {
 public:
-    Builder(const std::vector<ViewField> &fields, const QString &viewName) : m_fields(fields), m_view(viewName) {}
+    Builder(const std::vector<ViewField> &fields, const QString &viewName, omdata::Dialect dialect)
+        : m_fields(fields), m_view(viewName), m_dialect(dialect)
+    {
+    }
 
     CriteriaSql build(const std::vector<Criterion> &criteria)
     {
@@ -197,7 +198,7 @@ private:
     QString condition(const Criterion &c)
     {
         const ViewField &f = fieldOf(c);
-        const QString column = omdata::quotedIdentifier(f.name);
+        const QString column = omdata::quotedIdentifier(f.name, m_dialect);
         const bool dates = f.type == FieldType::DateTime;
         bool dateOnly = false;
         if (dates && needsValue(c.op))
@@ -260,6 +261,7 @@ private:
 
     const std::vector<ViewField> &m_fields;
     QString m_view;
+    omdata::Dialect m_dialect;
     CriteriaSql m_out;
 };
 
@@ -290,9 +292,10 @@ QDateTime criterionDateTime(const QString &text, bool *dateOnly)
     return QDateTime();
 }
 
-CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields, const QString &viewName)
+CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields, const QString &viewName,
+                        omdata::Dialect dialect)
 {
-    return Builder(fields, viewName).build(criteria);
+    return Builder(fields, viewName, dialect).build(criteria);
 }
 
 }  // namespace omreport

@@ -4,6 +4,7 @@
 #include "platform/report/data/omDataViewError.h"
 #include "platform/report/model/omReportModel.h"
 
+#include "platform/data/omConnection.h"
 #include "platform/data/omField.h"
 
 #include <QList>
@@ -24,8 +25,9 @@ struct CriteriaSql {
 
 // Throws DataViewError for a criterion on a field the view lacks, a value
 // that does not fit its field, or Begin and End items that do not pair up.
+// Field names are quoted as the dialect quotes them.
 CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields,
-                        const QString &viewName);
+                        const QString &viewName, omdata::Dialect dialect);
 
 // A criterion value read as a date-time (the program's MM/dd/yyyy forms and
 // ISO forms); invalid when it is none. dateOnly tells that no time was given.

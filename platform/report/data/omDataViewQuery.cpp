@@ -15,7 +15,7 @@ DataViewError openFailed(const DataView &view, const omdata::DatabaseError &e)
 
 std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::Connection *connection)
 {
-    ViewStatement statement(view.sql, view.name);
+    ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
     omdata::Query probe(connection);
     probe.setSql(statement.fieldsOnly());
     try {
@@ -31,14 +31,14 @@ std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::C
 
 QString DataViewQuery::statementText(const DataView &view, omdata::Connection *connection)
 {
-    const ViewStatement statement(view.sql, view.name);
-    return statement.filtered(criteriaSql(view.criteria, viewFields(view, connection), view.name).condition);
+    const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
+    return statement.filtered(criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection)).condition);
 }
 
 DataViewQuery::DataViewQuery(const DataView &view, omdata::Connection *connection) : m_query(connection)
 {
-    const ViewStatement statement(view.sql, view.name);
-    const CriteriaSql criteria = criteriaSql(view.criteria, viewFields(view, connection), view.name);
+    const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
+    const CriteriaSql criteria = criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection));
     m_query.setSql(statement.filtered(criteria.condition));
     for (const auto &[name, value] : criteria.values)
         m_query.paramByName(name).setValue(value);

@@ -2,14 +2,20 @@
 // A data view's SQL taken apart so that criteria can filter it: one SELECT
 // (or WITH ... SELECT) statement, its trailing ORDER BY set aside, and the
 // statement rebuilt as "select * from (...) om_view where ... order by ...".
+// The text is read as its database reads it, so that nothing the guard takes
+// for a quoted text or a comment runs as a second statement there.
 #include "platform/report/data/omDataViewError.h"
+
+#include "platform/data/omConnection.h"
 
 namespace omreport {
 
 class ViewStatement {
 public:
-    // Throws DataViewError when the text is not one SELECT or WITH statement.
-    ViewStatement(const QString &sql, const QString &viewName);
+    // Throws DataViewError when the text is not one SELECT or WITH ... SELECT
+    // statement followed by nothing but its ORDER BY (with the row limit of
+    // the dialect) and semicolons.
+    ViewStatement(const QString &sql, const QString &viewName, omdata::Dialect dialect);
 
     // The statement with the condition as its WHERE (none when empty) and
     // the original order.

@@ -30,11 +30,28 @@ QString border(const QColor &c, int width)
     return c.isValid() && width > 0 ? QStringLiteral("border:%1 solid %2;").arg(mm(width), colour(c)) : QString();
 }
 
+// A text as a quoted CSS string. A font name comes from the template, which
+// may come from anywhere: every character but letters, digits, blanks,
+// hyphens and underscores is written as a hexadecimal escape, so that no
+// quote, backslash, line break or markup can end the string or the style
+// attribute it stands in.
+QString cssString(const QString &text)
+{
+    QString out = QStringLiteral("'");
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || c == U' ' || c == U'-' || c == U'_')
+            out += QString::fromUcs4(&c, 1);
+        else
+            out += QStringLiteral("\\%1 ").arg(uint(c), 0, 16);
+    }
+    return out + QLatin1Char('\'');
+}
+
 QString textBlock(const RenderedReport &report, const PageText &t)
 {
     const TextStyle s = textStyle(report, t);
-    QString style = place(t.box) + QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
-                                       .arg(s.family.toHtmlEscaped(), QString::number(s.points), colour(s.color));
+    QString style = place(t.box) + QStringLiteral("font-family:%1;font-size:%2pt;color:%3;")
+                                       .arg(cssString(s.family), QString::number(s.points), colour(s.color));
     if (s.bold)
         style += QStringLiteral("font-weight:bold;");
     if (s.italic)

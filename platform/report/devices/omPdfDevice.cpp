@@ -15,10 +15,8 @@ constexpr int kPdfResolution = 1200;
 
 }  // namespace
 
-bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
+void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last)
 {
-    if (job.fileName.isEmpty())
-        throw DeviceError(QStringLiteral("No file name was given for the PDF file."));
     // The document is made in memory and written whole: the PDF writer does
     // not report a write that fails part-way (a full disk).
     QByteArray bytes;
@@ -27,13 +25,20 @@ bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
-        writer.setTitle(report->name);
+        writer.setTitle(report.name);
         writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageLayout(pageLayoutOf(*report));
-        if (!paintPages(writer, *report, 0, report->pageCount() - 1))
-            throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(job.fileName));
+        writer.setPageLayout(pageLayoutOf(report));
+        if (!paintPages(writer, report, first, last))
+            throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
     }
-    writeOutputFile(job.fileName, bytes);
+    writeOutputFile(fileName, bytes);
+}
+
+bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
+{
+    if (job.fileName.isEmpty())
+        throw DeviceError(QStringLiteral("No file name was given for the PDF file."));
+    writePdfFile(*report, job.fileName, 0, report->pageCount() - 1);
     return true;
 }
 

@@ -5,6 +5,11 @@
 
 namespace omreport {
 
+// Pages first .. last (0-based) as a PDF file, made in memory and written
+// whole. Throws DeviceError naming the file and the cause; an earlier file
+// then stays as it was.
+void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last);
+
 class PdfDevice : public ReportDevice {
 public:
     bool print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job) override;

@@ -51,12 +51,11 @@ QString textGridPage(const std::vector<PageText> &texts)
         std::stable_sort(items.begin(), items.end(),
                          [](const PageText *a, const PageText *b) { return a->rect.left() < b->rect.left(); });
         QString line;
-        for (size_t i = 0; i < items.size(); ++i) {
-            QString text = printable(items[i]->text);
-            const int start = qMax(columnOf(items[i]->rect.left()), line.isEmpty() ? 0 : int(line.size()) + 1);
-            if (i + 1 < items.size())
-                text.truncate(qMax(1, columnOf(items[i + 1]->rect.left()) - 1 - start));
-            line = line.leftJustified(start, QLatin1Char(' ')) + text;
+        for (const PageText *item : items) {
+            // A text wider than the room before the next one is printed whole:
+            // the rest of the line moves right, one blank after it.
+            const int start = qMax(columnOf(item->rect.left()), line.isEmpty() ? 0 : int(line.size()) + 1);
+            line = line.leftJustified(start, QLatin1Char(' ')) + printable(item->text);
         }
         while (lines.size() < row)
             lines << QString();

@@ -10,9 +10,9 @@ inline constexpr double kGridRowHeight = 25400.0 / 6;      // µm
 
 // The page's lines, each ended by CR LF, without trailing blanks. Texts
 // whose tops lie within a millimetre share a line and lines keep their
-// order; a text starts at the column its left edge falls on (or after the
-// text before it, one blank apart) and is cut where the next text on the
-// line begins.
+// order; a text starts at the column its left edge falls on, or after the
+// text before it, one blank apart. No text is ever cut: one wider than the
+// room up to the next text moves the rest of its line right.
 QString textGridPage(const std::vector<PageText> &texts);
 
 }  // namespace omreport

@@ -2,6 +2,7 @@
 
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/devices/omReport.h"
+#include "platform/report/layout/omRichText.h"
 #include "platform/report/devices/omXlsxReportDevice.h"
 
 #include "platform/xlsx/omXlsxWorkbook.h"
@@ -12,13 +13,32 @@ namespace omreport {
 
 namespace {
 
-// The data fields the detail band prints from the main data, left to right
-// (each once).
-QStringList detailFields(const ReportTemplate &definition)
+// A column of the data: a field of the main data, and whether the report
+// prints it as rich text (whose cells then hold its plain text).
+struct DataColumn {
+    QString field;
+    bool rich = false;
+};
+
+// The fields the groups break on (outermost first), then the data fields the
+// detail band prints from the main data, left to right; each once.
+std::vector<DataColumn> dataColumns(const ReportTemplate &definition)
 {
+    std::vector<DataColumn> columns;
+    const auto add = [&columns](const QString &field, bool rich) {
+        for (DataColumn &c : columns)
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0) {
+                c.rich = c.rich || rich;
+                return;
+            }
+        columns.push_back({field, rich});
+    };
+    for (const Group &g : definition.groups)
+        if (!g.breakField.isEmpty())
+            add(g.breakField, false);
     const Band *detail = definition.band(BandKind::Detail);
     if (!detail)
-        return {};
+        return columns;
     std::vector<const ReportObject *> objects;
     for (const ReportObject &o : detail->objects)
         if (o.isDataAware() && o.kind != ObjectKind::Calc
@@ -26,11 +46,18 @@ QStringList detailFields(const ReportTemplate &definition)
             objects.push_back(&o);
     std::stable_sort(objects.begin(), objects.end(),
                      [](const ReportObject *a, const ReportObject *b) { return a->left < b->left; });
-    QStringList fields;
     for (const ReportObject *o : objects)
-        if (!fields.contains(o->dataField, Qt::CaseInsensitive))
-            fields << o->dataField;
-    return fields;
+        add(o->dataField, o->kind == ObjectKind::RichText);
+    return columns;
+}
+
+// A cell's value: a rich text's HTML as the text it shows.
+QVariant dataCellValue(const DataColumn &column, const QVariant &value)
+{
+    if (!column.rich || value.metaType().id() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    return isHtmlText(text) ? QVariant(richTextPlain(text)) : value;
 }
 
 }  // namespace
@@ -40,13 +67,13 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
     requireOutputName(job.fileName);
     refuseLegacyWorkbook(job.fileName);
     const Pipeline *rows = job.source ? job.source->mainRows() : nullptr;
-    const QStringList fields = job.source ? detailFields(job.source->definition()) : QStringList();
-    if (!rows || fields.isEmpty())
+    const std::vector<DataColumn> columns = job.source ? dataColumns(job.source->definition()) : std::vector<DataColumn>();
+    if (!rows || columns.empty())
         throw DeviceError(QStringLiteral("This report has no data rows to write as data.\r\n"
                                          "Please choose Excel Report (xlsx) instead."));
-    std::vector<int> columns;
-    for (const QString &field : fields)
-        columns.push_back(rows->fieldIndex(field));
+    std::vector<int> indexes;
+    for (const DataColumn &c : columns)
+        indexes.push_back(rows->fieldIndex(c.field));
 
     omxlsx::Workbook book(job.fileName, omxlsx::Workbook::Rows::InOrder);
     if (!book.book())
@@ -55,12 +82,12 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
     lxw_format *heading = workbook_add_format(book.book());
     format_set_bold(heading);
     lxw_error error = LXW_NO_ERROR;
-    for (int c = 0; c < fields.size() && error == LXW_NO_ERROR; ++c)
-        error = book.writeText(sheet, 0, lxw_col_t(c), fields[c], heading);
+    for (size_t c = 0; c < columns.size() && error == LXW_NO_ERROR; ++c)
+        error = book.writeText(sheet, 0, lxw_col_t(c), columns[c].field, heading);
     for (int r = 0; r < rows->rowCount() && error == LXW_NO_ERROR; ++r)
         for (size_t c = 0; c < columns.size() && error == LXW_NO_ERROR; ++c)
-            if (columns[c] >= 0)
-                error = book.writeValue(sheet, lxw_row_t(r + 1), lxw_col_t(c), rows->value(r, columns[c]));
+            if (indexes[c] >= 0)
+                error = book.writeValue(sheet, lxw_row_t(r + 1), lxw_col_t(c), dataCellValue(columns[c], rows->value(r, indexes[c])));
     const QString failure = book.commit(error);
     if (!failure.isEmpty())
         throw DeviceError(failure);

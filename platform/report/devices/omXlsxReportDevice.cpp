@@ -5,7 +5,6 @@
 
 #include "platform/xlsx/omXlsxWorkbook.h"
 
-
 namespace omreport {
 
 namespace {
@@ -13,6 +12,10 @@ namespace {
 // Column widths are counted in characters of the sheet's usual font, about
 // 1.85 mm each.
 constexpr double kMicrometresPerCharacter = 1852;
+
+const omxlsx::DocumentProperties kReportWorkbookProperties{QStringLiteral("OrvaneMaintenance"),
+                                                           QStringLiteral("OrvaneMaintenance"),
+                                                           QStringLiteral("Report"), QStringLiteral("Report")};
 
 enum CellKind { TextCell, DateCell, DateTimeCell, CellKinds };
 
@@ -87,6 +90,7 @@ bool XlsxReportDevice::print(const std::shared_ptr<const RenderedReport> &report
     omxlsx::Workbook book(job.fileName, omxlsx::Workbook::Rows::InOrder);
     if (!book.book())
         throw DeviceError(book.commit());
+    book.setProperties(kReportWorkbookProperties);
     lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"));
     CellFormats formats(book.book(), layout.styles);
     lxw_error error = LXW_NO_ERROR;

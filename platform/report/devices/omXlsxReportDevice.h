@@ -1,9 +1,10 @@
 #pragma once
 // The "XlsxReport" device: the report as an Excel workbook laid out like the
 // printout (columns and rows from where the texts stand, numbers and dates
-// typed, fonts and alignment kept). The older binary .xls form cannot be
-// written here: such a file name is refused with a message that points to
-// .xlsx.
+// typed, fonts and alignment kept) on the sheet "Report"; the book names
+// OrvaneMaintenance as its application and author, and "Report" as its
+// title and subject. The older binary .xls form cannot be written here:
+// such a file name is refused with a message that points to .xlsx.
 #include "platform/report/devices/omReportDevice.h"
 
 namespace omreport {

@@ -237,10 +237,11 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
         source.font.name = m_options.richTextFont;
     if (m_options.richTextFontSize > 0)
         source.font.size = m_options.richTextFontSize;
-    std::unique_ptr<QTextDocument> document = layoutRichText(source);
-    const std::vector<RichTextLine> lines = richTextLines(*document);
-    const int contentHeight = int(std::ceil(document->size().height()));
-    const int resource = m_out.addRichText(source, std::move(document));
+    auto layout = std::make_unique<RichTextLayout>(source);
+    const std::vector<RichTextLine> lines = layout->lines();
+    const int contentHeight = layout->height();
+    std::vector<int> cuts = layout->breaks();
+    const int resource = m_out.addRichText(source, std::move(layout));
     const ReportObject *object = &o;
     const QColor back = o.backColor;
     auto emitContent = [lines, resource, object, back](int from, int to, int x, int y, std::vector<DisplayItem> &items) {
@@ -254,13 +255,15 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
         slice.sliceTop = from;
         slice.color = object->font.color;
         items.push_back(slice);
-        for (const RichTextLine &l : lines) {
-            if (l.top < from || l.top >= to || l.text.isEmpty())
+        const auto first = std::lower_bound(lines.begin(), lines.end(), from,
+                                            [](const RichTextLine &l, int top) { return l.top < top; });
+        for (auto l = first; l != lines.end() && l->top < to; ++l) {
+            if (l->text.isEmpty())
                 continue;
             DisplayItem text;
             text.kind = ItemKind::RichLineText;
-            text.text = l.text;
-            text.rect = QRect(box.left() + l.left, y + l.top - from, l.right - l.left, l.bottom - l.top);
+            text.text = l->text;
+            text.rect = QRect(box.left() + l->left, y + l->top - from, l->right - l->left, l->bottom - l->top);
             items.push_back(std::move(text));
         }
     };
@@ -275,14 +278,7 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
     f.objectTop = o.top;
     f.designHeight = o.height;
     f.contentHeight = contentHeight;
-    for (const RichTextLine &l : lines) {
-        const int cut = richTextBreak(lines, 0, l.bottom);
-        if (cut == l.bottom)
-            f.cuts.push_back(cut);
-    }
-    f.cuts.push_back(contentHeight);
-    std::sort(f.cuts.begin(), f.cuts.end());
-    f.cuts.erase(std::unique(f.cuts.begin(), f.cuts.end()), f.cuts.end());
+    f.cuts = std::move(cuts);
     f.emitContent = emitContent;
     block.flows.push_back(std::move(f));
 }

@@ -2,7 +2,6 @@
 
 #include "platform/report/layout/omPageTexts.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -39,15 +38,10 @@ void paintPageVariable(QPainter &p, const RenderedReport &report, const DisplayI
 
 void paintRichSlice(QPainter &p, const RenderedReport &report, const DisplayItem &item)
 {
-    QTextDocument *document = report.richDocument(item.resource);
     p.save();
     p.translate(item.rect.left(), item.rect.top() - item.sliceTop);
-    const QRectF clip(0, item.sliceTop, item.rect.width(), item.rect.height());
-    p.setClipRect(clip, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, item.color.isValid() ? item.color : QColor(Qt::black));
-    document->documentLayout()->draw(&p, context);
+    report.richText(item.resource)->draw(p, item.sliceTop, item.sliceTop + item.rect.height(),
+                                         item.color.isValid() ? item.color : QColor(Qt::black));
     p.restore();
 }
 

@@ -12,12 +12,12 @@ int RenderedReport::addPicture(const QByteArray &encoded)
     return int(m_pictures.size() - 1);
 }
 
-int RenderedReport::addRichText(const RichTextSource &source, std::unique_ptr<QTextDocument> laidOut)
+int RenderedReport::addRichText(const RichTextSource &source, std::unique_ptr<RichTextLayout> laidOut)
 {
     m_richTexts.push_back(source);
     const int id = int(m_richTexts.size() - 1);
     if (laidOut)
-        m_documents.insert(id, laidOut.release());
+        m_layouts.insert(id, laidOut.release());
     return id;
 }
 
@@ -30,12 +30,12 @@ const QImage *RenderedReport::picture(int id) const
     return m_decoded.insert(id, image, cost) ? m_decoded.object(id) : nullptr;
 }
 
-QTextDocument *RenderedReport::richDocument(int id) const
+const RichTextLayout *RenderedReport::richText(int id) const
 {
-    if (QTextDocument *cached = m_documents.object(id))
+    if (const RichTextLayout *cached = m_layouts.object(id))
         return cached;
-    m_documents.insert(id, layoutRichText(m_richTexts[size_t(id)]).release());
-    return m_documents.object(id);
+    m_layouts.insert(id, new RichTextLayout(m_richTexts[size_t(id)]));
+    return m_layouts.object(id);
 }
 
 }  // namespace omreport

@@ -26,20 +26,20 @@ public:
 
     // Resources the display lists refer to by number.
     int addPicture(const QByteArray &encoded);
-    // A document already laid out for the source is kept for painting.
-    int addRichText(const RichTextSource &source, std::unique_ptr<QTextDocument> laidOut = {});
+    // A layout already made for the source is kept for painting.
+    int addRichText(const RichTextSource &source, std::unique_ptr<RichTextLayout> laidOut = {});
 
     // Decoded or laid out when first painted; a few are kept. A picture too
     // large to keep gives nullptr.
     const QImage *picture(int id) const;
-    QTextDocument *richDocument(int id) const;
+    const RichTextLayout *richText(int id) const;
 
 private:
     std::vector<QByteArray> m_pictures;
     QHash<QByteArray, int> m_pictureIds;
     std::vector<RichTextSource> m_richTexts;
     mutable QCache<int, QImage> m_decoded{256 * 1024};   // KB
-    mutable QCache<int, QTextDocument> m_documents{32};
+    mutable QCache<int, RichTextLayout> m_layouts{32};
 };
 
 }  // namespace omreport

@@ -385,7 +385,12 @@ private:
         const Parameter *skip = m_t.parameter(QStringLiteral("ppSkip"));
         if (!detail || detail->columns <= 1 || !skip)
             return;
-        for (qlonglong n = skip->value.toLongLong() - 1; n > 0; --n) {
+        const qlonglong positions = labelPositionsPerPage(m_t);
+        const qlonglong wanted = skip->value.toLongLong();
+        if (wanted > positions)
+            qCWarning(lcReport) << "label position" << wanted << "is beyond the" << positions
+                                << "labels of a page; printing starts at the last one";
+        for (qlonglong n = qMin(wanted, positions) - 1; n > 0; --n) {
             nextLabelColumn(*detail);
             endLabelPosition(*detail);
         }
@@ -438,6 +443,23 @@ private:
 };
 
 }  // namespace
+
+int labelPositionsPerPage(const ReportTemplate &report)
+{
+    const auto visible = [&report](BandKind kind) {
+        const Band *b = report.band(kind);
+        return b && b->visible ? b : nullptr;
+    };
+    const Band *detail = visible(BandKind::Detail);
+    if (!detail || detail->columns <= 1)
+        return 0;
+    int space = report.page.pageHeight() - report.page.marginTop - report.page.marginBottom;
+    for (BandKind kind : {BandKind::Title, BandKind::PageHeader, BandKind::PageFooter})
+        if (const Band *b = visible(kind))
+            space -= b->height;
+    const int rows = detail->height > 0 ? qMax(1, space / detail->height) : 1;
+    return detail->columns * rows;
+}
 
 std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const LayoutOptions &options)
 {

@@ -13,8 +13,15 @@
 namespace omreport {
 
 // The template's parameters act as follows: "ppSkip" is the label position
-// (1 for the first) that a label report starts at.
+// (1 for the first) that a label report starts at; a position beyond the
+// first page starts at the page's last label, so the skipped positions
+// never fill pages of their own.
 std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
                                              const LayoutOptions &options);
+
+// The label positions of one page of a label report (one whose detail band
+// prints in columns): the columns times the rows that fit between the page
+// header and the page footer of the first page. 0 for any other report.
+int labelPositionsPerPage(const ReportTemplate &report);
 
 }  // namespace omreport

@@ -6,11 +6,19 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
 #include <QTextLayout>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace omreport {
 
@@ -49,33 +57,55 @@ private:
     }
 };
 
-// A paint device of one pixel per micrometre, for layout only.
+constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
+// A piece ends at the first paragraph that ends after this many characters,
+// and a longer paragraph is split; so a piece holds a few hundred lines at
+// most, a few metres even in large print, and stays far from the units at
+// which the layout stops working. A numbered list stays in one piece up to
+// eight times as much, so that its numbers go on.
+constexpr int kPieceCharacters = 1000;
+constexpr int kListCharacters = 8 * kPieceCharacters;
+
+// A paint device of one layout unit per kMicrometresPerUnit, for layout only.
 QPaintDevice *measuringDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(1000000);
-        image.setDotsPerMeterY(1000000);
+        image.setDotsPerMeterX(int(1000000 / kUnit));
+        image.setDotsPerMeterY(int(1000000 / kUnit));
         return image;
     }();
     return &device;
 }
 
-}  // namespace
+// The layout of a document that is only read and edited: Qt's own would
+// start laying it all out, in steps, as soon as anything asks where a
+// cursor is.
+class NoLayout final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 0; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
 
-bool isHtmlText(const QString &text)
-{
-    const QString start = text.trimmed().left(16).toLower();
-    for (const char *tag : {"<!doctype", "<html", "<body", "<style"})
-        if (start.startsWith(QLatin1String(tag)))
-            return true;
-    return Qt::mightBeRichText(text);
-}
+protected:
+    void documentChanged(int, int, int) override {}
+};
 
-std::unique_ptr<QTextDocument> layoutRichText(const RichTextSource &source)
+enum class Layout { Measured, None };
+
+// An empty document with the source's default font and width, laid out on
+// the measuring device or never.
+std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source, Layout layout)
 {
     auto document = std::make_unique<EmbeddedOnlyDocument>();
-    document->documentLayout()->setPaintDevice(measuringDevice());
+    if (layout == Layout::Measured)
+        document->documentLayout()->setPaintDevice(measuringDevice());
+    else
+        document->setDocumentLayout(new NoLayout(document.get()));
     QFont font(source.font.name);
     font.setPointSizeF(source.font.size);
     font.setBold(source.font.bold);
@@ -85,46 +115,242 @@ std::unique_ptr<QTextDocument> layoutRichText(const RichTextSource &source)
     font.setHintingPreference(QFont::PreferNoHinting);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
-    document->setTextWidth(source.width);
-    document->setHtml(omhtml::checkboxesAsText(source.html));
+    document->setTextWidth(source.width / kUnit);
     return document;
 }
 
-std::vector<RichTextLine> richTextLines(QTextDocument &document)
+bool isTopLevel(const QTextBlock &block)
 {
-    std::vector<RichTextLine> lines;
+    return QTextCursor(block).currentFrame() == block.document()->rootFrame();
+}
+
+bool isNumbered(const QTextList *list)
+{
+    return list && list->format().style() <= QTextListFormat::ListDecimal;
+}
+
+// Splits each paragraph of the document's body longer than a piece at its
+// last line break (or else its last space) within a piece's length; the two
+// parts keep the paragraph's format without spacing between them, the
+// second without a first-line indent or a list mark of its own.
+void splitLongParagraphs(QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= kPieceCharacters + 1 || !isTopLevel(block))
+            continue;
+        const QString text = block.text();
+        qsizetype cut = text.lastIndexOf(QChar::LineSeparator, kPieceCharacters);
+        if (cut <= 0)
+            cut = text.lastIndexOf(u' ', kPieceCharacters);
+        const bool dropsTheSeparator = cut > 0;
+        if (!dropsTheSeparator)
+            cut = kPieceCharacters;
+        QTextBlockFormat rest = block.blockFormat();
+        rest.setTopMargin(0);
+        rest.setTextIndent(0);
+        if (const QTextList *list = block.textList()) {
+            rest.setObjectIndex(-1);
+            rest.setIndent(rest.indent() + list->format().indent());
+        }
+        QTextBlockFormat first = block.blockFormat();
+        first.setBottomMargin(0);
+        QTextCursor cursor(&document);
+        cursor.setPosition(block.position() + int(cut));
+        if (dropsTheSeparator)
+            cursor.setPosition(block.position() + int(cut) + 1, QTextCursor::KeepAnchor);
+        cursor.insertBlock(rest);
+        QTextCursor(block).setBlockFormat(first);
+    }
+}
+
+// The pieces' ranges of positions, each from the start of a paragraph of
+// the body to the end of one.
+std::vector<std::pair<int, int>> pieceRanges(QTextDocument &document)
+{
+    std::vector<std::pair<int, int>> ranges;
+    int start = 0;
+    int characters = 0;
+    QTextBlock previous;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid()) {   // a table: it stays with the paragraphs around it
+            characters += it.currentFrame()->lastPosition() - it.currentFrame()->firstPosition();
+            previous = QTextBlock();
+            continue;
+        }
+        const bool listGoesOn = isNumbered(block.textList()) && previous.isValid()
+                                && previous.textList() == block.textList() && characters < kListCharacters;
+        if (previous.isValid() && characters >= kPieceCharacters && !listGoesOn) {
+            ranges.emplace_back(start, previous.position() + previous.length() - 1);
+            start = block.position();
+            characters = 0;
+        }
+        characters += block.length();
+        previous = block;
+    }
+    ranges.emplace_back(start, document.characterCount() - 1);
+    return ranges;
+}
+
+// A copied range loses the format of its first paragraph (and with it the
+// list the paragraph is an item of), and when that paragraph is a list item
+// it comes after an empty paragraph of its own: the piece's first paragraph
+// gets the original's format again, and the empty one goes.
+void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int paragraphs)
+{
+    if (piece.blockCount() > paragraphs && piece.begin().length() == 1)
+        QTextCursor(&piece).deleteChar();
+    const QTextBlock first = piece.begin();
+    QTextBlockFormat format = original.blockFormat();
+    format.setObjectIndex(-1);
+    QTextCursor cursor(first);
+    cursor.setBlockFormat(format);
+    const QTextList *list = original.textList();
+    if (!list)
+        return;
+    if (QTextList *copied = first.next().textList(); copied && original.next().textList() == list)
+        copied->add(first);
+    else
+        cursor.createList(list->format());
+}
+
+// The lines of a laid-out document, in layout units.
+struct UnitLine {
+    QRectF box;
+    QString text;
+};
+
+std::vector<UnitLine> unitLines(QTextDocument &document)
+{
+    std::vector<UnitLine> lines;
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
         const QTextLayout *text = block.layout();
         for (int i = 0; text && i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
-            RichTextLine l;
-            l.top = int(box.top() + line.y());
-            l.bottom = int(std::ceil(box.top() + line.y() + line.height()));
-            l.left = int(box.left() + line.x());
-            l.right = int(std::ceil(box.left() + line.x() + line.naturalTextWidth()));
-            l.text = block.text().mid(line.textStart(), line.textLength()).trimmed();
-            lines.push_back(l);
+            lines.push_back({QRectF(box.left() + line.x(), box.top() + line.y(), line.naturalTextWidth(), line.height()),
+                             block.text().mid(line.textStart(), line.textLength()).trimmed()});
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const RichTextLine &a, const RichTextLine &b) { return a.top < b.top; });
     return lines;
 }
 
-int richTextBreak(const std::vector<RichTextLine> &lines, int from, int limit)
+}  // namespace
+
+bool isHtmlText(const QString &text)
 {
-    int best = from;
-    for (const RichTextLine &candidate : lines) {
-        const int y = candidate.bottom;
-        if (y <= best || y > limit)
-            continue;
-        const bool cutsALine = std::any_of(lines.begin(), lines.end(),
-                                           [y](const RichTextLine &l) { return l.top < y && l.bottom > y; });
-        if (!cutsALine)
-            best = y;
+    const QString start = text.trimmed().left(16);
+    if (start.startsWith(QLatin1String("<!doctype"), Qt::CaseInsensitive))
+        return true;
+    for (const char *tag : {"<html>", "<style>", "<body>"})
+        if (start.startsWith(QLatin1String(tag)))
+            return true;
+    return false;
+}
+
+namespace {
+
+std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source, Layout layout)
+{
+    std::unique_ptr<QTextDocument> document = emptyDocument(source, layout);
+    document->setHtml(omhtml::checkboxesAsText(source.html));
+    return document;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
+{
+    return readDocument(source, Layout::None);
+}
+
+QString richTextPlain(const QString &html)
+{
+    EmbeddedOnlyDocument document;
+    document.setHtml(omhtml::checkboxesAsText(html));
+    return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+}
+
+RichTextLayout::RichTextLayout(const RichTextSource &source)
+    : m_width(source.width)
+{
+    // The whole text is read into a document that is never laid out.
+    std::unique_ptr<QTextDocument> whole = richTextDocument(source);
+    splitLongParagraphs(*whole);
+    const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
+    if (ranges.size() == 1) {
+        m_pieces.push_back({0, readDocument(source, Layout::Measured)});
+    } else {
+        for (const auto &[from, to] : ranges) {
+            QTextCursor range(whole.get());
+            range.setPosition(from);
+            range.setPosition(to, QTextCursor::KeepAnchor);
+            std::unique_ptr<QTextDocument> piece = emptyDocument(source, Layout::Measured);
+            QTextCursor(piece.get()).insertFragment(range.selection());
+            const QTextBlock original = whole->findBlock(from);
+            keepFirstParagraph(*piece, original, whole->findBlock(to).blockNumber() - original.blockNumber() + 1);
+            m_pieces.push_back({0, std::move(piece)});
+        }
     }
-    return best;
+    // In one document the space between two paragraphs is the larger of
+    // the bottom margin above and the top margin below; a document leaves
+    // out its first top and last bottom margin, so the pieces are set that
+    // space apart. Margins are in pixels of the screen resolution.
+    const double unitsPerPixel = measuringDevice()->logicalDpiY() / double(qt_defaultDpiY());
+    double top = 0;
+    double marginAbove = 0;
+    for (Piece &piece : m_pieces) {
+        if (&piece != &m_pieces.front())
+            top += std::max(marginAbove, piece.document->begin().blockFormat().topMargin()) * unitsPerPixel * kUnit;
+        marginAbove = piece.document->lastBlock().blockFormat().bottomMargin();
+        piece.top = top;
+        for (const UnitLine &l : unitLines(*piece.document))
+            m_lines.push_back({int(top + l.box.top() * kUnit), int(std::ceil(top + l.box.bottom() * kUnit)),
+                               int(l.box.left() * kUnit), int(std::ceil(l.box.right() * kUnit)), l.text});
+        top += piece.document->size().height() * kUnit;
+    }
+    m_height = int(std::ceil(top));
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+                     [](const RichTextLine &a, const RichTextLine &b) { return a.top < b.top; });
+}
+
+RichTextLayout::~RichTextLayout() = default;
+
+std::vector<int> RichTextLayout::breaks() const
+{
+    // With the lines by their tops, the lowest bottom so far is a place to
+    // cut whenever the next line starts at or below it.
+    std::vector<int> cuts;
+    int reach = 0;
+    for (const RichTextLine &l : m_lines) {
+        if (reach > 0 && l.top >= reach && (cuts.empty() || cuts.back() < reach))
+            cuts.push_back(reach);
+        reach = std::max(reach, l.bottom);
+    }
+    if (reach > 0 && reach < m_height && (cuts.empty() || cuts.back() < reach))
+        cuts.push_back(reach);
+    cuts.push_back(m_height);
+    return cuts;
+}
+
+void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &color) const
+{
+    for (const Piece &piece : m_pieces) {
+        const double height = piece.document->size().height() * kUnit;
+        if (piece.top >= to || piece.top + height <= from)
+            continue;
+        painter.save();
+        painter.translate(0, piece.top);
+        painter.scale(kUnit, kUnit);
+        const QRectF clip(0, (from - piece.top) / kUnit, m_width / kUnit, (to - from) / kUnit);
+        painter.setClipRect(clip, Qt::IntersectClip);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = clip;
+        context.palette.setColor(QPalette::Text, color);
+        piece.document->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 }  // namespace omreport

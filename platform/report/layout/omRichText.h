@@ -1,7 +1,8 @@
 #pragma once
-// Rich text in reports: HTML (as the notes editor stores it) laid out by a
-// text document at the fixed measuring resolution, its pictures taken only
-// from data: addresses, and the lines it breaks into.
+// Rich text in reports: HTML (as the notes editor stores it) read into a
+// text document, its pictures taken only from data: addresses, and laid out
+// at a fixed measuring resolution in pieces, with the lines it breaks into
+// and the places where a page may cut it.
 #include "platform/report/model/omReportModel.h"
 
 #include <QTextDocument>
@@ -9,12 +10,19 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace omreport {
 
-// True for a text to print formatted: one that begins with <!DOCTYPE,
-// <html, <body or <style, or that Qt recognises as rich text. Anything else
-// prints as plain text, so markup never shows as raw tags.
+// True for a text to print formatted: one that begins (after blanks) with
+// a document type (<!DOCTYPE, in any case) or with exactly <html>, <style>
+// or <body>. Anything else prints as plain text, tags and all, so a note
+// that merely mentions a tag loses none of its text.
 bool isHtmlText(const QString &text);
+
+// The text of a rich text without its formatting: paragraphs on lines of
+// their own, check boxes as ballot boxes, pictures left out.
+QString richTextPlain(const QString &html);
 
 // What a rich text needs to be laid out again, identically.
 struct RichTextSource {
@@ -23,18 +31,52 @@ struct RichTextSource {
     int width = 0;        // µm
 };
 
-// The document laid out at one pixel per micrometre.
-std::unique_ptr<QTextDocument> layoutRichText(const RichTextSource &source);
+// The text read into one document, not laid out.
+std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source);
 
-// One line of the laid-out document (µm from the document's top-left).
+// One line of the laid-out text (µm from the text's top-left).
 struct RichTextLine {
     int top = 0, bottom = 0, left = 0, right = 0;
     QString text;
 };
-std::vector<RichTextLine> richTextLines(QTextDocument &document);
 
-// The lowest y up to `limit` at which the document can be cut without
-// cutting through a line; 0 when even the first line does not fit.
-int richTextBreak(const std::vector<RichTextLine> &lines, int from, int limit);
+// The text laid out. Qt's text layout stops working once a coordinate
+// passes about 2^23 of its units (it never returns), so the text is laid
+// out in units of kMicrometresPerUnit and in pieces of a few hundred lines
+// at most, stacked one below the other: a long paragraph is split at a line
+// break (or a space) into paragraphs without spacing between them, and the
+// document into pieces between paragraphs, a numbered list kept whole where
+// its length allows. A short text is a single piece, laid out as it is.
+class RichTextLayout {
+public:
+    static constexpr int kMicrometresPerUnit = 10;
+
+    explicit RichTextLayout(const RichTextSource &source);
+    ~RichTextLayout();
+
+    int height() const { return m_height; }                    // µm
+    int width() const { return m_width; }                      // µm
+    const std::vector<RichTextLine> &lines() const { return m_lines; }   // by their tops
+    int pieceCount() const { return int(m_pieces.size()); }
+
+    // Every height at which the text can be cut without cutting through a
+    // line, ascending; the last one is height().
+    std::vector<int> breaks() const;
+
+    // Paints rows [from, to) of the text with the painter's origin at the
+    // text's top-left and one painter unit per µm; `color` is the colour of
+    // text without a colour of its own.
+    void draw(QPainter &painter, int from, int to, const QColor &color) const;
+
+private:
+    struct Piece {
+        double top = 0;                  // µm
+        std::unique_ptr<QTextDocument> document;
+    };
+    std::vector<Piece> m_pieces;
+    std::vector<RichTextLine> m_lines;
+    int m_height = 0;
+    int m_width = 0;
+};
 
 }  // namespace omreport

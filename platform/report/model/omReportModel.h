@@ -65,6 +65,8 @@ struct ReportObject {
     UnknownEntries unknown;
 
     bool isDataAware() const { return !dataField.isEmpty(); }
+    // Labels, memos and rich texts: the kinds that carry a caption.
+    bool hasCaption() const { return kind == ObjectKind::Label || kind == ObjectKind::Memo || kind == ObjectKind::RichText; }
     bool operator==(const ReportObject &) const = default;
 };
 

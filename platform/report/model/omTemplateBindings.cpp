@@ -101,6 +101,45 @@ template <typename T, typename Access> Binding<T> bind(const QString &key, Acces
     return b;
 }
 
+// A binding that takes only values from low to high: what a page can hold,
+// so that no sum of positions and sizes in the layout can overflow.
+template <typename T, typename Access, typename M>
+Binding<T> bindRange(const QString &key, Access access, M low, M high, const char *unit, unsigned kinds = ~0u)
+{
+    Binding<T> b = bind<T>(key, access, kinds);
+    b.set = [access, low, high, unit](T &t, const TemplateValue &v) {
+        const QString outside = QStringLiteral("the value must be from %1 to %2%3").arg(low).arg(high).arg(QString::fromUtf8(unit));
+        if (v.type == Type::Integer && (double(v.integer) < double(low) || double(v.integer) > double(high)))
+            return outside;
+        M value{};
+        const QString fault = fromValue(v, value);
+        if (!fault.isEmpty())
+            return fault;
+        if (value < low || value > high)
+            return outside;
+        access(t) = value;
+        return QString();
+    };
+    return b;
+}
+
+// Every length of a template is at most the longest paper the page setup
+// offers; positions may also lie that far before their band's corner.
+constexpr int kMaxLength = 2000000;
+constexpr const char *kMicrometres = " µm";
+constexpr int kMaxColumns = 100;
+constexpr double kMinFontSize = 1, kMaxFontSize = 1000;
+
+template <typename T, typename Access> Binding<T> bindLength(const QString &key, Access access, unsigned kinds = ~0u)
+{
+    return bindRange<T>(key, access, 0, kMaxLength, kMicrometres, kinds);
+}
+
+template <typename T, typename Access> Binding<T> bindPosition(const QString &key, Access access, unsigned kinds = ~0u)
+{
+    return bindRange<T>(key, access, -kMaxLength, kMaxLength, kMicrometres, kinds);
+}
+
 #define OM_MEMBER(path) [](auto &t) -> auto & { return t.path; }
 
 constexpr unsigned kAll = ~0u;
@@ -120,13 +159,13 @@ const Bindings<ReportTemplate> &templateBindings()
     static const Bindings<T> b{
         bind<T>(kTemplateNameKey, OM_MEMBER(name)),
         bind<T>("PaperName", OM_MEMBER(page.paperName)),
-        bind<T>("PaperWidth", OM_MEMBER(page.paperWidth)),
-        bind<T>("PaperHeight", OM_MEMBER(page.paperHeight)),
+        bindLength<T>("PaperWidth", OM_MEMBER(page.paperWidth)),
+        bindLength<T>("PaperHeight", OM_MEMBER(page.paperHeight)),
         bind<T>("Orientation", OM_MEMBER(page.orientation)),
-        bind<T>("MarginLeft", OM_MEMBER(page.marginLeft)),
-        bind<T>("MarginTop", OM_MEMBER(page.marginTop)),
-        bind<T>("MarginRight", OM_MEMBER(page.marginRight)),
-        bind<T>("MarginBottom", OM_MEMBER(page.marginBottom)),
+        bindLength<T>("MarginLeft", OM_MEMBER(page.marginLeft)),
+        bindLength<T>("MarginTop", OM_MEMBER(page.marginTop)),
+        bindLength<T>("MarginRight", OM_MEMBER(page.marginRight)),
+        bindLength<T>("MarginBottom", OM_MEMBER(page.marginBottom)),
         bind<T>("PrinterName", OM_MEMBER(printer.printerName)),
         bind<T>("PrinterBin", OM_MEMBER(printer.binName)),
         bind<T>("DocumentName", OM_MEMBER(printer.documentName)),
@@ -141,11 +180,11 @@ const Bindings<Band> &bandBindings()
 {
     using T = Band;
     static const Bindings<T> b{
-        bind<T>("Height", OM_MEMBER(height)),
+        bindLength<T>("Height", OM_MEMBER(height)),
         bind<T>("Visible", OM_MEMBER(visible)),
-        bind<T>("Columns", OM_MEMBER(columns)),
-        bind<T>("ColumnWidth", OM_MEMBER(columnWidth)),
-        bind<T>("ColumnGap", OM_MEMBER(columnGap)),
+        bindRange<T>("Columns", OM_MEMBER(columns), 1, kMaxColumns, ""),
+        bindLength<T>("ColumnWidth", OM_MEMBER(columnWidth)),
+        bindLength<T>("ColumnGap", OM_MEMBER(columnGap)),
     };
     return b;
 }
@@ -166,17 +205,17 @@ const Bindings<ReportObject> &objectBindings()
     using T = ReportObject;
     using K = ObjectKind;
     static const Bindings<T> b{
-        bind<T>("Left", OM_MEMBER(left), kAll),
-        bind<T>("Top", OM_MEMBER(top), kAll),
-        bind<T>("Width", OM_MEMBER(width), kAll),
-        bind<T>("Height", OM_MEMBER(height), kAll),
+        bindPosition<T>("Left", OM_MEMBER(left), kAll),
+        bindPosition<T>("Top", OM_MEMBER(top), kAll),
+        bindLength<T>("Width", OM_MEMBER(width), kAll),
+        bindLength<T>("Height", OM_MEMBER(height), kAll),
         bind<T>("Visible", OM_MEMBER(visible), kAll),
         bind<T>("Caption", OM_MEMBER(caption), kCaption),
         bind<T>("DataPipeline", OM_MEMBER(dataPipeline), kData),
         bind<T>("DataField", OM_MEMBER(dataField), kData),
         bind<T>("DisplayFormat", OM_MEMBER(displayFormat), kFormatted),
         bind<T>("FontName", OM_MEMBER(font.name), kText),
-        bind<T>("FontSize", OM_MEMBER(font.size), kText),
+        bindRange<T>("FontSize", OM_MEMBER(font.size), kMinFontSize, kMaxFontSize, " points", kText),
         bind<T>("FontBold", OM_MEMBER(font.bold), kText),
         bind<T>("FontItalic", OM_MEMBER(font.italic), kText),
         bind<T>("FontUnderline", OM_MEMBER(font.underline), kText),
@@ -187,7 +226,7 @@ const Bindings<ReportObject> &objectBindings()
         bind<T>("WordWrap", OM_MEMBER(wordWrap), kText),
         bind<T>("Stretch", OM_MEMBER(stretch), kStretching),
         bind<T>("Position", OM_MEMBER(linePosition), kindBit(K::Line)),
-        bind<T>("PenWidth", OM_MEMBER(penWidth), kindBit(K::Line) | kindBit(K::Shape)),
+        bindLength<T>("PenWidth", OM_MEMBER(penWidth), kindBit(K::Line) | kindBit(K::Shape)),
         bind<T>("PenColor", OM_MEMBER(penColor), kindBit(K::Line) | kindBit(K::Shape)),
         bind<T>("Shape", OM_MEMBER(shape), kindBit(K::Shape)),
         bind<T>("BrushColor", OM_MEMBER(brushColor), kindBit(K::Shape)),

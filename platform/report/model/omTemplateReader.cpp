@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace omreport {
 
 TemplateError::TemplateError(int line, const QString &message)
@@ -57,6 +59,22 @@ public:
         m_lines = withoutBom(text).split(lineBreak);
         if (m_lines.size() > 1 && m_lines.last().isEmpty())
             m_lines.removeLast();   // the break that ends the last line
+    }
+
+    // The value of a line that is exactly one quoted text.
+    QString readWholeQuoted()
+    {
+        if (m_lines.size() != 1)
+            fail(QStringLiteral("a quoted text stands on one line"));
+        const QString &raw = m_lines.first();
+        skipBlanks(raw);
+        if (m_pos == raw.size() || raw.at(m_pos) != u'\'')
+            fail(QStringLiteral("a quoted text begins with an apostrophe"));
+        const QString value = readQuoted(raw);
+        skipBlanks(raw);
+        if (m_pos != raw.size())
+            fail(QStringLiteral("unexpected text after a quoted text"));
+        return value;
     }
 
     TemplateNode read()
@@ -150,6 +168,8 @@ private:
         if (key.contains(u'.'))
             fail(QStringLiteral("'%1' needs '=' and a value").arg(key));
         checkGuardWords(key);
+        if (int(stack.size()) > kMaxBlockDepth)
+            fail(QStringLiteral("blocks nest more than %1 levels deep").arg(kMaxBlockDepth));
         TemplateNode node;
         node.kind = key;
         node.line = lineNumber();
@@ -180,7 +200,10 @@ private:
         if (integer.match(token).hasMatch())
             return TemplateValue::ofInteger(token.toLongLong());
         if (number.match(token).hasMatch()) {
-            TemplateValue v = TemplateValue::ofNumber(token.toDouble());
+            const double value = token.toDouble();
+            if (std::abs(value) >= kNumberLimit)
+                fail(QStringLiteral("'%1' is too large: a number with a decimal point stays below 10^15").arg(token));
+            TemplateValue v = TemplateValue::ofNumber(value);
             v.text = token;
             return v;
         }
@@ -327,6 +350,15 @@ bool isTemplateText(const QString &text)
 TemplateNode parseTemplateText(const QString &text)
 {
     return Reader(text).read();
+}
+
+std::optional<QString> unquotedTemplateText(const QString &text)
+{
+    try {
+        return Reader(text).readWholeQuoted();
+    } catch (const TemplateError &) {
+        return std::nullopt;   // not a quoted text: the caller reads it in its own way
+    }
 }
 
 }  // namespace omreport

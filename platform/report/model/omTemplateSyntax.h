@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <optional>
 
 namespace omreport {
 
@@ -15,6 +16,14 @@ inline const QString kTemplateSignature = QStringLiteral("OrvaneReportTemplate")
 inline constexpr int kTemplateVersion = 1;
 // The line that names the template, as the exchange files look for it.
 inline const QString kTemplateNameKey = QStringLiteral("Template.DatabaseSettings.Name");
+
+// Blocks nest at most this deep (a band's object inside a group is at
+// level 3); the reader refuses a deeper block, so no tree it gives is deep
+// enough to exhaust the stack of any code that walks it.
+inline constexpr int kMaxBlockDepth = 32;
+// A number with a decimal point stays below this in size: the writer has
+// fifteen digits before the point.
+inline constexpr double kNumberLimit = 1e15;
 
 // A malformed template; its message begins with the line number.
 class TemplateError : public ReportError {
@@ -34,8 +43,16 @@ bool isTemplateText(const QString &text);
 TemplateNode parseTemplateText(const QString &text);
 
 // The text of a tree: CR LF after every line, no empty line, and no text
-// that the exchange files or the template conversion would act on.
+// that the exchange files or the template conversion would act on. Throws
+// ReportError for a tree that nests blocks deeper than kMaxBlockDepth,
+// which the reader would refuse.
 QString writeTemplateText(const TemplateNode &root);
+
+// A text as one quoted text of the template, escaped as in every template
+// line (line breaks included), and back: the value of a text that is
+// exactly one quoted text, blanks around it allowed; nothing otherwise.
+QString quotedTemplateText(const QString &text);
+std::optional<QString> unquotedTemplateText(const QString &text);
 
 // Texts that must never stand in a template line as written: the exchange
 // files take a line holding one of the first two for a report header, and

@@ -88,25 +88,46 @@ public:
     QString write(const TemplateNode &root)
     {
         m_out = kTemplateSignature + u' ' + QString::number(kTemplateVersion) + kCrLf;
-        writeBody(root, 0);
+        writeProperties(root, 0);
+        // The blocks open on the way down and close on the way back up, with
+        // a stack of the blocks entered rather than recursion, so that no
+        // tree can exhaust the stack; the depth limit keeps the indent short.
+        struct Open {
+            const TemplateNode *node;
+            size_t next;   // the child to write next
+        };
+        std::vector<Open> open{{&root, 0}};
+        while (!open.empty()) {
+            Open &top = open.back();
+            const int depth = int(open.size()) - 1;
+            if (top.next == top.node->children.size()) {
+                open.pop_back();
+                if (depth > 0)
+                    m_out += indent(depth - 1) + QStringLiteral("end") + kCrLf;
+                continue;
+            }
+            const TemplateNode &child = top.node->children[top.next++];
+            if (depth + 1 > kMaxBlockDepth)
+                throw ReportError(QStringLiteral("The block '%1' nests more than %2 levels deep; the template cannot be written.")
+                                      .arg(child.kind)
+                                      .arg(kMaxBlockDepth));
+            m_out += indent(depth) + child.kind;
+            if (child.hasName)
+                m_out += u' ' + quotedTemplateText(child.name);
+            m_out += kCrLf;
+            writeProperties(child, depth + 1);
+            open.push_back({&child, 0});
+        }
         return m_out;
     }
 
 private:
     static QString indent(int depth) { return QString(depth * 2, u' '); }
 
-    void writeBody(const TemplateNode &node, int depth)
+    void writeProperties(const TemplateNode &node, int depth)
     {
         for (const TemplateProperty &p : node.properties)
             writeProperty(p, depth);
-        for (const TemplateNode &child : node.children) {
-            m_out += indent(depth) + child.kind;
-            if (child.hasName)
-                m_out += u' ' + quotedPieces(child.name, false).first();
-            m_out += kCrLf;
-            writeBody(child, depth + 1);
-            m_out += indent(depth) + QStringLiteral("end") + kCrLf;
-        }
     }
 
     void writeProperty(const TemplateProperty &p, int depth)
@@ -145,6 +166,11 @@ private:
 QString writeTemplateText(const TemplateNode &root)
 {
     return Writer().write(root);
+}
+
+QString quotedTemplateText(const QString &text)
+{
+    return quotedPieces(text, false).first();
 }
 
 }  // namespace omreport

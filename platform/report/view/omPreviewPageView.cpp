@@ -12,6 +12,7 @@ namespace omreport {
 namespace {
 
 constexpr int kGap = 12;            // grey border around the page, pixels
+constexpr double kLine = 25400.0 / 6;   // a line of 12-point text, µm: the scroll step
 constexpr size_t kCachedPages = 6;
 
 }  // namespace
@@ -148,10 +149,13 @@ void PreviewPageView::updateScrollBars()
     const double s = scale();
     const int width = int(std::lround(m_report->page.pageWidth() * s)) + 2 * kGap;
     const int height = int(std::lround(m_report->page.pageHeight() * s)) + 2 * kGap;
+    const int line = qMax(1, int(std::lround(kLine * s)));
     horizontalScrollBar()->setRange(0, qMax(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(line);
     verticalScrollBar()->setRange(0, qMax(0, height - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(line);
 }
 
 }  // namespace omreport

@@ -1,7 +1,8 @@
 #pragma once
 // One page of a laid-out report on screen: painted from its display list
 // into a small cache of page images, zoomed to the whole page, the page
-// width or a percentage, with the found text highlighted on top.
+// width or a percentage, with the found text highlighted on top. The wheel
+// and the arrow keys scroll by lines of the page as shown.
 #include "platform/report/layout/omRenderedReport.h"
 
 #include <QAbstractScrollArea>

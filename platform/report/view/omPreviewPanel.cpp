@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPainter>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -31,6 +32,9 @@ PreviewPanel::PreviewPanel(QWidget *parent) : QTabWidget(parent)
     m_thumbnails->setWrapping(false);
     m_thumbnails->setMovement(QListView::Static);
     m_thumbnails->setIconSize(QSize(kThumbnailWidth, kThumbnailWidth * 3 / 2));
+    // The panel is at least as wide as its tabs' whole captions.
+    tabBar()->setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
     addTab(m_outline, QStringLiteral("Outline"));
     addTab(m_thumbnails, QStringLiteral("Thumbnails"));
     connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {

@@ -9,12 +9,8 @@
 #include "platform/ui/omMessages.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
-
-#include <filesystem>
 
 namespace omreport {
 
@@ -54,15 +50,9 @@ bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, c
         return printPdfInstead(report, job);
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, *report);
-    // Printing to a file goes to a temporary file first, so that a failure
-    // leaves an earlier file as it was.
-    std::unique_ptr<QTemporaryFile> partial;
     if (toFile) {
-        partial = std::make_unique<QTemporaryFile>(QFileInfo(job.fileName).absolutePath() + QStringLiteral("/.printing-XXXXXX.pdf"));
-        if (!partial->open())
-            throw DeviceError(QStringLiteral("The file %1 could not be written:\r\n%2").arg(job.fileName, partial->errorString()));
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(partial->fileName());
+        printer.setOutputFileName(job.fileName);
     }
     printer.setFromTo(1, report->pageCount());
     if (job.showPrintDialog && !printDialogs().choosePrinter(printer, job.parent))
@@ -72,18 +62,15 @@ bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, c
         first = qBound(0, printer.fromPage() - 1, last);
         last = qBound(first, printer.toPage() - 1, last);
     }
-    if (!paintPages(printer, *report, first, last))
-        throw DeviceError(!toFile
-                              ? QStringLiteral("The printer %1 could not print the report.").arg(printer.printerName())
-                              : QStringLiteral("The file %1 could not be written.").arg(job.fileName));
-    if (partial) {
-        std::error_code error;
-        std::filesystem::rename(partial->fileName().toStdString(), job.fileName.toStdString(), error);
-        if (error)
-            throw DeviceError(QStringLiteral("The file %1 could not be written:\r\n%2")
-                                  .arg(job.fileName, QString::fromStdString(error.message())));
-        partial->setAutoRemove(false);
+    // QPrinter does not report a PDF file it could not write in full (a full
+    // disk), so a file is made as the PDF device makes it: whole or not at
+    // all, an earlier file kept on failure.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        writePdfFile(*report, printer.outputFileName(), first, last);
+        return true;
     }
+    if (!paintPages(printer, *report, first, last))
+        throw DeviceError(QStringLiteral("The printer %1 could not print the report.").arg(printer.printerName()));
     return true;
 }
 

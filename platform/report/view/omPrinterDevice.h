@@ -1,7 +1,8 @@
 #pragma once
 // The "Printer" device: the pages through QPrinter, on the template's
 // printer (or the system's default) with its copies and duplex setting,
-// after the print dialog when asked for. Without any printer installed the
+// after the print dialog when asked for. Printing to a file writes a PDF
+// file whole, as the "PDF" device does. Without any printer installed the
 // user is offered a PDF file instead.
 #include "platform/report/devices/omReportDevice.h"
 

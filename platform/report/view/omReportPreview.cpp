@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace omreport {
@@ -61,7 +62,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     splitter->addWidget(m_panel);
     splitter->addWidget(m_view);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({140, 660});
+    splitter->setSizes({std::max(140, m_panel->minimumSizeHint().width()), 660});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -236,6 +237,8 @@ int ReportPreview::findText(const QString &text)
     if (!m_matches.empty())
         m_match = 0;
     showMatch();
+    if (m_matches.empty() && !text.isEmpty())
+        omui::showMessage(QStringLiteral("Find"), QStringLiteral("\"%1\" was not found.").arg(text), omui::Icon::Information);
     return int(m_matches.size());
 }
 

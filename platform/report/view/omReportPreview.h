@@ -41,8 +41,8 @@ public:
     void showPage(int page);
     void setZoom(ZoomMode mode, int percent = 100);
 
-    // Marks every place of the text (case-insensitive) and shows the first;
-    // the number of places found.
+    // Marks every place of the text (case-insensitive) and shows the first,
+    // or says that it was not found; the number of places found.
     int findText(const QString &text);
     void findNext();
     void findPrior();

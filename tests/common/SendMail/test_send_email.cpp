@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -253,10 +252,8 @@ TEST_F(SendEmailTest, ARefusedRecipientFailsTheSendWithTheServersReason)
 
 TEST_F(SendEmailTest, AnUnreachableServerFailsWithAReason)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 closedPort = probe.serverPort();
-    probe.close();
+    const quint16 closedPort = omtest::closedLocalPort();
+    ASSERT_NE(closedPort, 0);
 
     auto mail = makeSender();
     mail->SetServerPort(closedPort);

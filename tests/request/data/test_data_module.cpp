@@ -169,14 +169,15 @@ TEST_F(BeforePostChain, CheckedBecomesNUnlessY)
     const QList<QPair<QVariant, QString>> cases = {
         {QStringLiteral("y"), "N"}, {QStringLiteral("N"), "N"}, {QStringLiteral("X"), "N"},
         {QString(""), "N"}, {QVariant(), "N"}, {QStringLiteral("Y"), "Y"}};
-    for (const auto &[given, stored] : cases) {
+    for (const auto &c : cases) {
+        const QVariant given = c.first;   // a lambda below uses it: no structured binding
         SCOPED_TRACE(given.toString().toStdString());
         appendRequest([&](omdata::Query &) {
             fillValid();
             set("Checked", given);
         });
         ASSERT_TRUE(dm->sqlRequests->post());
-        EXPECT_EQ(scalar("select Checked from Requests order by RecordNumber desc").toString(), stored);
+        EXPECT_EQ(scalar("select Checked from Requests order by RecordNumber desc").toString(), c.second);
     }
 }
 

@@ -245,6 +245,27 @@ TEST_F(RequestMailTest, RefusedSendShowsTheErrorAndTheConversationAndReturnsFals
     EXPECT_TRUE(server.takeMessages(1, 300).isEmpty());
 }
 
+TEST_F(RequestMailTest, AServerThatCannotBeReachedIsReportedInWordsWithItsSettingsSource)
+{
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning());
+    configure(server, QStringLiteral("Requests Only"));
+    const quint16 port = closedLocalPort();
+    ASSERT_NE(port, 0);
+    exec(QStringLiteral("update Defaults set EmailPort=:p0"), {QString::number(port)});
+    EXPECT_FALSE(send(sampleRequest()));
+    ASSERT_EQ(messages.shown.size(), 1);
+    const omui::MessageRequest &said = messages.shown[0];
+    EXPECT_EQ(said.icon, omui::Icon::Error);
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The request notification could not be sent.\r\n\r\n"
+                                                    "Mail server: 127.0.0.1, port ")
+                                     + QString::number(port) + QStringLiteral("\r\nReason: ")))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("onnect"))) << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("(Administration / Defaults)"))) << said.text.toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
 struct ConversationCloseCase {
     const char *name;
     std::function<void(QWidget &window)> close;

@@ -134,6 +134,25 @@ TEST_F(SmtpTestWindowTest, RefusedSendShowsTheErrorAndStillTheConversation)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
+TEST_F(SmtpTestWindowTest, AServerThatCannotBeReachedIsReportedInWordsAndTheSettingsAreSaidToBeThisWindows)
+{
+    const quint16 port = closedLocalPort();
+    ASSERT_NE(port, 0);
+    window->eSMTPServer->setText(QStringLiteral("127.0.0.1"));
+    window->spnServerPort->setValue(port);
+    window->eMailTo->setText(QStringLiteral("to@example.com"));
+    window->btnSendNewMethodClick();
+    ASSERT_EQ(messages.shown.size(), 1);
+    const omui::MessageRequest &said = messages.shown[0];
+    EXPECT_EQ(said.icon, omui::Icon::Error);
+    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The test mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ")
+                                     + QString::number(port)))
+        << said.text.toStdString();
+    EXPECT_TRUE(said.text.contains(QStringLiteral("not stored")) && said.text.contains(QStringLiteral("Administration / Defaults")))
+        << said.text.toStdString();
+    EXPECT_TRUE(window->btnSendNewMethod->isEnabled());
+}
+
 TEST_F(SmtpTestWindowTest, FilledFromTheDefaultsRowWithTheStoredPasswordKeptHidden)
 {
     exec(QStringLiteral("update Defaults set EmailServer='mail.example.com', EmailPort='587', EmailLogin='desk@example.com', "

@@ -183,6 +183,30 @@ TEST_F(DetailPageTest, ShowsTheRequestsNumberDateAndStatusReadOnly)
     requests().cancel();
 }
 
+TEST_F(DetailPageTest, TheRequestedStampShowsWholeAtEveryFontSize)
+{
+    exec("update Requests set DateRequested='" + today().toString("yyyy-MM-dd") + " 12:58:58.000' where RecordNumber=41");
+    window->RunSearch(QStringLiteral("All"));
+    ASSERT_TRUE(requests().locate("RecordNumber", 41));
+    window->resize(1100, 700);
+    window->show();
+    named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
+    auto *stamp = named<QLineEdit>("editDateRequested");
+    for (const int points : {9, 14, 20}) {
+        SCOPED_TRACE(points);
+        QFont font = window->font();
+        font.setPointSize(points);
+        window->setFont(font);   // as the user's stored font size is applied
+        QApplication::processEvents();
+        stamp->grab();           // lays the text out as it is painted
+        stamp->setCursorPosition(int(stamp->text().size()));
+        stamp->grab();
+        // With the cursor after the last character, the first one is still in the box.
+        EXPECT_GE(stamp->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - stamp->fontMetrics().horizontalAdvance(stamp->text()), 0)
+            << stamp->text().toStdString() << " in " << stamp->width();
+    }
+}
+
 TEST_F(DetailPageTest, UnitAndServiceListsAreFixedWhenTheSettingsRequireThem)
 {
     const struct {

@@ -5,8 +5,12 @@
 #include "request/mainwindow/StatusImages.h"
 #include "request/mainwindow/SplashWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace omtest {
 
@@ -23,6 +27,34 @@ TEST(Splash, LogoFillsTheTopProportionally)
     EXPECT_TRUE(qRound(size.width()) == 347 || qRound(size.height()) == 95) << size.width() << "x" << size.height();
     EXPECT_NEAR(size.height(), size.width() * full.height() / full.width(), 1.0);
     EXPECT_EQ(splash.findChild<QLabel *>("ConnectionStatus")->text(), "     Connecting to SQL Server Database.....");
+}
+
+// The contrast of two colours as the accessibility guidelines measure it
+// (1 for the same, 21 for black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Splash, VersionAndCopyrightStayReadableUnderADarkTheme)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x3a, 0x3d, 0x42));
+    dark.setColor(QPalette::WindowText, QColor(0xc8, 0xc8, 0xc8));
+    TfrmSplash splash;
+    QApplication::setPalette(dark);   // the theme is applied while the splash shows
+    for (const char *name : {"lAppVersion", "lAppCopyright"}) {
+        auto *label = splash.findChild<QLabel *>(QLatin1String(name));
+        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), splash.palette().color(QPalette::Window)), 4.5)
+            << name;
+    }
+    QApplication::setPalette(before);
 }
 
 TEST_F(WindowTest, EveryStatusHasItsPicture)

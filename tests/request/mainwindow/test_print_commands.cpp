@@ -125,10 +125,11 @@ struct ListCase {
 
 const ListCase listCases[] = {
     {"replies", "Replies", false, {"Requester=Ann Smith", "ReviewerChanged=1"},
-     {"Requester: Ann Smith", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1"},
+     {"Requester: Ann Smith", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1", "Total requests:"},
      {"Ann submitted", "Ann completed", "Bob replied"}},
     {"all", "All", false, {"Requester=Ann Smith"},
-     {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed"},
+     {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed",
+      "Requests in this status:"},
      {"Bob replied"}},
     {"one status", "Completed", false, {"Requester=Ann Smith", "Status=Completed"},
      {"Requester: Ann Smith", "Ann replied two", "Ann completed"},

@@ -443,6 +443,54 @@ TEST_F(SearchTest, RecordCounter)
     EXPECT_EQ(named<QLabel>("lbCount")->text(), "Record 2 of 2");
 }
 
+TEST_F(SearchTest, RequestsTheListFiltersOutAreNeverCurrent)
+{
+    window->RunSearch("All");
+    omdata::Query &q = *DataModule1->sqlRequests;
+    omdata::GridModel &model = *window->View1->gridModel();
+    auto *pages = named<QTabWidget>("PageControl1");
+    const auto unit = [&q] { return q.fieldByName("UnitName").asString(); };
+    const auto requestCommandsEnabled = [this, pages] {
+        QStringList enabled;
+        for (const char *name : {"btnPrintRequest", "dxBarButton8", "dxBarDBNavEdit1", "dxBarButton11", "dxBarButton9"})
+            if (named<QAction>(name)->isEnabled())
+                enabled << QLatin1String(name);
+        if (named<NavigatorBar>("navData")->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete))->isEnabled())
+            enabled << QStringLiteral("delete");
+        if (pages->isTabEnabled(pages->indexOf(named<QWidget>("tabData"))))
+            enabled << QStringLiteral("detail page");
+        return enabled;
+    };
+    const QStringList all{"btnPrintRequest", "dxBarButton8", "dxBarDBNavEdit1", "dxBarButton11", "dxBarButton9", "delete",
+                          "detail page"};
+
+    // a filter hiding the selected draft moves to the first submitted request
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-draft-reply")));
+    model.setFilterValue(model.findColumn("View1Status"), "Submitted");
+    EXPECT_EQ(unit(), "A-day-before-from");
+    EXPECT_EQ(named<QLabel>("lbCount")->text(), "Record 1 of 2");
+    EXPECT_EQ(requestCommandsEnabled(), all);
+
+    // a new search returning to a request the filter hides does the same
+    ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-completed-reply")));
+    window->RunSearch("All");
+    EXPECT_EQ(unit(), "A-day-before-from");
+
+    // nothing shown: no request to act on
+    model.setFilterValue(model.findColumn("View1UnitName"), "no such unit");
+    EXPECT_EQ(named<QLabel>("lbCount")->text(), "Records: 0");
+    EXPECT_EQ(requestCommandsEnabled(), QStringList());
+    messages.shown.clear();
+    window->btnEmailRequest->trigger();
+    window->DisplayWorkOrder();
+    EXPECT_EQ(messages.texts(), (QStringList{"There are no request records in the query.",
+                                             "This request has not been assigned to a work order."}));
+    EXPECT_TRUE(notifier.sent.isEmpty());
+
+    model.clearFilters();
+    EXPECT_EQ(requestCommandsEnabled(), all);
+}
+
 // ---- change requester ---------------------------------------------------------------
 
 TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)

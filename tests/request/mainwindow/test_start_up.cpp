@@ -7,6 +7,7 @@
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/UserPreferences.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
+#include "request/mainwindow/SplashWindow.h"
 #include "common/omGlobals.h"
 #include "platform/ui/omProgramEnd.h"
 #include "tests/support/omNamedRows.h"
@@ -135,6 +136,86 @@ TEST_F(WindowTest, StartsFromTheSettingsFileOfTheCurrentFolder)
     EXPECT_TRUE(DataModule1->FDConnMain->connected());
     EXPECT_TRUE(DataModule1->ADO1->connected());
 }
+
+// ---- the splash and the start-up's messages ------------------------------------------
+
+struct SplashMessageCase {
+    const char *name;
+    const char *settings;   // the settings file; %1: the database
+    const char *sql;        // changes to the fixture
+    bool flagFile;
+    QString first;          // the first message; empty: none
+    bool ends;
+};
+
+const SplashMessageCase splashMessageCases[] = {
+    {"new installation", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n",
+     "delete from Reports", false, "This appears to be a new installation.\r\nAll Reports will now be imported.", false},
+    {"no requester for this computer", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n",
+     "update Employees set Requester='N'", false, "There are no requesters setup for this computer.", false},
+    {"diagnostics", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n", "", true,
+     "Error Checking is enabled.", false},
+    {"settings of an older version", "[Connection Info]\r\nSQLServer=local\r\n", "", false,
+     "Use OrvaneConfig to upgrade your INI config file to the current version.", true},
+    {"no database behind the settings", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1.missing/x.db\r\n",
+     "", false, "", true},
+};
+
+class SplashMessagesTest : public WindowTest, public ::testing::WithParamInterface<SplashMessageCase> {};
+
+// Notes, for every box, whether the splash was in sight; the fixture's
+// double answers.
+class SplashWitness final : public omui::MessageService {
+public:
+    SplashWitness() : answers(omui::setMessageService(this)) {}
+    ~SplashWitness() override { omui::setMessageService(answers); }
+    omui::Button show(const omui::MessageRequest &request) override
+    {
+        splashInSight << (frmSplash && frmSplash->isVisible());
+        return answers->show(request);
+    }
+    omui::MessageService *answers;
+    QList<bool> splashInSight;
+};
+
+TEST_P(SplashMessagesTest, EveryStartUpMessageShowsWithTheSplashOutOfTheWay)
+{
+    const SplashMessageCase &c = GetParam();
+    if (*c.sql)
+        exec(QLatin1String(c.sql));
+    if (c.flagFile) {
+        QFile flag(flagFile);
+        ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    }
+    QFile ini(flagDir.filePath("OrvaneMaintenance.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString::fromLatin1(c.settings).replace(QStringLiteral("%1"), db->path()).toUtf8());
+    ini.close();
+    GlobalRecord = omGlobalRecord();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(flagDir.path());
+    SplashWitness witness;
+    bool ended = false;
+    try {
+        StartMainWindow();
+    } catch (const omui::ProgramEnd &) {
+        ended = true;
+    }
+    QDir::setCurrent(before);
+    window = frmOpen;
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_EQ(messages.texts().value(0), c.first);
+    EXPECT_EQ(witness.splashInSight, QList<bool>(messages.shown.size(), false)) << messages.texts().join(u'\n').toStdString();
+    if (c.ends) {
+        EXPECT_TRUE(frmSplash.isNull()) << "an ending start-up frees the splash";
+    } else {
+        ASSERT_FALSE(frmSplash.isNull());
+        EXPECT_TRUE(frmSplash->isVisible()) << "the splash comes back after each box";
+        delete frmSplash.data();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, SplashMessagesTest, ::testing::ValuesIn(splashMessageCases), RowName());
 
 TEST_F(WindowTest, DiagnosticsReportEveryStepInOrder)
 {

@@ -183,6 +183,8 @@ TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
 TEST_F(StatusActionTest, MenusCarryTheActions)
 {
     TfrmOpen window;
+    window.View1->setDataSet(&requests());
+    window.View1->gridModel()->createDefaultColumns(QStringLiteral("View1"));
     BuildStatusMenus(window);
     const auto names = [&window](const char *menu) {
         QStringList list;

@@ -115,7 +115,11 @@ TEST_F(WiringTest, DetailBoxesListTheLookupsOfTheRequestersSites)
 {
     exec("insert into Codes (CodeType, Code, SiteLimitCodes) values ('Priority - Requests', 'Urgent', 'South'), "
          "('Priority - Requests', 'Low', 'North~'), ('Reference - Work Orders', 'Yard', 'South')");
+    exec(QStringLiteral("insert into Requests (Requester, DateRequested, UnitName, Status, Site) values ('Ann Smith', '%1', "
+                        "'Boiler 1', 'Drafts', 'North')")
+             .arg(clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
     start();
+    window->RunSearch("All");   // the detail page shows a request
     const auto listed = [](QComboBox *box) {
         box->showPopup();
         box->hidePopup();

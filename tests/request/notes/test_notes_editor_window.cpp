@@ -49,14 +49,12 @@ protected:
 
 }  // namespace
 
-TEST_F(EditorWindowTest, AnEmptySourceLoadsAsOneEmptyParagraphAndIsMarkedModified)
+TEST_F(EditorWindowTest, AnEmptySourceLoadsAsOneEmptyParagraph)
 {
     window.SetupHTMLEditor(&source, true);
     window.LoadEditor();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.HtmlEditor1->document()->toRawText(), QString(QChar(0xa0)));
-    EXPECT_TRUE(window.HtmlEditor1->isModified());
-    EXPECT_EQ(window.lModified->text(), "Modified");
     EXPECT_EQ(window.lSize->text(), NotesSizeText(window.HtmlEditor1->outerHtml()));
     EXPECT_EQ(window.pcBackground->currentWidget(), window.tsHTMLEditor);
 }
@@ -136,6 +134,7 @@ TEST_P(EditorEscTest, EscClosesTheWindowAsItsCloseBoxDoes)
     window.LoadEditor();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isActiveWindow());
+    QTest::keyClicks(window.HtmlEditor1, QStringLiteral("more "));
     messages.answers = {omui::Button::No};
     QTest::keyClick(window.HtmlEditor1, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());

@@ -47,11 +47,11 @@ TEST(CheckboxMarkup, DescriptionNamesEveryPartAndLinesMakeTableRows)
 {
     EXPECT_EQ(CheckboxMarkup(QStringLiteral("Check oil")),
               QStringLiteral("<input type=\"checkbox\" name=\"Check oil\" value=\"Check oil\" id=\"Check oil\"> "
-                             "<label for=\"Check oil\">Check oil</label><br><br>"));
+                             "<label for=\"Check oil\">Check oil</label>"));
     // Quotes and brackets stay text and cannot end the attribute.
     EXPECT_EQ(CheckboxMarkup(QStringLiteral("a\"><b>")),
               QStringLiteral("<input type=\"checkbox\" name=\"a&quot;&gt;&lt;b&gt;\" value=\"a&quot;&gt;&lt;b&gt;\" "
-                             "id=\"a&quot;&gt;&lt;b&gt;\"> <label for=\"a&quot;&gt;&lt;b&gt;\">a&quot;&gt;&lt;b&gt;</label><br><br>"));
+                             "id=\"a&quot;&gt;&lt;b&gt;\"> <label for=\"a&quot;&gt;&lt;b&gt;\">a&quot;&gt;&lt;b&gt;</label>"));
     const QString table = CheckboxTableMarkup({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     EXPECT_TRUE(table.startsWith(QStringLiteral("<table class=\"CheckboxWizTable\"><tr class=\"CheckboxWizRow\">"
                                                  "<td class=\"CheckboxWizCheck\"><input id=\"One\" name=\"One\" "

@@ -1,5 +1,6 @@
 #include "common/forms/DetailBindings.h"
 #include "request/notes/NotesEditorWindow.h"
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
 #include "request/notes/NotesBar.h"
 #include "request/notes/NotesSpelling.h"
@@ -10,9 +11,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSet>
+#include <QSlider>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTest>
 #include <QTextEdit>
 
 namespace {
@@ -65,11 +73,103 @@ TEST_F(NotesDataTest, SavingWritesTheEditedNotesIntoTheFieldWithoutPosting)
     EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("Fixed the leak")));
     EXPECT_FALSE(text("ServiceNotes").contains(QStringLiteral("@page")));
     EXPECT_EQ(notes->toPlainText(), "Fixed the leak");
-    EXPECT_TRUE(editor->HtmlEditor1->isModified());   // saving keeps the window open and marked
+    EXPECT_TRUE(editor->isVisible());   // saving keeps the window open
     EXPECT_EQ(scalar("select ServiceNotes from Requests").toString(), "<p>Leaks <b>badly</b></p>");
     ASSERT_TRUE(dm->sqlRequests->post());
     EXPECT_TRUE(scalar("select ServiceNotes from Requests").toString().contains(QStringLiteral("Fixed the leak")));
 }
+
+namespace {
+
+// What the requester does between opening the full editor from the notes bar
+// and closing it, and whether the notes then count as changed.
+struct ModifiedCase {
+    const char *name;
+    std::function<void(THTMLEditor_VCL &, omtest::RecordingMessages &)> act;
+    bool modified;
+};
+
+void PrintTo(const ModifiedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NotesModifiedTest : public NotesDataTest, public ::testing::WithParamInterface<ModifiedCase> {};
+
+void typeText(THTMLEditor_VCL &editor, omtest::RecordingMessages &)
+{
+    QTest::keyClicks(editor.HtmlEditor1, QStringLiteral("Also "));
+}
+
+}  // namespace
+
+TEST_P(NotesModifiedTest, ClosingAsksToSaveOnlyAfterAChange)
+{
+    NotesSpelling spelling(&window);
+    spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    window.show();
+    bar.btnEditor->trigger();
+    ASSERT_TRUE(HTMLEditor_VCL);
+    THTMLEditor_VCL &editor = *HTMLEditor_VCL;
+    QCoreApplication::processEvents();   // the word lists arrive and the marks are drawn, as on screen
+    GetParam().act(editor, messages);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.HtmlEditor1->isModified(), GetParam().modified);
+    EXPECT_EQ(editor.lModified->text(), GetParam().modified ? "Modified" : "");
+
+    messages.shown.clear();
+    messages.answers = {omui::Button::No};
+    EXPECT_TRUE(editor.close());
+    EXPECT_EQ(messages.texts(), GetParam().modified ? QStringList{"Do you want to save your changes?"} : QStringList{});
+    window.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, NotesModifiedTest,
+    ::testing::Values(
+        ModifiedCase{"Nothing", [](THTMLEditor_VCL &, omtest::RecordingMessages &) {}, false},
+        ModifiedCase{"Typed", typeText, true},
+        ModifiedCase{"TypedThenSaved",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         typeText(editor, messages);
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                     },
+                     false},
+        ModifiedCase{"SavedTwice",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         typeText(editor, messages);
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                         typeText(editor, messages);
+                     },
+                     true},
+        ModifiedCase{"NewDocument",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         editor.findChild<QAction *>(QStringLiteral("sbNew"))->trigger();
+                     },
+                     true},
+        ModifiedCase{"OpenFileCancelled",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         omtest::RecordingFileDialogs cancelled;
+                         editor.sbOpenClick();
+                     },
+                     false},
+        ModifiedCase{"RawModeLeftUnchanged",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                         messages.answers = {omui::Button::Yes};
+                         editor.cbEditRawHTML->setChecked(true);
+                         editor.cbEditRawHTML->setChecked(false);
+                     },
+                     false},
+        ModifiedCase{"ZoomedAndSearched",
+                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                         editor.TrackBar1->setValue(150);
+                         editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
+                     },
+                     false}),
+    [](const ::testing::TestParamInfo<ModifiedCase> &info) { return std::string(info.param.name); });
 
 TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
 {
@@ -157,6 +257,96 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
 
 namespace {
 
+// The start tags of the HTML, each as its name and the names of its
+// attributes in order, read character by character as a browser would.
+QList<QStringList> startTags(const QString &html)
+{
+    QList<QStringList> tags;
+    const auto isSpace = [&html](qsizetype i) { return i < html.size() && html.at(i).isSpace(); };
+    for (qsizetype i = 0; (i = html.indexOf(QLatin1Char('<'), i)) >= 0;) {
+        ++i;
+        if (i >= html.size() || !html.at(i).isLetter())
+            continue;
+        QStringList tag{QString()};
+        while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('>') && html.at(i) != QLatin1Char('/'))
+            tag[0] += html.at(i++);
+        while (i < html.size() && html.at(i) != QLatin1Char('>')) {
+            if (isSpace(i) || html.at(i) == QLatin1Char('/')) {
+                ++i;
+                continue;
+            }
+            QString name;
+            while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('=') && html.at(i) != QLatin1Char('>'))
+                name += html.at(i++);
+            tag << name.toLower();
+            while (isSpace(i))
+                ++i;
+            if (i >= html.size() || html.at(i) != QLatin1Char('='))
+                continue;
+            ++i;
+            while (isSpace(i))
+                ++i;
+            if (i < html.size() && (html.at(i) == QLatin1Char('"') || html.at(i) == QLatin1Char('\''))) {
+                const qsizetype close = html.indexOf(html.at(i), i + 1);
+                i = close < 0 ? html.size() : close + 1;
+            } else {
+                while (i < html.size() && !isSpace(i) && html.at(i) != QLatin1Char('>'))
+                    ++i;
+            }
+        }
+        tags << tag;
+    }
+    return tags;
+}
+
+}  // namespace
+
+TEST_F(NotesDataTest, ACheckBoxAddedInTheEditorIsStoredWellFormedInTheFontAroundIt)
+{
+    dm->sqlRequests->edit();
+    set("ServiceNotes", QStringLiteral("<ul><li><span style=\"font-size:14pt\">Drain the tank</span></li></ul>"));
+    ASSERT_TRUE(dm->sqlRequests->post());
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    editor->HtmlEditor1->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->HtmlEditor1, Qt::Key_Return);   // the next item of the list
+    for (const char *box : {"Check oil", "Close valve"}) {
+        editor->cbAddCheck->setText(QString::fromUtf8(box));
+        editor->cbAddCheckPropertiesButtonClick();
+    }
+    messages.answers = {omui::Button::Yes};
+    ASSERT_TRUE(editor->close());
+    ASSERT_TRUE(dm->sqlRequests->post());
+    const QString stored = scalar("select ServiceNotes from Requests").toString();
+
+    int items = 0;
+    for (const QStringList &tag : startTags(stored)) {
+        items += tag.first() == QLatin1String("li");
+        const QStringList attributes = tag.mid(1);
+        EXPECT_EQ(QSet<QString>(attributes.begin(), attributes.end()).size(), attributes.size())
+            << tag.join(' ').toStdString() << " in " << stored.toStdString();
+    }
+    EXPECT_GE(items, 3) << stored.toStdString();
+
+    // Read back, each box is a line of its own in the list's font, with no
+    // blank lines after it but the one the cursor was left on.
+    omhtml::HtmlEditor reread;
+    reread.setOuterHtml(stored);
+    const QString box = QString(QChar(omhtml::kUnchecked));
+    EXPECT_EQ(reread.toPlainText().toStdString(),
+              ("Drain the tank\n" + box + " Check oil\n" + box + " Close valve\n").toStdString());
+    for (const char *text : {"Check oil", "Close valve"}) {
+        const QTextCursor found = reread.document()->find(QString::fromUtf8(text));
+        ASSERT_FALSE(found.isNull()) << text;
+        EXPECT_EQ(found.charFormat().fontPointSize(), 14) << text;
+        EXPECT_TRUE(found.block().textList()) << text;
+    }
+}
+
+namespace {
+
 // One way of writing the full editor's notes back into the request.
 struct CheckBoxSaveCase {
     const char *name;
@@ -211,8 +401,18 @@ TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
 INSTANTIATE_TEST_SUITE_P(
     Saves, NotesCheckBoxTest,
     ::testing::Values(
-        CheckBoxSaveCase{"SaveButton", saveButton, 1, 1},
-        CheckBoxSaveCase{"CloseAnsweringYes", closeAnsweringYes, 1, 1},
+        CheckBoxSaveCase{"EditedThenSaveButton",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             typeText(editor, messages);
+                             saveButton(editor, messages);
+                         },
+                         1, 1},
+        CheckBoxSaveCase{"EditedThenClosedAnsweringYes",
+                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                             typeText(editor, messages);
+                             closeAnsweringYes(editor, messages);
+                         },
+                         1, 1},
         CheckBoxSaveCase{"TickedInTheEditorThenSaved",
                          [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
                              const int box = editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));

@@ -15,6 +15,8 @@ void DatabaseTest::SetUp()
     SetProgramVariant(omProgramVariant::RequestClient);
     oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
+    oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(temp.path()).filePath(QStringLiteral("data")).toUtf8());
     db = std::make_unique<TestDatabase>();
     GlobalRecord = omGlobalRecord();
     GlobalRecord.DBDriverName = QStringLiteral("ODBC");
@@ -33,6 +35,10 @@ void DatabaseTest::TearDown()
     GlobalRecord = omGlobalRecord();
     AppInfo = TAppInfo();
     qputenv("TMPDIR", oldTemp);
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 void DatabaseTest::addSampleRows()

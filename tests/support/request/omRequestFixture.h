@@ -1,10 +1,10 @@
 #pragma once
 // The request client on a fresh SQLite database: its Defaults row, the
-// global settings reset, the temporary folder redirected to a folder of the
-// test, and doubles for the messages, the clock, the host names and the
-// notifier. On
-// top of it the request data module, alone on the Defaults row or on the
-// sample rows with a double of the main window.
+// global settings reset, the temporary folder and the user's application
+// data redirected to a folder of the test, and doubles for the messages, the
+// clock, the host names and the notifier. On top of it the request data
+// module, alone on the Defaults row or on the sample rows with a double of
+// the main window.
 #include "request/data/RequestDataModule.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFakeHost.h"
@@ -44,6 +44,7 @@ public:
 
     QTemporaryDir temp;
     QByteArray oldTemp;
+    QByteArray oldDataHome;   // the user's application data go to temp/data as well
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<omdata::Connection> seed;
     FixedClock clock;

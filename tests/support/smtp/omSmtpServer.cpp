@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 
 namespace omtest {
 
@@ -141,6 +142,16 @@ bool makeTestCertificate(const QString &folder, QString *certificateFile, QStrin
         return false;
     }
     return true;
+}
+
+quint16 closedLocalPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 }  // namespace omtest

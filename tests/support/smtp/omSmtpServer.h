@@ -70,6 +70,9 @@ private:
     QString m_error;
 };
 
+// A port on 127.0.0.1 where nothing listens: a mail sent there finds no server.
+quint16 closedLocalPort();
+
 // Writes a self-signed certificate for 127.0.0.1 and localhost into `folder`
 // with the openssl tool. False (with the reason) when that tool is missing.
 bool makeTestCertificate(const QString &folder, QString *certificateFile, QString *keyFile,

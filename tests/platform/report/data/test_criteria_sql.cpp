@@ -2,7 +2,6 @@
 // number, date, bit and memo fields, hostile values, grouping items, and the
 // statements a data view may hold.
 #include "platform/report/data/omDataViewQuery.h"
-#include "platform/report/data/omViewStatement.h"
 
 #include "platform/data/omConnection.h"
 #include "tests/support/db/omTestDatabase.h"
@@ -237,6 +236,15 @@ TEST_F(DataViewDatabase, HostileValuesLeaveTheTableAlone)
     ids(itemsView({field("Name", Op::Equal, "'; drop table Items; --"), item(Kind::Or),
                    field("Name", Op::InList, "a');delete from Items;--,b")}));
     EXPECT_EQ(ids(itemsView({})).size(), 5);
+}
+
+TEST_F(DataViewDatabase, AFieldNamedLikeAConditionIsOneQuotedName)
+{
+    DataView view = withSql("select Id, Name as Requester, Name as \"[Requester] or 1=1 or [Requester]\" from Items order by Id",
+                            {field("[Requester] or 1=1 or [Requester]", Op::Equal, "Apple")});
+    EXPECT_EQ(ids(view), QList<int>{1});
+    view.criteria = {field("Requester", Op::Equal, "Banana")};
+    EXPECT_EQ(ids(view), QList<int>{2});
 }
 
 TEST_F(DataViewDatabase, StatementsKeepTheirOrderAndCommonTableExpressions)

@@ -11,6 +11,7 @@
 #include "platform/report/devices/omReport.h"
 #include "platform/report/devices/omRtfWriter.h"
 #include "platform/report/devices/omSheetLayout.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "platform/report/devices/omTextFileDevice.h"
 #include "platform/report/devices/omTextGrid.h"
 #include "platform/data/omConnection.h"
@@ -57,6 +58,31 @@ QByteArray bytes(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// What a Python script prints about the file, read as JSON.
+QJsonDocument pythonJson(const QString &script, const QString &file)
+{
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
+    if (json.isNull())
+        ADD_FAILURE() << out.toStdString();
+    return json;
+}
+
+// A file of the tests' data folder as text.
+QString dataText(const char *name)
+{
+    const QByteArray data = bytes(QStringLiteral(REPORT_TEST_DATA "/") + QLatin1String(name));
+    if (data.isEmpty())
+        ADD_FAILURE() << "no test data " << name;
+    return QString::fromUtf8(data);
+}
+
+// A template as it arrives from another computer, read from the data folder.
+ReportTemplate dataTemplate(const char *name)
+{
+    return readReportTemplate(dataText(name));
+}
+
 // The cells of the first sheet as openpyxl reads them: row, column, type, value.
 QJsonArray workbookCells(const QString &file)
 {
@@ -72,11 +98,22 @@ QJsonArray workbookCells(const QString &file)
         "        if isinstance(v, datetime.datetime): v = v.isoformat()\n"
         "        out.append([c.row, c.column, t, v, bool(c.font.b)])\n"
         "print(json.dumps(out))\n");
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
-    if (!json.isArray())
-        ADD_FAILURE() << out.toStdString();
-    return json.array();
+    return pythonJson(script, file).array();
+}
+
+// What a workbook says about itself: the application named in its
+// docProps/app.xml, then author, title and subject as openpyxl reads them;
+// "damaged" first when an entry fails its check.
+QStringList workbookProperties(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, re, sys, zipfile, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "bad = ['damaged'] if z.testzip() else []\n"
+        "app = re.search('<Application>(.*)</Application>', z.read('docProps/app.xml').decode()).group(1)\n"
+        "p = openpyxl.load_workbook(sys.argv[1]).properties\n"
+        "print(json.dumps(bad + [app, p.creator, p.title, p.subject]))\n");
+    return pythonJson(script, file).toVariant().toStringList();
 }
 
 // The text of an RTF file as unrtf reads it (through its HTML output, which
@@ -110,11 +147,50 @@ QJsonObject htmlContent(const QString &file)
         "        self.inText = False\n"
         "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
         "print(json.dumps({'pages': p.pages, 'texts': p.texts}))\n");
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
-    const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
-    if (!json.isObject())
-        ADD_FAILURE() << out.toStdString();
-    return json.object();
+    return pythonJson(script, file).object();
+}
+
+// The style of every text block of a web page as a browser reads it: the
+// text, the names of its declarations (split where CSS splits them, outside
+// quoted strings) and its font family with the CSS escapes undone.
+QJsonArray htmlTextStyles(const QString &file)
+{
+    const QString script = QStringLiteral(
+        "import json, re, sys\n"
+        "from html.parser import HTMLParser\n"
+        "def declarations(style):\n"
+        "    out, cur, quote, i = [], '', None, 0\n"
+        "    while i < len(style):\n"
+        "        c = style[i]\n"
+        "        if c == '\\\\':\n"
+        "            cur += style[i:i + 2]; i += 2; continue\n"
+        "        if quote and c == quote: quote = None\n"
+        "        elif not quote and c in '\"\\'': quote = c\n"
+        "        elif not quote and c == ';':\n"
+        "            out.append(cur); cur = ''; i += 1; continue\n"
+        "        cur += c; i += 1\n"
+        "    return [d.split(':', 1) for d in out + [cur] if d.strip()]\n"
+        "def unescape(value):\n"
+        "    def one(m):\n"
+        "        e = m.group(1)\n"
+        "        return chr(int(e, 16)) if re.fullmatch('[0-9a-fA-F]+ ?', e) else e\n"
+        "    return re.sub(r'\\\\([0-9a-fA-F]{1,6} ?|.)', one, value.strip()[1:-1], flags=re.S)\n"
+        "class P(HTMLParser):\n"
+        "    def __init__(self):\n"
+        "        super().__init__(); self.blocks = []; self.style = None\n"
+        "    def handle_starttag(self, tag, attrs):\n"
+        "        a = dict(attrs)\n"
+        "        self.style = a.get('style') if tag == 'div' and a.get('class') == 't' else None\n"
+        "    def handle_data(self, data):\n"
+        "        if self.style is None: return\n"
+        "        d = declarations(self.style)\n"
+        "        family = [unescape(v) for k, v in d if k.strip() == 'font-family']\n"
+        "        self.blocks.append([data, [k.strip() for k, v in d], family[0] if family else None])\n"
+        "    def handle_endtag(self, tag):\n"
+        "        self.style = None\n"
+        "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+        "print(json.dumps(p.blocks))\n");
+    return pythonJson(script, file).array();
 }
 
 class FileDevices : public ::testing::Test {
@@ -134,11 +210,13 @@ protected:
         delete database;
     }
 
-    // Prints the requests list to the device; the error text when it failed.
-    QString print(const QString &device, const QString &fileName)
+    // Prints the requests list (or another report) to the device; the error
+    // text when it failed.
+    QString print(const QString &device, const QString &fileName,
+                  const ReportTemplate &definition = omtest::requestsListTemplate())
     {
         report.setConnection(connection);
-        report.setDefinition(omtest::requestsListTemplate());
+        report.setDefinition(definition);
         report.setDeviceType(device);
         report.setShowPrintDialog(false);
         report.setOutputFileName(fileName);
@@ -224,6 +302,7 @@ const DeviceCase kDevices[] = {
          const QJsonArray cells = workbookCells(file);
          ASSERT_GT(cells.size(), 1) << QJsonDocument(cells).toJson().toStdString();
          EXPECT_EQ(cells[0].toArray()[0].toString(), QStringLiteral("Report"));
+         EXPECT_EQ(workbookProperties(file).join(u'|').toStdString(), "OrvaneMaintenance|OrvaneMaintenance|Report|Report");
          QMap<QString, QJsonArray> byText;
          for (const QJsonValue &c : cells)
              byText.insert(c.toArray()[3].toVariant().toString(), c.toArray());
@@ -287,9 +366,7 @@ const DeviceCase kDevices[] = {
      }},
     {"Text", "ReportTextFile", "list.txt",
      [](FileDevices &, const QString &file) {
-         QFile golden(QStringLiteral(REPORT_TEST_DATA "/requests-list.txt"));
-         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-         EXPECT_EQ(QString::fromUtf8(bytes(file)), QString::fromUtf8(golden.readAll()));
+         EXPECT_EQ(QString::fromUtf8(bytes(file)), dataText("requests-list.txt"));
      }},
     {"Jpeg", "JPEG", "Sales.jpg", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "jpeg"); }},
     {"Bmp", "BMP", "Sales.bmp", [](FileDevices &t, const QString &file) { expectPageImages(t, file, "bmp"); }},
@@ -308,6 +385,36 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
 
 INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
                          [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
+{
+    ReportTemplate t = omtest::requestsListTemplate();
+    t.dataViews[0].sql = QStringLiteral(
+        "select RecordNumber, UnitNumber, Status, Requester, DateRequested, "
+        "'<html><body><p>Check the <b>pump</b></p><p>then the valve &amp; seal</p></body></html>' as ServiceNotes "
+        "from dbo.Requests order by Status, RecordNumber");
+    for (ReportObject &o : t.band(BandKind::Detail)->objects)
+        if (o.dataField == QLatin1String("NotesText")) {
+            o.kind = ObjectKind::RichText;
+            o.dataField = QStringLiteral("ServiceNotes");
+        }
+    Group byStatus;
+    byStatus.breakField = QStringLiteral("Status");
+    t.groups.push_back(byStatus);
+    const QString target = file(QStringLiteral("grouped.xlsx"));
+    ASSERT_EQ(print(QStringLiteral("XlsxData"), target, t), QString());
+
+    QMap<int, QStringList> rows;
+    const QJsonArray cells = workbookCells(target);
+    for (qsizetype i = 1; i < cells.size(); ++i) {
+        const QJsonArray c = cells[i].toArray();
+        rows[c[0].toInt()] << c[3].toVariant().toString();
+    }
+    EXPECT_EQ(rows.value(1), (QStringList{"Status", "UnitNumber", "Requester", "DateRequested", "ServiceNotes"}));
+    EXPECT_EQ(rows.value(2), (QStringList{"Completed", "56", kZoe, "2024-03-15T00:00:00",
+                                          "Check the pump\nthen the valve & seal"}));
+    EXPECT_EQ(rows.size(), 4);
+}
 
 // ---- formats that cannot be written here
 
@@ -368,6 +475,76 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
     EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
 }
 
+// ---- templates from elsewhere
+
+// Font names that try to leave their CSS string (a quote, markup, a
+// backslash, a line break) stay font names: each text's style declares its
+// place, font and colour and nothing else.
+TEST_F(FileDevices, HtmlKeepsHostileFontNamesInsideTheirStyle)
+{
+    const ReportTemplate hostile = dataTemplate("hostile-fonts.rtm");
+    Report html;
+    html.setDefinition(hostile);
+    html.setDeviceType(QStringLiteral("HTMLFile"));
+    html.setOutputFileName(file(QStringLiteral("fonts.html")));
+    ASSERT_TRUE(html.print());
+
+    const QStringList declared{"left", "top", "width", "height", "font-family", "font-size", "color"};
+    const QJsonArray blocks = htmlTextStyles(html.outputFileName());
+    ASSERT_EQ(blocks.size(), qsizetype(hostile.bands[0].objects.size()));
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QJsonArray block = blocks[i].toArray();
+        const QString font = hostile.bands[0].objects[size_t(i)].font.name;
+        EXPECT_EQ(block[0].toString(), QStringLiteral("Text %1").arg(i + 1));
+        EXPECT_EQ(block[1].toVariant().toStringList().join(u' ').toStdString(), declared.join(u' ').toStdString())
+            << font.toStdString();
+        EXPECT_EQ(block[2].toString().toStdString(), font.toStdString());
+    }
+    EXPECT_FALSE(bytes(html.outputFileName()).contains("url(")) << "no address the page would load";
+}
+
+// Paper too large for a picture of each page is refused with a message
+// before any picture is made (six metres square would take 5 GB), on every
+// picture device; paper within the limits is taken.
+TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
+{
+    struct Case {
+        const char *paper;
+        int width, height;   // µm
+    };
+    const Case tooLarge[] = {
+        {"2000 x 2000 mm", 2000000, 2000000},   // as the file has it: the largest paper a template holds
+        {"100 x 6000 mm", 100000, 6000000},     // a side longer than a picture's
+        {"1500 x 1500 mm", 1500000, 1500000},   // each side fits, the whole does not
+    };
+    ReportTemplate hostile = dataTemplate("huge-paper.rtm");
+    for (const Case &c : tooLarge) {
+        hostile.page.paperWidth = c.width;
+        hostile.page.paperHeight = c.height;
+        for (const char *device : {"JPEG", "BMP", "GIF"}) {
+            Report pictures;
+            pictures.setDefinition(hostile);
+            pictures.setDeviceType(QLatin1String(device));
+            pictures.setOutputFileName(file(QStringLiteral("huge.") + QString::fromLatin1(device).toLower()));
+            try {
+                pictures.print();
+                ADD_FAILURE() << device << " wrote " << c.paper;
+            } catch (const DeviceError &e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.paper) + QStringLiteral(") is too large for a picture")))
+                    << e.what();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Please choose PDF"))) << e.what();
+            }
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
+
+    hostile.page.paperWidth = 841000;   // A0
+    hostile.page.paperHeight = 1189000;
+    Report a0;
+    a0.setDefinition(hostile);
+    EXPECT_NO_THROW(requirePageImageSize(*a0.run()));
+}
+
 // ---- the pieces
 
 TEST(PageFileName, NumbersTheFileNameOnlyBeforeItsFirstDot)
@@ -409,11 +586,26 @@ TEST(TextGrid, SetsTextsInColumnsAndLinesWithoutLosingOrder)
     };
     EXPECT_EQ(textGridPage(texts), QStringLiteral("Title     same line\r\n"
                                                   "\r\n"
-                                                  "A long te Next\r\n"
+                                                  "A long text that runs into the next Next\r\n"
                                                   "line 1\r\n"
                                                   "line 2\r\n"
                                                   " x y\r\n"
                                                   "tab here\r\n"));
+}
+
+// Columns narrower than their texts: the dates, captions and the total
+// are printed whole, each pushing the rest of its line right.
+TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
+{
+    const omtest::RowsPipeline rows({QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"),
+                                     QStringLiteral("Hours")},
+                                    {{QDate(2024, 11, 17), QStringLiteral("Emergency"), 1234567, 12.5},
+                                     {QDate(2025, 1, 2), QStringLiteral("Low"), 8, 1000000.25},
+                                     {QDate(2025, 2, 3), QStringLiteral("Scheduled shutdown"), 45, 0}});
+    Report report;
+    report.setDefinition(dataTemplate("narrow-columns.rtm"));
+    report.addPipeline(QStringLiteral("Rows"), &rows);
+    EXPECT_EQ(reportText(*report.run()).toStdString(), dataText("narrow-columns.txt").toStdString());
 }
 
 TEST(SheetCells, PrintedNumbersAndDatesBecomeTypedValues)

@@ -6,10 +6,12 @@
 #include "platform/report/devices/omReport.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -90,6 +92,30 @@ TEST_F(Devices, PrinterPrintsThePagesChosenInItsDialog)
     job.fileName = file("cancelled.pdf");
     EXPECT_FALSE(createDevice(kPrinterDevice)->print(threePages(), job));
     EXPECT_FALSE(QFile::exists(job.fileName));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file is left";
+}
+
+TEST_F(Devices, PrinterToAFileOnAFullDiskSaysSoAndKeepsTheEarlierFile)
+{
+    PrintJob job;
+    job.fileName = file("printed.pdf");
+    job.printToFile = true;
+    {
+        QFile old(job.fileName);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    try {
+        omtest::FileSizeLimit full(4096);   // the PDF with its fonts is larger
+        createDevice(kPrinterDevice)->print(threePages(), job);
+        ADD_FAILURE() << "no error on a full disk";
+    } catch (const DeviceError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("File too large"))) << e.what();
+        EXPECT_TRUE(e.message().contains(job.fileName)) << e.what();
+    }
+    QFile kept(job.fileName);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file is left";
 }
 

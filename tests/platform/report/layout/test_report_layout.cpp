@@ -4,10 +4,12 @@
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
+#include "platform/report/model/omTemplateFormat.h"
 #include "tests/support/report/omReportSamples.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -121,6 +123,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
                                            PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
                                            PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The largest values the reader takes (label columns across a 2 m page,
+// objects and bands of 2 m, 1000-point fonts) lay out every row with no
+// position past what the sums of those values can reach.
+TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
+{
+    QFile file(QStringLiteral(REPORT_TEST_DATA "/hostile/largest-accepted-values.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ReportTemplate t = readReportTemplate(QString::fromUtf8(file.readAll()));
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(250));
+    const auto report = layout(t, rows);
+    int printed = 0;
+    constexpr int kReach = 500000000;   // 100 columns of 4 m, and a few lengths of 2 m
+    for (const DisplayPage &page : report->pages) {
+        printed += int(textItems(page, QStringLiteral("Row ")).size());
+        for (const DisplayItem &i : page.items)
+            for (int edge : {i.rect.left(), i.rect.right(), i.rect.top(), i.rect.bottom()})
+                EXPECT_LT(std::abs(edge), kReach) << i.text.toStdString();
+    }
+    EXPECT_EQ(printed, 250);
+}
 
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {
@@ -263,14 +286,22 @@ void PrintTo(const SkipCase &c, std::ostream *os) { *os << c.name; }
 
 class LabelSkip : public ::testing::TestWithParam<SkipCase> {};
 
-TEST_P(LabelSkip, LabelsStartAtThePositionGiven)
+// The list as labels: no page header, three columns of one-inch labels
+// 2 mm apart.
+ReportTemplate labelTemplate()
 {
     ReportTemplate t = listTemplate();
-    t.bands.erase(t.bands.begin());   // no page header
+    t.bands.erase(t.bands.begin());
     Band &detail = *t.band(BandKind::Detail);
     detail.height = 25400;
     detail.columns = 3;
     detail.columnGap = 2000;
+    return t;
+}
+
+TEST_P(LabelSkip, LabelsStartAtThePositionGiven)
+{
+    ReportTemplate t = labelTemplate();
     if (GetParam().skip.isValid())
         t.parameters.push_back({QStringLiteral("ppSkip"), GetParam().skip, {}});
     const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(4));
@@ -296,6 +327,30 @@ INSTANTIATE_TEST_SUITE_P(Positions, LabelSkip,
                                            SkipCase{"SecondPosition", QVariant(qlonglong(2)), 1, 0},
                                            SkipCase{"FifthPositionIsOnTheSecondRow", QVariant(qlonglong(5)), 1, 1}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A position beyond the labels of a page (27 here: 3 columns of 9 rows)
+// starts at the page's last label instead of skipping whole pages.
+TEST(ReportLayout, LabelPositionsBeyondOnePageStartAtItsLastLabel)
+{
+    ReportTemplate t = labelTemplate();
+    EXPECT_EQ(labelPositionsPerPage(t), 27);
+    const int columnWidth = (215900 - 2 * kMargin - 2 * 2000) / 3;
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(4));
+    for (qlonglong skip : {qlonglong(27), qlonglong(28), qlonglong(2147483647), qlonglong(1000000000000)}) {
+        t.parameters = {{QStringLiteral("ppSkip"), QVariant(skip), {}}};
+        const auto report = layout(t, rows);
+        ASSERT_EQ(report->pageCount(), 2) << skip;
+        const auto first = textItems(report->pages[0], QStringLiteral("Row 1"));
+        ASSERT_EQ(first.size(), 1u) << skip;
+        EXPECT_EQ(first[0]->rect.left(), kMargin + 2 * (columnWidth + 2000)) << skip;
+        EXPECT_EQ(first[0]->rect.top(), kMargin + 8 * 25400) << skip;
+        const auto second = textItems(report->pages[1], QStringLiteral("Row 2"));
+        ASSERT_EQ(second.size(), 1u) << skip;
+        EXPECT_EQ(second[0]->rect.topLeft(), QPoint(kMargin, kMargin)) << skip;
+    }
+    t.band(BandKind::Detail)->columns = 1;
+    EXPECT_EQ(labelPositionsPerPage(t), 0) << "not a label report";
+}
 
 TEST(ReportLayout, PageNumbersAreFilledInWhenPagesArePainted)
 {
@@ -327,16 +382,14 @@ TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
 {
     const QString html = notesHtml();
     ASSERT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE")));
-    for (const QString &text : {html, QStringLiteral("<p>Burner <b>cycles</b></p>"), QStringLiteral("<BODY>x</BODY>")})
-        EXPECT_TRUE(isHtmlText(text)) << text.toStdString();
-    EXPECT_FALSE(isHtmlText(QStringLiteral("Price < 5 and > 2")));
+    EXPECT_TRUE(isHtmlText(html));
 
     ReportTemplate t = listTemplate();
     ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
     rich.dataField = QStringLiteral("Notes");
     rich.stretch = true;
     t.band(BandKind::Detail)->objects = {rich};
-    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{html}, {QStringLiteral("<p>Second <i>note</i></p>")}});
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{html}, {QStringLiteral("<body><p>Second <i>note</i></p></body>")}});
     std::shared_ptr<const RenderedReport> report = layout(t, rows);
     QTemporaryDir dir;
     PrintJob job;
@@ -352,7 +405,7 @@ TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
 TEST(RichText, OnlyEmbeddedPicturesLoad)
 {
     const QString data = QLatin1String("data:image/png;base64,") + QLatin1String(omtest::pngImage(Qt::blue).toBase64());
-    const auto document = layoutRichText({QStringLiteral("<p>x</p>"), FontSpec{}, 100000});
+    const auto document = richTextDocument({QStringLiteral("<p>x</p>"), FontSpec{}, 100000});
     EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl(data)).value<QImage>().isNull());
     for (const char *address : {"http://example.invalid/x.png", "file:///etc/hostname", "x.png"})
         EXPECT_EQ(document->resource(QTextDocument::ImageResource, QUrl(QLatin1String(address))).value<QImage>().size(),
@@ -388,6 +441,71 @@ TEST(RichText, LongRichTextIsSlicedAcrossPagesWithoutLosingARow)
         }
     ASSERT_EQ(lines.size(), 150);
     EXPECT_EQ(lines.last(), QStringLiteral("Paragraph 150 of the note"));
+}
+
+QString paragraphs(int n, const QString &open, const QString &close)
+{
+    QString html = QStringLiteral("<html><body>") + open;
+    for (int i = 1; i <= n; ++i)
+        html += QStringLiteral("<p>Paragraph %1 of the note</p>").arg(i);
+    return html + close + QStringLiteral("</body></html>");
+}
+
+QString brokenLines(int n)
+{
+    QString html = QStringLiteral("<html><body><p>");
+    for (int i = 1; i <= n; ++i)
+        html += QStringLiteral("Line %1 of the note<br>").arg(i);
+    return html + QStringLiteral("</p></body></html>");
+}
+
+// Line pitch must not change where one piece of a long text ends and the
+// next begins: the same as in a short text of one piece.
+TEST(RichText, ALongTextLaysOutInPiecesAsOneDocumentWould)
+{
+    struct Case { const char *name; QString shortText, longText; int lines; };
+    for (const Case &c : {Case{"paragraphs", paragraphs(3, {}, {}), paragraphs(400, {}, {}), 400},
+                          Case{"one paragraph of line breaks", brokenLines(3), brokenLines(1500), 1501},
+                          Case{"bullet list", paragraphs(3, "<ul>", "</ul>").replace("p>", "li>"),
+                               paragraphs(400, "<ul>", "</ul>").replace("p>", "li>"), 400}}) {
+        const RichTextLayout one({c.shortText, FontSpec{}, 150000});
+        const RichTextLayout pieces({c.longText, FontSpec{}, 150000});
+        ASSERT_EQ(one.pieceCount(), 1) << c.name;
+        EXPECT_GT(pieces.pieceCount(), 2) << c.name;
+        const int pitch = one.lines()[1].top - one.lines()[0].top;
+        ASSERT_EQ(int(pieces.lines().size()), c.lines) << c.name;
+        for (size_t i = 1; i < pieces.lines().size(); ++i) {
+            if (pieces.lines()[i].text.isEmpty())
+                continue;
+            ASSERT_NEAR(pieces.lines()[i].top - pieces.lines()[i - 1].top, pitch, 1) << c.name << " line " << i;
+        }
+        EXPECT_EQ(pieces.lines().front().text, one.lines().front().text) << c.name;
+        EXPECT_EQ(pieces.breaks().size(), pieces.lines().size()) << c.name << ": a break below every line";
+    }
+    QString numbered = paragraphs(200, "<ol>", "</ol>").replace("p>", "li>");
+    EXPECT_EQ(RichTextLayout({numbered, FontSpec{}, 150000}).pieceCount(), 1) << "numbers go on in one piece";
+}
+
+// Qt's layout never returns once a coordinate passes 2^23 of its units:
+// a note of 10,000 paragraphs (about 70 m at one unit per µm) prints, and
+// its page breaks are found in one pass.
+TEST(RichText, ANoteOfTenThousandParagraphsPrints)
+{
+    ReportTemplate t = listTemplate();
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
+    rich.dataField = QStringLiteral("Notes");
+    rich.stretch = true;
+    t.band(BandKind::Detail)->objects = {rich};
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{paragraphs(10000, {}, {})}, {brokenLines(25000)}});
+    const auto report = layout(t, rows);
+    QStringList lines;
+    for (const DisplayPage &page : report->pages)
+        for (const DisplayItem &i : page.items)
+            if (i.kind == ItemKind::RichLineText)
+                lines << i.text;
+    ASSERT_EQ(lines.size(), 35000);
+    EXPECT_EQ(lines[9999], QStringLiteral("Paragraph 10000 of the note"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Line 25000 of the note"));
 }
 
 TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)

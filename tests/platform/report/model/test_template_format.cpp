@@ -1,17 +1,28 @@
-// The template text: round trips over every kind of content, the rules the
-// text keeps for the exchange files, line-numbered errors, unknown keys, and
-// mutated input that must never crash the reader.
+// The template text: round trips over every kind of content and value, the
+// rules the text keeps for the exchange files, line-numbered errors, unknown
+// keys, hostile templates, and mutated input that must never crash the reader.
 #include "platform/report/model/omTemplateFormat.h"
 #include "tests/support/report/omReportSamples.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 using namespace omreport;
 
 namespace {
+
+const QString kHead = QStringLiteral("OrvaneReportTemplate 1\r\nTemplate.DatabaseSettings.Name = 'T'\r\n");
+
+QString hostileFile(const char *name)
+{
+    QFile f(QStringLiteral(REPORT_TEST_DATA "/hostile/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << name;
+    return QString::fromUtf8(f.readAll());
+}
 
 struct AwkwardText {
     const char *name;
@@ -113,18 +124,22 @@ void PrintTo(const BrokenText &t, std::ostream *os) { *os << t.name; }
 
 class TemplateErrors : public ::testing::TestWithParam<BrokenText> {};
 
+void expectRefused(const QString &text, int line, const char *message)
+{
+    try {
+        readReportTemplate(text);
+        ADD_FAILURE() << "no error";
+    } catch (const TemplateError &e) {
+        EXPECT_EQ(e.line(), line) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(message))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("line %1: ").arg(line)));
+    }
+}
+
 TEST_P(TemplateErrors, NameTheLineAndTheFault)
 {
     const BrokenText &b = GetParam();
-    const QString text = QStringLiteral("OrvaneReportTemplate 1\r\n") + QString::fromUtf8(b.text);
-    try {
-        readReportTemplate(text);
-        FAIL() << "no error for " << b.name;
-    } catch (const TemplateError &e) {
-        EXPECT_EQ(e.line(), b.line) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(b.message))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("line %1: ").arg(b.line)));
-    }
+    expectRefused(QStringLiteral("OrvaneReportTemplate 1\r\n") + QString::fromUtf8(b.text), b.line, b.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"NotAValue", "PaperWidth = 12 mm\r\n", 2, "is not a value"},
         BrokenText{"TwiceTheSameKey", "PaperWidth = 1\r\nPaperWidth = 2\r\n", 3, "given twice"},
         BrokenText{"WrongType", "PaperWidth = 'wide'\r\n", 2, "PaperWidth: the value must be a whole number"},
-        BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2, "whole number"},
+        BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2, "PaperWidth: the value must be from 0 to 2000000 µm"},
         BrokenText{"UnknownWord", "Orientation = Sideways\r\n", 2, "'Sideways' is not one of the words"},
         BrokenText{"BadColour", "detail\r\n label 'l'\r\n  FontColor = 'red'\r\n end\r\nend\r\n", 4, "colour"},
         BrokenText{"ExchangeHeaderAsKey", "ReportName = 'x'\r\n", 2, "may only appear inside a quoted text"},
@@ -157,6 +172,112 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"BlockNameNotQuoted", "detail main\r\nend\r\n", 2, "quoted text"},
         BrokenText{"LineStartsWithDigit", "9lives = 1\r\n", 2, "must start with a key"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every value the reader takes, at the ends of what it takes, is written in a
+// form it reads again: kept keys of a newer program, parameters, font sizes
+// and lengths.
+struct ValueText {
+    const char *name;
+    const char *text;   // after the name line
+};
+
+void PrintTo(const ValueText &v, std::ostream *os) { *os << v.name; }
+
+class ValueRoundTrip : public ::testing::TestWithParam<ValueText> {};
+
+TEST_P(ValueRoundTrip, WhatTheWriterWritesTheReaderReads)
+{
+    const ReportTemplate t = readReportTemplate(kHead + QString::fromUtf8(GetParam().text));
+    const QString written = writeReportTemplate(t);
+    try {
+        EXPECT_TRUE(readReportTemplate(written) == t) << written.toStdString();
+    } catch (const TemplateError &e) {
+        ADD_FAILURE() << e.message().toStdString() << "\n" << written.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ValueRoundTrip,
+    ::testing::Values(
+        ValueText{"LargestWholeNumbers", "FutureCount = 999999999999999999\r\nFutureDebt = -999999999999999999\r\n"},
+        ValueText{"LargestNumbers", "FutureScale = 999999999999999.875\r\nFutureShift = -999999999999999.9\r\n"},
+        ValueText{"SmallestNumber", "FutureEpsilon = 0.000000000000001\r\nFutureZero = -0.0\r\n"},
+        ValueText{"WordsTextsAndData",
+                  "FutureOn = True\r\nFutureMode = Spread\r\nFutureNote = 'a\\'b\\\\c\\u{1}'\r\nFutureBlob = {00FF}\r\n"},
+        ValueText{"ParameterValues", "parameter 'pCount'\r\n  Value = -999999999999999999\r\nend\r\n"
+                                     "parameter 'pScale'\r\n  Value = 999999999999999.875\r\nend\r\n"},
+        ValueText{"FontSizesAtTheLimits", "detail\r\n  label 'lblLarge'\r\n    FontSize = 1000\r\n  end\r\n"
+                                          "  label 'lblSmall'\r\n    FontSize = 1.0\r\n  end\r\n"
+                                          "  label 'lblFine'\r\n    FontSize = 8.125\r\n  end\r\nend\r\n"},
+        ValueText{"LengthsAtTheLimits", "PaperWidth = 2000000\r\nMarginLeft = 0\r\ndetail\r\n  Height = 2000000\r\n"
+                                        "  Columns = 100\r\n  ColumnGap = 2000000\r\n  shape 'shp'\r\n"
+                                        "    Left = -2000000\r\n    Top = 2000000\r\n    PenWidth = 2000000\r\n"
+                                        "  end\r\nend\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Templates made by hand to go beyond what a page holds or what the writer
+// can write back: each is refused at the line that goes too far.
+struct HostileFile {
+    const char *name;
+    const char *file;
+    int line;
+    const char *message;
+};
+
+void PrintTo(const HostileFile &h, std::ostream *os) { *os << h.name; }
+
+class HostileTemplates : public ::testing::TestWithParam<HostileFile> {};
+
+TEST_P(HostileTemplates, AreRefusedAtTheLineThatGoesTooFar)
+{
+    const HostileFile &h = GetParam();
+    expectRefused(hostileFile(h.file), h.line, h.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileTemplates,
+    ::testing::Values(HostileFile{"NestingTooDeep", "nesting-too-deep.txt", 35, "blocks nest more than 32 levels deep"},
+                      HostileFile{"FontSizeBeyondAPage", "font-size-beyond-a-page.txt", 7, "FontSize: the value must be from 1 to 1000 points"},
+                      HostileFile{"KeptNumberOf16Digits", "kept-number-of-16-digits.txt", 3, "a number with a decimal point stays below 10^15"},
+                      HostileFile{"ColumnGapBeyondAPage", "column-gap-beyond-a-page.txt", 6, "ColumnGap: the value must be from 0 to 2000000 µm"},
+                      HostileFile{"ColumnsBeyondAPage", "columns-beyond-a-page.txt", 5, "Columns: the value must be from 1 to 100"},
+                      HostileFile{"ObjectBelowThePage", "object-below-the-page.txt", 6, "Top: the value must be from -2000000 to 2000000 µm"},
+                      HostileFile{"BandOfNegativeHeight", "band-of-negative-height.txt", 4, "Height: the value must be from 0 to 2000000 µm"},
+                      HostileFile{"MarginBeyondAPage", "margin-beyond-a-page.txt", 3, "MarginTop: the value must be from 0 to 2000000 µm"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Nested blocks from a newer program: kept and written back as read up to
+// the stated depth; beyond it the reader names the line (however deep the
+// text goes) and the writer refuses a tree it could not write readably.
+TEST(TemplateFormat, BlocksNestUpToTheStatedDepthInReadingAndWriting)
+{
+    const auto nested = [](int depth, bool indented) {
+        QString text = kHead;
+        for (int d = 0; d < depth; ++d)
+            text += QString(indented ? d * 2 : 0, u' ') + QStringLiteral("future\r\n");
+        text += QString(indented ? depth * 2 : 0, u' ') + QStringLiteral("Inner = 1\r\n");
+        for (int d = depth - 1; d >= 0; --d)
+            text += QString(indented ? d * 2 : 0, u' ') + QStringLiteral("end\r\n");
+        return text;
+    };
+    const QString atTheLimit = nested(kMaxBlockDepth, true);
+    EXPECT_EQ(writeReportTemplate(readReportTemplate(atTheLimit)), atTheLimit);
+
+    try {
+        readReportTemplate(nested(200000, false));
+        ADD_FAILURE() << "200000 levels read";
+    } catch (const TemplateError &e) {
+        EXPECT_EQ(e.line(), 3 + kMaxBlockDepth) << e.message().toStdString();
+    }
+
+    TemplateNode root;
+    TemplateNode *node = &root;
+    for (int d = 0; d <= kMaxBlockDepth; ++d) {
+        node->children.push_back(TemplateNode{QStringLiteral("future"), QString(), false, 0, {}, {}});
+        node = &node->children.back();
+    }
+    EXPECT_THROW(writeTemplateText(root), ReportError);
+}
 
 TEST(TemplateFormat, SignatureAndVersionAreChecked)
 {

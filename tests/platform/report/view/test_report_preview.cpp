@@ -17,10 +17,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -102,6 +105,39 @@ TEST_F(PreviewTest, NavigatesZoomsAndKeepsFewPagesPainted)
     EXPECT_EQ(image.pixelColor(int(5000 * scale), int(5000 * scale)), QColor(Qt::white));
 }
 
+TEST_F(PreviewTest, TheWheelScrollsByLinesOfThePageAndThePageKeysTurnPages)
+{
+    ReportPreview preview;
+    preview.resize(800, 600);
+    preview.setReport(report.run(), &report);
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    preview.setZoom(ZoomMode::Percent, 200);
+    PreviewPageView *view = preview.pageView();
+    const auto wheel = [view](int notches) {
+        const QPointF at(100, 100);
+        QWheelEvent e(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &e);
+    };
+    wheel(2);
+    // a line of 12-point text is a sixth of an inch: 32 pixels at 200 % on 96 dpi
+    const double line = 2.0 * view->logicalDpiY() / 6;
+    EXPECT_NEAR(view->verticalScrollBar()->value(), 2 * QApplication::wheelScrollLines() * line, 2);
+
+    for (QWidget *focus : {static_cast<QWidget *>(view), preview.findChild<QWidget *>(QStringLiteral("editPage"))}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        preview.showPage(4);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), 5);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(preview.currentPage(), 3);
+    }
+}
+
 TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
 {
     ReportPreview preview;
@@ -119,7 +155,9 @@ TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
     EXPECT_EQ(preview.currentPage(), 0) << "round again from the start";
     preview.findPrior();
     EXPECT_EQ(preview.currentPage(), 9);
+    EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(preview.findText(QStringLiteral("not there")), 0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("\"not there\" was not found.")});
 }
 
 TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
@@ -144,6 +182,27 @@ TEST_F(PreviewTest, OutlineAndThumbnailsLeadToThePages)
     EXPECT_FALSE(preview.panel()->thumbnails()->item(9)->icon().isNull());
     emit preview.panel()->thumbnails()->itemClicked(preview.panel()->thumbnails()->item(8));
     EXPECT_EQ(preview.currentPage(), 8);
+}
+
+TEST_F(PreviewTest, SideTabsShowTheirWholeCaptionsAtEveryFontSize)
+{
+    for (const int points : {9, 14, 20}) {
+        SCOPED_TRACE(points);
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        ReportPreview preview;
+        preview.setFont(font);
+        preview.resize(900, 600);
+        preview.setReport(report.run(), &report);
+        preview.show();
+        QApplication::processEvents();
+        QTabBar *tabs = preview.panel()->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect tab = tabs->tabRect(i);
+            EXPECT_GT(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+            EXPECT_LE(tab.right(), preview.panel()->width()) << tabs->tabText(i).toStdString();
+        }
+    }
 }
 
 TEST_F(PreviewTest, PrintWithoutAPrinterWritesThePdfChosen)

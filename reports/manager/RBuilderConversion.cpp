@@ -49,14 +49,8 @@ bool TfrmRBuilder::ConvertReportFD()
     try {
         // The row's own imported template: a report of the same name in
         // another group keeps its text to itself.
-        sqlWork->close();
-        sqlWork->setSql(QStringLiteral("select NewDef from dbo.Reports\n"
-                                       "where RecordNumber=:pRecord"));
-        sqlWork->paramByName(QStringLiteral("pRecord"))
-            .setValue(sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt());
-        sqlWork->open();
-        const QString newDef = sqlWork->isEmpty() ? QString() : sqlWork->field(0).asString();
-        sqlWork->close();
+        const QString newDef =
+            FStore->importedTemplate(sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt());
 
         sqlReports->setTag(99);
         sqlReports->edit();
@@ -85,10 +79,7 @@ void TfrmRBuilder::dxBarButton4Click()
 void TfrmRBuilder::btnUnconvertClick()
 {
     try {
-        sqlWork->close();
-        sqlWork->setSql(QStringLiteral("update dbo.Reports set Converted='N'"));
-        sqlWork->execSql();
-        sqlWork->close();
+        FStore->markAllUnconverted();
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));
         return;

@@ -100,22 +100,6 @@ bool TfrmRBuilder::confirmReplacingEarlierTemplate(const QString &name)
             .arg(name));
 }
 
-qint64 TfrmRBuilder::otherReportNamed(const QString &name, const QString &group, qint64 except)
-{
-    sqlWork->close();
-    sqlWork->setSql(QStringLiteral("select RecordNumber from dbo.Reports\n"
-                                   "where ReportName=:pReportName and coalesce(ReportGroup, '')=:pReportGroup\n"
-                                   "and RecordNumber>0 and RecordNumber<>:pRecord\n"
-                                   "order by RecordNumber"));
-    sqlWork->paramByName(QStringLiteral("pReportName")).setValue(name);
-    sqlWork->paramByName(QStringLiteral("pReportGroup")).setValue(group);
-    sqlWork->paramByName(QStringLiteral("pRecord")).setValue(except);
-    sqlWork->open();
-    const qint64 found = sqlWork->isEmpty() ? 0 : sqlWork->field(0).asLargeInt();
-    sqlWork->close();
-    return found;
-}
-
 bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report)
 {
     if (report.name.trimmed().isEmpty()) {
@@ -136,7 +120,7 @@ bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &repo
         qint64 target = opened ? FOpenedRecord : 0;
         // A name that another report of the group has: that report is
         // replaced only when the user says so.
-        if (const qint64 other = otherReportNamed(report.name, group, target)) {
+        if (const qint64 other = FStore->otherReportNamed(report.name, group, target)) {
             const QString where = group.isEmpty() ? QStringLiteral("without a group")
                                                   : QStringLiteral("in the group \"%1\"").arg(group);
             if (!agreedToReplace(QStringLiteral("The report \"%1\" %2 already exists.\r\n"

@@ -94,7 +94,7 @@ std::optional<MailSettings> readMailSettings(omdata::Query *d)
 
 QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat)
 {
-    SetLabelCaption(QStringLiteral("Params"), ReportParams);
+    SetLabelCaption(QStringLiteral("Params"), FFilters->params());
     ppReport1->reset();   // the next print lays the report out again, with the labels
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);

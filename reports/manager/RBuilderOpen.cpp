@@ -175,6 +175,6 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     if (userAccessSetting && FTemplateUsable && CurrentAccess == QLatin1String("F"))
         CurrentAccess = userAccessSetting(CurrentReportGroup);
     ppReport1->setModified(false);
-    ReportParams.clear();
+    FFilters->setParams(QString());
     return false;
 }

@@ -44,7 +44,8 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     sqlReports->beforePost = [this](omdata::Query &q) { sqlReportsBeforePost(q); };
     sqlReports->beforeDelete = [this](omdata::Query &q) { sqlReportsBeforeDelete(q); };
 
-    sqlWork = new omdata::Query(&connection, this);
+    FStore = std::make_unique<ReportStore>(&connection);
+    sqlWork = &FStore->work();
     sqlWork->setObjectName(QStringLiteral("sqlWork"));
 
     ppDictionary1 = new ReportDataDictionary(&connection, this);
@@ -62,6 +63,7 @@ TfrmRBuilder::TfrmRBuilder(QWidget *parent, omdata::Connection &connection, omda
     FCompanyInfo = std::make_unique<omreport::QueryPipeline>(*sqlCompanyInfo);
 
     ppReport1 = new omreport::Report(this);
+    FFilters = std::make_unique<ReportFilters>(*ppReport1);
     ppReport1->setObjectName(QStringLiteral("ppReport1"));
     ppReport1->setConnection(&connection);
     ppReport1->addPipeline(QStringLiteral("CompanyInfo"), FCompanyInfo.get());
@@ -160,25 +162,11 @@ bool TfrmRBuilder::refuseWhileListIsEdited()
 
 void TfrmRBuilder::PopulateReportGroups()
 {
-    try {
-        sqlWork->close();
-        sqlWork->setSql(QStringLiteral("select ReportGroup from dbo.Reports\n"
-                                       "group by ReportGroup\n"
-                                       "order by ReportGroup"));
-        sqlWork->open();
-        // The box keeps showing the group it showed, when the list still has it.
-        const QString shown = editReportGroup->currentText();
-        editReportGroup->clear();
-        for (sqlWork->first(); !sqlWork->eof(); sqlWork->next()) {
-            const QString group = sqlWork->field(0).asString();
-            if (!group.isEmpty())
-                editReportGroup->addItem(group);
-        }
-        editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
-        sqlWork->close();
-    } catch (const std::exception &) {
-        LogIgnoredError(lcReports, "Listing the report groups");
-    }
+    // The box keeps showing the group it showed, when the list still has it.
+    const QString shown = editReportGroup->currentText();
+    editReportGroup->clear();
+    editReportGroup->addItems(FStore->groups());
+    editReportGroup->setCurrentIndex(editReportGroup->findText(shown));
 }
 
 void TfrmRBuilder::sqlReportsAfterOpen(omdata::Query &q)

@@ -1,6 +1,6 @@
 // Running the open report: in the designer (on its preview page), straight
-// to the printer, in a preview window, or as labels from a chosen position;
-// and the parameter labels that show the filter summary.
+// to the printer, in a preview window, or as labels from a chosen position,
+// its "Params" labels showing the filter summary.
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderInputBox.h"
 
@@ -9,18 +9,6 @@
 #include "platform/ui/omMessages.h"
 #include "common/forms/TextRoutines.h"
 #include "common/omSysUtils.h"
-
-
-bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNewCaption)
-{
-    ReportParams = fNewCaption;
-    const QString upperName = fLabelName.toUpper();
-    ppReport1->definition().forEachObject([&](omreport::ReportObject &o) {
-        if (o.hasCaption() && (o.name.toUpper().contains(upperName) || o.caption.contains(fLabelName)))
-            o.caption = fNewCaption;
-    });
-    return true;
-}
 
 bool TfrmRBuilder::printOrShowErrors()
 {
@@ -36,9 +24,10 @@ bool TfrmRBuilder::RunReport()
 {
     omui::CursorScope wait(Qt::WaitCursor);
     FromRBuilder = false;
-    if (!ReportParams.trimmed().isEmpty() && ReportParams.endsWith(u'~'))
-        ReportParams.chop(1);
-    SetLabelCaption(QStringLiteral("Params"), TruncateWithEllipsis(ReportParams, 132));
+    QString params = FFilters->params();
+    if (!params.trimmed().isEmpty() && params.endsWith(u'~'))
+        params.chop(1);
+    SetLabelCaption(QStringLiteral("Params"), TruncateWithEllipsis(params, 132));
     ppReport1->reset();
     ppReport1->setDeviceType(omreport::kScreenDevice);
     ppReport1->setShowPrintDialog(true);
@@ -51,7 +40,7 @@ bool TfrmRBuilder::RunReport()
 
 bool TfrmRBuilder::PrintReport(bool vQuick)
 {
-    SetLabelCaption(QStringLiteral("Params"), ReportParams);
+    SetLabelCaption(QStringLiteral("Params"), FFilters->params());
     ppReport1->setModified(false);
     ppReport1->reset();
     ppReport1->setDeviceType(omreport::kPrinterDevice);
@@ -91,7 +80,7 @@ bool TfrmRBuilder::RunLabel()
         StopMsg(QStringLiteral("The starting label position can be at most %1, the labels of one page.").arg(positions));
         return true;
     }
-    SetLabelCaption(QStringLiteral("Params"), ReportParams);
+    SetLabelCaption(QStringLiteral("Params"), FFilters->params());
     ppReport1->reset();
     ppReport1->setDeviceType(omreport::kScreenDevice);
     ppReport1->definition().parameters = {{QStringLiteral("ppSkip"), QVariant(qlonglong(position)), {}}};

@@ -1,7 +1,6 @@
-// Favourites, group lists, the access level and the storage of single
-// reports; every value reaches the database as a bound parameter.
+// Favourites, group lists and the storage of single reports, kept by the
+// report store; and the access level of the open report.
 #include "reports/manager/RBuilderWindow.h"
-#include "reports/manager/RBuilderConversion.h"
 
 #include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
@@ -12,88 +11,36 @@
 
 namespace {
 
-void fillCheckList(omdata::Query &q, QListWidget *list)
+void fillCheckList(QListWidget *list, const QStringList &names)
 {
     list->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *item = new QListWidgetItem(q.fieldByName(QStringLiteral("ReportName")).asString(), list);
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(name, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-}
-
-void bindFavorite(omdata::Query &q, const QString &name, const QString &group, const QString &login)
-{
-    q.paramByName(QStringLiteral("pReportName")).setValue(name);
-    q.paramByName(QStringLiteral("pReportGroup")).setValue(group);
-    q.paramByName(QStringLiteral("pLogin")).setValue(login);
 }
 
 }  // namespace
 
 void TfrmRBuilder::AddToFavorites(const QString &fReportName, const QString &fReportGroup, const QString &fUserName)
 {
-    if (fReportName.isEmpty() || fReportGroup.isEmpty() || fUserName.isEmpty())
-        return;
-    try {
-        sqlWork->close();
-        sqlWork->setSql(QStringLiteral("select Count(RecordNumber) Counter from dbo.ReportsFav\n"
-                                       "where ReportName=:pReportName and ReportGroup=:pReportGroup and Login=:pLogin"));
-        bindFavorite(*sqlWork, fReportName, fReportGroup, fUserName);
-        sqlWork->open();
-        if (sqlWork->fieldByName(QStringLiteral("Counter")).asInteger() == 0) {
-            sqlWork->close();
-            sqlWork->setSql(QStringLiteral("insert into dbo.ReportsFav\n"
-                                           "(Login, ReportName, ReportGroup)\n"
-                                           "Values (:pLogin, :pReportName, :pReportGroup)"));
-            bindFavorite(*sqlWork, fReportName, fReportGroup, fUserName);
-            sqlWork->execSql();
-        }
-        sqlWork->close();
-    } catch (const std::exception &) {
-        LogIgnoredError(lcReports, "Adding a report to the favorites");
-    }
+    FStore->addFavorite(fReportName, fReportGroup, fUserName);
 }
 
 void TfrmRBuilder::DropFromFavorites(const QString &fReportName, const QString &fReportGroup, const QString &fUserName)
 {
-    if (fReportName.isEmpty() || fReportGroup.isEmpty() || fUserName.isEmpty())
-        return;
-    try {
-        sqlWork->close();
-        sqlWork->setSql(QStringLiteral("delete from dbo.ReportsFav\n"
-                                       "where ReportName=:pReportName and ReportGroup=:pReportGroup and Login=:pLogin"));
-        bindFavorite(*sqlWork, fReportName, fReportGroup, fUserName);
-        sqlWork->execSql();
-        sqlWork->close();
-    } catch (const std::exception &) {
-        LogIgnoredError(lcReports, "Removing a report from the favorites");
-    }
+    FStore->dropFavorite(fReportName, fReportGroup, fUserName);
 }
 
 void TfrmRBuilder::PopulatePublicReports(const QString &fGroup, QListWidget *fList)
 {
-    sqlWork->close();
-    sqlWork->setSql(QStringLiteral("select ReportName from dbo.Reports\n"
-                                   "where ReportGroup = :pGroup1\n"
-                                   "order by ReportName"));
-    sqlWork->paramByName(QStringLiteral("pGroup1")).setValue(fGroup);
-    sqlWork->open();
-    fillCheckList(*sqlWork, fList);
-    sqlWork->close();
+    fillCheckList(fList, FStore->publicReports(fGroup));
 }
 
 void TfrmRBuilder::PopulateFavoritesReports(const QString &fGroup, QListWidget *fList, const QString &fLogin)
 {
-    sqlWork->close();
-    sqlWork->setSql(QStringLiteral("select ReportName from dbo.ReportsFav\n"
-                                   "where ReportGroup = :pGroup and Login=:pLogin\n"
-                                   "order by ReportName"));
-    sqlWork->paramByName(QStringLiteral("pGroup")).setValue(fGroup);
-    sqlWork->paramByName(QStringLiteral("pLogin")).setValue(fLogin);
-    sqlWork->open();
-    fillCheckList(*sqlWork, fList);
-    sqlWork->close();
+    fillCheckList(fList, FStore->favoriteReports(fGroup, fLogin));
 }
 
 void TfrmRBuilder::SetAccess(const QString &vCategory, const QString &vItem)
@@ -121,42 +68,11 @@ void TfrmRBuilder::SetAccess(const QString &vCategory, const QString &vItem)
 
 int TfrmRBuilder::LocateReport(const QString &fReportName, const QString &fReportGroup)
 {
-    try {
-        sqlWork->close();
-        sqlWork->clearSql();
-        sqlWork->addSql(QStringLiteral("select RecordNumber, ReportName, ReportGroup, fdDef from dbo.Reports"));
-        sqlWork->addSql(QStringLiteral("where ReportName=:pReport"));
-        if (!fReportGroup.isEmpty())
-            sqlWork->addSql(QStringLiteral("and ReportGroup=:pGroup"));
-        sqlWork->addSql(QStringLiteral("order by ReportName"));
-        sqlWork->paramByName(QStringLiteral("pReport")).setValue(fReportName);
-        if (!fReportGroup.isEmpty())
-            sqlWork->paramByName(QStringLiteral("pGroup")).setValue(fReportGroup);
-        sqlWork->open();
-        return sqlWork->recordCount();
-    } catch (const std::exception &) {
-        return 0;
-    }
+    return FStore->locate(fReportName, fReportGroup);
 }
 
 bool TfrmRBuilder::WriteReport(const QString &fReportName, const QString &fReportGroup, const QString &fReportDef)
 {
-    sqlWork->close();
-    sqlWork->setSql(QStringLiteral("select * from dbo.Reports\n"
-                                   "where ReportName = :pREport"));
-    sqlWork->paramByName(QStringLiteral("pREport")).setValue(fReportName);
-    sqlWork->setUpdateTable(QStringLiteral("Reports"));
-    sqlWork->setKeyFields(QStringLiteral("RecordNumber"));
-    sqlWork->setAutoIncField(QStringLiteral("RecordNumber"));
-    sqlWork->open();
-    if (sqlWork->isEmpty())
-        sqlWork->append();
-    else
-        sqlWork->edit();
-    sqlWork->fieldByName(QStringLiteral("ReportName")).setAsString(fReportName);
-    sqlWork->fieldByName(QStringLiteral("ReportGroup")).setAsString(fReportGroup);
-    sqlWork->fieldByName(QStringLiteral("NewDef")).setAsString(fReportDef);
-    sqlWork->fieldByName(QStringLiteral("fdDef")).setAsString(ConvertReportStrings(fReportDef));
-    sqlWork->post();
+    FStore->write(fReportName, fReportGroup, fReportDef);
     return true;
 }

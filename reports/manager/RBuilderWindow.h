@@ -10,6 +10,8 @@
 #include "platform/report/devices/omReport.h"
 #include "platform/reportdesigner/omReportDesigner.h"
 #include "reports/mail/ReportMailFiles.h"
+#include "reports/manager/ReportFilters.h"
+#include "reports/manager/ReportStore.h"
 #include "common/forms/AppInfo.h"
 
 #include <QMainWindow>
@@ -35,12 +37,6 @@ class ReportDataDictionary;
 namespace omgrid {
 class GridTableView;
 }
-
-// The search operators a caller filters a report with.
-enum TppSearchOperatorType {
-    soEqual, soNotEqual, soLessThan, soLessThanOrEqualTo, soGreaterThan, soGreaterThanOrEqualTo,
-    soLike, soNotLike, soBetween, soNotBetween, soInList, soNotInList, soBlank, soNotBlank
-};
 
 class TfrmRBuilder : public QMainWindow {
     Q_OBJECT
@@ -119,13 +115,13 @@ public:
     void ShowSQLText(omreport::Report *aReport, const QString &aHeader);
     static QString ConvertToDateTime(const QString &fValue);
     bool SetLabelCaption(const QString &fLabelName, const QString &fNewCaption);
-    void OverrideReportParams(const QString &fCaption) { ReportParams = fCaption; }
+    void OverrideReportParams(const QString &fCaption) { FFilters->setParams(fCaption); }
     bool RunReport();
     bool PrintReport(bool vQuick);
     bool ViewReport();
     bool RunLabel();
     bool UsesOverviewPipeline();
-    QString reportParams() const { return ReportParams; }
+    QString reportParams() const { return FFilters->params(); }
     QString printerChosen() const { return vPrinter; }
 
     // The main window's answer to the access a report group gives
@@ -177,7 +173,7 @@ public:
     void sqlReportsBeforeDelete(omdata::Query &);
 
     omdata::Query *sqlReports;
-    omdata::Query *sqlWork;
+    omdata::Query *sqlWork;                 // the report store's scratch query
     ReportDataDictionary *ppDictionary1;
 
     // The window
@@ -250,8 +246,6 @@ private:
     // (a new row for a new report); a name that another report of its group
     // has replaces that report only after the user agreed.
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
-    // The first other listed row (not except) of this name in this group; 0: none.
-    qint64 otherReportNamed(const QString &name, const QString &group, qint64 except);
     // "All" and "<All>" stand for no group.
     static bool isAllGroup(const QString &group);
     // The group a new row of the list takes: the open report's, unless that is none.
@@ -284,7 +278,6 @@ private:
     DetailBindings *FBindings = nullptr;
     bool FShownOnce = false;
     bool FDesignerPlaced = false;           // the designer has its kept (or first-run) placement
-    QString ReportParams;
     QString vPrinter;
     bool FromRBuilder = false;
     bool FTemplateUsable = true;            // false: nothing of the open report can run
@@ -294,6 +287,8 @@ private:
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
     bool FInstallationChecked = false;      // the new-installation import is offered once per run
     ReportMailFiles FMailFiles;             // the files report mail wrote in this run
+    std::unique_ptr<ReportStore> FStore;    // look-ups, favourites, groups and template rows; owns sqlWork
+    std::unique_ptr<ReportFilters> FFilters; // the open report's filters and their summary
 };
 
 // The report manager of the request client, created at start-up.

@@ -8,7 +8,7 @@ namespace omtest {
 
 void ReportOutputTest::SetUp()
 {
-    ReportsTest::SetUp();
+    ReportDataTest::SetUp();
     omreport::registerFileDevices();
     addSampleRequests(*seed);
     exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values ('Requests List', 'Requests', :p0)"),
@@ -18,18 +18,24 @@ void ReportOutputTest::SetUp()
                 {exportsFolder()});
     GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
     GlobalRecord.UserEmail = QStringLiteral("ann.smith@example.com");
-    createBuilder();
-    rb->setDefaults(*dm->sqlDefaults);
-    rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    rb->ppReport1->setConnection(dm->ADO1);
-    rb->ppReport1->setDefinition(requestsListTemplate());
+    report = openReport();
+    report->setConnection(dm->ADO1);
+    report->setDefinition(requestsListTemplate());
+}
+
+omreport::Report *ReportOutputTest::openReport()
+{
+    ownReport = std::make_unique<omreport::Report>();
+    return ownReport.get();
 }
 
 void ReportOutputTest::TearDown()
 {
     GlobalRecord.UserFullName.clear();
     GlobalRecord.UserEmail.clear();
-    ReportsTest::TearDown();
+    report = nullptr;
+    ownReport.reset();
+    ReportDataTest::TearDown();
 }
 
 void ReportOutputTest::setDefaults(const QString &assignments, const QVariantList &values)

@@ -1,20 +1,28 @@
 #pragma once
-// The report manager with "Requests List" open on three requests (numbers,
-// dates and texts that need escaping), its Defaults row pointing the
-// exports at a folder of the test, and mail settings for an SMTP server on
-// 127.0.0.1. The files the dialogs open are recorded instead of opened.
-#include "tests/reports/ReportsFixture.h"
+// "Requests List" open on three requests (numbers, dates and texts that
+// need escaping), its row stored with two recipients, the Defaults row
+// pointing the exports at a folder of the test, and mail settings for an
+// SMTP server on 127.0.0.1. The files the dialogs open are recorded instead
+// of opened.
+#include "platform/report/devices/omReport.h"
+#include "tests/reports/ReportDataFixture.h"
 #include "tests/support/omUrlRecorder.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <memory>
+
 namespace omtest {
 
-class ReportOutputTest : public ReportsTest {
+class ReportOutputTest : public ReportDataTest {
 public:
     void SetUp() override;
     void TearDown() override;
+
+    // The report the test prints, on the request connection: one of its
+    // own unless a derived fixture gives another.
+    virtual omreport::Report *openReport();
 
     // Sets Defaults columns and reads the row again.
     void setDefaults(const QString &assignments, const QVariantList &values = {});
@@ -40,6 +48,10 @@ public:
     }
 
     UrlRecorder opened;
+    omreport::Report *report = nullptr;
+
+private:
+    std::unique_ptr<omreport::Report> ownReport;
 };
 
 }  // namespace omtest

@@ -1,28 +1,16 @@
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/ReportDataFixture.h"
 
 #include <QFile>
 
 namespace omtest {
 
-void ReportsTest::SetUp()
+void ReportDataTest::SetUp()
 {
     RequestMainTest::SetUp();
     ASSERT_TRUE(dir.isValid());
 }
 
-void ReportsTest::TearDown()
-{
-    rb.reset();
-    RequestMainTest::TearDown();
-}
-
-void ReportsTest::createBuilder()
-{
-    rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
-    rb->FormCreate();
-}
-
-void ReportsTest::addReport(const QString &name, const QString &group, const QString &def, int recordNumber)
+void ReportDataTest::addReport(const QString &name, const QString &group, const QString &def, int recordNumber)
 {
     omdata::Query q(seed.get());
     q.setSql(recordNumber ? QStringLiteral("insert into Reports (RecordNumber, ReportName, ReportGroup, fdDef, NewDef) "
@@ -38,7 +26,7 @@ void ReportsTest::addReport(const QString &name, const QString &group, const QSt
     q.execSql();
 }
 
-QVariant ReportsTest::reportValue(const QString &name, const char *column)
+QVariant ReportDataTest::reportValue(const QString &name, const char *column)
 {
     omdata::Query q(seed.get());
     q.setSql(QStringLiteral("select %1 from Reports where ReportName = :name").arg(QLatin1String(column)));
@@ -47,13 +35,13 @@ QVariant ReportsTest::reportValue(const QString &name, const char *column)
     return q.isEmpty() ? QVariant() : q.field(0).value();
 }
 
-QByteArray ReportsTest::readBytes(const QString &file)
+QByteArray ReportDataTest::readBytes(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void ReportsTest::writeBytes(const QString &file, const QByteArray &bytes)
+void ReportDataTest::writeBytes(const QString &file, const QByteArray &bytes)
 {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

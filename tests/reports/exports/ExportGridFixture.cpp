@@ -1,4 +1,4 @@
-#include "tests/reports/ExportGridFixture.h"
+#include "tests/reports/exports/ExportGridFixture.h"
 
 #include "platform/data/omGridModel.h"
 

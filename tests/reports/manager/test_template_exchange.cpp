@@ -3,7 +3,7 @@
 #include "platform/report/model/omTemplateFormat.h"
 #include "reports/manager/RBuilderConversion.h"
 #include "tests/support/report/omReportSamples.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 
 using namespace omtest;
 

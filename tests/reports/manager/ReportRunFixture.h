@@ -1,11 +1,10 @@
 #pragma once
 // The report manager of a new installation, connected as start-up connects
 // it: the shipped reports imported into the empty report table, requests of
-// two requesters, and helpers that read what the designer's preview shows
-// and the criteria of the open report.
+// two requesters, and a helper that reads what the designer's preview shows.
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/view/omReportPreview.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/report/omReportSamples.h"
 
 #include <QApplication>
@@ -54,16 +53,6 @@ public:
         omreport::PdfDevice().print(shown, job);
         return pdfText(job.fileName);
     }
-
-    omreport::Criterion *criterion(const char *field)
-    {
-        for (omreport::Criterion &c : rb->ppReport1->definition().dataViews.front().criteria)
-            if (c.field == QLatin1String(field))
-                return &c;
-        return nullptr;
-    }
-
-    int criteriaCount() { return int(rb->ppReport1->definition().dataViews.front().criteria.size()); }
 };
 
 }  // namespace omtest

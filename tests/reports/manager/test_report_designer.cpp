@@ -6,7 +6,7 @@
 #include "reports/manager/DesignerPlacement.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/ReportDataDictionary.h"
-#include "tests/reports/ReportRunFixture.h"
+#include "tests/reports/manager/ReportRunFixture.h"
 #include "tests/support/omNamedRows.h"
 
 #include "platform/registry/omRegistryStore.h"

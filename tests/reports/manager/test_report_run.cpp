@@ -1,14 +1,14 @@
-// Opening, filtering and running reports through the report manager, on the
-// shipped templates imported into a new installation: rows of the earlier
-// designer, the filter operations and their summary, labels and the
-// designer's access. The main window's print commands that run these
+// Opening and running reports through the report manager, on the shipped
+// templates imported into a new installation: rows of the earlier designer,
+// the filter summary in the printout, labels and the designer's access. The
+// filters themselves are tested on a report alone (test_report_filters). The main window's print commands that run these
 // operations are tested with the window (tests/request/mainwindow).
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/view/omReportPreview.h"
 #include "platform/report/model/omTemplateFormat.h"
 #include "reports/manager/RBuilderInputBox.h"
 #include "tests/support/report/omReportSamples.h"
-#include "tests/reports/ReportRunFixture.h"
+#include "tests/reports/manager/ReportRunFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -131,75 +131,6 @@ TEST_F(ReportRunTest, OpenReportFindsRowsByNameAndGroupAndStartsNewOnes)
     EXPECT_TRUE(rb->reportParams().isEmpty());
 }
 
-TEST_F(ReportRunTest, FilterReportScreensValuesAndChangesOrAddsCriteria)
-{
-    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    const int before = criteriaCount();
-    struct Refused { QString value; TppSearchOperatorType op; };
-    for (const Refused &r : {Refused{"ALL", soEqual}, Refused{"all", soEqual}, Refused{"x<All>y", soEqual},
-                             Refused{"", soEqual}, Refused{"  ", soLike}, Refused{"%", soEqual}, Refused{"5", soBetween}})
-        EXPECT_FALSE(rb->FilterReport(QString(), QStringLiteral("Status"), r.op, r.value, QString())) << r.value.toStdString();
-    EXPECT_EQ(criteriaCount(), before);
-    EXPECT_TRUE(rb->reportParams().isEmpty());
-
-    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Priority"), soBlank, QString(), QString()));
-    EXPECT_EQ(criterion("Priority")->op, omreport::CriteriaOperator::Blank);
-
-    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, QStringLiteral("Submitted"), QString()));
-    EXPECT_TRUE(rb->FilterReport(QStringLiteral("requests"), QStringLiteral("STATUS"), soEqual, QStringLiteral("Assigned"), QString()));
-    EXPECT_EQ(criteriaCount(), before + 2) << "the same operator changes the criterion";
-    EXPECT_EQ(criterion("Status")->value, QStringLiteral("Assigned"));
-    EXPECT_TRUE(rb->FilterReport(QString(), QStringLiteral("Status"), soLike, QStringLiteral("Ass"), QString()));
-    EXPECT_EQ(criteriaCount(), before + 3) << "another operator adds a criterion";
-    EXPECT_EQ(rb->reportParams(), QStringLiteral("Priority: , Status: Submitted, STATUS: Assigned, Status: Ass"));
-}
-
-TEST_F(ReportRunTest, FilterSummaryNamesDatesAndSkipsWhatItHolds)
-{
-    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    omreport::Criterion plain;
-    plain.field = QStringLiteral("Site");
-    plain.value = QStringLiteral("North");
-    rb->ppReport1->definition().dataViews.front().criteria.push_back(plain);
-    const int before = criteriaCount();
-    EXPECT_FALSE(rb->FilterReport(QString(), QStringLiteral("Site"), soEqual, QStringLiteral("South"), QString()));
-    EXPECT_EQ(criteriaCount(), before);
-    EXPECT_EQ(criterion("Site")->value, QStringLiteral("North")) << "a plain criterion keeps its value";
-
-    const QString range = QStringLiteral("03/01/2024,03/31/2024");
-    rb->FilterReport(QString(), QStringLiteral("Dated"), soBetween, range, QString());
-    rb->FilterReport(QString(), QStringLiteral("Dated"), soBetween, range, QString());
-    EXPECT_EQ(rb->reportParams(), QStringLiteral("Date: 03/01/2024-03/31/2024"));
-    rb->FilterReport(QString(), QStringLiteral("Priority"), soEqual, QStringLiteral("High"), QStringLiteral("Top"));
-    rb->FilterReport(QString(), QStringLiteral("UnitName"), soNotEqual, QStringLiteral("Fan"), QString());
-    rb->FilterReport(QString(), QStringLiteral("Service"), soEqual, QStringLiteral("HVAC"), QStringLiteral("noshow"));
-    EXPECT_EQ(rb->reportParams(), QStringLiteral("Date: 03/01/2024-03/31/2024,Priority: Top"));
-}
-
-TEST_F(ReportRunTest, ClearFiltersKeepsPlainCriteriaAndNotItems)
-{
-    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    auto &criteria = rb->ppReport1->definition().dataViews.front().criteria;
-    omreport::Criterion plain;
-    plain.field = QStringLiteral("Site");
-    criteria.push_back(plain);
-    rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, QStringLiteral("Submitted"), QString());
-    for (const char *type : {"begin", "OR", "Not", "END", "sideways"})
-        rb->FilterReportExtra(QStringLiteral("Requests"), QLatin1String(type));
-    rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Status: Submitted"));
-    ASSERT_EQ(criteria.size(), 6u);
-    EXPECT_TRUE(rb->ClearFilters());
-    ASSERT_EQ(criteria.size(), 2u);
-    EXPECT_EQ(criteria[0].field, QStringLiteral("Site"));
-    EXPECT_EQ(criteria[1].kind, omreport::CriteriaKind::Not);
-    EXPECT_TRUE(rb->reportParams().isEmpty());
-
-    EXPECT_TRUE(rb->ClearTableFilters(QStringLiteral("requests")));
-    EXPECT_EQ(criteria.size(), 2u) << "the description must match exactly";
-    EXPECT_TRUE(rb->ClearTableFilters(QStringLiteral("Requests")));
-    EXPECT_TRUE(criteria.empty());
-}
-
 TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
 {
     struct Case { QString params; QString shown; };
@@ -230,36 +161,6 @@ TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
     EXPECT_EQ(relabelled("Requested"), QStringLiteral("lblDateCaption")) << "by its caption";
     EXPECT_EQ(relabelled("requested"), QString()) << "captions compare with case";
     EXPECT_EQ(relabelled("priorityCAPTION"), QStringLiteral("lblPriorityCaption")) << "by its name, without case";
-}
-
-TEST_F(ReportRunTest, SetLabelCaptionRelabelsEveryObjectThatHasACaption)
-{
-    using omreport::ObjectKind;
-    struct Case { ObjectKind kind; bool relabelled; };
-    const Case cases[] = {{ObjectKind::Label, true},     {ObjectKind::Memo, true},   {ObjectKind::RichText, true},
-                          {ObjectKind::DataText, false}, {ObjectKind::Image, false}, {ObjectKind::Calc, false}};
-    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    std::vector<omreport::ReportObject> &objects = rb->ppReport1->definition().bands.front().objects;
-    const size_t first = objects.size();
-    for (const Case &c : cases) {
-        omreport::ReportObject o;
-        o.kind = c.kind;
-        o.name = QStringLiteral("Params%1").arg(int(c.kind));
-        objects.push_back(o);
-    }
-    rb->SetLabelCaption(QStringLiteral("Params"), QStringLiteral("Status: Replies"));
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(objects[first + i].caption == QLatin1String("Status: Replies"), cases[i].relabelled)
-            << objects[first + i].name.toStdString();
-}
-
-TEST(ConvertToDateTime, SpansWholeDaysOrLeavesTheTextAlone)
-{
-    struct Case { const char *in; const char *out; };
-    for (const Case &c : {Case{"03/01/2024,03/31/2024", "03/01/2024 12:00:00 AM,03/31/2024 11:59:59 PM"},
-                          Case{"3/1/2024, 3/2/2024", "03/01/2024 12:00:00 AM,03/02/2024 11:59:59 PM"},
-                          Case{"soon,later", "soon,later"}, Case{"03/01/2024", "03/01/2024"}, Case{"", ""}})
-        EXPECT_EQ(TfrmRBuilder::ConvertToDateTime(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
 }
 
 TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)

@@ -1,6 +1,6 @@
 // Rewriting older templates, alone and on the current row of the list.
 #include "reports/manager/RBuilderConversion.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 
 using namespace omtest;
 

@@ -1,6 +1,6 @@
 // The grid export writers: what each format holds for a grid with hidden
 // columns, a caption, a filter and texts that need quoting or escaping.
-#include "tests/reports/ExportGridFixture.h"
+#include "tests/reports/exports/ExportGridFixture.h"
 #include "reports/exports/GridExportWriters.h"
 #include "platform/data/omGridColumn.h"
 #include "platform/data/omGridModel.h"

@@ -1,9 +1,9 @@
 // The "Export Data" dialog: its controls, the file name it proposes per
 // format, and what happens around an export (refusals, overwrite, opening).
 #include "reports/exports/ExportData.h"
-#include "tests/reports/ExportGridFixture.h"
+#include "tests/reports/exports/ExportGridFixture.h"
 #include "common/forms/FolderNames.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/ReportDataFixture.h"
 #include "tests/support/omRecordingFileDialogs.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include <QTimer>
 
 using omtest::ExportGridTest;
-using omtest::ReportsTest;
+using omtest::ReportDataTest;
 
 namespace {
 
@@ -212,7 +212,7 @@ TEST_F(ExportGridTest, ShowExportDataDialogKeepsOneDialogAndClearsItsFileName)
     delete seen[0];
 }
 
-TEST_F(ReportsTest, ExportFolderComesFromTheDefaultsRow)
+TEST_F(ReportDataTest, ExportFolderComesFromTheDefaultsRow)
 {
     exec(QStringLiteral("update Defaults set ExportsFolder = '%1/'").arg(dir.path()));
     if (scalar(QStringLiteral("select count(*) from Defaults")).toInt() == 0)

@@ -1,6 +1,6 @@
 // Exchange files: header values, encodings, export, import and round trips.
 #include "reports/manager/RBuilderExchange.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omFileSizeLimit.h"
 
 #include <QDir>

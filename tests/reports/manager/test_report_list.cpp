@@ -1,5 +1,5 @@
 // The report list, its row events, groups, favourites, access and deleting.
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 
 #include "common/omGlobals.h"
 

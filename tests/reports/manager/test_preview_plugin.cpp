@@ -4,7 +4,7 @@
 #include "reports/exports/ExportReport.h"
 #include "reports/exports/ExportReportDocument.h"
 #include "reports/manager/PreviewPlugin.h"
-#include "tests/reports/ReportOutputFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omExceptionHook.h"
 
 #include "platform/report/view/omReportPreview.h"
@@ -31,11 +31,11 @@ QStringList leadingActions(const omreport::ReportPreview &preview, int count)
     return names;
 }
 
-class PreviewPlugInTest : public ReportOutputTest {
+class PreviewPlugInTest : public ManagerOutputTest {
 public:
     void SetUp() override
     {
-        ReportOutputTest::SetUp();
+        ManagerOutputTest::SetUp();
         preview = std::make_unique<omreport::ReportPreview>();
         preview->setReport(rb->ppReport1->run(), rb->ppReport1);
         preview->show();
@@ -43,7 +43,7 @@ public:
     void TearDown() override
     {
         preview.reset();
-        ReportOutputTest::TearDown();
+        ManagerOutputTest::TearDown();
     }
     QAction *button(const char *name) const { return preview->findChild<QAction *>(QLatin1String(name)); }
 

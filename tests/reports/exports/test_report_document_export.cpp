@@ -7,6 +7,7 @@
 #include "tests/reports/ReportOutputFixture.h"
 #include "tests/support/omNamedRows.h"
 
+#include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omFileDialogs.h"
 
@@ -53,7 +54,7 @@ public:
         ReportOutputTest::SetUp();
         ASSERT_TRUE(QDir().mkpath(exportsFolder()));
         dlg = std::make_unique<TfrmExportReportDocument>(dm->sqlDefaults);
-        dlg->setReport(rb->ppReport1);
+        dlg->setReport(report);
     }
     void TearDown() override
     {
@@ -113,7 +114,7 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
         {QStringLiteral("x"), QStringLiteral("/data/out.v2.txt"), 9, QStringLiteral("/data/out.bmp")},
     };
     for (const Case &c : cases) {
-        rb->ppReport1->definition().name = c.reportName;
+        report->definition().name = c.reportName;
         dlg->fileNameEdit()->setText(c.typed);
         dlg->setFormatIndex(c.format);
         dlg->listFormatClick();
@@ -147,13 +148,13 @@ TEST_F(DocumentExportTest, WritesThroughTheDeviceClosesAndThenOpensTheFirstPage)
     EXPECT_EQ(opened.texts(), QStringList{QUrl::fromLocalFile(exportsFolder() + QStringLiteral("/Sales_1.jpg")).toString()});
     EXPECT_EQ(openedWhenClosed, 0) << "the dialog closes before the file is opened";
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
-    EXPECT_TRUE(rb->ppReport1->showPrintDialog());
+    EXPECT_EQ(report->deviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(report->showPrintDialog());
 }
 
 TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBackOnScreen)
 {
-    rb->ppReport1->setModified(true);
+    report->setModified(true);
     dlg->show();
     struct Case {
         const char *name;
@@ -176,9 +177,9 @@ TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBac
         EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The report could not be written.\r\n"))) << c.name;
         EXPECT_TRUE(messages.shown[0].text.contains(QLatin1String(c.says))) << messages.shown[0].text.toStdString();
         EXPECT_TRUE(dlg->isVisible()) << c.name;
-        EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen")) << c.name;
-        EXPECT_TRUE(rb->ppReport1->showPrintDialog()) << c.name;
-        EXPECT_TRUE(rb->ppReport1->modified()) << c.name;
+        EXPECT_EQ(report->deviceType(), QStringLiteral("Screen")) << c.name;
+        EXPECT_TRUE(report->showPrintDialog()) << c.name;
+        EXPECT_TRUE(report->modified()) << c.name;
     }
     EXPECT_TRUE(opened.opened.isEmpty());
 }
@@ -208,14 +209,17 @@ TEST_F(DocumentExportTest, ReplacesAnExistingFileOnlyWhenTheUserAgrees)
 
 TEST_F(ReportOutputTest, EveryExportMakesAMissingExportFolderAndSaysWhenItCannot)
 {
-    rb->ppReport1->run();
+    report->run();
     TfrmExportReportDocument document(dm->sqlDefaults);
-    document.setReport(rb->ppReport1);
+    document.setReport(report);
     TfrmExportReport data(dm->sqlDefaults);
-    data.setReport(rb->ppReport1);
-    data.setExportDataSet(&rb->ppReport1->mainRows()->query());
+    data.setReport(report);
+    data.setExportDataSet(&report->mainRows()->query());
+    omgrid::GridTableView rows;
+    rows.setDataSet(&report->mainRows()->query());
+    rows.gridModel()->createDefaultColumns(QStringLiteral("View1"));
     TfrmExportData grid(dm->sqlDefaults);
-    grid.setGrid(rb->View1);
+    grid.setGrid(&rows);
     const struct {
         ExportFileDialog *dlg;
         const char *file;
@@ -255,11 +259,11 @@ public:
         units.name = QStringLiteral("Units");
         units.description = QStringLiteral("Unit list");
         units.sql = QStringLiteral("select Name, Site from dbo.Units order by Name");
-        rb->ppReport1->definition().dataViews.push_back(units);
-        rb->ppReport1->run();
+        report->definition().dataViews.push_back(units);
+        report->run();
         dlg = std::make_unique<TfrmExportReport>(dm->sqlDefaults);
-        dlg->setReport(rb->ppReport1);
-        dlg->setExportDataSet(&rb->ppReport1->mainRows()->query());
+        dlg->setReport(report);
+        dlg->setExportDataSet(&report->mainRows()->query());
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // The "Report Management" window shown: pages, tool bar, navigator, record
 // counter, row editor, grid menu commands with their messages, help, close
 // and the window's layout.
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 #include "request/prefs/StoredLayouts.h"
 
 #include "reports/exports/ExportData.h"

@@ -10,14 +10,14 @@
 #include "platform/data/omQuery.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/db/omTestDatabase.h"
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/ReportDataFixture.h"
 
 namespace omtest {
 
 class ExportGridTest : public ::testing::Test {
 public:
-    static QByteArray readBytes(const QString &file) { return ReportsTest::readBytes(file); }
-    static void writeBytes(const QString &file, const QByteArray &bytes) { ReportsTest::writeBytes(file, bytes); }
+    static QByteArray readBytes(const QString &file) { return ReportDataTest::readBytes(file); }
+    static void writeBytes(const QString &file, const QByteArray &bytes) { ReportDataTest::writeBytes(file, bytes); }
 
 protected:
     void SetUp() override;

@@ -1,6 +1,6 @@
 // The report designer's data dictionary: tables, fields with their data
 // type, joins, and the catalogue views it reads on the embedded database.
-#include "tests/reports/ReportsFixture.h"
+#include "tests/reports/manager/ReportsFixture.h"
 
 #include "reports/manager/ReportDataDictionary.h"
 #include "tests/support/omNamedRows.h"

@@ -2,6 +2,7 @@
 #include "tests/support/request/omRequestFixture.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/GridLayoutText.h"
 #include "platform/data/omGridModel.h"
@@ -146,6 +147,28 @@ TEST_F(FormLayoutTest, SavedLayoutsComeBackInTheNextWindow)
     EXPECT_EQ(again.View1->column(0).width, 77);
     EXPECT_EQ(again.columnOrder(again.View2), QStringList({"Name", "Site"}));
     EXPECT_EQ(again.columnOrder(again.View3->gridModel()), QStringList({"Site", "Name"}));
+}
+
+// A dialog (here as the report side's windows are handed the store) keeps
+// its size, and stores no search panels even where a row held some.
+TEST_F(FormLayoutTest, DialogsKeepTheirSizeWithoutSearchPanels)
+{
+    addRow("frmLayout", "Form", "Maximized=0\r\nHeight=333\r\nWidth=444\r\nSearchPanels=Status\r\n");
+    dm->GetUserDefinitions(1);
+    WindowLayouts &layouts = StoredWindowLayouts();
+    {
+        LayoutWindow w(units.get());
+        layouts.restoreDialog(&w, AppInfo);
+        EXPECT_EQ(w.size(), QSize(444, 333));
+        w.resize(500, 350);
+        layouts.saveDialog(&w, AppInfo);
+    }
+    EXPECT_FALSE(stored(QStringLiteral("Form")).toString().contains(QStringLiteral("SearchPanels")));
+
+    dm->GetUserDefinitions(1);
+    LayoutWindow again(units.get());
+    layouts.restoreDialog(&again, AppInfo);
+    EXPECT_EQ(again.size(), QSize(500, 350));
 }
 
 TEST_F(FormLayoutTest, WindowRowRules)

@@ -9,6 +9,7 @@
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutToFile,
                          testing::Values(LayoutFileCase{"Buffered", QIODevice::WriteOnly, nullptr},
                                          LayoutFileCase{"Unbuffered", QIODevice::WriteOnly | QIODevice::Unbuffered,
                                                         "File too large"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 TEST(ParseFormInfo, ReadsEachKeyWhereverItStands)
 {

@@ -20,6 +20,7 @@
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omFixedClock.h"
 #include "tests/support/omTestScripts.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
 {

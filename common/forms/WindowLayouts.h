@@ -19,4 +19,9 @@ public:
     // Forgets the view's stored layout after closing the window (asking
     // first when confirm); false when nothing was forgotten.
     virtual bool reset(QWidget *form, const QObject *view, bool confirm) = 0;
+
+    // The same for a dialog, which has no search panels: its stored size is
+    // restored when it is made and stored when it closes.
+    void restoreDialog(QWidget *dialog, const TAppInfo &info);
+    void saveDialog(QWidget *dialog, const TAppInfo &info);
 };

@@ -1,5 +1,7 @@
 #include "platform/sys/omClock.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 namespace omsys {
 namespace {
 
@@ -8,17 +10,13 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
-const Clock *installed = nullptr;
+ReplaceableService<const Clock, SystemClock> service;
 
 }  // namespace
 
-const Clock &clock()
-{
-    static const SystemClock system;
-    return installed ? *installed : system;
-}
+const Clock &clock() { return service.get(); }
 
-void setClock(const Clock *c) { installed = c; }
+void setClock(const Clock *c) { service.install(c); }
 
 QDateTime now() { return clock().now().toLocalTime(); }
 

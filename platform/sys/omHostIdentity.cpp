@@ -1,5 +1,7 @@
 #include "platform/sys/omHostIdentity.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -24,16 +26,12 @@ public:
     }
 };
 
-const HostIdentity *installed = nullptr;
+ReplaceableService<const HostIdentity, SystemIdentity> service;
 
 }  // namespace
 
-const HostIdentity &hostIdentity()
-{
-    static const SystemIdentity system;
-    return installed ? *installed : system;
-}
+const HostIdentity &hostIdentity() { return service.get(); }
 
-void setHostIdentity(const HostIdentity *identity) { installed = identity; }
+void setHostIdentity(const HostIdentity *identity) { service.install(identity); }
 
 }  // namespace omsys

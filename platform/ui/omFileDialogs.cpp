@@ -1,5 +1,7 @@
 #include "platform/ui/omFileDialogs.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -38,17 +40,13 @@ public:
     }
 };
 
-FileDialogService *installed = nullptr;
+omsys::ReplaceableService<FileDialogService, QtFileDialogService> service;
 
 }  // namespace
 
-FileDialogService &fileDialogs()
-{
-    static QtFileDialogService qt;
-    return installed ? *installed : qt;
-}
+FileDialogService &fileDialogs() { return service.get(); }
 
-void setFileDialogService(FileDialogService *service) { installed = service; }
+void setFileDialogService(FileDialogService *dialogs) { service.install(dialogs); }
 
 QString chooseFile(QWidget *parent, const FileDialogRequest &request)
 {

@@ -1,5 +1,7 @@
 #include "platform/ui/omMessages.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -63,22 +65,13 @@ public:
     }
 };
 
-QtMessageService &qtService()
-{
-    static QtMessageService service;
-    return service;
-}
-
-MessageService *installed = nullptr;
+omsys::ReplaceableService<MessageService, QtMessageService> service;
 
 }  // namespace
 
-MessageService &messages() { return installed ? *installed : qtService(); }
+MessageService &messages() { return service.get(); }
 
-MessageService *setMessageService(MessageService *service)
-{
-    return std::exchange(installed, service);
-}
+MessageService *setMessageService(MessageService *boxes) { return service.install(boxes); }
 
 Button showMessage(const QString &caption, const QString &text, Icon icon, QList<Button> buttons,
                    Button defaultButton)

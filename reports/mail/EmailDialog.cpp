@@ -158,9 +158,8 @@ TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner, WindowLayouts *layout
 
 void TfrmEmail::FormCreate()
 {
-    QString searchPanels;
     if (FLayouts)
-        FLayouts->restore(this, FAppInfo, searchPanels);
+        FLayouts->restoreDialog(this, FAppInfo);
     SetBodyType(EmailBodyTypeHTML);
     SetAuthType(-1);
     SetPriority(3);
@@ -175,7 +174,7 @@ void TfrmEmail::FormShow()
 void TfrmEmail::FormClose()
 {
     if (FLayouts)
-        FLayouts->save(this, FAppInfo, QString());
+        FLayouts->saveDialog(this, FAppInfo);
 }
 
 void TfrmEmail::showEvent(QShowEvent *event)

@@ -1,5 +1,7 @@
 #include "reports/manager/RBuilderInputBox.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 #include <QInputDialog>
 
 namespace {
@@ -16,17 +18,10 @@ public:
     }
 };
 
-QtInputBox qtBox;
-ReportInputBox *installed = nullptr;
+omsys::ReplaceableService<ReportInputBox, QtInputBox> service;
 
 }  // namespace
 
-ReportInputBox &reportInputBox()
-{
-    return installed ? *installed : qtBox;
-}
+ReportInputBox &reportInputBox() { return service.get(); }
 
-void setReportInputBox(ReportInputBox *box)
-{
-    installed = box;
-}
+void setReportInputBox(ReportInputBox *box) { service.install(box); }

@@ -1,6 +1,7 @@
 #include "request/data/RequestNotifier.h"
 
 #include "platform/data/omQuery.h"
+#include "platform/sys/omReplaceableService.h"
 
 namespace {
 
@@ -9,8 +10,7 @@ public:
     void SendRequestEmail(const RequestNotification &) override {}
 };
 
-SilentNotifier silentNotifier;
-RequestNotifier *installed = nullptr;
+omsys::ReplaceableService<RequestNotifier, SilentNotifier> service;
 
 }  // namespace
 
@@ -36,12 +36,6 @@ RequestNotification RequestNotificationOf(omdata::Query &requests, omdata::Query
     return n;
 }
 
-RequestNotifier &requestNotifier()
-{
-    return installed ? *installed : silentNotifier;
-}
+RequestNotifier &requestNotifier() { return service.get(); }
 
-void setRequestNotifier(RequestNotifier *notifier)
-{
-    installed = notifier;
-}
+void setRequestNotifier(RequestNotifier *notifier) { service.install(notifier); }

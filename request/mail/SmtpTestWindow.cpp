@@ -1,6 +1,7 @@
 #include "request/mail/SmtpTestWindow.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"
@@ -222,8 +223,7 @@ void TfrmSMTPTest::buildLayout()
 
 void TfrmSMTPTest::FormCreate()
 {
-    QString searchPanels;
-    RestoreFormLayout(this, AppInfo, searchPanels);
+    StoredWindowLayouts().restoreDialog(this, AppInfo);
     for (QWidget *w : findChildren<QWidget *>())
         if (!w->toolTip().isEmpty())
             w->setToolTipDuration(kLongHintMs);
@@ -231,7 +231,7 @@ void TfrmSMTPTest::FormCreate()
 
 void TfrmSMTPTest::FormClose()
 {
-    SaveFormLayout(this, AppInfo, QString());
+    StoredWindowLayouts().saveDialog(this, AppInfo);
 }
 
 void TfrmSMTPTest::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #include "request/prefs/PreferencesWindow.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/RequestThemes.h"
@@ -130,8 +131,7 @@ TfrmAppSettings::~TfrmAppSettings() = default;
 
 void TfrmAppSettings::FormCreate()
 {
-    QString searchPanels;
-    RestoreFormLayout(this, AppInfo, searchPanels);
+    StoredWindowLayouts().restoreDialog(this, AppInfo);
 }
 
 void TfrmAppSettings::showEvent(QShowEvent *event)
@@ -222,7 +222,7 @@ void TfrmAppSettings::btnApplyClick()
     setFont(font);
     if (FHost)
         FHost->SetGridFont(PreferenceFont(AppInfo.GridFont, AppInfo.GridFontSize));
-    SaveFormLayout(this, AppInfo, QString());
+    StoredWindowLayouts().saveDialog(this, AppInfo);
 }
 
 void TfrmAppSettings::btnCloseClick()
@@ -234,7 +234,7 @@ void TfrmAppSettings::FormClose()
 {
     if (DataModule1)
         SaveUserPreferences(AppInfo, *DataModule1->sqlOQUserDef);
-    SaveFormLayout(this, AppInfo, QString());
+    StoredWindowLayouts().saveDialog(this, AppInfo);
     if (frmAppSettings == this)
         frmAppSettings = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "request/base/FormRoutines.h"
 #include "request/notes/NotesEditorWindow.h"
+#include "platform/sys/omReplaceableService.h"
 
 #include <QMenu>
 
@@ -45,17 +46,10 @@ private:
     }
 };
 
-WoNotesEditor *installed = nullptr;
+omsys::ReplaceableService<WoNotesEditor, FullWindowEditor> service;
 
 }  // namespace
 
-WoNotesEditor &woNotesEditor()
-{
-    static FullWindowEditor fullWindow;
-    return installed ? *installed : fullWindow;
-}
+WoNotesEditor &woNotesEditor() { return service.get(); }
 
-void SetWoNotesEditor(WoNotesEditor *editor)
-{
-    installed = editor;
-}
+void SetWoNotesEditor(WoNotesEditor *editor) { service.install(editor); }

@@ -1,6 +1,7 @@
 #include "request/workorders/WorkOrderWindow.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
 #include "request/data/RequestDataModule.h"
 #include "common/forms/DetailBindings.h"
 #include "request/workorders/EllipsisButtonDelegate.h"
@@ -345,8 +346,7 @@ void TfrmWo::buildPartColumns()
 
 void TfrmWo::FormCreate()
 {
-    QString searchPanels;
-    RestoreFormLayout(this, AppInfo, searchPanels);
+    StoredWindowLayouts().restoreDialog(this, AppInfo);
 }
 
 void TfrmWo::FormClose()
@@ -354,7 +354,7 @@ void TfrmWo::FormClose()
     if (FClosed)
         return;
     FClosed = true;
-    SaveFormLayout(this, AppInfo, QString());
+    StoredWindowLayouts().saveDialog(this, AppInfo);
 }
 
 void TfrmWo::closeEvent(QCloseEvent *event)

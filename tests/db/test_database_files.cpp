@@ -3,6 +3,7 @@
 #include "db/omDatabaseFiles.h"
 #include "platform/data/omDatabaseError.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CreateFailure{"DiskFullAtOnce", "db", 0, "File too large"},
                     CreateFailure{"DiskFullPartWay", "db", 60, "File too large"},
                     CreateFailure{"FolderMissing", "missing", -1, "No such file or directory"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tests/uninstall/UninstallSandbox.h"
 #include "uninstall/UninstallState.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                          RegisterCleanupRunOnce();
                          return std::nullopt;
                      }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 // An elevated stage working for a user: the entry and the folders made for
 // it are the user's, and it is written with no more rights than the user has.

@@ -1,5 +1,7 @@
 #include "platform/report/view/omPrintDialogs.h"
 
+#include "platform/sys/omReplaceableService.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -17,19 +19,12 @@ public:
     }
 };
 
-PrintDialogs *g_installed = nullptr;
+omsys::ReplaceableService<PrintDialogs, QtPrintDialogs> service;
 
 }  // namespace
 
-PrintDialogs &printDialogs()
-{
-    static QtPrintDialogs qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
-}
+PrintDialogs &printDialogs() { return service.get(); }
 
-void setPrintDialogs(PrintDialogs *dialogs)
-{
-    g_installed = dialogs;
-}
+void setPrintDialogs(PrintDialogs *dialogs) { service.install(dialogs); }
 
 }  // namespace omreport

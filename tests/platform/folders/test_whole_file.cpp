@@ -2,6 +2,7 @@
 // and a failure names its cause.
 #include "platform/folders/omWholeFile.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},
                       FailureCase{"LargeFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG},
                       FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 TEST(WholeFile, SyncNamesAMissingFile)
 {

@@ -18,6 +18,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
 #include "tests/platform/grid/GridRequests.h"
+#include "tests/support/omNamedRows.h"
 
 using namespace omdata;
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"Tab", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Tab); }, "FilterRowEdit_View1Status"},
         LeaveCase{"Return", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Return); }, "FilterRowEdit_View1UnitName"},
         LeaveCase{"ClickElsewhere", [](QLineEdit *, QWidget *elsewhere) { elsewhere->setFocus(Qt::MouseFocusReason); }, "View1"}),
-    [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 // ---- grouped rows ---------------------------------------------------------------
 
@@ -206,19 +207,25 @@ INSTANTIATE_TEST_SUITE_P(Views, GroupCaptionTest,
                          ::testing::Values(GroupCaptionCase{"ScrolledRight", true, false},
                                            GroupCaptionCase{"FirstColumnHidden", false, true},
                                            GroupCaptionCase{"FirstColumnHiddenAndScrolledRight", true, true}),
-                         [](const ::testing::TestParamInfo<GroupCaptionCase> &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 // ---- the filter box and the header ------------------------------------------------
 
 namespace {
 
-class FilterBoxTest : public GridViewTest, public ::testing::WithParamInterface<int> {};
+// The view's width: narrow enough for a horizontal scroll bar, or not.
+struct WidthRow {
+    const char *name;
+    int width;
+};
+
+class FilterBoxTest : public GridViewTest, public ::testing::WithParamInterface<WidthRow> {};
 
 } // namespace
 
 TEST_P(FilterBoxTest, FilterBoxLiesBetweenTheRowsAndTheScrollBar)
 {
-    view.resize(GetParam(), 300);
+    view.resize(GetParam().width, 300);
     view.setFilterBoxMode(omgrid::FilterBoxMode::Always);
     QApplication::processEvents();
     auto *box = view.findChild<QWidget *>(QStringLiteral("FilterBox"));
@@ -234,10 +241,9 @@ TEST_P(FilterBoxTest, FilterBoxLiesBetweenTheRowsAndTheScrollBar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FilterBoxTest, ::testing::Values(300, 1200),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return info.param < 1000 ? std::string("WithScrollBar") : std::string("WithoutScrollBar");
-                         });
+INSTANTIATE_TEST_SUITE_P(Widths, FilterBoxTest,
+                         ::testing::Values(WidthRow{"WithScrollBar", 300}, WidthRow{"WithoutScrollBar", 1200}),
+                         omtest::RowName());
 
 TEST_F(GridViewTest, HeaderArrowShowsTheFirstSortColumn)
 {

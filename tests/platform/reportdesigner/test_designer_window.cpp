@@ -3,6 +3,7 @@
 #include "platform/report/view/omReportPreview.h"
 #include "platform/reportdesigner/omReportDesigner.h"
 #include "tests/support/report/omTenPageReportTest.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, DesignerAccess,
                                            AccessCase{"AnyOtherLetterIsFull", "X", true, true, true, true},
                                            AccessCase{"Read", "R", false, false, true, false},
                                            AccessCase{"None", "N", false, false, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 TEST_F(PreviewTest, DesignerReportsARunThatFailsAndSaysWhenItCloses)
 {

@@ -2,6 +2,7 @@
 #include "platform/sys/omHostIdentity.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/sys/omProgramFile.h"
+#include "platform/sys/omReplaceableService.h"
 #include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,52 @@ TEST(Clock, AnInstalledClockGivesEveryFormOfNowUntilItIsRemoved)
     EXPECT_EQ(&omsys::clock(), &evening);
     omsys::setClock(nullptr);
     EXPECT_NE(&omsys::clock(), &evening);
+}
+
+namespace {
+
+class Greeting {
+public:
+    virtual ~Greeting() = default;
+    virtual QString text() const = 0;
+};
+
+// Counts how often it is made, so that a test sees when the default is made.
+class DefaultGreeting final : public Greeting {
+public:
+    DefaultGreeting() { ++made; }
+    QString text() const override { return QStringLiteral("default"); }
+    static inline int made = 0;
+};
+
+class OtherGreeting final : public Greeting {
+public:
+    QString text() const override { return QStringLiteral("other"); }
+};
+
+}  // namespace
+
+// A seam's service is the default until another is installed; installing
+// hands back the one before, nullptr brings the same default back, and the
+// default is only made when it is first needed.
+TEST(ReplaceableService, DefaultUntilInstalledAndBackAfterNull)
+{
+    omsys::ReplaceableService<const Greeting, DefaultGreeting> service;
+    const OtherGreeting first;
+    const OtherGreeting second;
+    EXPECT_EQ(service.install(&first), nullptr);
+    EXPECT_EQ(&service.get(), &first);
+    EXPECT_EQ(service.install(&second), &first);
+    EXPECT_EQ(service.get().text(), QStringLiteral("other"));
+    EXPECT_EQ(DefaultGreeting::made, 0) << "no default made while another is installed";
+
+    EXPECT_EQ(service.install(nullptr), &second);
+    const Greeting &fallback = service.get();
+    EXPECT_EQ(fallback.text(), QStringLiteral("default"));
+    service.install(&first);
+    service.install(nullptr);
+    EXPECT_EQ(&service.get(), &fallback);
+    EXPECT_EQ(DefaultGreeting::made, 1);
 }
 
 // The zone the process starts with, and what TZ holds after the start-up.

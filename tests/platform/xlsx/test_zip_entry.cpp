@@ -2,6 +2,7 @@
 // Python's zipfile, which checks every entry's size and checksum; archives
 // that cannot be read are left as they were.
 #include "platform/xlsx/omZipEntry.h"
+#include "tests/support/omTestScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,11 @@
 
 namespace {
 
-// What a Python script prints, given the argument.
-QByteArray python(const QString &script, const QString &argument)
+// What a Python script of the test support folder prints, given the arguments.
+QByteArray python(const char *script, const QStringList &arguments = {})
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, argument});
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{omtest::testScript(script)} + arguments);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         ADD_FAILURE() << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
@@ -26,12 +27,7 @@ QByteArray python(const QString &script, const QString &argument)
 // (archives written to files have them in the headers).
 QByteArray sampleArchive()
 {
-    return python(QStringLiteral("import sys, zipfile\n"
-                                 "with zipfile.ZipFile(sys.stdout.buffer, 'w') as z:\n"
-                                 "    z.writestr('first.xml', 'a' * 5000, zipfile.ZIP_DEFLATED)\n"
-                                 "    z.writestr('docProps/app.xml', '<Application>Library</Application>' * 40, zipfile.ZIP_DEFLATED)\n"
-                                 "    z.writestr('stored.txt', 'kept as it is', zipfile.ZIP_STORED)\n"),
-                  QString());
+    return python("omZipSample.py");
 }
 
 TEST(ZipEntry, RewritesOneEntryAndCopiesTheOthers)
@@ -48,10 +44,7 @@ TEST(ZipEntry, RewritesOneEntryAndCopiesTheOthers)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(archive);
     out.close();
-    const QByteArray json = python(QStringLiteral("import json, sys, zipfile\n"
-                                                  "z = zipfile.ZipFile(sys.argv[1] + '/out.zip')\n"
-                                                  "print(json.dumps([z.testzip()] + [z.read(n).decode() for n in z.namelist()]))\n"),
-                                   dir.path());
+    const QByteArray json = python("omZipEntries.py", {out.fileName()});
     const QStringList read = QJsonDocument::fromJson(json).toVariant().toStringList();
     ASSERT_EQ(read.size(), 4) << json.toStdString();
     EXPECT_EQ(read[0], QString()) << "every entry passes its check";

@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char('\t'), false); }},
         WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &t) { return WriteHtmlFile(f, t, true); }},
         WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &t) { return WriteXlsxFile(f, t, true); }}),
-    [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)
 {

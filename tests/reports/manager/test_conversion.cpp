@@ -1,6 +1,7 @@
 // Rewriting older templates, alone and on the current row of the list.
 #include "reports/manager/RBuilderConversion.h"
 #include "tests/reports/manager/ReportsFixture.h"
+#include "tests/support/omNamedRows.h"
 
 using namespace omtest;
 
@@ -131,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(
                                       t.createBuilder();
                                       t.rb->sqlReports->append();
                                   }}),
-    [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());

@@ -2,6 +2,7 @@
 #include "reports/manager/RBuilderExchange.h"
 #include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QDir>
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"Utf16BigEndianMarkLookalike", QStringLiteral("\u00fe\u00ffReportName = A"), false},
                       EncodingCase{"OutsideWindows1252", QStringLiteral("\u65e5\u672c"), false},
                       EncodingCase{"LeadingMarkCharacter", QStringLiteral("\ufeffReportName = A"), false}),
-    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 TEST_F(ReportsTest, ImportReadsHeadersAnywhereAndDropsEmptyLines)
 {

@@ -4,6 +4,7 @@
 #include "reports/manager/RBuilderConversion.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/reports/manager/ReportsFixture.h"
+#include "tests/support/omNamedRows.h"
 
 using namespace omtest;
 
@@ -53,6 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateText{"LineBreaks", QStringLiteral("one\r\ntwo\nthree\r\n")},
                       TemplateText{"NonLatin", QStringLiteral("Grüße, Проверка, 検査, €")},
                       TemplateText{"Empty", QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, EditorEscTest,
     ::testing::Values(EscCase{"ReadOnlyViewer", false, {}},
                       EscCase{"EditorAsksAboutSaving", true, {QStringLiteral("Do you want to save your changes?")}}),
-    [](const ::testing::TestParamInfo<EscCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
 {

@@ -7,6 +7,7 @@
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                          editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
                      },
                      false}),
-    [](const ::testing::TestParamInfo<ModifiedCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());
 
 TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
 {
@@ -433,4 +434,4 @@ INSTANTIATE_TEST_SUITE_P(
                              closeAnsweringYes(editor, messages);
                          },
                          2, 1}),
-    [](const ::testing::TestParamInfo<CheckBoxSaveCase> &info) { return std::string(info.param.name); });
+    omtest::RowName());

@@ -2,12 +2,14 @@
 #include "tests/support/request/omRequestFixture.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
 #include "request/prefs/StoredLayouts.h"
 #include "request/prefs/GridLayoutText.h"
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -146,6 +148,28 @@ TEST_F(FormLayoutTest, SavedLayoutsComeBackInTheNextWindow)
     EXPECT_EQ(again.View1->column(0).width, 77);
     EXPECT_EQ(again.columnOrder(again.View2), QStringList({"Name", "Site"}));
     EXPECT_EQ(again.columnOrder(again.View3->gridModel()), QStringList({"Site", "Name"}));
+}
+
+// A dialog (here as the report side's windows are handed the store) keeps
+// its size, and stores no search panels even where a row held some.
+TEST_F(FormLayoutTest, DialogsKeepTheirSizeWithoutSearchPanels)
+{
+    addRow("frmLayout", "Form", "Maximized=0\r\nHeight=333\r\nWidth=444\r\nSearchPanels=Status\r\n");
+    dm->GetUserDefinitions(1);
+    WindowLayouts &layouts = StoredWindowLayouts();
+    {
+        LayoutWindow w(units.get());
+        layouts.restoreDialog(&w, AppInfo);
+        EXPECT_EQ(w.size(), QSize(444, 333));
+        w.resize(500, 350);
+        layouts.saveDialog(&w, AppInfo);
+    }
+    EXPECT_FALSE(stored(QStringLiteral("Form")).toString().contains(QStringLiteral("SearchPanels")));
+
+    dm->GetUserDefinitions(1);
+    LayoutWindow again(units.get());
+    layouts.restoreDialog(&again, AppInfo);
+    EXPECT_EQ(again.size(), QSize(500, 350));
 }
 
 TEST_F(FormLayoutTest, WindowRowRules)
@@ -306,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutToFile,
                          testing::Values(LayoutFileCase{"Buffered", QIODevice::WriteOnly, nullptr},
                                          LayoutFileCase{"Unbuffered", QIODevice::WriteOnly | QIODevice::Unbuffered,
                                                         "File too large"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 TEST(ParseFormInfo, ReadsEachKeyWhereverItStands)
 {

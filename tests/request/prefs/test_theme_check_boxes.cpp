@@ -2,6 +2,7 @@
 // lists, check-box columns of the grids) and as plain check boxes. Disabled
 // buttons look disabled in every theme.
 #include "request/prefs/RequestThemes.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,10 +40,25 @@ int captionContrast(QAbstractButton &button, QPalette::ColorRole ground)
     return contrastWith(inside, button.palette().color(button.isEnabled() ? QPalette::Active : QPalette::Disabled, ground));
 }
 
-// Each theme in turn, and the plain look.
-class ThemeLook : public ::testing::TestWithParam<QString> {
+// Each theme in turn, and the plain look, each row named after its theme.
+struct ThemeRow {
+    std::string name;
+    QString theme;
+};
+
+std::vector<ThemeRow> themeRows()
+{
+    QStringList themes = AvailableThemes();
+    themes << QStringLiteral("Windows");
+    std::vector<ThemeRow> rows;
+    for (const QString &theme : std::as_const(themes))
+        rows.push_back({theme.toStdString(), theme});
+    return rows;
+}
+
+class ThemeLook : public ::testing::TestWithParam<ThemeRow> {
 protected:
-    void SetUp() override { ApplyTheme(GetParam()); }
+    void SetUp() override { ApplyTheme(GetParam().theme); }
     void TearDown() override { ApplyStandardLook(); }
 };
 
@@ -82,5 +102,4 @@ TEST_P(ThemeLook, ADisabledButtonLooksDisabled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(AvailableThemes() << QStringLiteral("Windows")),
-                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(themeRows()), omtest::RowName());

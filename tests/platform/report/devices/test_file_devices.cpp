@@ -19,6 +19,8 @@
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omFixedClock.h"
+#include "tests/support/omTestScripts.h"
+#include "tests/support/omNamedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -58,10 +60,11 @@ QByteArray bytes(const QString &file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// What a Python script prints about the file, read as JSON.
-QJsonDocument pythonJson(const QString &script, const QString &file)
+// What a Python reader of the test support folder prints about the file,
+// read as JSON.
+QJsonDocument pythonJson(const char *script, const QString &file)
 {
-    const QString out = run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    const QString out = run(QStringLiteral("/usr/bin/python3"), {omtest::testScript(script), file});
     const QJsonDocument json = QJsonDocument::fromJson(out.toUtf8());
     if (json.isNull())
         ADD_FAILURE() << out.toStdString();
@@ -86,19 +89,7 @@ ReportTemplate dataTemplate(const char *name)
 // The cells of the first sheet as openpyxl reads them: row, column, type, value.
 QJsonArray workbookCells(const QString &file)
 {
-    const QString script = QStringLiteral(
-        "import json, sys, datetime, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "out = [[ws.title]]\n"
-        "for row in ws.iter_rows():\n"
-        "    for c in row:\n"
-        "        if c.value is None: continue\n"
-        "        v = c.value\n"
-        "        t = type(v).__name__\n"
-        "        if isinstance(v, datetime.datetime): v = v.isoformat()\n"
-        "        out.append([c.row, c.column, t, v, bool(c.font.b)])\n"
-        "print(json.dumps(out))\n");
-    return pythonJson(script, file).array();
+    return pythonJson("omXlsxCells.py", file).array();
 }
 
 // What a workbook says about itself: the application named in its
@@ -106,14 +97,7 @@ QJsonArray workbookCells(const QString &file)
 // "damaged" first when an entry fails its check.
 QStringList workbookProperties(const QString &file)
 {
-    const QString script = QStringLiteral(
-        "import json, re, sys, zipfile, openpyxl\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "bad = ['damaged'] if z.testzip() else []\n"
-        "app = re.search('<Application>(.*)</Application>', z.read('docProps/app.xml').decode()).group(1)\n"
-        "p = openpyxl.load_workbook(sys.argv[1]).properties\n"
-        "print(json.dumps(bad + [app, p.creator, p.title, p.subject]))\n");
-    return pythonJson(script, file).toVariant().toStringList();
+    return pythonJson("omXlsxProperties.py", file).toVariant().toStringList();
 }
 
 // The text of an RTF file as unrtf reads it (through its HTML output, which
@@ -121,33 +105,13 @@ QStringList workbookProperties(const QString &file)
 QString rtfReadBack(const QString &file)
 {
     const QString html = run(QStringLiteral("unrtf"), {QStringLiteral("--html"), file});
-    const QString script = QStringLiteral("import html, re, sys\n"
-                                          "text = re.sub('<br>', '\\n', sys.stdin.read())\n"
-                                          "print(html.unescape(re.sub('<[^>]*>', '', text)))\n");
-    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}, html.toUtf8());
+    return run(QStringLiteral("/usr/bin/python3"), {omtest::testScript("omHtmlPlainText.py")}, html.toUtf8());
 }
 
 // The page blocks and texts of a web page as Python's HTML parser reads them.
 QJsonObject htmlContent(const QString &file)
 {
-    const QString script = QStringLiteral(
-        "import json, sys\n"
-        "from html.parser import HTMLParser\n"
-        "class P(HTMLParser):\n"
-        "    def __init__(self):\n"
-        "        super().__init__(); self.pages = 0; self.texts = []; self.depth = 0; self.images = 0\n"
-        "    def handle_starttag(self, tag, attrs):\n"
-        "        a = dict(attrs)\n"
-        "        if tag == 'div' and a.get('class') == 'page': self.pages += 1\n"
-        "        if tag == 'img' and a.get('src', '').startswith('data:image/png;base64,'): self.images += 1\n"
-        "        self.inText = tag == 'div' and a.get('class') == 't'\n"
-        "    def handle_data(self, data):\n"
-        "        if getattr(self, 'inText', False): self.texts.append(data)\n"
-        "    def handle_endtag(self, tag):\n"
-        "        self.inText = False\n"
-        "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
-        "print(json.dumps({'pages': p.pages, 'texts': p.texts}))\n");
-    return pythonJson(script, file).object();
+    return pythonJson("omHtmlPages.py", file).object();
 }
 
 // The style of every text block of a web page as a browser reads it: the
@@ -155,42 +119,7 @@ QJsonObject htmlContent(const QString &file)
 // quoted strings) and its font family with the CSS escapes undone.
 QJsonArray htmlTextStyles(const QString &file)
 {
-    const QString script = QStringLiteral(
-        "import json, re, sys\n"
-        "from html.parser import HTMLParser\n"
-        "def declarations(style):\n"
-        "    out, cur, quote, i = [], '', None, 0\n"
-        "    while i < len(style):\n"
-        "        c = style[i]\n"
-        "        if c == '\\\\':\n"
-        "            cur += style[i:i + 2]; i += 2; continue\n"
-        "        if quote and c == quote: quote = None\n"
-        "        elif not quote and c in '\"\\'': quote = c\n"
-        "        elif not quote and c == ';':\n"
-        "            out.append(cur); cur = ''; i += 1; continue\n"
-        "        cur += c; i += 1\n"
-        "    return [d.split(':', 1) for d in out + [cur] if d.strip()]\n"
-        "def unescape(value):\n"
-        "    def one(m):\n"
-        "        e = m.group(1)\n"
-        "        return chr(int(e, 16)) if re.fullmatch('[0-9a-fA-F]+ ?', e) else e\n"
-        "    return re.sub(r'\\\\([0-9a-fA-F]{1,6} ?|.)', one, value.strip()[1:-1], flags=re.S)\n"
-        "class P(HTMLParser):\n"
-        "    def __init__(self):\n"
-        "        super().__init__(); self.blocks = []; self.style = None\n"
-        "    def handle_starttag(self, tag, attrs):\n"
-        "        a = dict(attrs)\n"
-        "        self.style = a.get('style') if tag == 'div' and a.get('class') == 't' else None\n"
-        "    def handle_data(self, data):\n"
-        "        if self.style is None: return\n"
-        "        d = declarations(self.style)\n"
-        "        family = [unescape(v) for k, v in d if k.strip() == 'font-family']\n"
-        "        self.blocks.append([data, [k.strip() for k, v in d], family[0] if family else None])\n"
-        "    def handle_endtag(self, tag):\n"
-        "        self.style = None\n"
-        "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
-        "print(json.dumps(p.blocks))\n");
-    return pythonJson(script, file).array();
+    return pythonJson("omHtmlTextStyles.py", file).array();
 }
 
 class FileDevices : public ::testing::Test {
@@ -384,7 +313,7 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+                         omtest::RowName());
 
 TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
 {

@@ -18,9 +18,13 @@ double msSince(Clock::time_point start);
 // Ends the benchmark with the database's message when rc is a failure.
 void check(int rc, sqlite3 *db, const char *what);
 
-// Runs sql with its values bound (texts, whole numbers, nulls) on a new
-// read-only connection and takes every column of every row, as a reader of
-// the C API would. Returns the milliseconds; rows gets the rows read.
+// Prepares sql on the open connection db, binds its values (texts, whole
+// numbers, nulls) and takes every column of every row, as a reader of the C
+// API would. Returns the milliseconds; rows gets the rows read.
+double readWithCApi(sqlite3 *db, const QString &sql, const QVariantList &values, int &rows);
+
+// The same on a new read-only connection to the database file, opened and
+// closed outside the time measured (the statement meets a cold connection).
 double readWithCApi(const QString &path, const QString &sql, const QVariantList &values, int &rows);
 
 // Adds count requests shaped like the demo's to a database made from the

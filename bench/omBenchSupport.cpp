@@ -118,8 +118,6 @@ from r)";
     sqlite3_close(db);
 }
 
-namespace {
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -131,8 +129,6 @@ double median(std::vector<double> values)
         return upper;
     return (upper + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2;
 }
-
-} // namespace
 
 void PairedRuns::add(double baselineMs, double measuredMs) { m_pairs.push_back({baselineMs, measuredMs}); }
 

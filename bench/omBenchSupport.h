@@ -35,6 +35,9 @@ void addDemoRequests(const QString &path, int count);
 
 double peakMemoryMB();
 
+// The middle value (the mean of the two middle ones of an even count); 0 for none.
+double median(std::vector<double> values);
+
 // Times of the code measured and of its baseline, taken in pairs one right
 // after the other. The machine's speed changes from moment to moment; the
 // two runs of a pair share their moment, so the median of the pairs' ratios

@@ -27,8 +27,8 @@ constexpr int kWidth = 215900 - 2 * kMargin;
 constexpr int kFooterTop = 279400 - 2 * kMargin - 6000;
 constexpr int kResolution = 1200;
 
-qreal dots(int micrometres) { return micrometres * (kResolution / 25400.0); }
-int micrometres(qreal dots) { return int(std::ceil(dots * (25400.0 / kResolution))); }
+qreal dots(int length) { return length * (kResolution / 25400.0); }
+int micrometres(qreal length) { return int(std::ceil(length * (25400.0 / kResolution))); }
 
 // The heights of the bands; a detail grows with its notes.
 constexpr int kTitleHeight = 24000, kCaptionsHeight = 7000, kStatusHeight = 8000, kDetailHeight = 10000,

@@ -9,7 +9,7 @@
 // the rows, the first preview page after the rows were read, and the file
 // devices on the same laid-out report: the workbook laid out like the report
 // against a minimal libxlsxwriter writer that starts from the same laid-out
-// report, and the pictures a page.
+// report (in pairs as well), and the pictures a page.
 //
 //   om_bench_report [rows=10000] [pdf-file] [repeats=5]
 #include <sqlite3.h>
@@ -158,8 +158,7 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
 }
 
 struct DeviceRun {
-    double xlsxMs = 0;
-    double baselineMs = 0;    // the same cells through libxlsxwriter alone
+    ombench::PairedRuns xlsx;   // the same cells through libxlsxwriter alone, then the device
     int cells = 0;
     double jpegMs = 0;
 };
@@ -195,18 +194,21 @@ double writeCellsWithLibrary(const omreport::RenderedReport &report, const QStri
     return msSince(start);
 }
 
-DeviceRun runDevices(const std::shared_ptr<const omreport::RenderedReport> &report, const QTemporaryDir &dir)
+DeviceRun runDevices(const std::shared_ptr<const omreport::RenderedReport> &report, const QTemporaryDir &dir,
+                     int repeats)
 {
     DeviceRun r;
     omreport::PrintJob job;
     job.fileName = dir.filePath(QStringLiteral("report.xlsx"));
-    auto start = Clock::now();
-    omreport::XlsxReportDevice().print(report, job);
-    r.xlsxMs = msSince(start);
-    r.baselineMs = writeCellsWithLibrary(*report, dir.filePath(QStringLiteral("cells.xlsx")), r.cells);
+    for (int i = 0; i < repeats; ++i) {
+        const double baselineMs = writeCellsWithLibrary(*report, dir.filePath(QStringLiteral("cells.xlsx")), r.cells);
+        const auto start = Clock::now();
+        omreport::XlsxReportDevice().print(report, job);
+        r.xlsx.add(baselineMs, msSince(start));
+    }
 
     job.fileName = dir.filePath(QStringLiteral("report.jpg"));
-    start = Clock::now();
+    const auto start = Clock::now();
     omreport::JpegDevice().print(report, job);
     r.jpegMs = msSince(start);
     return r;
@@ -303,7 +305,7 @@ int main(int argc, char **argv)
     const double smallMs = small.layoutMs + small.pdfMs;
 
     const double textDocumentMs = runTextDocument(list, conn, dir.filePath(QStringLiteral("textdocument.pdf")));
-    const DeviceRun devices = runDevices(engine.report, dir);
+    const DeviceRun devices = runDevices(engine.report, dir, repeats);
 
     std::printf("rows read:              %d in %.0f ms\n", engine.rows, engine.readMs);
     std::printf("engine: %.0f ms (best %.0f ms), %d pages\n", engineMs, runs.bestMeasured(), engine.pages);
@@ -318,8 +320,10 @@ int main(int argc, char **argv)
     std::printf("first preview page: %.0f ms after the rows were read (median)\n", ombench::median(firstPageMs));
     std::printf("devices on the %d pages:\n", engine.pages);
     std::printf("  PDF: %.0f ms (median)\n", ombench::median(pdfMs));
-    std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same report, %d cells: %.0f ms; ratio %.2f (goal 1.3)\n",
-                devices.xlsxMs, devices.cells, devices.baselineMs, devices.xlsxMs / devices.baselineMs);
+    std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same report, %d cells: %.0f ms (medians)\n",
+                devices.xlsx.medianMeasured(), devices.cells, devices.xlsx.medianBaseline());
+    std::printf("  ratio xlsx / libxlsxwriter: %.2f (median of %d paired runs; goal 1.3)\n", devices.xlsx.medianRatio(),
+                devices.xlsx.count());
     std::printf("  JPEG: %.0f ms, %.1f ms a page (goal 150)\n", devices.jpegMs, devices.jpegMs / engine.pages);
     if (!keep.isEmpty())
         std::printf("engine PDF kept at %s, the hand-written one at %s\n", qPrintable(keep), qPrintable(paintedPdf));

@@ -1,8 +1,11 @@
 // Opening a query through the data layer against reading the same rows with
 // the SQLite C API, on a generated Requests table of 200,000 rows of which
-// the query returns 20,000. Each repeat reads through the C API and then
-// through the layer. Prints the best and median times, the median of the
-// repeats' ratios and the memory the layer's row cache takes per row.
+// the query returns 20,000. Both sides hold one read-write connection open
+// for the whole run, as the programs do, and prepare their statement on each
+// open. Each repeat reads through the C API and then through the layer.
+// Prints the best and median times and the median of the repeats' ratios;
+// then, in a pass of its own after the timed repeats, the memory the layer's
+// row cache takes per row.
 //
 //   om_bench_query_open [rows=200000] [repeats=15]
 #include <malloc.h>
@@ -71,22 +74,41 @@ void generate(const QString &path, int rows)
     sqlite3_close(db);
 }
 
-double openThroughLayer(omdata::Connection &conn, int &rowsRead, double &bytesPerRow)
+void bindParams(omdata::Query &q)
 {
-    omdata::Query q(&conn);
     q.setSql(kLayerSelect);
     q.paramByName(QStringLiteral("pUser")).setAsString(QStringLiteral("Bench Requester"));
     q.paramByName(QStringLiteral("pDate1")).setAsDateTime(QDateTime::fromString(kFrom, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
     q.paramByName(QStringLiteral("pDate2")).setAsDateTime(QDateTime::fromString(kThru, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    malloc_trim(0);
-    const size_t before = mallinfo2().uordblks;
+}
+
+double openThroughLayer(omdata::Connection &conn, int &rowsRead)
+{
+    omdata::Query q(&conn);
+    bindParams(q);
     const auto start = Clock::now();
     q.open();
     const double ms = ombench::msSince(start);
-    const size_t after = mallinfo2().uordblks;
     rowsRead = q.recordCount();
-    bytesPerRow = rowsRead ? double(after > before ? after - before : 0) / rowsRead : 0;
     return ms;
+}
+
+// The heap in use, small blocks and mapped ones alike.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// What an open query holds beyond the closed one, per row read.
+double cacheBytesPerRow(omdata::Connection &conn)
+{
+    omdata::Query q(&conn);
+    bindParams(q);
+    const size_t before = heapInUse();
+    q.open();
+    const size_t after = heapInUse();
+    return q.recordCount() ? double(after > before ? after - before : 0) / q.recordCount() : 0;
 }
 
 } // namespace
@@ -107,16 +129,17 @@ int main(int argc, char **argv)
     omdata::Connection conn;
     conn.setConnectionString(omdb::sqliteConnectionString(path));
     conn.open();
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
 
     ombench::PairedRuns runs;
-    double bytesPerRow = 0;
     int layerRows = 0, apiRows = 0;
     for (int i = 0; i < repeats; ++i) {
-        const double api = ombench::readWithCApi(path, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows);
-        double perRow = 0;
-        runs.add(api, openThroughLayer(conn, layerRows, perRow));
-        bytesPerRow = std::max(bytesPerRow, perRow);
+        const double api = ombench::readWithCApi(db, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows);
+        runs.add(api, openThroughLayer(conn, layerRows));
     }
+    sqlite3_close(db);
+    const double bytesPerRow = cacheBytesPerRow(conn);
     if (layerRows != apiRows) {
         std::fprintf(stderr, "row counts differ: layer %d, C API %d\n", layerRows, apiRows);
         return 1;
@@ -124,8 +147,8 @@ int main(int argc, char **argv)
     std::printf("rows returned:          %d\n", layerRows);
     std::printf("SQLite C API:           %.1f ms (median %.1f ms)\n", runs.bestBaseline(), runs.medianBaseline());
     std::printf("data layer (ODBC):      %.1f ms (median %.1f ms)\n", runs.bestMeasured(), runs.medianMeasured());
-    std::printf("ratio layer / C API:    %.2f (median of %d paired runs; of the best times %.2f)\n", runs.medianRatio(),
-                runs.count(), runs.bestMeasured() / runs.bestBaseline());
+    std::printf("ratio layer / C API:    %.2f (median of %d paired runs; of the best times %.2f; goal 2.3)\n",
+                runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     std::printf("row cache memory:       %.0f bytes per row\n", bytesPerRow);
     return 0;
 }

@@ -1,13 +1,17 @@
-// The report engine against the baseline a Qt developer would reach for:
-// the shipped "Requests List" over generated requests, laid out and written
-// to PDF by the engine, and the same rows as an HTML table printed through
-// QTextDocument to a QPdfWriter, in the same run from the same rows. Also
-// times the engine on a tenth of the rows, the first preview page after the
-// rows were read, and the file devices on the same laid-out report: the
-// workbook laid out like the report against a minimal libxlsxwriter writer
-// of the same cells, and the pictures a page.
+// The report engine against two baselines, from the same rows in the same
+// run: the shipped "Requests List" over generated requests, laid out and
+// written to PDF by the engine; the same rows painted by a small hand-written
+// QPainter report (the practical floor); and the same rows as an HTML table
+// printed through QTextDocument to a QPdfWriter (what a Qt developer would
+// reach for first). The engine and the hand-written report run in pairs, the
+// hand-written one first, and the median of the pairs' ratios is printed;
+// QTextDocument, far slower, runs once. Also times the engine on a tenth of
+// the rows, the first preview page after the rows were read, and the file
+// devices on the same laid-out report: the workbook laid out like the report
+// against a minimal libxlsxwriter writer that starts from the same laid-out
+// report (in pairs as well), and the pictures a page.
 //
-//   om_bench_report [rows=10000] [pdf-file]
+//   om_bench_report [rows=10000] [pdf-file] [repeats=5]
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -23,6 +28,7 @@
 
 #include <xlsxwriter.h>
 
+#include "bench/omBenchPaintedReport.h"
 #include "bench/omBenchSupport.h"
 #include "db/omDatabaseFiles.h"
 #include "platform/data/omConnection.h"
@@ -42,6 +48,8 @@ using ombench::check;
 using ombench::Clock;
 using ombench::msSince;
 
+const QString kCompanyName = QStringLiteral("Orvane Bench Manufacturing");
+
 // Requests of one requester in six statuses; every seventh has a long note.
 void generate(const QString &path, int rows)
 {
@@ -49,9 +57,8 @@ void generate(const QString &path, int rows)
     static const char *const priorities[] = {"Low", "Normal", "High", "Emergency"};
     sqlite3 *db = nullptr;
     check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
-    check(sqlite3_exec(db, "begin; insert into Defaults (CompanyName) values ('Orvane Bench Manufacturing');", nullptr,
-                       nullptr, nullptr),
-          db, "begin");
+    const QByteArray begin = "begin; insert into Defaults (CompanyName) values ('" + kCompanyName.toUtf8() + "');";
+    check(sqlite3_exec(db, begin.constData(), nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt *ins = nullptr;
     check(sqlite3_prepare_v2(db,
                              "insert into Requests (Requester, DateRequested, UnitName, Priority, Service, Status,"
@@ -101,6 +108,7 @@ omreport::ReportTemplate requestsList()
 }
 
 struct EngineRun {
+    QDateTime printedAt;
     double readMs = 0;
     double layoutMs = 0;
     double firstPageMs = 0;   // after the rows were read
@@ -127,7 +135,7 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
     pipelines.add(t.mainPipeline, &rows);
     pipelines.add(company.name, &companyRows);
     omreport::LayoutOptions options;
-    options.printedAt = QDateTime::currentDateTime();
+    options.printedAt = r.printedAt = QDateTime::currentDateTime();
     std::shared_ptr<const omreport::RenderedReport> report = omreport::layoutReport(t, pipelines, options);
     r.layoutMs = msSince(start);
     QImage screen(850, 1100, QImage::Format_ARGB32_Premultiplied);
@@ -150,18 +158,21 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
 }
 
 struct DeviceRun {
-    double xlsxMs = 0;
-    double baselineMs = 0;    // the same cells through libxlsxwriter alone
+    ombench::PairedRuns xlsx;   // the same cells through libxlsxwriter alone, then the device
     int cells = 0;
     double jpegMs = 0;
 };
 
-// The baseline of the workbook: the cells the device writes, each as a
-// number, a date or a text, without fonts, widths or the safe replacement.
-double writeCellsWithLibrary(const omreport::SheetLayout &sheet, const QString &file)
+// The baseline of the workbook: from the same laid-out report, the cells the
+// device writes, each as a number, a date or a text, streamed row by row as
+// the device streams them, without fonts, widths or the safe replacement.
+double writeCellsWithLibrary(const omreport::RenderedReport &report, const QString &file, int &cells)
 {
     const auto start = Clock::now();
-    lxw_workbook *book = workbook_new(file.toUtf8().constData());
+    const omreport::SheetLayout sheet = omreport::sheetLayout(report);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *book = workbook_new_opt(file.toUtf8().constData(), &options);
     lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
     lxw_format *date = workbook_add_format(book);
     format_set_num_format(date, "mm/dd/yyyy");
@@ -179,23 +190,25 @@ double writeCellsWithLibrary(const omreport::SheetLayout &sheet, const QString &
         }
     }
     workbook_close(book);
+    cells = int(sheet.cells.size());
     return msSince(start);
 }
 
-DeviceRun runDevices(const std::shared_ptr<const omreport::RenderedReport> &report, const QTemporaryDir &dir)
+DeviceRun runDevices(const std::shared_ptr<const omreport::RenderedReport> &report, const QTemporaryDir &dir,
+                     int repeats)
 {
     DeviceRun r;
     omreport::PrintJob job;
     job.fileName = dir.filePath(QStringLiteral("report.xlsx"));
-    auto start = Clock::now();
-    omreport::XlsxReportDevice().print(report, job);
-    r.xlsxMs = msSince(start);
-    const omreport::SheetLayout sheet = omreport::sheetLayout(*report);
-    r.cells = int(sheet.cells.size());
-    r.baselineMs = writeCellsWithLibrary(sheet, dir.filePath(QStringLiteral("cells.xlsx")));
+    for (int i = 0; i < repeats; ++i) {
+        const double baselineMs = writeCellsWithLibrary(*report, dir.filePath(QStringLiteral("cells.xlsx")), r.cells);
+        const auto start = Clock::now();
+        omreport::XlsxReportDevice().print(report, job);
+        r.xlsx.add(baselineMs, msSince(start));
+    }
 
     job.fileName = dir.filePath(QStringLiteral("report.jpg"));
-    start = Clock::now();
+    const auto start = Clock::now();
     omreport::JpegDevice().print(report, job);
     r.jpegMs = msSince(start);
     return r;
@@ -247,6 +260,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
     const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int repeats = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
@@ -258,9 +272,28 @@ int main(int argc, char **argv)
 
     omreport::ReportTemplate list = requestsList();
     const QString enginePdf = keep.isEmpty() ? dir.filePath(QStringLiteral("engine.pdf")) : keep;
+    const QString paintedPdf = keep.isEmpty() ? dir.filePath(QStringLiteral("painted.pdf"))
+                                              : QFileInfo(keep).path() + QLatin1Char('/') + QFileInfo(keep).completeBaseName()
+                                                    + QStringLiteral("-painted.pdf");
     runEngine(list, conn, dir.filePath(QStringLiteral("warm-up.pdf")));   // fonts and caches loaded once
-    const EngineRun engine = runEngine(list, conn, enginePdf);
-    const double engineMs = engine.layoutMs + engine.pdfMs;
+    const omreport::DataViewQuery listRows(list.dataViews.front(), &conn);
+    ombench::PairedRuns runs;
+    std::vector<double> layoutMs, pdfMs, firstPageMs;
+    EngineRun engine;
+    ombench::PaintedReport painted;
+    for (int i = 0; i < repeats; ++i) {
+        painted = ombench::paintRequestsList(listRows, kCompanyName, QDateTime::currentDateTime(), paintedPdf);
+        engine = runEngine(list, conn, enginePdf);
+        runs.add(painted.ms, engine.layoutMs + engine.pdfMs);
+        layoutMs.push_back(engine.layoutMs);
+        pdfMs.push_back(engine.pdfMs);
+        firstPageMs.push_back(engine.firstPageMs);
+    }
+    if (painted.pages != engine.pages) {   // then the two no longer print the same report
+        std::fprintf(stderr, "page counts differ: engine %d, hand-written %d\n", engine.pages, painted.pages);
+        return 1;
+    }
+    const double engineMs = runs.medianMeasured();
 
     omreport::ReportTemplate tenth = list;
     omreport::Criterion firstRows;
@@ -271,22 +304,28 @@ int main(int argc, char **argv)
     const EngineRun small = runEngine(tenth, conn, dir.filePath(QStringLiteral("tenth.pdf")));
     const double smallMs = small.layoutMs + small.pdfMs;
 
-    const double baselineMs = runTextDocument(list, conn, dir.filePath(QStringLiteral("textdocument.pdf")));
-    const DeviceRun devices = runDevices(engine.report, dir);
+    const double textDocumentMs = runTextDocument(list, conn, dir.filePath(QStringLiteral("textdocument.pdf")));
+    const DeviceRun devices = runDevices(engine.report, dir, repeats);
 
     std::printf("rows read:              %d in %.0f ms\n", engine.rows, engine.readMs);
-    std::printf("engine: %.0f ms, %d pages\n", engineMs, engine.pages);
-    std::printf("  layout %.0f ms, PDF %.0f ms\n", engine.layoutMs, engine.pdfMs);
-    std::printf("QTextDocument: %.0f ms\n", baselineMs);
-    std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / baselineMs);
+    std::printf("engine: %.0f ms (best %.0f ms), %d pages\n", engineMs, runs.bestMeasured(), engine.pages);
+    std::printf("  layout %.0f ms, PDF %.0f ms (medians)\n", ombench::median(layoutMs), ombench::median(pdfMs));
+    std::printf("hand-written QPainter report: %.0f ms (best %.0f ms), %d pages\n", runs.medianBaseline(),
+                runs.bestBaseline(), painted.pages);
+    std::printf("ratio engine / hand-written: %.2f (median of %d paired runs; of the best times %.2f; goal 1.2)\n",
+                runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
+    std::printf("QTextDocument: %.0f ms\n", textDocumentMs);
+    std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / textDocumentMs);
     std::printf("engine at %d rows: %.0f ms; %d rows cost %.1fx that\n", small.rows, smallMs, engine.rows, engineMs / smallMs);
-    std::printf("first preview page: %.0f ms after the rows were read\n", engine.firstPageMs);
+    std::printf("first preview page: %.0f ms after the rows were read (median)\n", ombench::median(firstPageMs));
     std::printf("devices on the %d pages:\n", engine.pages);
-    std::printf("  PDF: %.0f ms\n", engine.pdfMs);
-    std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same %d cells: %.0f ms; ratio %.2f (goal 1.3)\n",
-                devices.xlsxMs, devices.cells, devices.baselineMs, devices.xlsxMs / devices.baselineMs);
+    std::printf("  PDF: %.0f ms (median)\n", ombench::median(pdfMs));
+    std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same report, %d cells: %.0f ms (medians)\n",
+                devices.xlsx.medianMeasured(), devices.cells, devices.xlsx.medianBaseline());
+    std::printf("  ratio xlsx / libxlsxwriter: %.2f (median of %d paired runs; goal 1.3)\n", devices.xlsx.medianRatio(),
+                devices.xlsx.count());
     std::printf("  JPEG: %.0f ms, %.1f ms a page (goal 150)\n", devices.jpegMs, devices.jpegMs / engine.pages);
     if (!keep.isEmpty())
-        std::printf("engine PDF kept at %s\n", qPrintable(keep));
+        std::printf("engine PDF kept at %s, the hand-written one at %s\n", qPrintable(keep), qPrintable(paintedPdf));
     return 0;
 }

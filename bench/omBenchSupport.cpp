@@ -22,10 +22,8 @@ void check(int rc, sqlite3 *db, const char *what)
     }
 }
 
-double readWithCApi(const QString &path, const QString &sql, const QVariantList &values, int &rows)
+double readWithCApi(sqlite3 *db, const QString &sql, const QVariantList &values, int &rows)
 {
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
     std::vector<QByteArray> texts;   // alive until the statement ends
     texts.reserve(size_t(values.size()));
     const auto start = Clock::now();
@@ -58,9 +56,17 @@ double readWithCApi(const QString &path, const QString &sql, const QVariantList 
     check(rc, db, "step");
     sqlite3_finalize(st);
     const double ms = msSince(start);
-    sqlite3_close(db);
     if (rows > 0 && bytes == 0)
         std::fprintf(stderr, "the C API read nothing\n");
+    return ms;
+}
+
+double readWithCApi(const QString &path, const QString &sql, const QVariantList &values, int &rows)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    const double ms = readWithCApi(db, sql, values, rows);
+    sqlite3_close(db);
     return ms;
 }
 
@@ -112,8 +118,6 @@ from r)";
     sqlite3_close(db);
 }
 
-namespace {
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -125,8 +129,6 @@ double median(std::vector<double> values)
         return upper;
     return (upper + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2;
 }
-
-} // namespace
 
 void PairedRuns::add(double baselineMs, double measuredMs) { m_pairs.push_back({baselineMs, measuredMs}); }
 

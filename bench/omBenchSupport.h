@@ -18,9 +18,13 @@ double msSince(Clock::time_point start);
 // Ends the benchmark with the database's message when rc is a failure.
 void check(int rc, sqlite3 *db, const char *what);
 
-// Runs sql with its values bound (texts, whole numbers, nulls) on a new
-// read-only connection and takes every column of every row, as a reader of
-// the C API would. Returns the milliseconds; rows gets the rows read.
+// Prepares sql on the open connection db, binds its values (texts, whole
+// numbers, nulls) and takes every column of every row, as a reader of the C
+// API would. Returns the milliseconds; rows gets the rows read.
+double readWithCApi(sqlite3 *db, const QString &sql, const QVariantList &values, int &rows);
+
+// The same on a new read-only connection to the database file, opened and
+// closed outside the time measured (the statement meets a cold connection).
 double readWithCApi(const QString &path, const QString &sql, const QVariantList &values, int &rows);
 
 // Adds count requests shaped like the demo's to a database made from the
@@ -30,6 +34,9 @@ double readWithCApi(const QString &path, const QString &sql, const QVariantList 
 void addDemoRequests(const QString &path, int count);
 
 double peakMemoryMB();
+
+// The middle value (the mean of the two middle ones of an even count); 0 for none.
+double median(std::vector<double> values);
 
 // Times of the code measured and of its baseline, taken in pairs one right
 // after the other. The machine's speed changes from moment to moment; the

@@ -2,9 +2,13 @@
 // real SQLite file opened through the SQLite3 ODBC driver.
 #include <gtest/gtest.h>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTemporaryDir>
 
 #include "platform/data/omConnection.h"
@@ -138,6 +142,51 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     }
     conn.close();
     EXPECT_FALSE(conn.connected());
+}
+
+// A statement handed over to be freed is freed on a thread of its own, and
+// always before the connection gives the next statement its database and
+// before it closes. (The driver manager answers a freed handle as invalid.)
+TEST(Connection, AStatementBeingFreedIsFreedBeforeTheNextStatementAndTheClose)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("many.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    Connection conn;
+    conn.setConnectionString(sqliteString(file));
+    conn.open();
+    {
+        QSqlQuery q(conn.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer, s varchar(20))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into t with recursive c(i) as (select 1 union all select i + 1 from c "
+                                          "where i < 20000) select i, 'row ' || i from c")));
+    }
+    const auto handedOver = [&conn] {
+        QSqlQuery q(conn.database());
+        q.setForwardOnly(true);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from t")));
+        while (q.next()) {
+        }
+        const SQLHANDLE stmt = *static_cast<const SQLHANDLE *>(q.result()->handle().constData());
+        conn.releaseStatement(std::move(q));
+        return stmt;
+    };
+    const auto freed = [](SQLHANDLE stmt) {
+        SQLULEN rows = 0;
+        return SQLGetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr) == SQL_INVALID_HANDLE;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SQLHANDLE stmt = handedOver();
+        const QSqlDatabase db = conn.database();
+        EXPECT_TRUE(freed(stmt)) << "before the next statement, round " << i;
+        stmt = handedOver();
+        conn.close();
+        EXPECT_TRUE(freed(stmt)) << "before the close, round " << i;
+        conn.open();
+    }
 }
 
 TEST(Connection, OpensSqliteFileInAFolderNamedLikeAFileDataSource)

@@ -13,6 +13,7 @@
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omConnectionString.h"
+#include "tests/support/db/omTestDatabase.h"
 
 using namespace omdata;
 
@@ -93,8 +94,9 @@ TEST(ConnectionString, RefusesAValueThatWouldBeReadAsAFileDataSource)
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.contains(QStringLiteral("setting ") + c.named + QStringLiteral(" holds \".dsn\"")))
                 << message.toStdString();
-            if (!c.hidden.isEmpty())
+            if (!c.hidden.isEmpty()) {
                 EXPECT_FALSE(message.contains(c.hidden)) << message.toStdString();
+            }
         }
     }
 }
@@ -149,14 +151,9 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
 // before it closes. (The driver manager answers a freed handle as invalid.)
 TEST(Connection, AStatementBeingFreedIsFreedBeforeTheNextStatementAndTheClose)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("many.db"));
-    {
-        QFile empty(file);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    }
+    omtest::TestDatabase db;
     Connection conn;
-    conn.setConnectionString(sqliteString(file));
+    conn.setConnectionString(db.connectionString());
     conn.open();
     {
         QSqlQuery q(conn.database());

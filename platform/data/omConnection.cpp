@@ -64,6 +64,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_release.wait();
     m_driverTraits.reset();
     if (!QSqlDatabase::contains(m_qtName))
         return;
@@ -89,7 +90,13 @@ Dialect dialectOf(const Connection *connection)
 
 QSqlDatabase Connection::database() const
 {
+    m_release.wait();
     return QSqlDatabase::database(m_qtName, false);
+}
+
+void Connection::releaseStatement(QSqlQuery &&statement)
+{
+    m_release.start(std::move(statement));
 }
 
 const OdbcDriverTraits &Connection::driverTraits()

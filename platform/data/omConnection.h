@@ -9,6 +9,7 @@
 
 #include "platform/data/omDatabaseError.h"
 #include "platform/data/omOdbcFetch.h"
+#include "platform/data/omStatementRelease.h"
 
 namespace omdata {
 
@@ -32,7 +33,10 @@ public:
     void close();
     bool connected() const;
     Dialect dialect() const;                         // of the open connection (or the last one opened)
-    QSqlDatabase database() const;                   // valid while open
+    QSqlDatabase database() const;                   // valid while open; for a statement: the one being freed is freed first
+    // Frees a statement whose rows have been read while the program goes on;
+    // done before the connection's next statement and before it closes.
+    void releaseStatement(QSqlQuery &&statement);
     const OdbcDriverTraits &driverTraits();          // of the open connection's driver, asked once; throws DatabaseError
 
 signals:
@@ -45,6 +49,7 @@ private:
     bool m_loginPrompt = false;
     Dialect m_dialect = Dialect::SqlServer;
     std::optional<OdbcDriverTraits> m_driverTraits;
+    mutable StatementRelease m_release;
 };
 
 // The dialect of a connection; SQL Server without one.

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include <QDateTime>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QStringList>
 
@@ -24,8 +23,6 @@ using Kind = RowCache::Kind;
 constexpr SQLULEN kBlockRows = 256;        // rows per fetch where blocks are possible
 constexpr SQLULEN kLongestSizedText = 1000; // characters; a text column up to this size is bound whole
 constexpr SQLULEN kLongTextPart = 1000;     // characters of a longer text bound; the rest is read in parts
-constexpr qsizetype kLongestShared = 128;  // bytes; shorter texts repeated down a column share one copy
-constexpr int kMostShared = 512;           // distinct texts a column shares before it stops trying
 constexpr SQLSMALLINT kSqlServerTime = -154;
 
 SQLHANDLE odbcHandle(const QVariant &handle)
@@ -102,11 +99,31 @@ std::pair<SQLSMALLINT, SQLLEN> cTypeOf(Kind kind, bool wideText)
     return {SQL_C_BINARY, 0};
 }
 
-QString decodeText(const char *data, qsizetype bytes, bool wide)
+// Stores a text of the given bytes as the cell's, in the cache's text store:
+// wide text as it is, 8-bit text as UTF-8 (ASCII widened in place, other
+// text as QString reads it).
+void storeText(RowCache &cache, int row, int column, const char *data, qsizetype bytes, bool wide)
 {
-    if (wide)
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(data), bytes / qsizetype(sizeof(char16_t)));
-    return QString::fromUtf8(data, bytes);
+    if (wide) {
+        const qsizetype length = bytes / qsizetype(sizeof(char16_t));
+        std::memcpy(cache.textRoom(length), data, size_t(length) * sizeof(char16_t));
+        cache.storeText(row, column, length);
+        return;
+    }
+    const auto *u = reinterpret_cast<const uchar *>(data);
+    uchar high = 0;
+    for (qsizetype i = 0; i < bytes; ++i)
+        high |= u[i];
+    if (high < 0x80) {
+        char16_t *room = cache.textRoom(bytes);
+        for (qsizetype i = 0; i < bytes; ++i)
+            room[i] = u[i];
+        cache.storeText(row, column, bytes);
+        return;
+    }
+    const QString text = QString::fromUtf8(data, bytes);
+    std::memcpy(cache.textRoom(text.size()), text.constData(), size_t(text.size()) * sizeof(char16_t));
+    cache.storeText(row, column, text.size());
 }
 
 template <class T>
@@ -117,65 +134,6 @@ T fixedValue(const char *data)
     return value;
 }
 
-// Short texts that repeat down a column (sites, statuses, names) share one
-// copy in the cache; a column with too many distinct texts stops trying.
-class TextSharing {
-public:
-    QString text(const char *data, qsizetype bytes, bool wide)
-    {
-        if (m_full || bytes > kLongestShared)
-            return decodeText(data, bytes, wide);
-        const QByteArray key = QByteArray::fromRawData(data, bytes);
-        if (m_lastKey && key == *m_lastKey)
-            return *m_last;
-        auto it = m_seen.constFind(key);
-        if (it == m_seen.constEnd()) {
-            if (m_seen.size() >= kMostShared) {
-                m_full = true;
-                return decodeText(data, bytes, wide);
-            }
-            it = m_seen.insert(QByteArray(data, bytes), decodeText(data, bytes, wide));
-        }
-        m_lastKey = &it.key();   // valid until the next insert, which sets them again
-        m_last = &it.value();
-        return *m_last;
-    }
-
-private:
-    QHash<QByteArray, QString> m_seen;
-    const QByteArray *m_lastKey = nullptr; // the text of the row before, which the next one often repeats
-    const QString *m_last = nullptr;
-    bool m_full = false;
-};
-
-// A local date and time costs a time-zone computation to make; the few
-// made last are kept, since a row often repeats one (created and requested
-// at the same moment, inserted and updated together) and rows of a day
-// share their date.
-class DateTimes {
-public:
-    QDateTime of(SQL_TIMESTAMP_STRUCT t)
-    {
-        t.fraction = t.fraction / 1000000 * 1000000;   // milliseconds are all a QDateTime keeps
-        for (const Entry &e : m_recent)
-            if (std::memcmp(&e.key, &t, sizeof t) == 0)
-                return e.value;
-        Entry &e = m_recent[m_next];
-        m_next = (m_next + 1) % std::size(m_recent);
-        e.key = t;
-        e.value = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
-        return e.value;
-    }
-
-private:
-    struct Entry {
-        SQL_TIMESTAMP_STRUCT key{};
-        QDateTime value;
-    };
-    Entry m_recent[8];
-    size_t m_next = 0;
-};
-
 struct ColumnPlan {
     Kind kind = Kind::Bytes;
     SQLULEN size = 0;                  // the column's size as the driver describes it
@@ -184,7 +142,6 @@ struct ColumnPlan {
     SQLLEN width = 0;                  // bytes of one value in the bound buffer
     std::vector<char> buffer;          // a block of bound values
     std::vector<SQLLEN> indicators;    // their lengths or SQL_NULL_DATA
-    TextSharing sharing;
 };
 
 // Which columns are bound and how: fixed-size values always; texts of a
@@ -279,7 +236,7 @@ private:
         return p.kind == Kind::Text && (length == SQL_NO_TOTAL || length > p.width - terminator);
     }
 
-    void store(int row, int column, ColumnPlan &p, const char *data, SQLLEN length)
+    void store(int row, int column, const ColumnPlan &p, const char *data, SQLLEN length)
     {
         switch (p.kind) {
         case Kind::Int: m_cache.store(row, column, int(fixedValue<SQLINTEGER>(data))); break;
@@ -297,11 +254,14 @@ private:
             m_cache.store(row, column, QTime(t.hour, t.minute, t.second));
             break;
         }
-        case Kind::DateTime:
-            m_cache.store(row, column, m_dateTimes.of(fixedValue<SQL_TIMESTAMP_STRUCT>(data)));
+        case Kind::DateTime: {
+            const auto t = fixedValue<SQL_TIMESTAMP_STRUCT>(data);
+            m_cache.storeDateTime(row, column, QDate(t.year, t.month, t.day),
+                                  QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
             break;
+        }
         case Kind::Text:
-            m_cache.store(row, column, p.sharing.text(data, length, m_wide));
+            storeText(m_cache, row, column, data, length, m_wide);
             break;
         case Kind::Bytes:
             m_cache.store(row, column, QByteArray(data, length));
@@ -360,7 +320,7 @@ private:
         if (p.kind == Kind::Bytes)
             m_cache.store(row, column, whole);
         else
-            m_cache.store(row, column, decodeText(whole.constData(), whole.size(), m_wide));
+            storeText(m_cache, row, column, whole.constData(), whole.size(), m_wide);
     }
 
     SQLHSTMT m_stmt;
@@ -368,7 +328,6 @@ private:
     bool m_reread;                     // a text longer than its buffer is read again
     std::vector<ColumnPlan> &m_plan;
     RowCache &m_cache;
-    DateTimes m_dateTimes;
 };
 
 bool listsWideTypes(SQLHDBC dbc)

@@ -37,6 +37,9 @@ FieldType fieldTypeOf(const QSqlField &f)
     }
 }
 
+// Rows of a result from which its statement is freed on a thread.
+constexpr int kRowsFreedAside = 1000;
+
 QString errorText(const QSqlError &e)
 {
     QString text = e.databaseText();
@@ -215,7 +218,12 @@ void Query::open()
         m_cache.clear();
         throw;
     }
-    q.finish();
+    // The driver frees its copy of a large result while the rows are shown;
+    // a small one costs less to free than a thread to do it.
+    if (m_cache.rowCount() >= kRowsFreedAside)
+        m_connection->releaseStatement(std::move(q));
+    else
+        q.finish();
     m_order.resize(size_t(m_cache.rowCount()));
     for (size_t i = 0; i < m_order.size(); ++i)
         m_order[i] = int(i);
@@ -584,10 +592,10 @@ bool Query::showsEditBuffer(int row) const
     return row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert);
 }
 
-const QString *Query::rowStoredText(int row, int column) const
+QStringView Query::rowStoredText(int row, int column) const
 {
     if (row < 0 || row >= int(m_visible.size()) || column < 0 || column >= m_resultColumns || showsEditBuffer(row))
-        return nullptr;
+        return {};
     return m_cache.storedText(m_visible[row], column);
 }
 

@@ -129,10 +129,10 @@ public:
     // Row access for views: row is a position among the accepted rows.
     int currentRow() const;                        // -1 when empty or closed
     QVariant rowValue(int row, int column) const;  // the edit buffer for the row being edited
-    // A text cell's text in place, for readers of many cells; nullptr where
-    // rowValue must be asked (the row being edited, a lookup column, a null,
-    // a column or value of another type).
-    const QString *rowStoredText(int row, int column) const;
+    // A text cell's text in place, for readers of many cells, valid until the
+    // rows change; a null view where rowValue must be asked (the row being
+    // edited, a lookup column, a null, a column or value of another type).
+    QStringView rowStoredText(int row, int column) const;
     QString rowText(int row, int column) const;    // as Field::displayText shows it
 
 signals:

@@ -1,14 +1,21 @@
 #pragma once
 // The rows of an open dataset, kept column by column in the type the
-// database gave each column: numbers, dates and texts are stored as they
-// are, not as a QVariant apiece. A cell reads back as the QVariant the
-// database driver gives for its value (a typed null for a null number or
-// date, an invalid QVariant for a null text). A value of another type than
-// its column's, as an edit may store, is kept aside exactly as given.
+// database gave each column: numbers, dates and times are stored as they
+// are, not as a QVariant apiece; the texts of all columns lie one after
+// another in one block, a cell holding where its text starts and how long
+// it is; a date-time is kept as the numbers of its date and time. A cell
+// reads back as the QVariant the database driver gives for its value (a
+// typed null for a null number or date, an invalid QVariant for a null
+// text), its text or date-time made when it is read. A value of another
+// type than its column's, as an edit may store, is kept aside exactly as
+// given. Reads keep the date-times made last, so a cache is read from one
+// thread at a time.
 #include <memory>
 #include <vector>
 
+#include <QDateTime>
 #include <QList>
+#include <QStringView>
 #include <QVariant>
 
 namespace omdata {
@@ -28,29 +35,39 @@ public:
     void clear();                                  // no rows, no columns
     int rowCount() const { return m_rows; }
     int columnCount() const { return int(m_columns.size()); }
-    void squeeze();                                // gives back the room kept for more rows
+    void squeeze();                                // gives back the room kept for more rows and texts
     void reserve(int rows);                        // room for this many rows in all, made at once
 
     int appendRow();                               // every cell null; the new row's number
     void releaseRow(int row);                      // a deleted row: every cell null, its values freed
     QVariant value(int row, int column) const;
-    // The text of a text column's cell in place; nullptr for a null, a value
-    // kept aside and a column of another kind.
-    const QString *storedText(int row, int column) const;
+    // The text of a text column's cell in place, valid until the cache
+    // changes; a null view for a null, a value kept aside and a column of
+    // another kind (an empty text is an empty view that is not null).
+    QStringView storedText(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
     QList<QVariant> row(int row) const;            // the row's cells in column order
     void setRow(int row, const QList<QVariant> &values);   // the first columnCount() values
 
-    // The typed stores the fetch fills a row just added with, once per cell;
-    // T is the column's type (int, uint, qlonglong, qulonglong, double,
-    // QDate, QTime, QDateTime, QString or QByteArray).
+    // The stores the fetch fills a row just added with, once per cell. T is
+    // the column's type: int, uint, qlonglong, qulonglong, double, QDate,
+    // QTime or QByteArray.
     template <class T>
     void store(int row, int column, T value);
+    // A date-time column's cell: reads back as QDateTime(date, time).
+    void storeDateTime(int row, int column, QDate date, QTime time);
+    // A text column's cell is written in place: textRoom gives room for up
+    // to length characters after the texts stored so far, and storeText
+    // takes the first length characters written there as the cell's text.
+    char16_t *textRoom(qsizetype length);
+    void storeText(int row, int column, qsizetype length);
 
     class Column;
+    struct Store;
 
 private:
     std::vector<std::unique_ptr<Column>> m_columns;
+    std::unique_ptr<Store> m_store;                // what the columns share: the texts, recent date-times
     int m_rows = 0;
     int m_room = 0;                                // rows the columns hold, the last of them not yet added
     bool m_squeezed = false;

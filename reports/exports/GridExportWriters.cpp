@@ -219,8 +219,8 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
                     out.field(data.rowText(row, s.field));
                 else if (formatted)
                     out.field(data.rowValue(row, s.field).toString());
-                else if (const QString *text = data.rowStoredText(row, s.field))
-                    out.field(*text);
+                else if (const QStringView text = data.rowStoredText(row, s.field); !text.isNull())
+                    out.field(text);
                 else
                     out.field(stored.of(data.rowValue(row, s.field)));
             }

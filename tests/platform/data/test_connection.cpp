@@ -2,13 +2,18 @@
 // real SQLite file opened through the SQLite3 ODBC driver.
 #include <gtest/gtest.h>
 
+#include <sql.h>
+#include <sqlext.h>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTemporaryDir>
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omConnectionString.h"
+#include "tests/support/db/omTestDatabase.h"
 
 using namespace omdata;
 
@@ -89,8 +94,9 @@ TEST(ConnectionString, RefusesAValueThatWouldBeReadAsAFileDataSource)
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.contains(QStringLiteral("setting ") + c.named + QStringLiteral(" holds \".dsn\"")))
                 << message.toStdString();
-            if (!c.hidden.isEmpty())
+            if (!c.hidden.isEmpty()) {
                 EXPECT_FALSE(message.contains(c.hidden)) << message.toStdString();
+            }
         }
     }
 }
@@ -138,6 +144,46 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     }
     conn.close();
     EXPECT_FALSE(conn.connected());
+}
+
+// A statement handed over to be freed is freed on a thread of its own, and
+// always before the connection gives the next statement its database and
+// before it closes. (The driver manager answers a freed handle as invalid.)
+TEST(Connection, AStatementBeingFreedIsFreedBeforeTheNextStatementAndTheClose)
+{
+    omtest::TestDatabase db;
+    Connection conn;
+    conn.setConnectionString(db.connectionString());
+    conn.open();
+    {
+        QSqlQuery q(conn.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer, s varchar(20))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into t with recursive c(i) as (select 1 union all select i + 1 from c "
+                                          "where i < 20000) select i, 'row ' || i from c")));
+    }
+    const auto handedOver = [&conn] {
+        QSqlQuery q(conn.database());
+        q.setForwardOnly(true);
+        EXPECT_TRUE(q.exec(QStringLiteral("select * from t")));
+        while (q.next()) {
+        }
+        const SQLHANDLE stmt = *static_cast<const SQLHANDLE *>(q.result()->handle().constData());
+        conn.releaseStatement(std::move(q));
+        return stmt;
+    };
+    const auto freed = [](SQLHANDLE stmt) {
+        SQLULEN rows = 0;
+        return SQLGetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &rows, 0, nullptr) == SQL_INVALID_HANDLE;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SQLHANDLE stmt = handedOver();
+        const QSqlDatabase db = conn.database();
+        EXPECT_TRUE(freed(stmt)) << "before the next statement, round " << i;
+        stmt = handedOver();
+        conn.close();
+        EXPECT_TRUE(freed(stmt)) << "before the close, round " << i;
+        conn.open();
+    }
 }
 
 TEST(Connection, OpensSqliteFileInAFolderNamedLikeAFileDataSource)

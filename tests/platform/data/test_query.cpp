@@ -641,25 +641,57 @@ TEST_F(QueryTest, StoredTextsAreReadInPlaceOnlyWhereTheyAreTheRowsValue)
     const int unit = q.fieldByName(QStringLiteral("Unit")).index();
     for (int row = 0; row < q.recordCount(); ++row)
         for (int column : {code, description}) {
-            if (const QString *text = q.rowStoredText(row, column)) {
-                EXPECT_EQ(QVariant(*text), q.rowValue(row, column)) << row << " " << column;
+            if (const QStringView text = q.rowStoredText(row, column); !text.isNull()) {
+                EXPECT_EQ(QVariant(text.toString()), q.rowValue(row, column)) << row << " " << column;
             }
         }
-    ASSERT_NE(q.rowStoredText(0, code), nullptr);
-    EXPECT_EQ(*q.rowStoredText(0, code), QStringLiteral("Normal"));
-    EXPECT_EQ(q.rowStoredText(1, description), nullptr);   // null
-    EXPECT_EQ(q.rowStoredText(0, number), nullptr);        // a number
-    EXPECT_EQ(q.rowStoredText(0, unit), nullptr);          // a lookup
-    EXPECT_EQ(q.rowStoredText(-1, code), nullptr);
-    EXPECT_EQ(q.rowStoredText(q.recordCount(), code), nullptr);
+    EXPECT_EQ(q.rowStoredText(0, code), u"Normal");
+    EXPECT_TRUE(q.rowStoredText(1, description).isNull());   // null
+    EXPECT_TRUE(q.rowStoredText(0, number).isNull());        // a number
+    EXPECT_TRUE(q.rowStoredText(0, unit).isNull());          // a lookup
+    EXPECT_TRUE(q.rowStoredText(-1, code).isNull());
+    EXPECT_TRUE(q.rowStoredText(q.recordCount(), code).isNull());
 
     q.first();
     q.edit();
     q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Changed"));
-    EXPECT_EQ(q.rowStoredText(0, code), nullptr);          // the edit buffer is the row's value
+    EXPECT_TRUE(q.rowStoredText(0, code).isNull());          // the edit buffer is the row's value
     EXPECT_EQ(q.rowValue(0, code).toString(), QStringLiteral("Changed"));
-    ASSERT_NE(q.rowStoredText(1, code), nullptr);
+    EXPECT_FALSE(q.rowStoredText(1, code).isNull());
     q.cancel();
-    ASSERT_NE(q.rowStoredText(0, code), nullptr);
-    EXPECT_EQ(*q.rowStoredText(0, code), QStringLiteral("Normal"));
+    EXPECT_EQ(q.rowStoredText(0, code), u"Normal");
+}
+
+// The statement of a large result is freed while the program goes on with
+// its rows; refreshing, dropping the table read and closing the connection
+// right after the open find the connection free, and the rows stay.
+TEST_F(QueryTest, ALargeResultLeavesTheConnectionFreeForWhatFollows)
+{
+    const auto fill = [this] {
+        exec("create table Many (Id integer primary key, Name varchar(20))");
+        exec("insert into Many (Id, Name) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+             "select i, 'Name ' || i from n");
+    };
+    const auto openMany = [](Query &q) {
+        q.setSql(QStringLiteral("select * from Many order by Id"));
+        q.open();
+        EXPECT_EQ(q.recordCount(), 5000);
+    };
+    fill();
+    Query q(&conn);
+    openMany(q);
+    EXPECT_EQ(exec("update Many set Name = 'Changed' where Id = 1"), 1);
+    q.refresh();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Changed"));
+    exec("drop table Many");
+    q.last();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Name")).asString(), QStringLiteral("Name 5000"));
+
+    q.close();
+    fill();
+    openMany(q);
+    conn.close();
+    EXPECT_FALSE(q.active());
+    conn.open();
+    openMany(q);
 }

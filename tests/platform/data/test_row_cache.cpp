@@ -87,3 +87,115 @@ INSTANTIATE_TEST_SUITE_P(
     omtest::RowName());
 
 } // namespace
+
+namespace {
+
+void storeText(RowCache &cache, int row, int column, const QString &text)
+{
+    std::copy(text.utf16(), text.utf16() + text.size(), cache.textRoom(text.size()));
+    cache.storeText(row, column, text.size());
+}
+
+// Texts written in place lie in one store for all columns: each cell reads
+// back its own text (the same text down a column, a text the one before
+// begins with, an empty one, a long one that makes the store move), and an
+// edit or the squeeze after reading changes no other cell.
+TEST(RowCacheTexts, EachCellReadsItsOwnText)
+{
+    const QString longText = QString(5000, u'ä') + QStringLiteral("end");
+    const QList<QList<QVariant>> rows = {
+        {QStringLiteral("North"), QStringLiteral("Submitted")},
+        {QStringLiteral("North"), QStringLiteral("Submit")},
+        {QStringLiteral("South"), QStringLiteral("Submit")},
+        {QStringLiteral("North Plant"), QVariant()},
+        {QString(u""_qs), QString(u""_qs)},
+        {QString(u""_qs), longText},
+        {QVariant(), longText},
+        {QStringLiteral("Kältemaschine 😀"), QStringLiteral("North")},
+    };
+    RowCache cache;
+    cache.reset({RowCache::Kind::Text, RowCache::Kind::Int, RowCache::Kind::Text});
+    for (const QList<QVariant> &values : rows) {
+        const int row = cache.appendRow();
+        for (int c : {0, 1})
+            if (values[c].isValid())
+                storeText(cache, row, c * 2, values[c].toString());
+    }
+    const auto expectRows = [&](const QList<QList<QVariant>> &want) {
+        for (int r = 0; r < want.size(); ++r) {
+            for (int c : {0, 1}) {
+                const QVariant got = cache.value(r, c * 2);
+                EXPECT_EQ(got.metaType(), want[r][c].metaType()) << r << " " << c;
+                EXPECT_EQ(got, want[r][c]) << r << " " << c;
+                const QStringView text = cache.storedText(r, c * 2);
+                EXPECT_EQ(text.isNull(), !want[r][c].isValid()) << r << " " << c;
+                EXPECT_EQ(text, want[r][c].toString()) << r << " " << c;
+            }
+        }
+    };
+    expectRows(rows);
+    EXPECT_TRUE(cache.storedText(0, 1).isNull());   // a column of numbers
+
+    cache.squeeze();
+    QList<QList<QVariant>> edited = rows;
+    cache.setValue(1, 0, QStringLiteral("South"));
+    edited[1][0] = QStringLiteral("South");
+    cache.setValue(2, 2, QStringLiteral("Done"));
+    edited[2][1] = QStringLiteral("Done");
+    cache.setValue(3, 0, QVariant(7));               // kept aside: no text in place
+    edited[3][0] = QVariant(7);
+    const int added = cache.appendRow();
+    storeText(cache, added, 0, QStringLiteral("North"));
+    edited.append({QStringLiteral("North"), QVariant()});
+    EXPECT_TRUE(cache.storedText(3, 0).isNull());
+    for (int r = 0; r < edited.size(); ++r) {
+        for (int c : {0, 1}) {
+            const QVariant got = cache.value(r, c * 2);
+            EXPECT_EQ(got.metaType(), edited[r][c].metaType()) << r << " " << c;
+            EXPECT_EQ(got, edited[r][c]) << r << " " << c;
+        }
+    }
+}
+
+// A date-time stored as the driver's date and time reads back as the local
+// date-time Qt's driver makes of them, whatever they are: a date-time the
+// clock skips or repeats, milliseconds, an invalid date or time, a moment
+// repeated in a row.
+TEST(RowCacheDateTimes, ReadBackAsTheDateTimeOfTheirDateAndTime)
+{
+    const std::pair<QDate, QTime> cases[] = {
+        {QDate(2024, 3, 31), QTime(2, 30)},          // skipped where clocks go forward
+        {QDate(2024, 10, 27), QTime(2, 30)},         // repeated where they go back
+        {QDate(2024, 2, 29), QTime(23, 59, 59, 999)},
+        {QDate(2024, 2, 29), QTime(23, 59, 59, 999)},
+        {QDate(1, 1, 1), QTime(0, 0)},
+        {QDate(2024, 2, 30), QTime(1, 2, 3)},        // no such date
+        {QDate(2024, 1, 1), QTime(25, 0, 0)},        // no such time
+        {QDate(-100, 3, 1), QTime(12, 0)},
+    };
+    RowCache cache;
+    cache.reset({RowCache::Kind::DateTime, RowCache::Kind::DateTime});
+    for (const auto &[date, time] : cases) {
+        const int row = cache.appendRow();
+        cache.storeDateTime(row, 0, date, time);
+        cache.storeDateTime(row, 1, date, time);
+    }
+    cache.appendRow();
+    for (int read = 0; read < 2; ++read) {   // a second time from the date-times kept
+        for (int r = 0; r < int(std::size(cases)); ++r) {
+            const QDateTime want(cases[r].first, cases[r].second);
+            for (int c : {0, 1}) {
+                const QVariant got = cache.value(r, c);
+                ASSERT_EQ(got.metaType(), QMetaType::fromType<QDateTime>());
+                EXPECT_EQ(got.toDateTime().isValid(), want.isValid()) << r;
+                EXPECT_EQ(got.toDateTime(), want) << r;
+                EXPECT_EQ(got.toDateTime().date(), want.date()) << r;
+                EXPECT_EQ(got.toDateTime().time(), want.time()) << r;
+                EXPECT_EQ(got.toDateTime().timeSpec(), Qt::LocalTime) << r;
+            }
+        }
+    }
+    EXPECT_TRUE(same(cache.value(int(std::size(cases)), 0), QVariant(QMetaType::fromType<QDateTime>())));
+}
+
+} // namespace

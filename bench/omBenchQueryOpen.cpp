@@ -105,8 +105,12 @@ double cacheBytesPerRow(omdata::Connection &conn)
 {
     omdata::Query q(&conn);
     bindParams(q);
+    // The driver's copy of an earlier result, and of this one, is freed on a
+    // thread of its own; the connection waits for it before its next use.
+    conn.database();
     const size_t before = heapInUse();
     q.open();
+    conn.database();
     const size_t after = heapInUse();
     return q.recordCount() ? double(after > before ? after - before : 0) / q.recordCount() : 0;
 }
@@ -147,7 +151,7 @@ int main(int argc, char **argv)
     std::printf("rows returned:          %d\n", layerRows);
     std::printf("SQLite C API:           %.1f ms (median %.1f ms)\n", runs.bestBaseline(), runs.medianBaseline());
     std::printf("data layer (ODBC):      %.1f ms (median %.1f ms)\n", runs.bestMeasured(), runs.medianMeasured());
-    std::printf("ratio layer / C API:    %.2f (median of %d paired runs; of the best times %.2f; goal 2.3)\n",
+    std::printf("ratio layer / C API:    %.2f (median of %d paired runs; of the best times %.2f; goal 2.1)\n",
                 runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     std::printf("row cache memory:       %.0f bytes per row\n", bytesPerRow);
     return 0;

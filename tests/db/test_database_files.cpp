@@ -66,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CreateFailure{"DiskFullAtOnce", "db", 0, "File too large"},
                     CreateFailure{"DiskFullPartWay", "db", 60, "File too large"},
                     CreateFailure{"FolderMissing", "missing", -1, "No such file or directory"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 }  // namespace

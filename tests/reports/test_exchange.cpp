@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"Utf16BigEndianMarkLookalike", QStringLiteral("\u00fe\u00ffReportName = A"), false},
                       EncodingCase{"OutsideWindows1252", QStringLiteral("\u65e5\u672c"), false},
                       EncodingCase{"LeadingMarkCharacter", QStringLiteral("\ufeffReportName = A"), false}),
-    [](const ::testing::TestParamInfo<EncodingCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EncodingCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ReportsTest, ImportReadsHeadersAnywhereAndDropsEmptyLines)
 {

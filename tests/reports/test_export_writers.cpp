@@ -308,11 +308,11 @@ TEST_P(GridWriterOnFullDisk, KeepsTheOldFileAndNamesTheCause)
 INSTANTIATE_TEST_SUITE_P(
     Formats, GridWriterOnFullDisk,
     ::testing::Values(
-        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char(','), true); }},
-        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char('\t'), false); }},
-        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &t) { return WriteHtmlFile(f, t, true); }},
-        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &t) { return WriteXlsxFile(f, t, true); }}),
-    [](const ::testing::TestParamInfo<WriterCase> &info) { return std::string(info.param.name); });
+        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char(','), true); }},
+        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char('\t'), false); }},
+        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &table) { return WriteHtmlFile(f, table, true); }},
+        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &table) { return WriteXlsxFile(f, table, true); }}),
+    [](const ::testing::TestParamInfo<WriterCase> &row) { return std::string(row.param.name); });
 
 TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)
 {

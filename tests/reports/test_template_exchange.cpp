@@ -53,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateText{"LineBreaks", QStringLiteral("one\r\ntwo\nthree\r\n")},
                       TemplateText{"NonLatin", QStringLiteral("Grüße, Проверка, 検査, €")},
                       TemplateText{"Empty", QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 }  // namespace

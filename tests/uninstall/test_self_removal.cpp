@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                          RegisterCleanupRunOnce();
                          return std::nullopt;
                      }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // An elevated stage working for a user: the entry and the folders made for
 // it are the user's, and it is written with no more rights than the user has.

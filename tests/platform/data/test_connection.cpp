@@ -89,8 +89,9 @@ TEST(ConnectionString, RefusesAValueThatWouldBeReadAsAFileDataSource)
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.contains(QStringLiteral("setting ") + c.named + QStringLiteral(" holds \".dsn\"")))
                 << message.toStdString();
-            if (!c.hidden.isEmpty())
+            if (!c.hidden.isEmpty()) {
                 EXPECT_FALSE(message.contains(c.hidden)) << message.toStdString();
+            }
         }
     }
 }

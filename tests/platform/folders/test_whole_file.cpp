@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},
                       FailureCase{"LargeFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG},
                       FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT}),
-    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase> &row) { return std::string(row.param.name); });
 
 TEST(WholeFile, SyncNamesAMissingFile)
 {

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"Tab", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Tab); }, "FilterRowEdit_View1Status"},
         LeaveCase{"Return", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Return); }, "FilterRowEdit_View1UnitName"},
         LeaveCase{"ClickElsewhere", [](QLineEdit *, QWidget *elsewhere) { elsewhere->setFocus(Qt::MouseFocusReason); }, "View1"}),
-    [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LeaveCase> &row) { return std::string(row.param.name); });
 
 // ---- grouped rows ---------------------------------------------------------------
 
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Views, GroupCaptionTest,
                          ::testing::Values(GroupCaptionCase{"ScrolledRight", true, false},
                                            GroupCaptionCase{"FirstColumnHidden", false, true},
                                            GroupCaptionCase{"FirstColumnHiddenAndScrolledRight", true, true}),
-                         [](const ::testing::TestParamInfo<GroupCaptionCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GroupCaptionCase> &row) { return std::string(row.param.name); });
 
 // ---- the filter box and the header ------------------------------------------------
 
@@ -235,8 +235,8 @@ TEST_P(FilterBoxTest, FilterBoxLiesBetweenTheRowsAndTheScrollBar)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, FilterBoxTest, ::testing::Values(300, 1200),
-                         [](const ::testing::TestParamInfo<int> &info) {
-                             return info.param < 1000 ? std::string("WithScrollBar") : std::string("WithoutScrollBar");
+                         [](const ::testing::TestParamInfo<int> &row) {
+                             return row.param < 1000 ? std::string("WithScrollBar") : std::string("WithoutScrollBar");
                          });
 
 TEST_F(GridViewTest, HeaderArrowShowsTheFirstSortColumn)

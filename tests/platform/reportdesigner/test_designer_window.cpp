@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, DesignerAccess,
                                            AccessCase{"AnyOtherLetterIsFull", "X", true, true, true, true},
                                            AccessCase{"Read", "R", false, false, true, false},
                                            AccessCase{"None", "N", false, false, false, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(PreviewTest, DesignerReportsARunThatFailsAndSaysWhenItCloses)
 {

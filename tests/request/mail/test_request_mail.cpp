@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NotesLinesCase{"EmptyLinesKept", "Leaks\n\n\nsince Monday", "Leaks<br><br><br>since Monday"},
                       NotesLinesCase{"ParagraphSeparator", "Leaks\u2029since Monday", "Leaks<br>since Monday"},
                       NotesLinesCase{"MarkupEscaped", "a < b\n& c", "a &lt; b<br>&amp; c"}),
-    [](const ::testing::TestParamInfo<NotesLinesCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NotesLinesCase> &row) { return std::string(row.param.name); });
 
 TEST_F(RequestMailTest, PlainBodyLeavesOutEmptyItems)
 {
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(close->text(), QStringLiteral("Close"));
                                   close->click();
                               }}),
-    [](const ::testing::TestParamInfo<ConversationCloseCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConversationCloseCase> &row) { return std::string(row.param.name); });
 
 TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
 {

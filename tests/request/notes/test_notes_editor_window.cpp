@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, EditorEscTest,
     ::testing::Values(EscCase{"ReadOnlyViewer", false, {}},
                       EscCase{"EditorAsksAboutSaving", true, {QStringLiteral("Do you want to save your changes?")}}),
-    [](const ::testing::TestParamInfo<EscCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EscCase> &row) { return std::string(row.param.name); });
 
 TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
 {

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                          editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
                      },
                      false}),
-    [](const ::testing::TestParamInfo<ModifiedCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModifiedCase> &row) { return std::string(row.param.name); });
 
 TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
 {
@@ -433,4 +433,4 @@ INSTANTIATE_TEST_SUITE_P(
                              closeAnsweringYes(editor, messages);
                          },
                          2, 1}),
-    [](const ::testing::TestParamInfo<CheckBoxSaveCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CheckBoxSaveCase> &row) { return std::string(row.param.name); });

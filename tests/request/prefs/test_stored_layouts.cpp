@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutToFile,
                          testing::Values(LayoutFileCase{"Buffered", QIODevice::WriteOnly, nullptr},
                                          LayoutFileCase{"Unbuffered", QIODevice::WriteOnly | QIODevice::Unbuffered,
                                                         "File too large"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ParseFormInfo, ReadsEachKeyWhereverItStands)
 {

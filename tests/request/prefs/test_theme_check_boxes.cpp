@@ -83,4 +83,4 @@ TEST_P(ThemeLook, ADisabledButtonLooksDisabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(AvailableThemes() << QStringLiteral("Windows")),
-                         [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
+                         [](const ::testing::TestParamInfo<QString> &row) { return row.param.toStdString(); });

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"EmptyAutoSearchShowsEveryRow", {field("Name", Op::Equal, "")}, {1, 2, 3, 4, 5}},
         FilterCase{"BlankValueOfAPlainCriterionShowsEveryRow", {field("Qty", Op::Equal, "  ", false)}, {1, 2, 3, 4, 5}},
         FilterCase{"CriteriaAreJoinedByAnd", {field("Qty", Op::GreaterThan, "0"), field("Active", Op::Equal, "0")}, {2, 4}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Grouping, CriteriaFilter,
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {item(Kind::Or), field("Qty", Op::Equal, "5"), item(Kind::Or)}, {1}},
         FilterCase{"OrNextToAnEmptyValueIsDropped",
                    {field("Qty", Op::Equal, "5"), item(Kind::Or), field("Name", Op::Equal, "")}, {1}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 struct FaultCase {
     const char *name;
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TwoStatements", withSql("select Id from Items; delete from Items"), "must be one SELECT statement"},
         FaultCase{"OpenParenthesis", withSql("select (Id from Items"), "leaves a parenthesis open"},
         FaultCase{"DatabaseRefusesTheStatement", withSql("select Nothing from Items"), "could not be read"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(DataViewDatabase, HostileValuesLeaveTheTableAlone)
 {

@@ -384,7 +384,7 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<DeviceCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DeviceCase> &row) { return std::string(row.param.name); });
 
 TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
 {

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
                                            PagingCase{"ExactlyOnePage", kRowsPerPage, {kRowsPerPage}},
                                            PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
                                            PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // The largest values the reader takes (label columns across a 2 m page,
 // objects and bands of 2 m, 1000-point fonts) lay out every row with no
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, LabelSkip,
                                            SkipCase{"Zero", QVariant(qlonglong(0)), 0, 0},
                                            SkipCase{"SecondPosition", QVariant(qlonglong(2)), 1, 0},
                                            SkipCase{"FifthPositionIsOnTheSecondRow", QVariant(qlonglong(5)), 1, 1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // A position beyond the labels of a page (27 here: 3 columns of 9 rows)
 // starts at the page's last label instead of skipping whole pages.

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AwkwardText{"LoneSurrogate", QString(QChar(0xD800)) + QStringLiteral("x")},
                       AwkwardText{"TemplateSyntax", QStringLiteral("end\r\n' +\r\n{00}\r\nlabel 'x'")},
                       AwkwardText{"Blanks", QStringLiteral("  both ends  ")}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
 {
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"NamelessDataView", "dataview\r\nend\r\n", 2, "needs a name"},
         BrokenText{"BlockNameNotQuoted", "detail main\r\nend\r\n", 2, "quoted text"},
         BrokenText{"LineStartsWithDigit", "9lives = 1\r\n", 2, "must start with a key"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Every value the reader takes, at the ends of what it takes, is written in a
 // form it reads again: kept keys of a newer program, parameters, font sizes
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         "  Columns = 100\r\n  ColumnGap = 2000000\r\n  shape 'shp'\r\n"
                                         "    Left = -2000000\r\n    Top = 2000000\r\n    PenWidth = 2000000\r\n"
                                         "  end\r\nend\r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Templates made by hand to go beyond what a page holds or what the writer
 // can write back: each is refused at the line that goes too far.
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFile{"ObjectBelowThePage", "object-below-the-page.txt", 6, "Top: the value must be from -2000000 to 2000000 µm"},
                       HostileFile{"BandOfNegativeHeight", "band-of-negative-height.txt", 4, "Height: the value must be from 0 to 2000000 µm"},
                       HostileFile{"MarginBeyondAPage", "margin-beyond-a-page.txt", 3, "MarginTop: the value must be from 0 to 2000000 µm"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Nested blocks from a newer program: kept and written back as read up to
 // the stated depth; beyond it the reader names the line (however deep the

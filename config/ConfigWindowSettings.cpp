@@ -79,21 +79,21 @@ void TfrmMain::loadLegacy(const omsys::IniFile &ini)
     for (const char *key : keys)
         v.insert(QLatin1String(key), DecryptLegacyValue(ini.readString(LegacySection, QLatin1String(key), {})));
 
-    editApp->setCurrentText(v["Application"]);
-    editDriver->setCurrentText(v["SQLDriver"]);
-    cbServer->setCurrentText(v["SQLServer"]);
-    editDatabase->setText(v["SQLDatabase"]);
-    editWindowsAuth->setChecked(v["UseWindowsAuthentication"].toUpper() == QLatin1String("YES"));
-    editLogin->setText(v["SQLLogin"]);
-    editPassword->setText(v["SQLPassword"]);
-    editOMAppBaseUrl->setText(v["OMAppBaseURL"]);
-    editOMSrvBaseUrl->setText(v["OMSrvBaseURL"]);
-    editAuthAppBaseUrl->setText(v["AuthAppBaseURL"]);
-    editAuthSrvBaseUrl->setText(v["AuthSrvBaseURL"]);
+    editApp->setCurrentText(v[QStringLiteral("Application")]);
+    editDriver->setCurrentText(v[QStringLiteral("SQLDriver")]);
+    cbServer->setCurrentText(v[QStringLiteral("SQLServer")]);
+    editDatabase->setText(v[QStringLiteral("SQLDatabase")]);
+    editWindowsAuth->setChecked(v[QStringLiteral("UseWindowsAuthentication")].toUpper() == QLatin1String("YES"));
+    editLogin->setText(v[QStringLiteral("SQLLogin")]);
+    editPassword->setText(v[QStringLiteral("SQLPassword")]);
+    editOMAppBaseUrl->setText(v[QStringLiteral("OMAppBaseURL")]);
+    editOMSrvBaseUrl->setText(v[QStringLiteral("OMSrvBaseURL")]);
+    editAuthAppBaseUrl->setText(v[QStringLiteral("AuthAppBaseURL")]);
+    editAuthSrvBaseUrl->setText(v[QStringLiteral("AuthSrvBaseURL")]);
     bool isNumber = false;
-    const int seconds = v["SQLTimeout"].trimmed().toInt(&isNumber);
+    const int seconds = v[QStringLiteral("SQLTimeout")].trimmed().toInt(&isNumber);
     editTimeout->setValue(isNumber ? seconds : 10);
-    editWindowsLogin->setChecked(v["UseWindowsLogin"].toUpper() == QLatin1String("YES"));
+    editWindowsLogin->setChecked(v[QStringLiteral("UseWindowsLogin")].toUpper() == QLatin1String("YES"));
 }
 
 void TfrmMain::loadCurrent(const omsys::IniFile &ini)

@@ -107,11 +107,11 @@ void LookupCombo::fillList()
         QList<omdata::Field *> fields;
         for (const ListColumn &c : m_columns)
             fields << m_source->findField(c.fieldName);
-        omdata::Field *key = m_keyField.isEmpty() ? nullptr : m_source->findField(m_keyField);
+        omdata::Field *keyField = m_keyField.isEmpty() ? nullptr : m_source->findField(m_keyField);
         const int at = m_source->recNo();
         for (m_source->first(); !m_source->eof(); m_source->next()) {
             QList<QStandardItem *> row;
-            const QVariant keyValue = key ? key->value() : QVariant();
+            const QVariant keyValue = keyField ? keyField->value() : QVariant();
             for (omdata::Field *f : fields) {
                 auto *item = new QStandardItem(f ? f->displayText() : QString());
                 item->setData(keyValue, Qt::UserRole);

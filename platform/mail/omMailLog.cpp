@@ -24,7 +24,7 @@ void ConversationLog::addLine(const char *prefix, const QString &line)
     QString clean = line;
     for (const QString &s : m_secrets)
         clean.replace(s, mask);
-    m_lines << omsys::now().toString(QStringLiteral("HH:mm:ss.zzz ")) + prefix + clean;
+    m_lines << omsys::now().toString(QStringLiteral("HH:mm:ss.zzz ")) + QLatin1String(prefix) + clean;
 }
 
 void ConversationLog::flushMessageData()
@@ -59,7 +59,7 @@ void ConversationLog::add(Kind kind, const QByteArray &data)
                 m_inLogin = true;
                 const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (words.size() > 2)
-                    line = words[0] + ' ' + words[1] + ' ' + mask;
+                    line = words[0] + QLatin1Char(' ') + words[1] + QLatin1Char(' ') + mask;
             } else if (m_inLogin) {
                 line = mask;
             }
@@ -73,7 +73,7 @@ QString ConversationLog::text() const
     QStringList lines = m_lines;
     if (m_pendingData > 0)
         lines << QStringLiteral("C: [message, %1 bytes]").arg(m_pendingData);
-    return lines.join(QLatin1Char('\n')) + (lines.isEmpty() ? "" : "\n");
+    return lines.join(QLatin1Char('\n')) + QLatin1String(lines.isEmpty() ? "" : "\n");
 }
 
 bool ConversationLog::save(const QString &path, QString *error) const

@@ -162,7 +162,7 @@ void RestClient::execute(const RestRequest &request, RestResponse &response) con
     for (const auto &h : request.headers())
         rawHeaders = curl_slist_append(rawHeaders, (h.name + QStringLiteral(": ") + h.value).toUtf8().constData());
     if (!request.bodyContentType().isEmpty())
-        rawHeaders = curl_slist_append(rawHeaders, ("Content-Type: " + request.bodyContentType()).toUtf8().constData());
+        rawHeaders = curl_slist_append(rawHeaders, (QStringLiteral("Content-Type: ") + request.bodyContentType()).toUtf8().constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(rawHeaders, curl_slist_free_all);
 
     CURL *c = curl.get();

@@ -69,7 +69,7 @@ QVariant fieldValue(const nlohmann::ordered_json &member, FieldType type)
     switch (type) {
     case FieldType::Integer: return member.is_number() ? QVariant(member.get<qint64>()) : QVariant(text.toLongLong());
     case FieldType::Float: return member.is_number() ? QVariant(member.get<double>()) : QVariant(text.toDouble());
-    case FieldType::Boolean: return member.is_boolean() ? member.get<bool>() : text.compare("true", Qt::CaseInsensitive) == 0;
+    case FieldType::Boolean: return member.is_boolean() ? member.get<bool>() : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: return QDateTime::fromString(text, Qt::ISODateWithMs);

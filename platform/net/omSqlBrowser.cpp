@@ -54,10 +54,10 @@ QStringList SqlBrowser::discover() const
                          ? QHostAddress(QHostAddress::AnyIPv4)
                          : QHostAddress(QHostAddress::AnyIPv6),
                      0))
-        throw std::runtime_error(("Server list: " + socket.errorString()).toStdString());
+        throw std::runtime_error((QStringLiteral("Server list: ") + socket.errorString()).toStdString());
     const char request = broadcast ? BroadcastRequest : UnicastRequest;
     if (socket.writeDatagram(&request, 1, m_host, m_port) != 1)
-        throw std::runtime_error(("Server list: " + socket.errorString()).toStdString());
+        throw std::runtime_error((QStringLiteral("Server list: ") + socket.errorString()).toStdString());
 
     QStringList found;
     const QDeadlineTimer deadline(m_collectMs);

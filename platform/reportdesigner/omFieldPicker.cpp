@@ -45,10 +45,10 @@ QMimeData *FieldPicker::mimeData(const QList<QTreeWidgetItem *> &items) const
 {
     if (items.size() != 1 || !items.first()->parent())
         return nullptr;
-    auto *data = new QMimeData;
+    auto *mime = new QMimeData;
     const QTreeWidgetItem *field = items.first();
-    data->setData(DesignCanvas::fieldMimeType(), (field->parent()->text(0) + QLatin1Char('\n') + field->text(0)).toUtf8());
-    return data;
+    mime->setData(DesignCanvas::fieldMimeType(), (field->parent()->text(0) + QLatin1Char('\n') + field->text(0)).toUtf8());
+    return mime;
 }
 
 }  // namespace omreport

@@ -380,7 +380,7 @@ void TfrmOpen::buildGridColumns()
 {
     omdata::GridModel &model = *View1->gridModel();
     model.clearColumns();
-    const auto column = [this](const char *field, const char *caption, bool visible = true) {
+    const auto column = [](const char *field, const char *caption, bool visible = true) {
         omdata::GridColumn c;
         c.name = QStringLiteral("View1") + QLatin1String(field);
         c.fieldName = QLatin1String(field);

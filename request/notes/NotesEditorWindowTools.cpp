@@ -313,7 +313,7 @@ void THTMLEditor_VCL::addInsertTools(QToolBar *insert)
                 HtmlEditor1->textCursor().insertText(QString(ch));
         });
     addChar->setMenu(chars);
-    connect(addChar, &QAction::triggered, this, [chars, this] { chars->popup(QCursor::pos()); });
+    connect(addChar, &QAction::triggered, this, [chars] { chars->popup(QCursor::pos()); });
     connect(addTool(insert, "sbAddURL", QStringLiteral("Link"), QStringLiteral("Insert Link"),
                     QKeySequence(QStringLiteral("Ctrl+K"))),
             &QAction::triggered, this, [this] {

@@ -246,8 +246,9 @@ TEST(ConfigMainWindow, HelpOpensOneWindowAtATime)
     // The help speaks of the fields the window shows, and of no other.
     const QString help = first->rchEdtHelp->toPlainText();
     for (QLabel *label : t.window->findChildren<QLabel *>()) {
-        if (label->buddy() && label->buddy()->isVisibleTo(t.window.get()))
+        if (label->buddy() && label->buddy()->isVisibleTo(t.window.get())) {
             EXPECT_TRUE(help.contains(label->text())) << label->text().toStdString();
+        }
     }
     for (const char *field : {"Use Windows Auth", "Use Windows Login"})
         EXPECT_TRUE(help.contains(QLatin1String(field))) << field;

@@ -149,9 +149,13 @@ private:
         }
         case FieldType::Bit: {
             const QString t = text.toLower();
-            if (QStringList{"1", "true", "t", "yes", "y"}.contains(t))
+            if (QStringList{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("t"),
+                             QStringLiteral("yes"), QStringLiteral("y")}
+                    .contains(t))
                 return true;
-            if (QStringList{"0", "false", "f", "no", "n"}.contains(t))
+            if (QStringList{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("f"),
+                             QStringLiteral("no"), QStringLiteral("n")}
+                    .contains(t))
                 return false;
             badValue(text, f, "true or false");
         }

@@ -33,12 +33,18 @@ bool isWordChar(QChar c)
 const QSet<QString> &statementWords()
 {
     static const QSet<QString> words{
-        "alter",    "backup",   "begin",      "break",    "bulk",      "checkpoint", "close",     "commit",
-        "continue", "create",   "dbcc",       "deallocate", "declare", "delete",     "deny",      "drop",
-        "exec",     "execute",  "goto",       "grant",    "if",        "insert",     "kill",      "merge",
-        "open",     "print",    "raiserror",  "readtext", "reconfigure", "restore",  "return",    "revert",
-        "revoke",   "rollback", "save",       "set",      "setuser",   "shutdown",   "throw",     "truncate",
-        "update",   "updatetext", "use",      "waitfor",  "while",     "writetext"};
+        QStringLiteral("alter"), QStringLiteral("backup"), QStringLiteral("begin"), QStringLiteral("break"),
+        QStringLiteral("bulk"), QStringLiteral("checkpoint"), QStringLiteral("close"), QStringLiteral("commit"),
+        QStringLiteral("continue"), QStringLiteral("create"), QStringLiteral("dbcc"), QStringLiteral("deallocate"),
+        QStringLiteral("declare"), QStringLiteral("delete"), QStringLiteral("deny"), QStringLiteral("drop"),
+        QStringLiteral("exec"), QStringLiteral("execute"), QStringLiteral("goto"), QStringLiteral("grant"),
+        QStringLiteral("if"), QStringLiteral("insert"), QStringLiteral("kill"), QStringLiteral("merge"),
+        QStringLiteral("open"), QStringLiteral("print"), QStringLiteral("raiserror"), QStringLiteral("readtext"),
+        QStringLiteral("reconfigure"), QStringLiteral("restore"), QStringLiteral("return"), QStringLiteral("revert"),
+        QStringLiteral("revoke"), QStringLiteral("rollback"), QStringLiteral("save"), QStringLiteral("set"),
+        QStringLiteral("setuser"), QStringLiteral("shutdown"), QStringLiteral("throw"), QStringLiteral("truncate"),
+        QStringLiteral("update"), QStringLiteral("updatetext"), QStringLiteral("use"), QStringLiteral("waitfor"),
+        QStringLiteral("while"), QStringLiteral("writetext")};
     return words;
 }
 

@@ -11,59 +11,73 @@ template <typename E> const QStringList &names();
 
 template <> const QStringList &names<ObjectKind>()
 {
-    static const QStringList n{"label", "datatext", "memo", "richtext", "line", "shape", "image", "variable", "calc"};
+    static const QStringList n{
+        QStringLiteral("label"), QStringLiteral("datatext"), QStringLiteral("memo"), QStringLiteral("richtext"),
+        QStringLiteral("line"), QStringLiteral("shape"), QStringLiteral("image"), QStringLiteral("variable"),
+        QStringLiteral("calc")};
     return n;
 }
 template <> const QStringList &names<Alignment>()
 {
-    static const QStringList n{"Left", "Center", "Right"};
+    static const QStringList n{QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")};
     return n;
 }
 template <> const QStringList &names<LinePosition>()
 {
-    static const QStringList n{"Top", "Bottom", "Left", "Right"};
+    static const QStringList n{
+        QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")};
     return n;
 }
 template <> const QStringList &names<ShapeKind>()
 {
-    static const QStringList n{"Rectangle", "RoundRect", "Ellipse"};
+    static const QStringList n{QStringLiteral("Rectangle"), QStringLiteral("RoundRect"), QStringLiteral("Ellipse")};
     return n;
 }
 template <> const QStringList &names<SystemVariable>()
 {
-    static const QStringList n{"PageNumber", "PageCount", "PageNofM", "PrintDate", "PrintTime", "PrintDateTime"};
+    static const QStringList n{
+        QStringLiteral("PageNumber"), QStringLiteral("PageCount"), QStringLiteral("PageNofM"),
+        QStringLiteral("PrintDate"), QStringLiteral("PrintTime"), QStringLiteral("PrintDateTime")};
     return n;
 }
 template <> const QStringList &names<CalcFunction>()
 {
-    static const QStringList n{"Sum", "Count", "Min", "Max", "Average"};
+    static const QStringList n{
+        QStringLiteral("Sum"), QStringLiteral("Count"), QStringLiteral("Min"), QStringLiteral("Max"),
+        QStringLiteral("Average")};
     return n;
 }
 template <> const QStringList &names<BandKind>()
 {
-    static const QStringList n{"title", "pageheader", "header", "detail", "footer", "summary", "pagefooter"};
+    static const QStringList n{
+        QStringLiteral("title"), QStringLiteral("pageheader"), QStringLiteral("header"), QStringLiteral("detail"),
+        QStringLiteral("footer"), QStringLiteral("summary"), QStringLiteral("pagefooter")};
     return n;
 }
 template <> const QStringList &names<CriteriaKind>()
 {
-    static const QStringList n{"Field", "OR", "NOT", "Begin", "End"};
+    static const QStringList n{
+        QStringLiteral("Field"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("Begin"),
+        QStringLiteral("End")};
     return n;
 }
 template <> const QStringList &names<CriteriaOperator>()
 {
-    static const QStringList n{"Equal", "NotEqual", "LessThan", "LessThanOrEqualTo", "GreaterThan",
-                               "GreaterThanOrEqualTo", "Like", "NotLike", "Between", "NotBetween",
-                               "InList", "NotInList", "Blank", "NotBlank"};
+    static const QStringList n{
+        QStringLiteral("Equal"), QStringLiteral("NotEqual"), QStringLiteral("LessThan"),
+        QStringLiteral("LessThanOrEqualTo"), QStringLiteral("GreaterThan"), QStringLiteral("GreaterThanOrEqualTo"),
+        QStringLiteral("Like"), QStringLiteral("NotLike"), QStringLiteral("Between"), QStringLiteral("NotBetween"),
+        QStringLiteral("InList"), QStringLiteral("NotInList"), QStringLiteral("Blank"), QStringLiteral("NotBlank")};
     return n;
 }
 template <> const QStringList &names<Orientation>()
 {
-    static const QStringList n{"Portrait", "Landscape"};
+    static const QStringList n{QStringLiteral("Portrait"), QStringLiteral("Landscape")};
     return n;
 }
 template <> const QStringList &names<Duplex>()
 {
-    static const QStringList n{"None", "LongEdge", "ShortEdge"};
+    static const QStringList n{QStringLiteral("None"), QStringLiteral("LongEdge"), QStringLiteral("ShortEdge")};
     return n;
 }
 

@@ -158,20 +158,20 @@ const Bindings<ReportTemplate> &templateBindings()
     using T = ReportTemplate;
     static const Bindings<T> b{
         bind<T>(kTemplateNameKey, OM_MEMBER(name)),
-        bind<T>("PaperName", OM_MEMBER(page.paperName)),
-        bindLength<T>("PaperWidth", OM_MEMBER(page.paperWidth)),
-        bindLength<T>("PaperHeight", OM_MEMBER(page.paperHeight)),
-        bind<T>("Orientation", OM_MEMBER(page.orientation)),
-        bindLength<T>("MarginLeft", OM_MEMBER(page.marginLeft)),
-        bindLength<T>("MarginTop", OM_MEMBER(page.marginTop)),
-        bindLength<T>("MarginRight", OM_MEMBER(page.marginRight)),
-        bindLength<T>("MarginBottom", OM_MEMBER(page.marginBottom)),
-        bind<T>("PrinterName", OM_MEMBER(printer.printerName)),
-        bind<T>("PrinterBin", OM_MEMBER(printer.binName)),
-        bind<T>("DocumentName", OM_MEMBER(printer.documentName)),
-        bind<T>("Duplex", OM_MEMBER(printer.duplex)),
-        bind<T>("Copies", OM_MEMBER(printer.copies)),
-        bind<T>("DataPipeline", OM_MEMBER(mainPipeline)),
+        bind<T>(QStringLiteral("PaperName"), OM_MEMBER(page.paperName)),
+        bindLength<T>(QStringLiteral("PaperWidth"), OM_MEMBER(page.paperWidth)),
+        bindLength<T>(QStringLiteral("PaperHeight"), OM_MEMBER(page.paperHeight)),
+        bind<T>(QStringLiteral("Orientation"), OM_MEMBER(page.orientation)),
+        bindLength<T>(QStringLiteral("MarginLeft"), OM_MEMBER(page.marginLeft)),
+        bindLength<T>(QStringLiteral("MarginTop"), OM_MEMBER(page.marginTop)),
+        bindLength<T>(QStringLiteral("MarginRight"), OM_MEMBER(page.marginRight)),
+        bindLength<T>(QStringLiteral("MarginBottom"), OM_MEMBER(page.marginBottom)),
+        bind<T>(QStringLiteral("PrinterName"), OM_MEMBER(printer.printerName)),
+        bind<T>(QStringLiteral("PrinterBin"), OM_MEMBER(printer.binName)),
+        bind<T>(QStringLiteral("DocumentName"), OM_MEMBER(printer.documentName)),
+        bind<T>(QStringLiteral("Duplex"), OM_MEMBER(printer.duplex)),
+        bind<T>(QStringLiteral("Copies"), OM_MEMBER(printer.copies)),
+        bind<T>(QStringLiteral("DataPipeline"), OM_MEMBER(mainPipeline)),
     };
     return b;
 }
@@ -180,11 +180,11 @@ const Bindings<Band> &bandBindings()
 {
     using T = Band;
     static const Bindings<T> b{
-        bindLength<T>("Height", OM_MEMBER(height)),
-        bind<T>("Visible", OM_MEMBER(visible)),
-        bindRange<T>("Columns", OM_MEMBER(columns), 1, kMaxColumns, ""),
-        bindLength<T>("ColumnWidth", OM_MEMBER(columnWidth)),
-        bindLength<T>("ColumnGap", OM_MEMBER(columnGap)),
+        bindLength<T>(QStringLiteral("Height"), OM_MEMBER(height)),
+        bind<T>(QStringLiteral("Visible"), OM_MEMBER(visible)),
+        bindRange<T>(QStringLiteral("Columns"), OM_MEMBER(columns), 1, kMaxColumns, ""),
+        bindLength<T>(QStringLiteral("ColumnWidth"), OM_MEMBER(columnWidth)),
+        bindLength<T>(QStringLiteral("ColumnGap"), OM_MEMBER(columnGap)),
     };
     return b;
 }
@@ -193,9 +193,9 @@ const Bindings<Group> &groupBindings()
 {
     using T = Group;
     static const Bindings<T> b{
-        bind<T>("BreakField", OM_MEMBER(breakField)),
-        bind<T>("NewPage", OM_MEMBER(newPage)),
-        bind<T>("ReprintHeader", OM_MEMBER(reprintHeader)),
+        bind<T>(QStringLiteral("BreakField"), OM_MEMBER(breakField)),
+        bind<T>(QStringLiteral("NewPage"), OM_MEMBER(newPage)),
+        bind<T>(QStringLiteral("ReprintHeader"), OM_MEMBER(reprintHeader)),
     };
     return b;
 }
@@ -205,36 +205,36 @@ const Bindings<ReportObject> &objectBindings()
     using T = ReportObject;
     using K = ObjectKind;
     static const Bindings<T> b{
-        bindPosition<T>("Left", OM_MEMBER(left), kAll),
-        bindPosition<T>("Top", OM_MEMBER(top), kAll),
-        bindLength<T>("Width", OM_MEMBER(width), kAll),
-        bindLength<T>("Height", OM_MEMBER(height), kAll),
-        bind<T>("Visible", OM_MEMBER(visible), kAll),
-        bind<T>("Caption", OM_MEMBER(caption), kCaption),
-        bind<T>("DataPipeline", OM_MEMBER(dataPipeline), kData),
-        bind<T>("DataField", OM_MEMBER(dataField), kData),
-        bind<T>("DisplayFormat", OM_MEMBER(displayFormat), kFormatted),
-        bind<T>("FontName", OM_MEMBER(font.name), kText),
-        bindRange<T>("FontSize", OM_MEMBER(font.size), kMinFontSize, kMaxFontSize, " points", kText),
-        bind<T>("FontBold", OM_MEMBER(font.bold), kText),
-        bind<T>("FontItalic", OM_MEMBER(font.italic), kText),
-        bind<T>("FontUnderline", OM_MEMBER(font.underline), kText),
-        bind<T>("FontStrikeOut", OM_MEMBER(font.strikeOut), kText),
-        bind<T>("FontColor", OM_MEMBER(font.color), kText),
-        bind<T>("Alignment", OM_MEMBER(alignment), kText),
-        bind<T>("BackColor", OM_MEMBER(backColor), kText),
-        bind<T>("WordWrap", OM_MEMBER(wordWrap), kText),
-        bind<T>("Stretch", OM_MEMBER(stretch), kStretching),
-        bind<T>("Position", OM_MEMBER(linePosition), kindBit(K::Line)),
-        bindLength<T>("PenWidth", OM_MEMBER(penWidth), kindBit(K::Line) | kindBit(K::Shape)),
-        bind<T>("PenColor", OM_MEMBER(penColor), kindBit(K::Line) | kindBit(K::Shape)),
-        bind<T>("Shape", OM_MEMBER(shape), kindBit(K::Shape)),
-        bind<T>("BrushColor", OM_MEMBER(brushColor), kindBit(K::Shape)),
-        bind<T>("Data", OM_MEMBER(imageData), kindBit(K::Image)),
-        bind<T>("KeepAspect", OM_MEMBER(keepAspect), kindBit(K::Image)),
-        bind<T>("Variable", OM_MEMBER(variable), kindBit(K::SystemVariable)),
-        bind<T>("Function", OM_MEMBER(function), kindBit(K::Calc)),
-        bind<T>("ResetGroup", OM_MEMBER(resetGroup), kindBit(K::Calc)),
+        bindPosition<T>(QStringLiteral("Left"), OM_MEMBER(left), kAll),
+        bindPosition<T>(QStringLiteral("Top"), OM_MEMBER(top), kAll),
+        bindLength<T>(QStringLiteral("Width"), OM_MEMBER(width), kAll),
+        bindLength<T>(QStringLiteral("Height"), OM_MEMBER(height), kAll),
+        bind<T>(QStringLiteral("Visible"), OM_MEMBER(visible), kAll),
+        bind<T>(QStringLiteral("Caption"), OM_MEMBER(caption), kCaption),
+        bind<T>(QStringLiteral("DataPipeline"), OM_MEMBER(dataPipeline), kData),
+        bind<T>(QStringLiteral("DataField"), OM_MEMBER(dataField), kData),
+        bind<T>(QStringLiteral("DisplayFormat"), OM_MEMBER(displayFormat), kFormatted),
+        bind<T>(QStringLiteral("FontName"), OM_MEMBER(font.name), kText),
+        bindRange<T>(QStringLiteral("FontSize"), OM_MEMBER(font.size), kMinFontSize, kMaxFontSize, " points", kText),
+        bind<T>(QStringLiteral("FontBold"), OM_MEMBER(font.bold), kText),
+        bind<T>(QStringLiteral("FontItalic"), OM_MEMBER(font.italic), kText),
+        bind<T>(QStringLiteral("FontUnderline"), OM_MEMBER(font.underline), kText),
+        bind<T>(QStringLiteral("FontStrikeOut"), OM_MEMBER(font.strikeOut), kText),
+        bind<T>(QStringLiteral("FontColor"), OM_MEMBER(font.color), kText),
+        bind<T>(QStringLiteral("Alignment"), OM_MEMBER(alignment), kText),
+        bind<T>(QStringLiteral("BackColor"), OM_MEMBER(backColor), kText),
+        bind<T>(QStringLiteral("WordWrap"), OM_MEMBER(wordWrap), kText),
+        bind<T>(QStringLiteral("Stretch"), OM_MEMBER(stretch), kStretching),
+        bind<T>(QStringLiteral("Position"), OM_MEMBER(linePosition), kindBit(K::Line)),
+        bindLength<T>(QStringLiteral("PenWidth"), OM_MEMBER(penWidth), kindBit(K::Line) | kindBit(K::Shape)),
+        bind<T>(QStringLiteral("PenColor"), OM_MEMBER(penColor), kindBit(K::Line) | kindBit(K::Shape)),
+        bind<T>(QStringLiteral("Shape"), OM_MEMBER(shape), kindBit(K::Shape)),
+        bind<T>(QStringLiteral("BrushColor"), OM_MEMBER(brushColor), kindBit(K::Shape)),
+        bind<T>(QStringLiteral("Data"), OM_MEMBER(imageData), kindBit(K::Image)),
+        bind<T>(QStringLiteral("KeepAspect"), OM_MEMBER(keepAspect), kindBit(K::Image)),
+        bind<T>(QStringLiteral("Variable"), OM_MEMBER(variable), kindBit(K::SystemVariable)),
+        bind<T>(QStringLiteral("Function"), OM_MEMBER(function), kindBit(K::Calc)),
+        bind<T>(QStringLiteral("ResetGroup"), OM_MEMBER(resetGroup), kindBit(K::Calc)),
     };
     return b;
 }
@@ -243,8 +243,8 @@ const Bindings<DataView> &dataViewBindings()
 {
     using T = DataView;
     static const Bindings<T> b{
-        bind<T>("Description", OM_MEMBER(description)),
-        bind<T>("SQL", OM_MEMBER(sql)),
+        bind<T>(QStringLiteral("Description"), OM_MEMBER(description)),
+        bind<T>(QStringLiteral("SQL"), OM_MEMBER(sql)),
     };
     return b;
 }
@@ -253,12 +253,12 @@ const Bindings<Criterion> &criterionBindings()
 {
     using T = Criterion;
     static const Bindings<T> b{
-        bind<T>("Kind", OM_MEMBER(kind)),
-        bind<T>("Field", OM_MEMBER(field)),
-        bind<T>("Operator", OM_MEMBER(op)),
-        bind<T>("Value", OM_MEMBER(value)),
-        bind<T>("AutoSearch", OM_MEMBER(autoSearch)),
-        bind<T>("Mandatory", OM_MEMBER(mandatory)),
+        bind<T>(QStringLiteral("Kind"), OM_MEMBER(kind)),
+        bind<T>(QStringLiteral("Field"), OM_MEMBER(field)),
+        bind<T>(QStringLiteral("Operator"), OM_MEMBER(op)),
+        bind<T>(QStringLiteral("Value"), OM_MEMBER(value)),
+        bind<T>(QStringLiteral("AutoSearch"), OM_MEMBER(autoSearch)),
+        bind<T>(QStringLiteral("Mandatory"), OM_MEMBER(mandatory)),
     };
     return b;
 }

@@ -161,12 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, OdbcFetch,
     ::testing::Values(
         PlanCase{"the_drivers_answers", [](OdbcDriverTraits &) {}},
-        PlanCase{"wide_text", [](OdbcDriverTraits &t) { t.wideText = true; }},
-        PlanCase{"reading_only_after_the_bound_columns", [](OdbcDriverTraits &t) { t.getDataAnyColumn = false; }},
+        PlanCase{"wide_text", [](OdbcDriverTraits &traits) { traits.wideText = true; }},
+        PlanCase{"reading_only_after_the_bound_columns", [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = false; }},
         PlanCase{"no_reading_beside_bound_columns",
-                 [](OdbcDriverTraits &t) { t.getDataAnyColumn = t.getDataBound = false; }},
+                 [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = traits.getDataBound = false; }},
         PlanCase{"wide_text_without_reading_beside_bound_columns",
-                 [](OdbcDriverTraits &t) { t.wideText = true, t.getDataAnyColumn = t.getDataBound = false; }}),
+                 [](OdbcDriverTraits &traits) { traits.wideText = true, traits.getDataAnyColumn = traits.getDataBound = false; }}),
     omtest::RowName());
 
 // The SQLite driver knows no wide character types and reads any column,

@@ -308,10 +308,10 @@ TEST_P(GridWriterOnFullDisk, KeepsTheOldFileAndNamesTheCause)
 INSTANTIATE_TEST_SUITE_P(
     Formats, GridWriterOnFullDisk,
     ::testing::Values(
-        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char(','), true); }},
-        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &t) { return WriteDelimitedFile(f, t, QLatin1Char('\t'), false); }},
-        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &t) { return WriteHtmlFile(f, t, true); }},
-        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &t) { return WriteXlsxFile(f, t, true); }}),
+        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char(','), true); }},
+        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char('\t'), false); }},
+        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &table) { return WriteHtmlFile(f, table, true); }},
+        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &table) { return WriteXlsxFile(f, table, true); }}),
     omtest::RowName());
 
 TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)

@@ -223,8 +223,8 @@ TEST_F(ReportOutputTest, EveryExportMakesAMissingExportFolderAndSaysWhenItCannot
     const struct {
         ExportFileDialog *dlg;
         const char *file;
-    } dialogs[] = {{&document, "/Requests List.pdf"}, {&data, "/Requests List.xlsx"}, {&grid, "/DataExport.xlsx"}};
-    for (const auto &d : dialogs) {
+    } exportDialogs[] = {{&document, "/Requests List.pdf"}, {&data, "/Requests List.xlsx"}, {&grid, "/DataExport.xlsx"}};
+    for (const auto &d : exportDialogs) {
         SCOPED_TRACE(d.file);
         QDir(exportsFolder()).removeRecursively();
         messages.shown.clear();

@@ -125,11 +125,11 @@ TEST_P(ConvertRefused, IsAFailureAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ConvertRefused,
-    ::testing::Values(RefusedCase{"EmptyList", [](ReportsTest &t) { t.createBuilder(); }},
+    ::testing::Values(RefusedCase{"EmptyList", [](ReportsTest &test) { test.createBuilder(); }},
                       RefusedCase{"UnnamedNewRow",
-                                  [](ReportsTest &t) {
-                                      t.addReport("Costs", "A", "kept");
-                                      t.createBuilder();
-                                      t.rb->sqlReports->append();
+                                  [](ReportsTest &test) {
+                                      test.addReport("Costs", "A", "kept");
+                                      test.createBuilder();
+                                      test.rb->sqlReports->append();
                                   }}),
     omtest::RowName());

@@ -396,13 +396,13 @@ TEST_P(DesignerSaveRefused, SaysWhyAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesignerSaveRefused,
     ::testing::Values(
-        RefusedSaveCase{"blank name", [](DesignerRunTest &t) { t.rb->ppReport1->definition().name = QStringLiteral("  "); },
+        RefusedSaveCase{"blank name", [](DesignerRunTest &test) { test.rb->ppReport1->definition().name = QStringLiteral("  "); },
                         "The report cannot be saved without a name.\r\nPlease enter its ReportName on the design page."},
         RefusedSaveCase{"another row half edited",
-                        [](DesignerRunTest &t) {
-                            t.rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests List"));
-                            t.rb->sqlReports->edit();
-                            t.rb->sqlReports->fieldByName(QStringLiteral("EmailList")).setAsString(QStringLiteral("half@"));
+                        [](DesignerRunTest &test) {
+                            test.rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests List"));
+                            test.rb->sqlReports->edit();
+                            test.rb->sqlReports->fieldByName(QStringLiteral("EmailList")).setAsString(QStringLiteral("half@"));
                         },
                         "Please post or cancel edits first."}),
     RowName());

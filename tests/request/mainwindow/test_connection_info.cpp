@@ -140,31 +140,31 @@ TEST_F(ConnectionInfoTest, CredentialLinesShowOnlyTheirKey)
 TEST_F(ConnectionInfoTest, RefreshAddsTheSettingsFileOrSaysItCannotBeRead)
 {
     writeSettings("[Database Configuration]\r\nkey=nopq\r\nserver=SRV01\r\npassword=QmFzZTY0\r\n");
-    TfrmInfo window;
-    window.btnRefreshClick();
+    TfrmInfo form;
+    form.btnRefreshClick();
     const QString info = ConnectionInfoText(AppInfo);
-    EXPECT_EQ(window.memoInfo->toPlainText(),
+    EXPECT_EQ(form.memoInfo->toPlainText(),
               info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile
                   + QStringLiteral("\n[Database Configuration]\nkey=XXXXX\nserver=SRV01\npassword=XXXXX"));
 
     QFile::remove(AppInfo.ConnectFile);
-    window.btnRefreshClick();
-    EXPECT_EQ(window.memoInfo->toPlainText(), info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile
+    form.btnRefreshClick();
+    EXPECT_EQ(form.memoInfo->toPlainText(), info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile
                                                   + QStringLiteral("\nFailed to read connection file."));
 
     AppInfo.ConnectFile = QStringLiteral("  ");
-    window.btnRefreshClick();
-    EXPECT_EQ(window.memoInfo->toPlainText(),
+    form.btnRefreshClick();
+    EXPECT_EQ(form.memoInfo->toPlainText(),
               ConnectionInfoText(AppInfo) + QStringLiteral("\nFailed to read connection file."));
 }
 
 TEST_F(ConnectionInfoTest, ADatabaseErrorKeepsThePreviousText)
 {
-    TfrmInfo window;
-    window.memoInfo->setPlainText(QStringLiteral("earlier"));
+    TfrmInfo form;
+    form.memoInfo->setPlainText(QStringLiteral("earlier"));
     dm->ADO1->close();
-    EXPECT_THROW(window.btnRefreshClick(), std::exception);
-    EXPECT_EQ(window.memoInfo->toPlainText(), QStringLiteral("earlier"));
+    EXPECT_THROW(form.btnRefreshClick(), std::exception);
+    EXPECT_EQ(form.memoInfo->toPlainText(), QStringLiteral("earlier"));
 }
 
 TEST_F(ConnectionInfoTest, WindowFillsOnShowCopiesItsTextAndIsReleasedOnClose)

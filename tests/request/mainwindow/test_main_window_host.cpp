@@ -13,19 +13,19 @@ TEST_F(WindowTest, PreferencesReachTheMainWindowThemeSpellingAndRequestGrid)
 {
     start();
     int spellSetups = 0;
-    const auto host = MainWindowSettingsHost(*window, [&] { ++spellSetups; });
-    EXPECT_EQ(host->mainWindow(), window);
+    const auto settingsHost = MainWindowSettingsHost(*window, [&] { ++spellSetups; });
+    EXPECT_EQ(settingsHost->mainWindow(), window);
 
-    host->SetSkin(QStringLiteral("Windows"));
-    EXPECT_EQ(host->SkinName(), QStringLiteral("Windows"));
+    settingsHost->SetSkin(QStringLiteral("Windows"));
+    EXPECT_EQ(settingsHost->SkinName(), QStringLiteral("Windows"));
     EXPECT_EQ(window->StatusPanels[4]->text(), QStringLiteral("Theme: Windows"));
 
-    host->SetupSpellChecking();
+    settingsHost->SetupSpellChecking();
     EXPECT_EQ(spellSetups, 1);
 
     QFont grid(QStringLiteral("Courier"));
     grid.setPointSize(10);
-    host->SetGridFont(grid);
+    settingsHost->SetGridFont(grid);
     EXPECT_EQ(window->View1->font().pointSize(), 10);
     EXPECT_NE(window->font().pointSize(), 10);
 }
@@ -33,7 +33,7 @@ TEST_F(WindowTest, PreferencesReachTheMainWindowThemeSpellingAndRequestGrid)
 TEST_F(WindowTest, TheThemeMenuMarksTheThemeThePreferencesChose)
 {
     start();
-    const auto host = MainWindowSettingsHost(*window, [] {});
+    const auto settingsHost = MainWindowSettingsHost(*window, [] {});
     auto *menu = window->findChild<QMenu *>(QStringLiteral("dxSkinChooserGalleryItem1"));
     ASSERT_NE(menu, nullptr);
     const auto marked = [menu] {
@@ -45,9 +45,9 @@ TEST_F(WindowTest, TheThemeMenuMarksTheThemeThePreferencesChose)
     };
     // Each theme in turn, as "Use Themes" and the gallery of the preferences set it.
     for (const char *theme : {"Blue", "Windows", "KRN_Yellow_On_Black"}) {
-        host->SetSkin(QLatin1String(theme));
+        settingsHost->SetSkin(QLatin1String(theme));
         EXPECT_EQ(marked(), theme);
     }
-    host->SetSkin(QStringLiteral("No Such Theme"));
+    settingsHost->SetSkin(QStringLiteral("No Such Theme"));
     EXPECT_EQ(marked(), "") << "no theme of the menu is in use";
 }

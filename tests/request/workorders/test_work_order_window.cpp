@@ -143,7 +143,7 @@ TEST_F(WoInfoTest, RequestsWithoutAWorkOrderOrWithAnUnknownOrDoubledOneShowOnlyA
 
 TEST_F(WoInfoTest, ShowsTheHeaderNotesAndOrderedLinesOfTheWorkOrder)
 {
-    EXPECT_TRUE(showWorkOrder(5001, [this](TfrmWo &w) {
+    EXPECT_TRUE(showWorkOrder(5001, [](TfrmWo &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Work Order Info"));
         EXPECT_EQ(w.editNumbered->text(), QStringLiteral("5001"));
         EXPECT_EQ(w.editUnitName->text(), QStringLiteral("Boiler 1"));

@@ -177,7 +177,7 @@ TEST(Connection, AStatementBeingFreedIsFreedBeforeTheNextStatementAndTheClose)
     };
     for (int i = 0; i < 3; ++i) {
         SQLHANDLE stmt = handedOver();
-        const QSqlDatabase db = conn.database();
+        const QSqlDatabase next = conn.database();
         EXPECT_TRUE(freed(stmt)) << "before the next statement, round " << i;
         stmt = handedOver();
         conn.close();

@@ -241,10 +241,9 @@ TEST_P(FilterBoxTest, FilterBoxLiesBetweenTheRowsAndTheScrollBar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, FilterBoxTest, ::testing::Values(300, 1200),
+INSTANTIATE_TEST_SUITE_P(Widths, FilterBoxTest,
+                         ::testing::Values(WidthRow{"WithScrollBar", 300}, WidthRow{"WithoutScrollBar", 1200}),
                          omtest::RowName());
-                             return row.param < 1000 ? std::string("WithScrollBar") : std::string("WithoutScrollBar");
-                         });
 
 TEST_F(GridViewTest, HeaderArrowShowsTheFirstSortColumn)
 {

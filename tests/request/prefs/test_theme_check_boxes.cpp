@@ -102,5 +102,4 @@ TEST_P(ThemeLook, ADisabledButtonLooksDisabled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(AvailableThemes() << QStringLiteral("Windows")),
 INSTANTIATE_TEST_SUITE_P(Themes, ThemeLook, ::testing::ValuesIn(themeRows()), omtest::RowName());

@@ -3,7 +3,8 @@
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/layout/omPagePainter.h"
 
-#include <QBuffer>
+#include "platform/folders/omWholeFile.h"
+
 #include <QCoreApplication>
 #include <QPdfWriter>
 
@@ -17,21 +18,22 @@ constexpr int kPdfResolution = 1200;
 
 void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last)
 {
-    // The document is made in memory and written whole: the PDF writer does
-    // not report a write that fails part-way (a full disk).
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
+    // The pages go to the file one by one as they are painted, so that a
+    // long report is never held twice; the file replaces its target only
+    // once every byte of it was written.
+    requireOutputName(fileName);
+    QString error;
+    const bool written = omfolders::writeWholeFile(fileName, [&](QIODevice &file) {
+        QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setTitle(report.name);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(pageLayoutOf(report));
         if (!paintPages(writer, report, first, last))
             throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
-    }
-    writeOutputFile(fileName, bytes);
+    }, &error);
+    if (!written)
+        throw outputError(fileName, error);
 }
 
 bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)

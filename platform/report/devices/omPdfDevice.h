@@ -5,8 +5,8 @@
 
 namespace omreport {
 
-// Pages first .. last (0-based) as a PDF file, made in memory and written
-// whole. Throws DeviceError naming the file and the cause; an earlier file
+// Pages first .. last (0-based) as a PDF file, painted straight into the
+// file and written whole. Throws DeviceError naming the file and the cause; an earlier file
 // then stays as it was.
 void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last);
 

@@ -10,9 +10,11 @@ namespace omreport {
 // then stays as it was.
 void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last);
 
-class PdfDevice : public ReportDevice {
+class PdfDevice : public ReportDevice, public PageByPageDevice {
 public:
     bool print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job) override;
+    // Each page is painted into the file as the layout finishes it.
+    bool print(const PagesInTurn &pages, const PrintJob &job) override;
 };
 
 }  // namespace omreport

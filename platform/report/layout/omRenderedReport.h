@@ -24,7 +24,10 @@ public:
     std::vector<OutlineEntry> outline;
     FontTable fonts;
 
-    int pageCount() const { return int(pages.size()); }
+    // Pages laid out so far, or as many as an earlier run of the same rows
+    // made while the pages are handed on one by one.
+    int pageCount() const { return qMax(int(pages.size()), expectedPages); }
+    int expectedPages = 0;
 
     // Resources the display lists refer to by number.
     int addPicture(const QByteArray &encoded);

@@ -35,6 +35,30 @@ bool keepOwner(QSaveFile &file, const QString &replaced)
                && ::fchmod(file.handle(), now.st_mode & 07777) == 0);
 }
 
+// Opens the temporary file of path with the given mode, lets fill write it,
+// flushes it to the disk and renames it over path.
+bool replaceFile(const QString &path, QIODevice::OpenMode mode, const std::function<bool(QSaveFile &)> &fill,
+                 QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;   // the unfinished temporary file goes with the QSaveFile
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | mode))
+        return fail(file.errorString());
+    if (!keepOwner(file, path))
+        return fail(systemError(errno));
+    if (!fill(file))
+        return fail(file.errorString());
+    if (::fdatasync(file.handle()) != 0)
+        return fail(systemError(errno));
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
 }  // namespace
 
 bool writeAllBytes(QFileDevice &file, const QByteArray &bytes)
@@ -52,25 +76,24 @@ bool writeAllBytes(QFileDevice &file, const QByteArray &bytes)
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;   // the unfinished temporary file goes with the QSaveFile
-    };
-    QSaveFile file(path);
     // Unbuffered, so that every write reaches the system now and its failure
     // is seen here rather than lost in a flush at commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (!keepOwner(file, path))
-        return fail(systemError(errno));
-    if (!writeAllBytes(file, bytes))
-        return fail(file.errorString());
-    if (::fdatasync(file.handle()) != 0)
-        return fail(systemError(errno));
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return replaceFile(path, QIODevice::Unbuffered, [&bytes](QSaveFile &file) { return writeAllBytes(file, bytes); },
+                       error);
+}
+
+bool writeWholeFile(const QString &path, const std::function<void(QIODevice &)> &write, QString *error)
+{
+    // Buffered for the many small writes of a streaming writer: a failed
+    // write makes every later one fail, and the flush reports it.
+    return replaceFile(path, {}, [&write](QSaveFile &file) {
+        write(file);
+        if (!file.flush()) {
+            file.unsetError();   // a short write sets no reason; flushing the rest again fails with it
+            file.flush();
+        }
+        return file.error() == QFileDevice::NoError;
+    }, error);
 }
 
 bool syncFileToDisk(const QString &path, QString *error)

@@ -10,12 +10,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFileDevice;
+class QIODevice;
 
 namespace omfolders {
 
 // Replaces the file at path with bytes. False on failure, with the cause in error.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
+
+// Replaces the file at path with what write puts into the open device, for
+// content too large to be made in memory first. The device is buffered; a
+// write that fails on the way (a full disk) is still caught, and the old
+// file then stays. False on failure, with the cause in error; an exception
+// thrown by write leaves the old file and no temporary file either.
+bool writeWholeFile(const QString &path, const std::function<void(QIODevice &)> &write, QString *error);
 
 // Writes all of bytes to an open file, retrying after a short write so that
 // the system's reason for stopping is known. False when not everything was

@@ -3,7 +3,8 @@
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/layout/omPagePainter.h"
 
-#include <QBuffer>
+#include "platform/folders/omWholeFile.h"
+
 #include <QCoreApplication>
 #include <QPdfWriter>
 
@@ -15,30 +16,62 @@ constexpr int kPdfResolution = 1200;
 
 }  // namespace
 
-void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last)
+namespace {
+
+// Writes the PDF file of a report through paint, which paints its pages
+// with the painting it is given. Throws DeviceError.
+void writePdf(const RenderedReport &report, const QString &fileName, const std::function<void(PagedPainting &)> &paint)
 {
-    // The document is made in memory and written whole: the PDF writer does
-    // not report a write that fails part-way (a full disk).
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
+    // The pages go to the file one by one as they are painted, so that a
+    // long report is never held twice; the file replaces its target only
+    // once every byte of it was written.
+    requireOutputName(fileName);
+    QString error;
+    const bool written = omfolders::writeWholeFile(fileName, [&](QIODevice &file) {
+        QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setTitle(report.name);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(pageLayoutOf(report));
-        if (!paintPages(writer, report, first, last))
+        PagedPainting painting(writer);
+        if (painting.isActive())
+            paint(painting);
+        if (!painting.finish())
             throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
-    }
-    writeOutputFile(fileName, bytes);
+    }, &error);
+    if (!written)
+        throw outputError(fileName, error);
+}
+
+void requireFileName(const PrintJob &job)
+{
+    if (job.fileName.isEmpty())
+        throw DeviceError(QStringLiteral("No file name was given for the PDF file."));
+}
+
+}  // namespace
+
+void writePdfFile(const RenderedReport &report, const QString &fileName, int first, int last)
+{
+    writePdf(report, fileName, [&](PagedPainting &painting) {
+        for (int page = first; page <= last; ++page)
+            painting.paint(report, page);
+    });
 }
 
 bool PdfDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
 {
-    if (job.fileName.isEmpty())
-        throw DeviceError(QStringLiteral("No file name was given for the PDF file."));
+    requireFileName(job);
     writePdfFile(*report, job.fileName, 0, report->pageCount() - 1);
+    return true;
+}
+
+bool PdfDevice::print(const PagesInTurn &pages, const PrintJob &job)
+{
+    requireFileName(job);
+    writePdf(*pages.counted, job.fileName, [&pages](PagedPainting &painting) {
+        pages.layOut([&painting](const RenderedReport &report, int page) { painting.paint(report, page); });
+    });
     return true;
 }
 

@@ -21,7 +21,7 @@ void Report::addPipeline(const QString &name, const Pipeline *pipeline)
     m_programPipelines.emplace_back(name, pipeline);
 }
 
-std::shared_ptr<const RenderedReport> Report::run()
+void Report::runDataViews()
 {
     reset();
     std::vector<RunView> views;
@@ -32,12 +32,23 @@ std::shared_ptr<const RenderedReport> Report::run()
         views.push_back({view.name, std::make_unique<DataViewQuery>(view, m_connection)});
         pipelines.add(view.name, views.back().rows.get());
     }
+    m_views = std::move(views);
+    m_pipelines = pipelines;
+}
+
+LayoutOptions Report::layoutOptions() const
+{
     LayoutOptions options;
     options.printedAt = omsys::now();
     options.richTextFont = m_richTextFont;
     options.richTextFontSize = m_richTextFontSize;
-    m_lastRun = layoutReport(m_definition, pipelines, options);
-    m_views = std::move(views);
+    return options;
+}
+
+std::shared_ptr<const RenderedReport> Report::run()
+{
+    runDataViews();
+    m_lastRun = layoutReport(m_definition, m_pipelines, layoutOptions());
     return m_lastRun;
 }
 
@@ -52,6 +63,7 @@ DataViewQuery *Report::mainRows() const
 void Report::reset()
 {
     m_lastRun.reset();
+    m_pipelines = {};
     m_views.clear();
 }
 
@@ -60,14 +72,24 @@ bool Report::print()
     std::unique_ptr<ReportDevice> device = createDevice(m_deviceType);
     if (!device)
         throw DeviceError(QStringLiteral("There is no output device named \"%1\".").arg(m_deviceType));
-    const std::shared_ptr<const RenderedReport> pages = m_lastRun ? m_lastRun : run();
     PrintJob job;
     job.fileName = m_outputFileName;
     job.printToFile = m_printToFile;
     job.showPrintDialog = m_showPrintDialog;
     job.parent = m_dialogParent;
     job.source = this;
-    return device->print(pages, job);
+    auto *pageByPage = dynamic_cast<PageByPageDevice *>(device.get());
+    if (m_lastRun || !pageByPage)
+        return device->print(m_lastRun ? m_lastRun : run(), job);
+    // Laid out once to count the pages (each let go when finished), then
+    // again as the device writes them, with the count the first run found.
+    runDataViews();
+    LayoutOptions options = layoutOptions();
+    PagesInTurn pages;
+    pages.counted = layoutReport(m_definition, m_pipelines, options, [](const RenderedReport &, int) {});
+    options.pageCount = pages.counted->pageCount();
+    pages.layOut = [this, &options](const PageSink &onPage) { layoutReport(m_definition, m_pipelines, options, onPage); };
+    return pageByPage->print(pages, job);
 }
 
 }  // namespace omreport

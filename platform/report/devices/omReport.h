@@ -61,13 +61,20 @@ public:
     void reset();
 
     // Runs the report and sends it to the device; false when the user
-    // cancelled. Throws DataViewError or DeviceError.
+    // cancelled. Throws DataViewError or DeviceError. A device that writes
+    // page by page is handed the pages one at a time when no earlier run is
+    // kept, and this run is then not kept either.
     bool print();
 
 signals:
     void definitionChanged();
 
 private:
+    // Runs the data views (kept as the last run's) into m_pipelines.
+    void runDataViews();
+    // The options of a layout that starts now.
+    LayoutOptions layoutOptions() const;
+
     ReportTemplate m_definition;
     QPointer<omdata::Connection> m_connection;
     std::vector<std::pair<QString, const Pipeline *>> m_programPipelines;
@@ -84,6 +91,7 @@ private:
         std::unique_ptr<DataViewQuery> rows;
     };
     std::vector<RunView> m_views;
+    Pipelines m_pipelines;   // of m_views and the program's pipelines
     std::shared_ptr<const RenderedReport> m_lastRun;
 };
 

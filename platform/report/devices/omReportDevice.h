@@ -2,7 +2,7 @@
 // Output devices by name, added with registerDevice (a program registers
 // them all at start with omreport::registerReportDevices). A device paints
 // the pages of a laid-out report; it never runs the report again.
-#include "platform/report/layout/omRenderedReport.h"
+#include "platform/report/layout/omReportLayout.h"
 #include "platform/report/model/omReportError.h"
 
 #include <QStringList>
@@ -36,6 +36,23 @@ public:
     // False when the user cancelled; throws DeviceError when it failed (a
     // file device then leaves any earlier file as it was).
     virtual bool print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job) = 0;
+};
+
+// A report's pages one at a time: counted is a first run with the page
+// count, paper and outline (but no page contents), and layOut lays the same
+// rows out again, handing each page on as it is finished.
+struct PagesInTurn {
+    std::shared_ptr<const RenderedReport> counted;
+    std::function<void(const PageSink &onPage)> layOut;
+};
+
+// A device that can write a report page by page, so that a report that
+// nothing else shows is never held whole.
+class PageByPageDevice {
+public:
+    virtual ~PageByPageDevice() = default;
+    // As ReportDevice::print.
+    virtual bool print(const PagesInTurn &pages, const PrintJob &job) = 0;
 };
 
 using DeviceFactory = std::function<std::unique_ptr<ReportDevice>()>;

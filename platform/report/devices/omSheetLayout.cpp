@@ -103,7 +103,9 @@ QVariant cellValue(const QString &text)
     return at.isValid() ? QVariant(at) : QVariant(text);
 }
 
-SheetLayout sheetLayout(const RenderedReport &report)
+namespace {
+
+SheetLayout makeSheetLayout(const RenderedReport &report)
 {
     std::vector<PageText> texts;
     std::vector<int> tops, lefts;
@@ -148,6 +150,13 @@ SheetLayout sheetLayout(const RenderedReport &report)
         i = next;
     }
     return sheet;
+}
+
+}  // namespace
+
+const SheetLayout &sheetLayout(const RenderedReport &report)
+{
+    return report.derived<SheetLayout>([&report] { return makeSheetLayout(report); });
 }
 
 }  // namespace omreport

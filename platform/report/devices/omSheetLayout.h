@@ -32,7 +32,8 @@ struct SheetLayout {
     int rowCount = 0;
 };
 
-SheetLayout sheetLayout(const RenderedReport &report);
+// Worked out once per rendered report and kept with it.
+const SheetLayout &sheetLayout(const RenderedReport &report);
 
 // The value a printed text stands for: a number ("1,234.50", "-7"), a date
 // ("03/14/2024") or date and time ("03/14/2024 2:05:00 PM") as the report

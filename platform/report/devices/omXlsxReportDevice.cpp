@@ -86,7 +86,7 @@ bool XlsxReportDevice::print(const std::shared_ptr<const RenderedReport> &report
 {
     requireOutputName(job.fileName);
     refuseLegacyWorkbook(job.fileName);
-    const SheetLayout layout = sheetLayout(*report);
+    const SheetLayout &layout = sheetLayout(*report);
     omxlsx::Workbook book(job.fileName, omxlsx::Workbook::Rows::InOrder);
     if (!book.book())
         throw DeviceError(book.commit());

@@ -15,6 +15,7 @@ struct LayoutOptions {
     QDateTime printedAt;              // the time date variables print
     QString richTextFont;             // the default font of HTML text; the object's own font when empty
     double richTextFontSize = 0;      // points; the object's own size when 0
+    int pageCount = 0;                // the pages an earlier run of the same rows made (page variables need it before the end)
 };
 
 // Where a band's objects get their values.

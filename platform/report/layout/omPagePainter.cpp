@@ -95,19 +95,29 @@ void paintPage(QPainter &p, const RenderedReport &report, int page)
     }
 }
 
+PagedPainting::PagedPainting(QPagedPaintDevice &device) : m_device(device)
+{
+    m_painter.begin(&device);
+}
+
+void PagedPainting::paint(const RenderedReport &report, int page)
+{
+    if (!m_first)
+        m_device.newPage();
+    m_first = false;
+    m_painter.resetTransform();
+    useMicrometres(m_painter, m_device.logicalDpiX());
+    paintPage(m_painter, report, page);
+}
+
 bool paintPages(QPagedPaintDevice &device, const RenderedReport &report, int first, int last)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
+    PagedPainting painting(device);
+    if (!painting.isActive())
         return false;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            device.newPage();
-        painter.resetTransform();
-        useMicrometres(painter, device.logicalDpiX());
-        paintPage(painter, report, page);
-    }
-    return painter.end();
+    for (int page = first; page <= last; ++page)
+        painting.paint(report, page);
+    return painting.finish();
 }
 
 QPageLayout pageLayoutOf(const RenderedReport &report)

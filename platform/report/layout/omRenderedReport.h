@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace omreport {
 
@@ -22,7 +24,10 @@ public:
     std::vector<OutlineEntry> outline;
     FontTable fonts;
 
-    int pageCount() const { return int(pages.size()); }
+    // Pages laid out so far, or as many as an earlier run of the same rows
+    // made while the pages are handed on one by one.
+    int pageCount() const { return qMax(int(pages.size()), expectedPages); }
+    int expectedPages = 0;
 
     // Resources the display lists refer to by number.
     int addPicture(const QByteArray &encoded);
@@ -34,12 +39,25 @@ public:
     const QImage *picture(int id) const;
     const RichTextLayout *richText(int id) const;
 
+    // What a device reads off the pages (a spreadsheet's cells, say), made
+    // by make on the first request and then kept with the report, so that
+    // printing the same run again does not work it out again.
+    template <class T, class Make>
+    const T &derived(Make make) const
+    {
+        std::shared_ptr<const void> &kept = m_derived[std::type_index(typeid(T))];
+        if (!kept)
+            kept = std::make_shared<const T>(make());
+        return *static_cast<const T *>(kept.get());
+    }
+
 private:
     std::vector<QByteArray> m_pictures;
     QHash<QByteArray, int> m_pictureIds;
     std::vector<RichTextSource> m_richTexts;
     mutable QCache<int, QImage> m_decoded{256 * 1024};   // KB
     mutable QCache<int, RichTextLayout> m_layouts{32};
+    mutable std::unordered_map<std::type_index, std::shared_ptr<const void>> m_derived;
 };
 
 }  // namespace omreport

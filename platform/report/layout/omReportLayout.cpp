@@ -29,9 +29,11 @@ bool matchesGroup(const QString &reset, const Group &g)
 
 class LayoutRun : public BandValues {
 public:
-    LayoutRun(const ReportTemplate &t, const Pipelines &pipelines, const LayoutOptions &options)
-        : m_t(t), m_pipelines(pipelines), m_out(std::make_unique<RenderedReport>()), m_bands(*m_out, *this, options)
+    LayoutRun(const ReportTemplate &t, const Pipelines &pipelines, const LayoutOptions &options, const PageSink &onPage)
+        : m_t(t), m_pipelines(pipelines), m_out(std::make_unique<RenderedReport>()), m_bands(*m_out, *this, options),
+          m_onPage(onPage)
     {
+        m_out->expectedPages = options.pageCount;
         m_out->name = t.name;
         m_out->page = t.page;
         m_out->printer = t.printer;
@@ -72,6 +74,7 @@ public:
         if (const Band *summary = visibleBand(BandKind::Summary))
             place(*summary, true);
         finishPage();
+        m_out->expectedPages = 0;
         return std::move(m_out);
     }
 
@@ -159,6 +162,11 @@ private:
         if (const Band *footer = visibleBand(BandKind::PageFooter)) {
             const BandBlock block = m_bands.build(*footer);
             emitWhole(block, 0, contentBottom(), false);
+        }
+        if (m_onPage) {
+            const int page = int(m_out->pages.size()) - 1;
+            m_onPage(*m_out, page);
+            std::vector<DisplayItem>().swap(m_out->pages[size_t(page)].items);
         }
     }
 
@@ -440,6 +448,7 @@ private:
     QHash<const ReportObject *, Total> m_totals;
     std::vector<OutlineEntry> m_pendingOutline;
     mutable QHash<const ReportObject *, FieldRef> m_fields;
+    const PageSink &m_onPage;
 };
 
 }  // namespace
@@ -463,7 +472,13 @@ int labelPositionsPerPage(const ReportTemplate &report)
 
 std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const LayoutOptions &options)
 {
-    return LayoutRun(report, pipelines, options).run();
+    return LayoutRun(report, pipelines, options, {}).run();
+}
+
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
+                                             const LayoutOptions &options, const PageSink &onPage)
+{
+    return LayoutRun(report, pipelines, options, onPage).run();
 }
 
 }  // namespace omreport

@@ -8,6 +8,7 @@
 #include "platform/report/layout/omBandLayout.h"
 #include "platform/report/data/omPipeline.h"
 
+#include <functional>
 #include <memory>
 
 namespace omreport {
@@ -18,6 +19,17 @@ namespace omreport {
 // never fill pages of their own.
 std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
                                              const LayoutOptions &options);
+
+// Is handed each page (0-based) as soon as it is complete, with the report
+// laid out so far (its fonts and resources).
+using PageSink = std::function<void(const RenderedReport &report, int page)>;
+
+// The same layout, each page handed to onPage and then let go, so that only
+// the page being made is held: the report returned has its page count and
+// outline but no page contents. options.pageCount gives the page variables
+// the count of an earlier run before the last page is reached.
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
+                                             const LayoutOptions &options, const PageSink &onPage);
 
 // The label positions of one page of a label report (one whose detail band
 // prints in columns): the columns times the rows that fit between the page

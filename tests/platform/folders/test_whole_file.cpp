@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -43,6 +44,7 @@ struct FailureCase {
     qsizetype size;         // bytes to write
     const char *target;     // relative to the folder
     int cause;              // errno whose text the error must hold
+    bool streamed = false;  // written in small pieces into the open file
 };
 void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
@@ -63,7 +65,13 @@ TEST_P(WholeFileFailure, KeepsTheOldFileAndNamesTheCause)
         std::optional<omtest::FileSizeLimit> full;
         if (c.limit)
             full.emplace(c.limit);
-        written = omfolders::writeWholeFile(path, QByteArray(c.size, 'y'), &error);
+        if (c.streamed)
+            written = omfolders::writeWholeFile(path, [&c](QIODevice &file) {
+                for (qsizetype n = 0; n < c.size; n += 100)
+                    file.write(QByteArray(100, 'y'));
+            }, &error);
+        else
+            written = omfolders::writeWholeFile(path, QByteArray(c.size, 'y'), &error);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(c.cause))) << error.toStdString();
@@ -77,8 +85,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WholeFileFailure,
     ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},
                       FailureCase{"LargeFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG},
-                      FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT}),
+                      FailureCase{"MissingFolder", 0, 10, "missing/old.txt", ENOENT},
+                      FailureCase{"StreamedFileFailingInItsLastFlush", 1000, 5000, "old.txt", EFBIG, true},
+                      FailureCase{"StreamedFileStoppingPartWay", 4096, 300000, "old.txt", EFBIG, true}),
     omtest::RowName());
+
+TEST(WholeFile, StreamedContentArrivesWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    QString error;
+    ASSERT_TRUE(omfolders::writeWholeFile(path, [](QIODevice &file) {
+        for (int n = 0; n < 5000; ++n)
+            file.write(QByteArray::number(n) + ' ');
+    }, &error)) << error.toStdString();
+    const QByteArray written = readAll(path);
+    EXPECT_TRUE(written.startsWith("0 1 2 ") && written.endsWith(" 4998 4999 ")) << written.size();
+
+    // A writer that gives up part-way leaves the earlier file and no piece of its own.
+    EXPECT_THROW(omfolders::writeWholeFile(path, [](QIODevice &file) {
+        file.write("half");
+        throw std::runtime_error("the painter failed");
+    }, &error), std::runtime_error);
+    EXPECT_EQ(readAll(path), written);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+}
 
 TEST(WholeFile, SyncNamesAMissingFile)
 {

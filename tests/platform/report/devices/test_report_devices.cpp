@@ -167,6 +167,44 @@ TEST(DeviceRegistry, FindsDevicesByNameAndTakesNewOnes)
     }
 }
 
+// A PDF file of a report that no preview keeps is written page by page, the
+// pages let go as they are written; the file is the one a kept run gives,
+// page count in the footers and all.
+TEST(ReportRun, PdfOfARunNotKeptIsWrittenPageByPageAlike)
+{
+    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Rows"), QStringLiteral("Rows"), QStringLiteral("Name"), 60000);
+    Band footer = Band::ofKind(BandKind::PageFooter);
+    footer.height = 8000;
+    ReportObject pages = omtest::object(ObjectKind::SystemVariable, QStringLiteral("varPages"), 100000, 0, 50000, 5000);
+    pages.variable = SystemVariable::PageNofM;
+    footer.objects.push_back(pages);
+    t.bands.push_back(footer);
+    std::vector<QVariantList> rows;
+    for (int n = 1; n <= 10; ++n)
+        rows.push_back({QStringLiteral("Row %1").arg(n)});
+    const omtest::RowsPipeline pipeline({QStringLiteral("Name")}, rows);
+    QTemporaryDir dir;
+    Report report;
+    report.setDefinition(t);
+    report.addPipeline(QStringLiteral("Rows"), &pipeline);
+    report.setDeviceType(kPdfDevice);
+
+    report.setOutputFileName(dir.filePath(QStringLiteral("page-by-page.pdf")));
+    ASSERT_TRUE(report.print());
+    EXPECT_EQ(report.lastRun(), nullptr) << "the pages are not kept";
+    const QString byPage = omtest::pdfText(report.outputFileName());
+
+    const int kept = report.run()->pageCount();
+    report.setOutputFileName(dir.filePath(QStringLiteral("kept.pdf")));
+    ASSERT_TRUE(report.print());
+    EXPECT_EQ(omtest::pdfText(report.outputFileName()), byPage);
+    EXPECT_EQ(byPage.count(u'\f'), kept);
+    ASSERT_GT(kept, 2);
+    for (int page = 1; page <= kept; ++page)
+        EXPECT_TRUE(byPage.contains(QStringLiteral("Page %1 of %2").arg(page).arg(kept))) << page;
+    EXPECT_TRUE(byPage.contains(QStringLiteral("Row 10")));
+}
+
 TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
 {
     omtest::TestDatabase db(false);

@@ -12,6 +12,11 @@
 // report (in pairs as well), and the pictures a page.
 //
 //   om_bench_report [rows=10000] [pdf-file] [repeats=5]
+//   om_bench_report print [rows=200000] [pdf-file]
+//
+// The second form prints the list to PDF as a program does, with no run kept
+// for a preview, and says its time and the process's peak memory (the rows
+// read included): what a large print costs in memory.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -33,9 +38,11 @@
 #include "db/omDatabaseFiles.h"
 #include "platform/data/omConnection.h"
 #include "platform/report/data/omDataViewQuery.h"
+#include "platform/report/devices/omFileDevices.h"
 #include "platform/report/devices/omJpegDevice.h"
 #include "platform/report/layout/omPagePainter.h"
 #include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/devices/omReport.h"
 #include "platform/report/devices/omSheetLayout.h"
 #include "platform/report/devices/omXlsxReportDevice.h"
 #include "platform/report/layout/omReportLayout.h"
@@ -252,12 +259,43 @@ double runTextDocument(const omreport::ReportTemplate &t, omdata::Connection &co
 
 }  // namespace
 
+int printOnly(const QString &path, const QString &pdf)
+{
+    omdata::Connection conn;
+    conn.setConnectionString(omdb::sqliteConnectionString(path));
+    conn.open();
+    omreport::DataView company;
+    company.name = QStringLiteral("CompanyInfo");
+    company.sql = QStringLiteral("select CompanyName from dbo.Defaults");
+    const omreport::DataViewQuery companyRows(company, &conn);
+    omreport::Report report;
+    report.setDefinition(requestsList());
+    report.setConnection(&conn);
+    report.addPipeline(company.name, &companyRows);
+    report.setDeviceType(omreport::kPdfDevice);
+    report.setShowPrintDialog(false);
+    report.setOutputFileName(pdf);
+    const auto start = Clock::now();
+    report.print();
+    std::printf("print to PDF: %.0f ms, peak memory %.0f MB\n", msSince(start), ombench::peakMemoryMB());
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        const int printRows = argc > 2 ? std::max(100, atoi(argv[2])) : 200000;
+        QTemporaryDir printDir;
+        const QString printDb = printDir.filePath(QStringLiteral("bench.db"));
+        omdb::createDatabase(printDb, false);
+        generate(printDb, printRows);
+        omreport::registerFileDevices();
+        return printOnly(printDb, argc > 3 ? QString::fromLocal8Bit(argv[3]) : printDir.filePath(QStringLiteral("print.pdf")));
+    }
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
     const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const int repeats = argc > 3 ? std::max(1, atoi(argv[3])) : 5;

@@ -60,6 +60,19 @@ int FontTable::add(const FontSpec &spec)
     return int(m_fonts.size() - 1);
 }
 
+DeviceFont FontTable::deviceFont(int id, qreal dotsPerMicrometre, const QPaintDevice *device) const
+{
+    // Advances come to 1/64 pixel, cut rather than rounded: small fonts are
+    // drawn larger and scaled down, so a long line ends where it was measured
+    // to a fraction of a dot.
+    constexpr int kFewestPixels = 256;
+    QFont f = font(id);
+    const qreal dots = f.pixelSize() * dotsPerMicrometre;
+    const int wholeDots = qMax(kFewestPixels, int(std::lround(dots)));
+    f.setPixelSize(wholeDots);
+    return {QFont(f, device), dots / wholeDots};
+}
+
 qreal FontTable::lineHeight(int id) const
 {
     return m_fonts[size_t(id)]->metrics.lineSpacing();

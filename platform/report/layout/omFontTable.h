@@ -1,6 +1,6 @@
 #pragma once
 // The fonts of a report run, measured once at a fixed resolution (one pixel
-// per micrometre). Every device paints with these fonts scaled to its own
+// per micrometre). Every device paints with these fonts sized for its own
 // resolution, so lines break and align alike on screen, paper and file.
 #include "platform/report/model/omReportModel.h"
 
@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QStringList>
+
+class QPaintDevice;
 
 #include <memory>
 #include <vector>
@@ -17,12 +19,22 @@ namespace omreport {
 // Micrometres per typographic point.
 inline constexpr double kMicrometresPerPoint = 25400.0 / 72.0;
 
+// A font sized for a device. Fonts come in whole pixels, so the text is drawn
+// with the painter scaled by `scale` to reach the exact size.
+struct DeviceFont {
+    QFont font;
+    qreal scale = 1;
+};
+
 class FontTable {
 public:
     // The id of the font (added on first use).
     int add(const FontSpec &spec);
 
     const QFont &font(int id) const { return m_fonts[size_t(id)]->font; }
+    // The font sized for a device that shows a micrometre as `dotsPerMicrometre`
+    // of its dots, ready for a painter on `device`.
+    DeviceFont deviceFont(int id, qreal dotsPerMicrometre, const QPaintDevice *device) const;
     QColor color(int id) const { return m_fonts[size_t(id)]->spec.color; }
     qreal ascent(int id) const { return m_fonts[size_t(id)]->metrics.ascent(); }
     qreal lineHeight(int id) const;                         // ascent + descent + leading, µm

@@ -1,6 +1,7 @@
 #pragma once
-// Paints a page of a laid-out report on any device: the painter works in
-// micrometres of the paper, and page variables get their text here.
+// Paints a page of a laid-out report on any device: the caller's painter works
+// in micrometres of the paper, the page is drawn in the device's own dots with
+// fonts sized for it, and page variables get their text here.
 #include "platform/report/layout/omRenderedReport.h"
 
 #include <QPageLayout>
@@ -13,7 +14,8 @@ namespace omreport {
 // Scales a painter from micrometres to a device of the given resolution.
 void useMicrometres(QPainter &painter, double dotsPerInch);
 
-// Paints page `page` (0-based); the painter must already work in micrometres.
+// Paints page `page` (0-based); the painter must already work in micrometres
+// and is left as it was.
 void paintPage(QPainter &painter, const RenderedReport &report, int page);
 
 // Paints pages first .. last (0-based) on a paged device at its resolution,

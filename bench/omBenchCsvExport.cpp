@@ -6,7 +6,16 @@
 // median times and the median of the repeats' ratios.
 //
 //   om_bench_csv_export [requests=100000] [repeats=5]
-#include <cstdio>
+#include "bench/omBenchSupport.h"
+#include "reports/exports/GridExportWriters.h"
+
+#include "db/omDatabaseFiles.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omGridModel.h"
+#include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,14 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "bench/omBenchSupport.h"
-#include "db/omDatabaseFiles.h"
-#include "platform/data/omConnection.h"
-#include "platform/data/omGridModel.h"
-#include "platform/data/omQuery.h"
-#include "platform/grid/omGridView.h"
-#include "platform/sys/omProcessEnvironment.h"
-#include "reports/exports/GridExportWriters.h"
+#include <cstdio>
 
 namespace {
 
@@ -34,7 +36,8 @@ double exportWithShell(const QString &shell, const QString &database, const QStr
     const auto start = ombench::Clock::now();
     process.start(shell, {QStringLiteral("-csv"), database, kSelect});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "sqlite3 -csv failed: %s\n", qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+        std::fprintf(stderr, "sqlite3 -csv failed: %s\n",
+                     qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
         std::exit(1);
     }
     return ombench::msSince(start);
@@ -62,7 +65,7 @@ double exportThroughLayer(const QString &database, const QString &target, int &r
     return ms;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -99,7 +102,7 @@ int main(int argc, char **argv)
                 runs.medianBaseline(), QFileInfo(dir.filePath(QStringLiteral("shell.csv"))).size());
     std::printf("export through the data layer: %.0f ms, median %.0f ms (%lld bytes)\n", runs.bestMeasured(),
                 runs.medianMeasured(), QFileInfo(dir.filePath(QStringLiteral("layer.csv"))).size());
-    std::printf("ratio export / sqlite3 -csv:  %.2f (median of %d paired runs; of the best times %.2f)\n", runs.medianRatio(),
-                runs.count(), runs.bestMeasured() / runs.bestBaseline());
+    std::printf("ratio export / sqlite3 -csv:  %.2f (median of %d paired runs; of the best times %.2f)\n",
+                runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     return 0;
 }

@@ -1,10 +1,9 @@
 #include "bench/omBenchPaintedReport.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include "bench/omBenchSupport.h"
+
+#include "platform/folders/omWholeFile.h"
+#include "platform/report/data/omPipeline.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -12,9 +11,11 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 
-#include "bench/omBenchSupport.h"
-#include "platform/folders/omWholeFile.h"
-#include "platform/report/data/omPipeline.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace ombench {
 
@@ -27,8 +28,14 @@ constexpr int kWidth = 215900 - 2 * kMargin;
 constexpr int kFooterTop = 279400 - 2 * kMargin - 6000;
 constexpr int kResolution = 1200;
 
-qreal dots(int length) { return length * (kResolution / 25400.0); }
-int micrometres(qreal length) { return int(std::ceil(length * (25400.0 / kResolution))); }
+qreal dots(int length)
+{
+    return length * (kResolution / 25400.0);
+}
+int micrometres(qreal length)
+{
+    return int(std::ceil(length * (25400.0 / kResolution)));
+}
 
 // The heights of the bands; a detail grows with its notes.
 constexpr int kTitleHeight = 24000, kCaptionsHeight = 7000, kStatusHeight = 8000, kDetailHeight = 10000,
@@ -60,8 +67,7 @@ QFont reportFont(double points, bool bold, bool italic)
 struct Style {
     Style(const QPaintDevice &device, double points, bool bold, bool italic = false, QColor ink = Qt::black)
         : font(reportFont(points, bold, italic)), metrics(font, &device), color(ink)
-    {
-    }
+    {}
     QFont font;
     QFontMetricsF metrics;
     QColor color;
@@ -93,7 +99,8 @@ public:
     {
         m_painter.setPen(QPen(Qt::black, dots(265)));
         m_style = nullptr;
-        m_painter.drawLine(QPointF(dots(kMargin), dots(kMargin + top)), QPointF(dots(kMargin + kWidth), dots(kMargin + top)));
+        m_painter.drawLine(QPointF(dots(kMargin), dots(kMargin + top)),
+                           QPointF(dots(kMargin + kWidth), dots(kMargin + top)));
     }
 
 private:
@@ -107,8 +114,8 @@ struct PlacedBand {
     Band band;
     int page;
     int top;
-    int row = -1;     // of a status or a detail
-    int count = 0;    // of a count or the total
+    int row = -1;   // of a status or a detail
+    int count = 0;  // of a count or the total
     QStringList notes;
 };
 
@@ -171,7 +178,7 @@ PaintedReport paintRequestsList(const omreport::Pipeline &rows, const QString &c
     // and, within a group, its status again.
     std::vector<PlacedBand> placed;
     int page = 0, top = 0;
-    int groupRow = -1;   // the first row of the group being placed
+    int groupRow = -1;  // the first row of the group being placed
     auto place = [&](Band band, int height, int printedHeight, int row, int count, QStringList lines) {
         if (top + printedHeight > kFooterTop) {
             ++page;
@@ -221,8 +228,8 @@ PaintedReport paintRequestsList(const omreport::Pipeline &rows, const QString &c
         const QString printedTime = printedAt.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
         auto footer = [&](int number) {
             out.text(small, 0, kFooterTop + 1000, printedTime);
-            out.text(small, 143200, kFooterTop + 1000, QStringLiteral("Page %1 of %2").arg(number).arg(pages), Align::Right,
-                     60000);
+            out.text(small, 143200, kFooterTop + 1000, QStringLiteral("Page %1 of %2").arg(number).arg(pages),
+                     Align::Right, 60000);
         };
         int current = 0;
         for (const PlacedBand &b : placed) {
@@ -242,9 +249,7 @@ PaintedReport paintRequestsList(const omreport::Pipeline &rows, const QString &c
                     out.text(caption, c.left, b.top + 1000, QLatin1String(c.caption));
                 out.rule(b.top + 6000);
                 break;
-            case Band::Status:
-                out.text(status, 0, b.top + 2000, rows.value(b.row, statusField).toString());
-                break;
+            case Band::Status: out.text(status, 0, b.top + 2000, rows.value(b.row, statusField).toString()); break;
             case Band::Detail:
                 for (size_t c = 0; c < std::size(kColumns); ++c) {
                     const QVariant v = rows.value(b.row, fields[c]);

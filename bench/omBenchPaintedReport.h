@@ -17,7 +17,7 @@ class Pipeline;
 namespace ombench {
 
 struct PaintedReport {
-    double ms = 0;   // from the rows read to the file written
+    double ms = 0;  // from the rows read to the file written
     int pages = 0;
 };
 

@@ -8,20 +8,21 @@
 // row cache takes per row.
 //
 //   om_bench_query_open [rows=200000] [repeats=15]
-#include <malloc.h>
+#include "bench/omBenchSupport.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "db/omDatabaseFiles.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 
-#include "bench/omBenchSupport.h"
-#include "db/omDatabaseFiles.h"
-#include "platform/data/omConnection.h"
-#include "platform/data/omQuery.h"
-#include "platform/sys/omProcessEnvironment.h"
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -30,9 +31,9 @@ using ombench::Clock;
 
 const QString kSelect = QStringLiteral(
     "select * from Requests where Requester = ? and DateRequested between ? and ? order by DateRequested");
-const QString kLayerSelect = QStringLiteral(
-    "select * from Requests\nwhere Requester=:pUser\nand (DateRequested Between :pDate1 and :pDate2)\n"
-    "order by DateRequested Asc");
+const QString kLayerSelect =
+    QStringLiteral("select * from Requests\nwhere Requester=:pUser\nand (DateRequested Between :pDate1 and :pDate2)\n"
+                   "order by DateRequested Asc");
 const QString kFrom = QStringLiteral("2020-01-01 00:00:00.000");
 const QString kThru = QStringLiteral("2030-01-01 00:00:00.000");
 
@@ -43,18 +44,22 @@ void generate(const QString &path, int rows)
     check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
     check(sqlite3_exec(db, "begin", nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt *ins = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "insert into Requests (Requester, DateRequested, UnitNumber, UnitName, Priority, DateDesired,"
-                             " Site, Location, Service, ServiceNotes, NotesText, Status, WorkOrder, RequesterChanged,"
-                             " ReviewerChanged, CostCenter, CreatedTime, WinLogin, Reference, Checked, MgmtOfChange,"
-                             " InsertUserID, UpdateUserID) values (?, ?, ?, ?, 'Normal', ?, 'North Plant', 'Building A',"
-                             " 'Mechanical Repair', ?, ?, 'Submitted', 0, 1, 0, '100-MNT', ?, 'user', 'Normal', 'N', 'N', 2, 2)",
-                             -1, &ins, nullptr),
+    check(sqlite3_prepare_v2(
+              db,
+              "insert into Requests (Requester, DateRequested, UnitNumber, UnitName, Priority, DateDesired,"
+              " Site, Location, Service, ServiceNotes, NotesText, Status, WorkOrder, RequesterChanged,"
+              " ReviewerChanged, CostCenter, CreatedTime, WinLogin, Reference, Checked, MgmtOfChange,"
+              " InsertUserID, UpdateUserID) values (?, ?, ?, ?, 'Normal', ?, 'North Plant', 'Building A',"
+              " 'Mechanical Repair', ?, ?, 'Submitted', 0, 1, 0, '100-MNT', ?, 'user', 'Normal', 'N', 'N', 2, 2)",
+              -1, &ins, nullptr),
           db, "prepare insert");
     for (int i = 0; i < rows; ++i) {
-        const QByteArray requester = i % 10 == 0 ? QByteArray("Bench Requester") : "Requester " + QByteArray::number(i % 97);
-        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60LL)
-                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        const QByteArray requester =
+            i % 10 == 0 ? QByteArray("Bench Requester") : "Requester " + QByteArray::number(i % 97);
+        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0))
+                                    .addSecs(i * 60LL)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                    .toUtf8();
         const QByteArray unit = "Unit " + QByteArray::number(i % 500);
         const QByteArray notes = "Request " + QByteArray::number(i) + ": the unit makes a noise when it starts.";
         const QByteArray html = "<p>" + notes + "</p>";
@@ -78,8 +83,10 @@ void bindParams(omdata::Query &q)
 {
     q.setSql(kLayerSelect);
     q.paramByName(QStringLiteral("pUser")).setAsString(QStringLiteral("Bench Requester"));
-    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(QDateTime::fromString(kFrom, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(QDateTime::fromString(kThru, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    q.paramByName(QStringLiteral("pDate1"))
+        .setAsDateTime(QDateTime::fromString(kFrom, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    q.paramByName(QStringLiteral("pDate2"))
+        .setAsDateTime(QDateTime::fromString(kThru, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
 
 double openThroughLayer(omdata::Connection &conn, int &rowsRead)
@@ -115,7 +122,7 @@ double cacheBytesPerRow(omdata::Connection &conn)
     return q.recordCount() ? double(after > before ? after - before : 0) / q.recordCount() : 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -139,7 +146,8 @@ int main(int argc, char **argv)
     ombench::PairedRuns runs;
     int layerRows = 0, apiRows = 0;
     for (int i = 0; i < repeats; ++i) {
-        const double api = ombench::readWithCApi(db, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows);
+        const double api =
+            ombench::readWithCApi(db, kSelect, {QStringLiteral("Bench Requester"), kFrom, kThru}, apiRows);
         runs.add(api, openThroughLayer(conn, layerRows));
     }
     sqlite3_close(db);

@@ -17,10 +17,23 @@
 // The second form prints the list to PDF as a program does, with no run kept
 // for a preview, and says its time and the process's peak memory (the rows
 // read included): what a large print costs in memory.
-#include <sqlite3.h>
+#include "bench/omBenchPaintedReport.h"
+#include "bench/omBenchSupport.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "db/omDatabaseFiles.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/report/data/omDataViewQuery.h"
+#include "platform/report/devices/omFileDevices.h"
+#include "platform/report/devices/omJpegDevice.h"
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/devices/omReport.h"
+#include "platform/report/devices/omSheetLayout.h"
+#include "platform/report/devices/omXlsxReportDevice.h"
+#include "platform/report/layout/omPagePainter.h"
+#include "platform/report/layout/omReportLayout.h"
+#include "platform/report/model/omTemplateFormat.h"
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,23 +44,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
-
-#include "bench/omBenchPaintedReport.h"
-#include "bench/omBenchSupport.h"
-#include "db/omDatabaseFiles.h"
-#include "platform/data/omConnection.h"
-#include "platform/report/data/omDataViewQuery.h"
-#include "platform/report/devices/omFileDevices.h"
-#include "platform/report/devices/omJpegDevice.h"
-#include "platform/report/layout/omPagePainter.h"
-#include "platform/report/devices/omPdfDevice.h"
-#include "platform/report/devices/omReport.h"
-#include "platform/report/devices/omSheetLayout.h"
-#include "platform/report/devices/omXlsxReportDevice.h"
-#include "platform/report/layout/omReportLayout.h"
-#include "platform/report/model/omTemplateFormat.h"
-#include "platform/sys/omProcessEnvironment.h"
 
 namespace {
 
@@ -67,14 +67,17 @@ void generate(const QString &path, int rows)
     const QByteArray begin = "begin; insert into Defaults (CompanyName) values ('" + kCompanyName.toUtf8() + "');";
     check(sqlite3_exec(db, begin.constData(), nullptr, nullptr, nullptr), db, "begin");
     sqlite3_stmt *ins = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "insert into Requests (Requester, DateRequested, UnitName, Priority, Service, Status,"
-                             " ReviewerChanged, NotesText) values ('Bench Requester', ?, ?, ?, 'Mechanical Repair', ?, ?, ?)",
-                             -1, &ins, nullptr),
+    check(sqlite3_prepare_v2(
+              db,
+              "insert into Requests (Requester, DateRequested, UnitName, Priority, Service, Status,"
+              " ReviewerChanged, NotesText) values ('Bench Requester', ?, ?, ?, 'Mechanical Repair', ?, ?, ?)",
+              -1, &ins, nullptr),
           db, "prepare insert");
     for (int i = 0; i < rows; ++i) {
-        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60LL)
-                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        const QByteArray when = QDateTime(QDate(2024, 1, 1), QTime(8, 0))
+                                    .addSecs(i * 60LL)
+                                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+                                    .toUtf8();
         const QByteArray unit = "Unit " + QByteArray::number(i % 500);
         QByteArray notes = "Request " + QByteArray::number(i) + ": the unit makes a noise when it starts.";
         if (i % 7 == 0)
@@ -118,7 +121,7 @@ struct EngineRun {
     QDateTime printedAt;
     double readMs = 0;
     double layoutMs = 0;
-    double firstPageMs = 0;   // after the rows were read
+    double firstPageMs = 0;  // after the rows were read
     double pdfMs = 0;
     int pages = 0;
     int rows = 0;
@@ -165,7 +168,7 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
 }
 
 struct DeviceRun {
-    ombench::PairedRuns xlsx;   // the same cells through libxlsxwriter alone, then the device
+    ombench::PairedRuns xlsx;  // the same cells through libxlsxwriter alone, then the device
     int cells = 0;
     double jpegMs = 0;
 };
@@ -189,11 +192,12 @@ double writeCellsWithLibrary(const omreport::RenderedReport &report, const QStri
             worksheet_write_number(ws, lxw_row_t(c.row), lxw_col_t(c.column), v.toDouble(), nullptr);
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
             const QDateTime at = v.toDateTime();
-            lxw_datetime d{at.date().year(), at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
-                           double(at.time().second())};
+            lxw_datetime d{at.date().year(), at.date().month(),  at.date().day(),
+                           at.time().hour(), at.time().minute(), double(at.time().second())};
             worksheet_write_datetime(ws, lxw_row_t(c.row), lxw_col_t(c.column), &d, date);
         } else {
-            worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), v.toString().toUtf8().constData(), nullptr);
+            worksheet_write_string(ws, lxw_row_t(c.row), lxw_col_t(c.column), v.toString().toUtf8().constData(),
+                                   nullptr);
         }
     }
     workbook_close(book);
@@ -244,8 +248,8 @@ double runTextDocument(const omreport::ReportTemplate &t, omdata::Connection &co
         html += QStringLiteral("<tr>");
         for (int c = 0; c < 7; ++c)
             html += QStringLiteral("<td>") + escaped(rows.value(r, columns[c]).toString()) + QStringLiteral("</td>");
-        html += QStringLiteral("</tr><tr><td></td><td colspan=\"6\"><i>") + escaped(rows.value(r, notes).toString())
-                + QStringLiteral("</i></td></tr>");
+        html += QStringLiteral("</tr><tr><td></td><td colspan=\"6\"><i>") + escaped(rows.value(r, notes).toString()) +
+                QStringLiteral("</i></td></tr>");
     }
     html += QStringLiteral("</table></body></html>");
     QTextDocument document;
@@ -294,7 +298,8 @@ int main(int argc, char **argv)
         omdb::createDatabase(printDb, false);
         generate(printDb, printRows);
         omreport::registerFileDevices();
-        return printOnly(printDb, argc > 3 ? QString::fromLocal8Bit(argv[3]) : printDir.filePath(QStringLiteral("print.pdf")));
+        return printOnly(printDb,
+                         argc > 3 ? QString::fromLocal8Bit(argv[3]) : printDir.filePath(QStringLiteral("print.pdf")));
     }
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 10000;
     const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
@@ -311,9 +316,9 @@ int main(int argc, char **argv)
     omreport::ReportTemplate list = requestsList();
     const QString enginePdf = keep.isEmpty() ? dir.filePath(QStringLiteral("engine.pdf")) : keep;
     const QString paintedPdf = keep.isEmpty() ? dir.filePath(QStringLiteral("painted.pdf"))
-                                              : QFileInfo(keep).path() + QLatin1Char('/') + QFileInfo(keep).completeBaseName()
-                                                    + QStringLiteral("-painted.pdf");
-    runEngine(list, conn, dir.filePath(QStringLiteral("warm-up.pdf")));   // fonts and caches loaded once
+                                              : QFileInfo(keep).path() + QLatin1Char('/') +
+                                                    QFileInfo(keep).completeBaseName() + QStringLiteral("-painted.pdf");
+    runEngine(list, conn, dir.filePath(QStringLiteral("warm-up.pdf")));  // fonts and caches loaded once
     const omreport::DataViewQuery listRows(list.dataViews.front(), &conn);
     ombench::PairedRuns runs;
     std::vector<double> layoutMs, pdfMs, firstPageMs;
@@ -327,7 +332,7 @@ int main(int argc, char **argv)
         pdfMs.push_back(engine.pdfMs);
         firstPageMs.push_back(engine.firstPageMs);
     }
-    if (painted.pages != engine.pages) {   // then the two no longer print the same report
+    if (painted.pages != engine.pages) {  // then the two no longer print the same report
         std::fprintf(stderr, "page counts differ: engine %d, hand-written %d\n", engine.pages, painted.pages);
         return 1;
     }
@@ -354,7 +359,8 @@ int main(int argc, char **argv)
                 runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     std::printf("QTextDocument: %.0f ms\n", textDocumentMs);
     std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / textDocumentMs);
-    std::printf("engine at %d rows: %.0f ms; %d rows cost %.1fx that\n", small.rows, smallMs, engine.rows, engineMs / smallMs);
+    std::printf("engine at %d rows: %.0f ms; %d rows cost %.1fx that\n", small.rows, smallMs, engine.rows,
+                engineMs / smallMs);
     std::printf("first preview page: %.0f ms after the rows were read (median)\n", ombench::median(firstPageMs));
     std::printf("devices on the %d pages:\n", engine.pages);
     std::printf("  PDF: %.0f ms (median)\n", ombench::median(pdfMs));

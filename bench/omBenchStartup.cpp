@@ -6,27 +6,30 @@
 // median and best times, the median of the runs' ratios and the peak memory.
 //
 //   om_bench_startup [requests=200000] [runs=5]
-#include <cstdio>
-#include <cstring>
+#include "bench/omBenchSupport.h"
+#include "reports/manager/RBuilderExchange.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/RequestApplication.h"
+
+#include "db/omDemoFolder.h"
+#include "db/omDemoSettings.h"
+
+#include "common/omProgramVariant.h"
+
+#include "platform/data/omParams.h"
+#include "platform/data/omQuery.h"
+#include "platform/data/omSqlDialect.h"
+#include "platform/sys/omProcessEnvironment.h"
+#include "platform/ui/omMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "bench/omBenchSupport.h"
-#include "common/omProgramVariant.h"
-#include "db/omDemoFolder.h"
-#include "db/omDemoSettings.h"
-#include "platform/data/omParams.h"
-#include "platform/data/omQuery.h"
-#include "platform/data/omSqlDialect.h"
-#include "platform/sys/omProcessEnvironment.h"
-#include "platform/ui/omMessages.h"
-#include "reports/manager/RBuilderExchange.h"
-#include "request/data/RequestDataModule.h"
-#include "request/mainwindow/RequestApplication.h"
-#include "request/mainwindow/MainWindow.h"
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,7 +50,8 @@ public:
 double searchThroughCApi(const QString &path, int &rows)
 {
     omdata::Query &q = *DataModule1->sqlRequests;
-    const omdata::PositionalSql p = omdata::toPositional(omdata::sqlForDialect(q.sqlText(), omdata::Dialect::Sqlite), omdata::Dialect::Sqlite);
+    const omdata::PositionalSql p =
+        omdata::toPositional(omdata::sqlForDialect(q.sqlText(), omdata::Dialect::Sqlite), omdata::Dialect::Sqlite);
     QVariantList values;
     for (const QString &name : p.names)
         values << omdata::bindValueFor(q.paramByName(name).value(), omdata::Dialect::Sqlite);
@@ -64,7 +68,8 @@ void addShippedReports(const QString &path)
     sqlite3 *db = nullptr;
     ombench::check(sqlite3_open(path.toUtf8().constData(), &db), db, "open");
     sqlite3_stmt *ins = nullptr;
-    ombench::check(sqlite3_prepare_v2(db, "insert into Reports (ReportName, ReportGroup, fdDef) values (?, ?, ?)", -1, &ins, nullptr),
+    ombench::check(sqlite3_prepare_v2(db, "insert into Reports (ReportName, ReportGroup, fdDef) values (?, ?, ?)", -1,
+                                      &ins, nullptr),
                    db, "prepare insert");
     for (const ExchangeReport &r : exchangeReports(readExchangeLines(QStringLiteral(OM_REPORT_BUNDLE)), QString())) {
         const QByteArray name = r.name.toUtf8(), group = r.group.toUtf8(), definition = r.definition.toUtf8();
@@ -89,7 +94,8 @@ int startUpOnce(int argc, char **argv, const QString &folder)
     SetProgramVariant(omProgramVariant::RequestClient);
     PrintedMessages messages;
     omui::setMessageService(&messages);
-    const omdb::DemoFolder demo = omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
+    const omdb::DemoFolder demo =
+        omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
     QDir::setCurrent(QFileInfo(demo.settingsPath).path());
 
     // The window's first showing runs inside show(), which the event loop
@@ -135,7 +141,8 @@ int measure(int argc, char **argv)
     const QString folder = dir.filePath(QStringLiteral("demo"));
 
     const auto genStart = ombench::Clock::now();
-    const omdb::DemoFolder demo = omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
+    const omdb::DemoFolder demo =
+        omdb::prepareDemoFolder(folder, QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
     ombench::addDemoRequests(demo.databasePath, requests);
     addShippedReports(demo.databasePath);
     std::printf("generated %d requests in %.0f ms\n", requests, ombench::msSince(genStart));
@@ -169,7 +176,7 @@ int measure(int argc, char **argv)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -1,10 +1,9 @@
 #include "bench/omBenchSupport.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <vector>
 
 namespace ombench {
@@ -24,7 +23,7 @@ void check(int rc, sqlite3 *db, const char *what)
 
 double readWithCApi(sqlite3 *db, const QString &sql, const QVariantList &values, int &rows)
 {
-    std::vector<QByteArray> texts;   // alive until the statement ends
+    std::vector<QByteArray> texts;  // alive until the statement ends
     texts.reserve(size_t(values.size()));
     const auto start = Clock::now();
     sqlite3_stmt *st = nullptr;
@@ -130,7 +129,10 @@ double median(std::vector<double> values)
     return (upper + *std::max_element(values.begin(), values.begin() + std::ptrdiff_t(middle))) / 2;
 }
 
-void PairedRuns::add(double baselineMs, double measuredMs) { m_pairs.push_back({baselineMs, measuredMs}); }
+void PairedRuns::add(double baselineMs, double measuredMs)
+{
+    m_pairs.push_back({baselineMs, measuredMs});
+}
 
 std::vector<double> PairedRuns::values(double Pair::*member) const
 {
@@ -140,10 +142,22 @@ std::vector<double> PairedRuns::values(double Pair::*member) const
     return values;
 }
 
-double PairedRuns::bestBaseline() const { return std::ranges::min(values(&Pair::baseline)); }
-double PairedRuns::bestMeasured() const { return std::ranges::min(values(&Pair::measured)); }
-double PairedRuns::medianBaseline() const { return median(values(&Pair::baseline)); }
-double PairedRuns::medianMeasured() const { return median(values(&Pair::measured)); }
+double PairedRuns::bestBaseline() const
+{
+    return std::ranges::min(values(&Pair::baseline));
+}
+double PairedRuns::bestMeasured() const
+{
+    return std::ranges::min(values(&Pair::measured));
+}
+double PairedRuns::medianBaseline() const
+{
+    return median(values(&Pair::baseline));
+}
+double PairedRuns::medianMeasured() const
+{
+    return median(values(&Pair::measured));
+}
 
 double PairedRuns::medianRatio() const
 {
@@ -160,4 +174,4 @@ double peakMemoryMB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-} // namespace ombench
+}  // namespace ombench

@@ -1,13 +1,12 @@
 #pragma once
 // What the benchmarks share: timing, the SQLite C API baseline they measure
 // against in the same run, request rows of the demo's shape, peak memory.
-#include <sqlite3.h>
-
-#include <chrono>
-#include <vector>
-
 #include <QString>
 #include <QVariantList>
+
+#include <chrono>
+#include <sqlite3.h>
+#include <vector>
 
 namespace ombench {
 
@@ -50,7 +49,7 @@ public:
     double bestMeasured() const;
     double medianBaseline() const;
     double medianMeasured() const;
-    double medianRatio() const;      // of measured / baseline over the pairs
+    double medianRatio() const;  // of measured / baseline over the pairs
 
 private:
     struct Pair {
@@ -58,7 +57,7 @@ private:
         double measured;
     };
     std::vector<double> values(double Pair::*member) const;
-    std::vector<Pair> m_pairs;   // at least one before any figure is asked for
+    std::vector<Pair> m_pairs;  // at least one before any figure is asked for
 };
 
-} // namespace ombench
+}  // namespace ombench

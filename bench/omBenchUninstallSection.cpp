@@ -6,8 +6,9 @@
 // the square of the entries and takes minutes here).
 //
 //   om_bench_uninstall_section [entries] [repeats]
-#include "uninstall/UninstallSettings.h"
 #include "bench/omBenchSupport.h"
+#include "uninstall/UninstallSettings.h"
+
 #include "platform/folders/omWholeFile.h"
 #include "platform/sys/omProcessEnvironment.h"
 

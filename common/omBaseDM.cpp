@@ -3,10 +3,11 @@
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/ui/omProgramEnd.h"
 #include "common/omProgramVariant.h"
 #include "common/omSysUtils.h"
 #include "common/omTrace.h"
+
+#include "platform/ui/omProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -17,9 +18,8 @@ const omIsoFormatSettings IsoFormatSettings;
 QString SqlServerMajorVersion(const QString &productVersion)
 {
     static const std::pair<const char *, const char *> labels[] = {
-        {"8", "SQL2000"},     {"9", "SQL2005"},  {"10.0", "SQL2008"}, {"10.5", "SQL2008 R2"},
-        {"11", "SQL2012"},    {"12", "SQL2014"}, {"13", "SQL2016"},   {"14", "SQL2017"},
-        {"15", "SQL2019"},    {"16", "SQL2022"},
+        {"8", "SQL2000"},  {"9", "SQL2005"},  {"10.0", "SQL2008"}, {"10.5", "SQL2008 R2"}, {"11", "SQL2012"},
+        {"12", "SQL2014"}, {"13", "SQL2016"}, {"14", "SQL2017"},   {"15", "SQL2019"},      {"16", "SQL2022"},
     };
     for (const auto &[prefix, label] : labels) {
         if (productVersion.startsWith(QLatin1String(prefix)))
@@ -88,12 +88,12 @@ void TdmOmBase::DoSQLServerVersionInfo()
         if (!FDConnMain->connected())
             throw std::runtime_error("the base connection is not open");
         QSqlQuery query(FDConnMain->database());
-        query.prepare(QStringLiteral(
-            "SELECT CONVERT(varchar(128), SERVERPROPERTY('productversion')) AS MajorVersion, "
-            "CONVERT(varchar(128), SERVERPROPERTY('ProductLevel')) AS ProductLevel, "
-            "CONVERT(varchar(128), SERVERPROPERTY('Edition')) AS Edition, "
-            "CONVERT(varchar(128), SERVERPROPERTY('ProductVersion')) AS ProductVersion, "
-            "(SELECT compatibility_level FROM sys.databases WHERE name = ?) AS CompatibilityLevel"));
+        query.prepare(
+            QStringLiteral("SELECT CONVERT(varchar(128), SERVERPROPERTY('productversion')) AS MajorVersion, "
+                           "CONVERT(varchar(128), SERVERPROPERTY('ProductLevel')) AS ProductLevel, "
+                           "CONVERT(varchar(128), SERVERPROPERTY('Edition')) AS Edition, "
+                           "CONVERT(varchar(128), SERVERPROPERTY('ProductVersion')) AS ProductVersion, "
+                           "(SELECT compatibility_level FROM sys.databases WHERE name = ?) AS CompatibilityLevel"));
         query.addBindValue(GlobalRecord.DBName);
         if (!query.exec() || !query.next())
             throw std::runtime_error(query.lastError().text().toStdString());

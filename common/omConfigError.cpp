@@ -2,4 +2,7 @@
 
 omConfigError::omConfigError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-QString omConfigError::message() const { return QString::fromStdString(what()); }
+QString omConfigError::message() const
+{
+    return QString::fromStdString(what());
+}

@@ -1,11 +1,12 @@
 #include "common/omCore.h"
 
+#include "common/omGlobals.h"
+#include "common/omSysUtils.h"
+
 #include "platform/data/omConnection.h"
 #include "platform/data/omConnectionString.h"
-#include "common/omGlobals.h"
-#include "platform/sys/omHostIdentity.h"
 #include "platform/odbc/omOdbcDrivers.h"
-#include "common/omSysUtils.h"
+#include "platform/sys/omHostIdentity.h"
 
 #include <QStringList>
 
@@ -17,48 +18,47 @@ namespace {
 // leave it empty.
 const QString kApplicationComponentName;
 
-QString q(const QString &value) { return omdata::quoteConnectionValue(value); }
+QString q(const QString &value)
+{
+    return omdata::quoteConnectionValue(value);
+}
 
 // A value in braces, as the native form writes its server.
-QString braced(QString value) { return u'{' + value.replace(QStringLiteral("}"), QStringLiteral("}}")) + u'}'; }
+QString braced(QString value)
+{
+    return u'{' + value.replace(QStringLiteral("}"), QStringLiteral("}}")) + u'}';
+}
 
-QString yesNo(bool on) { return on ? QStringLiteral("Yes") : QStringLiteral("No"); }
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("Yes") : QStringLiteral("No");
+}
 
 QString nativeConnectionString(const omGlobalRecord &g)
 {
     const QString db = q(g.DBName);
-    return QStringLiteral("SERVER=") + braced(g.DBServerName)
-           + QStringLiteral(";User_Name=") + q(g.DBUserName)
-           + QStringLiteral(";Password=") + q(g.DBUserPassword)
-           + QStringLiteral(";ApplicationName=") + q(kApplicationComponentName)
-           + QStringLiteral(";Workstation=") + q(GetComputerNameText())
-           + QStringLiteral(";DATABASE=") + db
-           + QStringLiteral(";MARS=yes")
-           + QStringLiteral(";LoginTimeout=") + QString::number(g.DBTimeOutSeconds)
-           + QStringLiteral(";OSAuthent=") + yesNo(g.UseWindowsAuthentication)
-           + QStringLiteral(";MetaDefCatalog=") + db
-           + QStringLiteral(";MetaCurCatalog=") + db
-           + QStringLiteral(";MetaDefSchema=dbo;MetaCurSchema=dbo;DriverID=MSSQL");
+    return QStringLiteral("SERVER=") + braced(g.DBServerName) + QStringLiteral(";User_Name=") + q(g.DBUserName) +
+           QStringLiteral(";Password=") + q(g.DBUserPassword) + QStringLiteral(";ApplicationName=") +
+           q(kApplicationComponentName) + QStringLiteral(";Workstation=") + q(GetComputerNameText()) +
+           QStringLiteral(";DATABASE=") + db + QStringLiteral(";MARS=yes") + QStringLiteral(";LoginTimeout=") +
+           QString::number(g.DBTimeOutSeconds) + QStringLiteral(";OSAuthent=") + yesNo(g.UseWindowsAuthentication) +
+           QStringLiteral(";MetaDefCatalog=") + db + QStringLiteral(";MetaCurCatalog=") + db +
+           QStringLiteral(";MetaDefSchema=dbo;MetaCurSchema=dbo;DriverID=MSSQL");
 }
 
 QString odbcConnectionString(const omGlobalRecord &g)
 {
     const QString db = q(g.DBName);
-    const QString advanced = QStringLiteral("SERVER=") + q(g.DBServerName)
-                             + QStringLiteral(";Trusted_Connection=") + yesNo(g.UseWindowsAuthentication)
-                             + QStringLiteral(";APP=") + q(kApplicationComponentName)
-                             + QStringLiteral(";WSID=") + q(GetComputerNameText())
-                             + QStringLiteral(";MARS_Connection=yes;TrustServerCertificate=yes");
-    return QStringLiteral("ODBCDriver=") + q(g.DBDriver)
-           + QStringLiteral(";LoginTimeout=") + QString::number(g.DBTimeOutSeconds)
-           + QStringLiteral(";ODBCVersion=3.8")
-           + QStringLiteral(";User_Name=") + q(g.DBUserName)
-           + QStringLiteral(";Password=") + q(g.DBUserPassword)
-           + QStringLiteral(";Database=") + db
-           + QStringLiteral(";ODBCAdvanced=") + braced(advanced)
-           + QStringLiteral(";MetaDefCatalog=") + db
-           + QStringLiteral(";MetaCurCatalog=") + db
-           + QStringLiteral(";MetaDefSchema=dbo;MetaCurSchema=dbo;DriverID=ODBC");
+    const QString advanced = QStringLiteral("SERVER=") + q(g.DBServerName) + QStringLiteral(";Trusted_Connection=") +
+                             yesNo(g.UseWindowsAuthentication) + QStringLiteral(";APP=") +
+                             q(kApplicationComponentName) + QStringLiteral(";WSID=") + q(GetComputerNameText()) +
+                             QStringLiteral(";MARS_Connection=yes;TrustServerCertificate=yes");
+    return QStringLiteral("ODBCDriver=") + q(g.DBDriver) + QStringLiteral(";LoginTimeout=") +
+           QString::number(g.DBTimeOutSeconds) + QStringLiteral(";ODBCVersion=3.8") + QStringLiteral(";User_Name=") +
+           q(g.DBUserName) + QStringLiteral(";Password=") + q(g.DBUserPassword) + QStringLiteral(";Database=") + db +
+           QStringLiteral(";ODBCAdvanced=") + braced(advanced) + QStringLiteral(";MetaDefCatalog=") + db +
+           QStringLiteral(";MetaCurCatalog=") + db +
+           QStringLiteral(";MetaDefSchema=dbo;MetaCurSchema=dbo;DriverID=ODBC");
 }
 
 }  // namespace
@@ -69,12 +69,15 @@ QString ODBCDriverName(int n)
                    : QStringLiteral("ODBC Driver %1 for SQL Server").arg(n);
 }
 
-bool IsODBCDriverInstalled(int n) { return omodbc::isDriverInstalled(ODBCDriverName(n)); }
+bool IsODBCDriverInstalled(int n)
+{
+    return omodbc::isDriverInstalled(ODBCDriverName(n));
+}
 
 void BuildConnectionString()
 {
     GlobalRecord.DBConnStr = GlobalRecord.DBDriver == QLatin1String("MSSQL") ? nativeConnectionString(GlobalRecord)
-                                                                            : odbcConnectionString(GlobalRecord);
+                                                                             : odbcConnectionString(GlobalRecord);
 }
 
 bool DatabaseConnected(omdata::Connection &connection, const QString &connectionString)
@@ -93,6 +96,12 @@ bool DatabaseConnected(omdata::Connection &connection, const QString &connection
     }
 }
 
-QString GetComputerNameText() { return omsys::hostIdentity().computerName(); }
+QString GetComputerNameText()
+{
+    return omsys::hostIdentity().computerName();
+}
 
-QString GetWindowsUserName() { return TrimText(omsys::hostIdentity().userName()); }
+QString GetWindowsUserName()
+{
+    return TrimText(omsys::hostIdentity().userName());
+}

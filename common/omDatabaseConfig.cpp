@@ -4,10 +4,11 @@
 #include "common/omConfigError.h"
 #include "common/omCore.h"
 #include "common/omGlobals.h"
-#include "platform/settings/omIniFile.h"
-#include "platform/ui/omProgramEnd.h"
 #include "common/omProgramVariant.h"
 #include "common/omSysUtils.h"
+
+#include "platform/settings/omIniFile.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QCoreApplication>
 
@@ -38,7 +39,10 @@ QString detectedDriver()
     return driver;
 }
 
-bool namesOdbc(const QString &driver) { return driver.contains(QLatin1String("ODBC"), Qt::CaseInsensitive); }
+bool namesOdbc(const QString &driver)
+{
+    return driver.contains(QLatin1String("ODBC"), Qt::CaseInsensitive);
+}
 
 void readDriver(omGlobalRecord &g, const QString &driver)
 {
@@ -54,8 +58,8 @@ QString decryptSetting(const omsys::IniFile &file, const QString &key)
     try {
         return DecryptValue(file.readString(omCurrentSection, key, QString()), QString());
     } catch (const omConfigError &e) {
-        throw omConfigError(QStringLiteral("The setting \"%1\" of \"%2\" cannot be read. %3")
-                                .arg(key, file.fileName(), e.message()));
+        throw omConfigError(
+            QStringLiteral("The setting \"%1\" of \"%2\" cannot be read. %3").arg(key, file.fileName(), e.message()));
     }
 }
 
@@ -108,12 +112,15 @@ void readLegacySection(omGlobalRecord &g, const omsys::IniFile &file)
 bool isTrueFlag(const QString &text)
 {
     const QString t = text.toLower();
-    return t == QLatin1String("yes") || t == QLatin1String("y") || t == QLatin1String("true") || t == QLatin1String("1");
+    return t == QLatin1String("yes") || t == QLatin1String("y") || t == QLatin1String("true") ||
+           t == QLatin1String("1");
 }
 
 void readCommandLine(omGlobalRecord &g, const QStringList &params)
 {
-    auto param = [&](int position) { return position <= params.size() ? TrimText(params.at(position - 1)) : QString(); };
+    auto param = [&](int position) {
+        return position <= params.size() ? TrimText(params.at(position - 1)) : QString();
+    };
     QString login = param(3);
     QString password = param(4);
     if (params.size() >= 2) {
@@ -126,7 +133,8 @@ void readCommandLine(omGlobalRecord &g, const QStringList &params)
     g.DBName = param(2);
     g.DBUserName = login;
     g.DBUserPassword = password;
-    g.UseWindowsAuthentication = isTrueFlag(param(5)) || param(3).isEmpty() || login.trimmed() == QLatin1String("NoUser");
+    g.UseWindowsAuthentication =
+        isTrueFlag(param(5)) || param(3).isEmpty() || login.trimmed() == QLatin1String("NoUser");
     g.UseWindowsLogin = isTrueFlag(param(6));
     if (g.IV.isEmpty())
         g.IV = DefaultIVText();

@@ -4,12 +4,13 @@
 #include "common/omConfigError.h"
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
-#include "platform/settings/omIniFile.h"
-#include "platform/ui/omProgramEnd.h"
-#include "platform/sys/omProgramFile.h"
 #include "common/omProgramVariant.h"
 #include "common/omSysUtils.h"
 #include "common/omTrace.h"
+
+#include "platform/settings/omIniFile.h"
+#include "platform/sys/omProgramFile.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,4 +82,7 @@ void Initialize_OmGlobalRecord()
     FormatSettings = omFormatSettings{};
 }
 
-QString SettingsFilePath() { return settingsFilePath; }
+QString SettingsFilePath()
+{
+    return settingsFilePath;
+}

@@ -4,6 +4,12 @@ namespace {
 omProgramVariant current = omProgramVariant::RequestClient;
 }
 
-omProgramVariant ProgramVariant() { return current; }
+omProgramVariant ProgramVariant()
+{
+    return current;
+}
 
-void SetProgramVariant(omProgramVariant variant) { current = variant; }
+void SetProgramVariant(omProgramVariant variant)
+{
+    current = variant;
+}

@@ -1,9 +1,10 @@
 #include "common/omSysUtils.h"
 
+#include "common/omTrace.h"
+
+#include "platform/sys/omProgramFile.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
-#include "platform/sys/omProgramFile.h"
-#include "common/omTrace.h"
 
 #include <QStringList>
 
@@ -29,11 +30,20 @@ QStringList versionParts()
 
 }  // namespace
 
-QString ExeVersionText2() { return versionParts().mid(0, 2).join(QLatin1Char('.')); }
+QString ExeVersionText2()
+{
+    return versionParts().mid(0, 2).join(QLatin1Char('.'));
+}
 
-QString ExeVersionText3() { return versionParts().mid(0, 3).join(QLatin1Char('.')); }
+QString ExeVersionText3()
+{
+    return versionParts().mid(0, 3).join(QLatin1Char('.'));
+}
 
-QString ExeVersionText4() { return versionParts().join(QLatin1Char('.')); }
+QString ExeVersionText4()
+{
+    return versionParts().join(QLatin1Char('.'));
+}
 
 QString ExeDBVersionText(int n)
 {

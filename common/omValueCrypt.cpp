@@ -1,10 +1,11 @@
 #include "common/omValueCrypt.h"
 
-#include "platform/crypto/omAes.h"
-#include "platform/crypto/omBlowfish.h"
 #include "common/omBuildSettings.h"
 #include "common/omConfigError.h"
 #include "common/omGlobals.h"
+
+#include "platform/crypto/omAes.h"
+#include "platform/crypto/omBlowfish.h"
 #include "platform/crypto/omSha1.h"
 
 namespace {
@@ -34,11 +35,11 @@ AesMaterial aesMaterial(const QString &keyText)
     QString key = keyText.trimmed().isEmpty() ? GlobalRecord.Key : keyText;
     key = key.remove(QLatin1Char('-')).toLower();
     if (key.size() < 16)
-        throw omConfigError(QStringLiteral(
-            "The encryption key of the settings is missing or shorter than 16 characters."));
+        throw omConfigError(
+            QStringLiteral("The encryption key of the settings is missing or shorter than 16 characters."));
     if (GlobalRecord.IV.size() < 8)
-        throw omConfigError(QStringLiteral(
-            "The initialisation vector of the settings is missing or shorter than 8 characters."));
+        throw omConfigError(
+            QStringLiteral("The initialisation vector of the settings is missing or shorter than 8 characters."));
     return {utf16le(key.left(16)), utf16le(GlobalRecord.IV.left(8))};
 }
 
@@ -101,6 +102,12 @@ QString Rot18Text(const QString &text)
     return out;
 }
 
-QString DefaultIVText() { return QStringLiteral(OM_DEFAULT_IV_TEXT); }
+QString DefaultIVText()
+{
+    return QStringLiteral(OM_DEFAULT_IV_TEXT);
+}
 
-QString LegacyDefaultPassword() { return QStringLiteral(OM_LEGACY_DEFAULT_PASSWORD); }
+QString LegacyDefaultPassword()
+{
+    return QStringLiteral(OM_LEGACY_DEFAULT_PASSWORD);
+}

@@ -2,14 +2,16 @@
 #include "config/ConfigWindow.h"
 
 #include "config/HelpWindow.h"
-#include "platform/data/omConnection.h"
+
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/ui/omFileDialogs.h"
-#include "platform/sys/omProgramFile.h"
 #include "common/omSysUtils.h"
+
+#include "platform/data/omConnection.h"
 #include "platform/odbc/omOdbcDrivers.h"
+#include "platform/sys/omProgramFile.h"
+#include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omNamed.h"
 
 #include <QAction>
@@ -62,13 +64,12 @@ QString runFolderDialog(QWidget *parent, const QString &start)
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent)
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("OrvaneConfiguration"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     FDConnection = new omdata::Connection(this);
     FDConnection->setObjectName(QStringLiteral("FDConnection"));
     FDConnection->setDriverName(QStringLiteral("ODBC"));
@@ -103,8 +104,8 @@ void TfrmMain::buildTitle(QWidget *central, QVBoxLayout *layout)
 {
     auto *title = named(new QLabel(central), QStringLiteral("imgTitle"));
     title->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    auto *titleText = named(new QLabel(QStringLiteral("OrvaneMaintenance Configuration"), central),
-                            QStringLiteral("lblTitle"));
+    auto *titleText =
+        named(new QLabel(QStringLiteral("OrvaneMaintenance Configuration"), central), QStringLiteral("lblTitle"));
     QFont big = titleText->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
@@ -158,15 +159,17 @@ QLabel *TfrmMain::createDatabaseFields(QWidget *central)
     imgDB->setToolTip(QStringLiteral("List the SQL Servers of the network"));
 
     editDatabase = named(new QLineEdit(central), QStringLiteral("editDatabase"));
-    editWindowsAuth = named(new QCheckBox(QStringLiteral("Use Windows Auth"), central), QStringLiteral("editWindowsAuth"));
+    editWindowsAuth =
+        named(new QCheckBox(QStringLiteral("Use Windows Auth"), central), QStringLiteral("editWindowsAuth"));
     editLogin = named(new QLineEdit(central), QStringLiteral("editLogin"));
     editPassword = named(new QLineEdit(central), QStringLiteral("editPassword"));
     editTimeout = named(new QSpinBox(central), QStringLiteral("editTimeout"));
     editTimeout->setRange(0, 99999);
     editTimeout->setValue(10);
-    editWindowsLogin = named(new QCheckBox(QStringLiteral("Use Windows Login"), central), QStringLiteral("editWindowsLogin"));
+    editWindowsLogin =
+        named(new QCheckBox(QStringLiteral("Use Windows Login"), central), QStringLiteral("editWindowsLogin"));
     return fieldLabel(QStringLiteral("(for logging into application, if applicable)"),
-                                        QStringLiteral("lblWindowsLoginNote"), central);
+                      QStringLiteral("lblWindowsLoginNote"), central);
 }
 
 // The addresses of the web services with their test buttons, the install
@@ -243,7 +246,8 @@ QGridLayout *TfrmMain::buildFieldGrid(QWidget *central, QLabel *windowsLoginNote
         QLineEdit *field;
         QPushButton *button;
     } serviceRows[] = {
-        {QStringLiteral("OM Application base URL"), QStringLiteral("lblOMAppBaseUrl"), editOMAppBaseUrl, btnOMAppTestUrl},
+        {QStringLiteral("OM Application base URL"), QStringLiteral("lblOMAppBaseUrl"), editOMAppBaseUrl,
+         btnOMAppTestUrl},
         {QStringLiteral("OM Server base URL"), QStringLiteral("lblOMSrvBaseUrl"), editOMSrvBaseUrl, btnOMSrvTestUrl},
         {QStringLiteral("Auth Application base URL"), QStringLiteral("lblAuthAppBaseUrl"), editAuthAppBaseUrl,
          btnAuthAppTestUrl},

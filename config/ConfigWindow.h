@@ -1,12 +1,12 @@
 #pragma once
 // The configuration utility's main window: edits, tests and writes the
 // settings file that the family's programs read at start.
+#include "platform/net/omSqlBrowser.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
-
-#include "platform/net/omSqlBrowser.h"
 
 class QCheckBox;
 class QComboBox;
@@ -134,7 +134,7 @@ private:
                             const QString &successMessage);
 
     TomEncryptionType FEncryptionType = TomEncryptionType::etAES256;
-    QString FSettingsFolder;   // where the settings file was found at start, else the program's folder
+    QString FSettingsFolder;  // where the settings file was found at start, else the program's folder
     QList<QWidget *> FServiceRowWidgets;
     bool FShown = false;
 };

@@ -1,18 +1,19 @@
 // The SQL Server connection test with the key read and the default-password
 // re-encryption, the web-service address tests and the server list.
 #include "config/ConfigWindow.h"
-
 #include "config/omConfigDM.h"
 #include "config/omConfigDefaults.h"
 #include "config/omConfigMessages.h"
-#include "platform/data/omConnection.h"
-#include "platform/data/omConnectionString.h"
-#include "platform/ui/omCursor.h"
-#include "common/omGlobals.h"
-#include "platform/data/omQuery.h"
 #include "config/omRESTQuery.h"
+
+#include "common/omGlobals.h"
 #include "common/omSysUtils.h"
 #include "common/omTrace.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
+#include "platform/data/omQuery.h"
+#include "platform/ui/omCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,14 +49,15 @@ QString TfrmMain::testConnectionString() const
         QStringLiteral("DriverID=ODBC"),
         QStringLiteral("ODBCDriver=") + q(editDriver->currentText()),
         QStringLiteral("ODBCVersion=3.8"),
-        QStringLiteral("ODBCAdvanced=")
-            + q(QStringLiteral("SERVER=") + q(cbServer->currentText())
-                + (windowsAuth ? QStringLiteral(";Trusted_Connection=Yes") : QStringLiteral(";Trusted_Connection=No"))
-                + QStringLiteral(";MARS=Yes;TrustServerCertificate=Yes")),
+        QStringLiteral("ODBCAdvanced=") +
+            q(QStringLiteral("SERVER=") + q(cbServer->currentText()) +
+              (windowsAuth ? QStringLiteral(";Trusted_Connection=Yes") : QStringLiteral(";Trusted_Connection=No")) +
+              QStringLiteral(";MARS=Yes;TrustServerCertificate=Yes")),
         QStringLiteral("Database=") + q(editDatabase->text()),
     };
     if (!windowsAuth)
-        pieces << QStringLiteral("User_Name=") + q(editLogin->text()) << QStringLiteral("Password=") + q(editPassword->text());
+        pieces << QStringLiteral("User_Name=") + q(editLogin->text())
+               << QStringLiteral("Password=") + q(editPassword->text());
     pieces << QStringLiteral("LoginTimeout=") + QString::number(editTimeout->value());
     return pieces.join(u';');
 }
@@ -97,7 +99,8 @@ void TfrmMain::btnTestClick()
         readDatabaseKey();
         ReencryptDefaultPasswords();
     } catch (const std::exception &e) {
-        StopMsg(QStringLiteral("This version requires the database to be updated to 9.8.x.") + QString::fromUtf8(e.what()));
+        StopMsg(QStringLiteral("This version requires the database to be updated to 9.8.x.") +
+                QString::fromUtf8(e.what()));
     }
     btnSave->setEnabled(FDConnection->connected());
 }
@@ -124,8 +127,9 @@ void TfrmMain::ReencryptDefaultPasswords()
 {
     omdata::Query sqlPasswords(FDConnection);
     sqlPasswords.setObjectName(QStringLiteral("sqlPasswords"));
-    sqlPasswords.setSql(QStringLiteral("select RecordNumber, Password from dbo.Employees"
-                                       " where RecordNumber < 2 and LastName = 'Administrator' and Password = :Password"));
+    sqlPasswords.setSql(
+        QStringLiteral("select RecordNumber, Password from dbo.Employees"
+                       " where RecordNumber < 2 and LastName = 'Administrator' and Password = :Password"));
     sqlPasswords.paramByName(QStringLiteral("Password")).setAsString(omConfigDefaults::defaultAdminPassword());
     sqlPasswords.setUpdateTable(QStringLiteral("dbo.Employees"));
     sqlPasswords.setKeyFields(QStringLiteral("RecordNumber"));
@@ -159,8 +163,8 @@ void TfrmMain::testServiceAddress(QLineEdit *field, const QString &blankMessage,
         query.setSelectMethod(omnet::RestMethod::Get);
         query.Execute();
         const int status = query.RESTResponse()->statusCode();
-        Check(status >= 200 && status <= 299,
-              QStringLiteral("REST Get request ") + resource + QStringLiteral(" has failed. Contact the system administrator"));
+        Check(status >= 200 && status <= 299, QStringLiteral("REST Get request ") + resource +
+                                                  QStringLiteral(" has failed. Contact the system administrator"));
         paintStatus(lbStatus, QStringLiteral("Connection Successful!"));
         omui::restoreCursor();
         InformationBox(successMessage);
@@ -174,7 +178,8 @@ void TfrmMain::testServiceAddress(QLineEdit *field, const QString &blankMessage,
 
 void TfrmMain::btnOMAppTestUrlClick()
 {
-    testServiceAddress(editOMAppBaseUrl, QStringLiteral("OM Application base URL is Empty"), QStringLiteral("/util/test"),
+    testServiceAddress(editOMAppBaseUrl, QStringLiteral("OM Application base URL is Empty"),
+                       QStringLiteral("/util/test"),
                        QStringLiteral("Successfully connected to OM Application Server."));
 }
 
@@ -187,7 +192,8 @@ void TfrmMain::btnOMSrvTestUrlClick()
 void TfrmMain::btnAuthAppTestUrlClick()
 {
     testServiceAddress(editAuthAppBaseUrl, QStringLiteral("Auth Application Server base URL is Empty"),
-                       QStringLiteral("/auth/test"), QStringLiteral("Successfully connected to Auth Application Server."));
+                       QStringLiteral("/auth/test"),
+                       QStringLiteral("Successfully connected to Auth Application Server."));
 }
 
 void TfrmMain::btnAuthSrvTestUrlClick()

@@ -1,12 +1,13 @@
 // Loading and writing the settings file.
 #include "config/ConfigWindow.h"
-
 #include "config/omConfigDefaults.h"
 #include "config/omConfigMessages.h"
+
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/settings/omIniFile.h"
 #include "common/omSysUtils.h"
+
+#include "platform/settings/omIniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,10 +72,10 @@ void TfrmMain::loadLegacy(const omsys::IniFile &ini)
         return;
     }
     // Read in the order the older versions wrote them.
-    static const char *const keys[] = {"Application", "SQLDriver", "SQLServer", "SQLDatabase",
-                                       "UseWindowsAuthentication", "SQLLogin", "SQLPassword", "OMAppBaseURL",
-                                       "OMSrvBaseURL", "AuthAppBaseURL", "AuthSrvBaseURL", "SQLTimeout",
-                                       "UseWindowsLogin"};
+    static const char *const keys[] = {
+        "Application",    "SQLDriver",   "SQLServer",      "SQLDatabase",  "UseWindowsAuthentication",
+        "SQLLogin",       "SQLPassword", "OMAppBaseURL",   "OMSrvBaseURL", "AuthAppBaseURL",
+        "AuthSrvBaseURL", "SQLTimeout",  "UseWindowsLogin"};
     QHash<QString, QString> v;
     for (const char *key : keys)
         v.insert(QLatin1String(key), DecryptLegacyValue(ini.readString(LegacySection, QLatin1String(key), {})));
@@ -115,7 +116,8 @@ void TfrmMain::loadCurrent(const omsys::IniFile &ini)
     editPassword->setText(DecryptValue(text("password"), {}));
     editWindowsAuth->setChecked(ini.readInteger(CurrentSection, QStringLiteral("useWindowsAuthentication"), 0) != 0);
     editWindowsLogin->setChecked(ini.readInteger(CurrentSection, QStringLiteral("useWindowsLogin"), 0) != 0);
-    editInstallWorkFilesRootFolder->setText(ini.readString(InstallSection, QStringLiteral("FolderName"), DefaultInstallFolder));
+    editInstallWorkFilesRootFolder->setText(
+        ini.readString(InstallSection, QStringLiteral("FolderName"), DefaultInstallFolder));
     editOMAppBaseUrl->setText(text("OMAppBaseURL", omConfigDefaults::omAppHost()));
     editOMSrvBaseUrl->setText(text("OMSrvBaseURL", omConfigDefaults::omSrvHost()));
     editAuthAppBaseUrl->setText(text("AuthAppBaseURL", omConfigDefaults::authAppHost()));

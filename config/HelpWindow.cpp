@@ -35,8 +35,7 @@ Enter the information below, click <i>Test Connection</i>, and when the test suc
 
 }  // namespace
 
-TfrmHelp::TfrmHelp(QWidget *parent)
-    : QDialog(parent)
+TfrmHelp::TfrmHelp(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowTitle(QStringLiteral("Configuration Utility Help"));

@@ -1,7 +1,9 @@
 // OrvaneConfig: builds the application, its main window and the data module.
 #include "config/ConfigWindow.h"
 #include "config/omConfigDM.h"
+
 #include "common/omProgramVariant.h"
+
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omProgramEnd.h"
 

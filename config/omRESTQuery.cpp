@@ -1,10 +1,10 @@
 #include "config/omRESTQuery.h"
 
 #include "config/omConfigDM.h"
+
 #include "common/omGlobals.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 using Json = nlohmann::ordered_json;
@@ -41,8 +41,7 @@ bool IsValidJSON(const QString &text)
     return Json::accept(text.toStdString());
 }
 
-TRESTQuery::TRESTQuery(QObject *owner)
-    : QObject(owner)
+TRESTQuery::TRESTQuery(QObject *owner) : QObject(owner)
 {
     Check(dmOmBase != nullptr, QStringLiteral("dmOmBase is not created"));
     F_RESTRequest = std::make_unique<omnet::RestRequest>();
@@ -95,7 +94,8 @@ namespace {
 
 QString memberText(const Json &member)
 {
-    return member.is_string() ? QString::fromStdString(member.get<std::string>()) : QString::fromStdString(member.dump());
+    return member.is_string() ? QString::fromStdString(member.get<std::string>())
+                              : QString::fromStdString(member.dump());
 }
 
 const Json &firstElement(const Json &array)

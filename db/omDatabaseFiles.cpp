@@ -1,15 +1,14 @@
 #include "db/omDatabaseFiles.h"
 
-#include <sqlite3.h>
+#include "platform/data/omConnectionString.h"
+#include "platform/data/omDatabaseError.h"
+#include "platform/folders/omWholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
-
-#include "platform/data/omConnectionString.h"
-#include "platform/data/omDatabaseError.h"
-#include "platform/folders/omWholeFile.h"
+#include <sqlite3.h>
 
 namespace omdb {
 
@@ -29,7 +28,8 @@ void runStatement(sqlite3 *db, const QByteArray &sql, const QString &name = QStr
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         sqlite3_free(error);
-        throw omdata::DatabaseError(QStringLiteral("%1: %2").arg(name.isEmpty() ? QString::fromUtf8(sql) : name, message));
+        throw omdata::DatabaseError(
+            QStringLiteral("%1: %2").arg(name.isEmpty() ? QString::fromUtf8(sql) : name, message));
     }
 }
 
@@ -51,7 +51,7 @@ QByteArray databaseImage(bool withDemoData)
     runScript(db, QStringLiteral("schema.sql"));
     if (withDemoData) {
         runScript(db, QStringLiteral("demo.sql"));
-        runStatement(db, "analyze");   // the planner's statistics of the demo rows
+        runStatement(db, "analyze");  // the planner's statistics of the demo rows
     }
     sqlite3_int64 size = 0;
     const std::unique_ptr<unsigned char, void (*)(void *)> image(sqlite3_serialize(db, "main", &size, 0), sqlite3_free);
@@ -60,7 +60,7 @@ QByteArray databaseImage(bool withDemoData)
     return QByteArray(reinterpret_cast<const char *>(image.get()), qsizetype(size));
 }
 
-} // namespace
+}  // namespace
 
 void createDatabase(const QString &path, bool withDemoData)
 {
@@ -90,4 +90,4 @@ QString sqliteConnectionString(const QString &path, const QString &userName, con
         .arg(quoteConnectionValue(userName), quoteConnectionValue(password), quoteConnectionValue(path));
 }
 
-} // namespace omdb
+}  // namespace omdb

@@ -16,4 +16,4 @@ void createDatabase(const QString &path, bool withDemoData);
 QString sqliteConnectionString(const QString &path, const QString &userName = QString(),
                                const QString &password = QString());
 
-} // namespace omdb
+}  // namespace omdb

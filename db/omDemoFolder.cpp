@@ -1,16 +1,18 @@
 #include "db/omDemoFolder.h"
 
-#include <stdexcept>
+#include "db/omDatabaseFiles.h"
+
+#include "common/omGlobals.h"
+#include "common/omValueCrypt.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "platform/settings/omIniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "platform/data/omConnection.h"
-#include "db/omDatabaseFiles.h"
-#include "common/omGlobals.h"
-#include "platform/settings/omIniFile.h"
-#include "platform/data/omQuery.h"
-#include "common/omValueCrypt.h"
+#include <stdexcept>
 
 namespace omdb {
 
@@ -51,11 +53,11 @@ bool settingsReach(const omsys::IniFile &ini, const QString &databasePath)
     const QString driver = ini.readString(kSection, QStringLiteral("driver"), QString());
     const QString database = ini.readString(kSection, QStringLiteral("database"), QString());
     if (!driver.contains(QStringLiteral("SQLite"), Qt::CaseInsensitive))
-        return true;   // the user pointed the folder at another database on purpose
+        return true;  // the user pointed the folder at another database on purpose
     return QFileInfo(database) == QFileInfo(databasePath);
 }
 
-} // namespace
+}  // namespace
 
 DemoFolder prepareDemoFolder(const QString &folder, const QString &login, const QString &password)
 {
@@ -104,4 +106,4 @@ DemoFolder prepareDemoFolder(const QString &folder, const QString &login, const 
     return result;
 }
 
-} // namespace omdb
+}  // namespace omdb

@@ -8,8 +8,8 @@ namespace omdb {
 struct DemoFolder {
     QString databasePath;
     QString settingsPath;
-    bool databaseCreated = false;   // false: an existing database was kept
-    bool settingsWritten = false;   // false: existing settings still reach the database and were kept
+    bool databaseCreated = false;  // false: an existing database was kept
+    bool settingsWritten = false;  // false: existing settings still reach the database and were kept
 };
 
 // Creates <folder>/OrvaneMaintenance.db from the schema and demo rows when it
@@ -19,4 +19,4 @@ struct DemoFolder {
 // Throws std::runtime_error (or omdata::DatabaseError) with the reason.
 DemoFolder prepareDemoFolder(const QString &folder, const QString &login, const QString &password);
 
-} // namespace omdb
+}  // namespace omdb

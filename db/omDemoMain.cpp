@@ -1,14 +1,16 @@
 // omdemo <folder>: prepares the folder in which the request client runs on
 // the demo database (see omDemoFolder.h).
-#include <cstdio>
-#include <exception>
+#include "db/omDemoFolder.h"
+#include "db/omDemoSettings.h"
+
+#include "common/omProgramVariant.h"
+
+#include "platform/sys/omProcessEnvironment.h"
 
 #include <QCoreApplication>
 
-#include "db/omDemoFolder.h"
-#include "db/omDemoSettings.h"
-#include "common/omProgramVariant.h"
-#include "platform/sys/omProcessEnvironment.h"
+#include <cstdio>
+#include <exception>
 
 int main(int argc, char **argv)
 {
@@ -21,8 +23,8 @@ int main(int argc, char **argv)
     }
     SetProgramVariant(omProgramVariant::ConfigUtility);
     try {
-        const omdb::DemoFolder f = omdb::prepareDemoFolder(args.at(1), QStringLiteral(OM_DEMO_LOGIN),
-                                                           QStringLiteral(OM_DEMO_PASSWORD));
+        const omdb::DemoFolder f =
+            omdb::prepareDemoFolder(args.at(1), QStringLiteral(OM_DEMO_LOGIN), QStringLiteral(OM_DEMO_PASSWORD));
         std::printf("%s %s\n", f.databaseCreated ? "created" : "kept", qPrintable(f.databasePath));
         std::printf("%s %s\n", f.settingsWritten ? "wrote" : "kept", qPrintable(f.settingsPath));
         return 0;

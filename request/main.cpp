@@ -1,9 +1,11 @@
 // OrvaneRequest: the splash while the main window starts the program, then
 // the message loop.
-#include "request/mainwindow/RequestApplication.h"
 #include "request/mail/RequestMail.h"
 #include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/RequestApplication.h"
+
 #include "common/omProgramVariant.h"
+
 #include "platform/report/view/omReportDevices.h"
 #include "platform/sys/omProcessEnvironment.h"
 

@@ -1,6 +1,7 @@
 #include "uninstall/AnsweringMessages.h"
 
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/folders/omWholeFile.h"
 
 #include <QFile>
@@ -10,16 +11,11 @@ namespace {
 const char *iconName(omui::Icon icon)
 {
     switch (icon) {
-        case omui::Icon::Information:
-            return "information";
-        case omui::Icon::Warning:
-            return "warning";
-        case omui::Icon::Error:
-            return "error";
-        case omui::Icon::Question:
-            return "question";
-        case omui::Icon::None:
-            break;
+    case omui::Icon::Information: return "information";
+    case omui::Icon::Warning: return "warning";
+    case omui::Icon::Error: return "error";
+    case omui::Icon::Question: return "question";
+    case omui::Icon::None: break;
     }
     return "none";
 }
@@ -42,8 +38,7 @@ omui::Button buttonNamed(const QString &name)
 
 TAnsweringMessages::TAnsweringMessages(const QString &answersFile, const QString &eventLog)
     : answersFile_(answersFile), eventLog_(eventLog)
-{
-}
+{}
 
 omui::Button TAnsweringMessages::nextAnswer(const omui::MessageRequest &request)
 {

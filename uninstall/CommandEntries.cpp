@@ -5,6 +5,7 @@
 #include "uninstall/ProcessRoutines.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/ui/omMessages.h"
 
 #include <QDir>
@@ -22,20 +23,23 @@ bool isKeyword(const TCommandEntry &e, const char *keyword)
     return e.Path.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
 }
 
-bool fieldIsYes(const QString &field) { return field.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0; }
+bool fieldIsYes(const QString &field)
+{
+    return field.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+}
 
 // A condition "IF left=right" with an action "MSG(text)" or "HALT(text)";
 // true when the entry is a condition (it then never runs as a program).
 bool runCondition(const TCommandEntry &e)
 {
-    if (!(e.Path.size() > 5 && startsWithCI(e.Path, "IF ") && e.Path.contains(QLatin1Char('='))
-          && e.Parameters.contains(QLatin1Char('('))))
+    if (!(e.Path.size() > 5 && startsWithCI(e.Path, "IF ") && e.Path.contains(QLatin1Char('=')) &&
+          e.Parameters.contains(QLatin1Char('('))))
         return false;
     const int eq = e.Path.indexOf(QLatin1Char('='));
     const QString left = ExpandPlaceholders(e.Path.mid(3, eq - 3));
     const QString right = ExpandPlaceholders(e.Path.mid(eq + 1));
-    if (left != right || e.Parameters.size() <= 4
-        || !(startsWithCI(e.Parameters, "MSG(") || startsWithCI(e.Parameters, "HALT(")))
+    if (left != right || e.Parameters.size() <= 4 ||
+        !(startsWithCI(e.Parameters, "MSG(") || startsWithCI(e.Parameters, "HALT(")))
         return true;
     QString text = e.Parameters.mid(e.Parameters.indexOf(QLatin1Char('(')) + 1);
     text.chop(1);
@@ -61,10 +65,9 @@ bool runQuestion(const TCommandEntry &e)
     QString text = e.Path.mid(6);
     if (text.endsWith(QLatin1Char(')')))
         text.chop(1);
-    if (!UninstallState().Silent
-        && omui::showMessage(UninstallState().Caption, ExpandPlaceholders(text), omui::Icon::Question,
-                             {omui::Button::Yes, omui::Button::No})
-               == omui::Button::Yes)
+    if (!UninstallState().Silent &&
+        omui::showMessage(UninstallState().Caption, ExpandPlaceholders(text), omui::Icon::Question,
+                          {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes)
         OpenCommandLine(e.Parameters, e.Whait);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "uninstall/ProcessRoutines.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/process/omProcessRun.h"
 
 #include <QFile>
@@ -42,7 +43,10 @@ void RemoveFontEntry(const QString &Entry)
     ProcessMessages();
 }
 
-void RefreshFontCache() { runTool(QStringLiteral("fc-cache"), {QStringLiteral("-f")}); }
+void RefreshFontCache()
+{
+    runTool(QStringLiteral("fc-cache"), {QStringLiteral("-f")});
+}
 
 void RefreshDesktopDatabase()
 {
@@ -52,8 +56,8 @@ void RefreshDesktopDatabase()
 bool UnregisterActiveXEntry(const QString &Entry)
 {
     const QString tool = UninstallSystem().Tools.find(QStringLiteral("regsvr32"));
-    const bool done = QFileInfo(Entry).isFile() && !tool.isEmpty()
-                      && RunProcess(tool, {QStringLiteral("/s"), QStringLiteral("/u"), Entry}, true, false);
+    const bool done = QFileInfo(Entry).isFile() && !tool.isEmpty() &&
+                      RunProcess(tool, {QStringLiteral("/s"), QStringLiteral("/u"), Entry}, true, false);
     ProcessMessages();
     return done;
 }
@@ -61,8 +65,8 @@ bool UnregisterActiveXEntry(const QString &Entry)
 bool UnregisterAssemblyEntry(const QString &Entry)
 {
     const QString tool = Settings().readString(QStringLiteral("General"), QStringLiteral("RegAsmExe"), QString());
-    const bool done = QFileInfo(Entry).isFile() && QFileInfo(tool).isFile()
-                      && RunProcess(tool, {Entry, QStringLiteral("/s"), QStringLiteral("/u")}, true, false);
+    const bool done = QFileInfo(Entry).isFile() && QFileInfo(tool).isFile() &&
+                      RunProcess(tool, {Entry, QStringLiteral("/s"), QStringLiteral("/u")}, true, false);
     ProcessMessages();
     return done;
 }

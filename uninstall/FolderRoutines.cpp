@@ -1,6 +1,7 @@
 #include "uninstall/FolderRoutines.h"
 
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/folders/omFolderTree.h"
 
 #include <QDir>
@@ -24,4 +25,7 @@ bool RemoveEmptyFolder(const QString &Folder)
     return !QFileInfo::exists(Folder);
 }
 
-int CountFolderEntries(const QString &Folder) { return omfolders::countFolderEntries(Folder); }
+int CountFolderEntries(const QString &Folder)
+{
+    return omfolders::countFolderEntries(Folder);
+}

@@ -2,13 +2,13 @@
 
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/settings/omIniFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include <cerrno>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/process/omProcessList.h"
 #include "platform/process/omProcessRun.h"
 
@@ -13,18 +14,25 @@ namespace {
 
 // pkexec's own exit codes when it did not run the program: the user
 // dismissed or failed the authentication, or was not allowed.
-bool elevationRefused(int exitCode) { return exitCode == 126 || exitCode == 127; }
+bool elevationRefused(int exitCode)
+{
+    return exitCode == 126 || exitCode == 127;
+}
 
 }  // namespace
 
 QStringList ElevatedArguments(const QString &FileName, const QStringList &Params)
 {
     QStringList args{QStringLiteral("/usr/bin/env")};
-    QList<const char *> names{"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM",
-                              "OM_UNINSTALL_FIRST_STAGE_PID"};
+    QList<const char *> names{"DISPLAY",         "XAUTHORITY",      "WAYLAND_DISPLAY",
+                              "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM", "OM_UNINSTALL_FIRST_STAGE_PID"};
     if (UninstallSystem().Sandboxed)
-        names << "OM_UNINSTALL_HOME" << "OM_UNINSTALL_TEMP" << "OM_UNINSTALL_REGISTRY" << "OM_UNINSTALL_TOOLS"
-              << "OM_UNINSTALL_ANSWERS" << "OM_UNINSTALL_EVENT_LOG";
+        names << "OM_UNINSTALL_HOME"
+              << "OM_UNINSTALL_TEMP"
+              << "OM_UNINSTALL_REGISTRY"
+              << "OM_UNINSTALL_TOOLS"
+              << "OM_UNINSTALL_ANSWERS"
+              << "OM_UNINSTALL_EVENT_LOG";
     for (const char *name : names) {
         if (!qEnvironmentVariableIsEmpty(name))
             args << QString::fromLatin1(name) + QLatin1Char('=') + qEnvironmentVariable(name);
@@ -62,7 +70,10 @@ bool ShellOpen(const QString &Target, const QStringList &Params, const QString &
     return !opener.isEmpty() && !Target.isEmpty() && omproc::runProgram(opener, {Target}, WorkDir, false).started;
 }
 
-QStringList SplitParameters(const QString &Params) { return QProcess::splitCommand(Params); }
+QStringList SplitParameters(const QString &Params)
+{
+    return QProcess::splitCommand(Params);
+}
 
 qint64 FindProcessByExeName(const QString &Path)
 {
@@ -70,7 +81,10 @@ qint64 FindProcessByExeName(const QString &Path)
     return omproc::findProcessByExeName(Path, sys.ProtectedPids, sys.ProcRoot);
 }
 
-bool IsProcessRunning(const QString &Path) { return FindProcessByExeName(Path) != -1; }
+bool IsProcessRunning(const QString &Path)
+{
+    return FindProcessByExeName(Path) != -1;
+}
 
 void KillProcess(qint64 ProcessId)
 {
@@ -100,4 +114,7 @@ bool IsAdministrator()
 
 // There is no power-user group here: the rights to change the system belong
 // to the superuser alone.
-bool HasAdminRights() { return IsAdministrator(); }
+bool HasAdminRights()
+{
+    return IsAdministrator();
+}

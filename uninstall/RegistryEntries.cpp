@@ -55,8 +55,8 @@ void DeleteRegistryKeyEntry(const QString &Entry)
     if (reg.keyExists(t->root, t->view, key))
         reg.deleteKeyTree(t->root, t->view, key);
     const QString backup = key + QStringLiteral("_copy");
-    if (key.contains(QLatin1String("SOFTWARE\\Classes\\")) && key.endsWith(QLatin1String("file"))
-        && reg.keyExists(t->root, t->view, backup)) {
+    if (key.contains(QLatin1String("SOFTWARE\\Classes\\")) && key.endsWith(QLatin1String("file")) &&
+        reg.keyExists(t->root, t->view, backup)) {
         if (!reg.keyExists(t->root, t->view, key))
             reg.copyKeyTree(t->root, t->view, backup, key);
         reg.deleteKeyTree(t->root, t->view, backup);

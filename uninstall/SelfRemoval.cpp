@@ -2,6 +2,7 @@
 
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+
 #include "platform/folders/omWholeFile.h"
 #include "platform/process/omActingUser.h"
 #include "platform/process/omProcessRun.h"
@@ -19,7 +20,10 @@ bool saveLines(const QString &path, const QStringList &lines, QString *error)
     return omfolders::writeWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error);
 }
 
-QString deleteLine(const QString &path) { return QStringLiteral("rm -f -- ") + ShellQuote(path); }
+QString deleteLine(const QString &path)
+{
+    return QStringLiteral("rm -f -- ") + ShellQuote(path);
+}
 
 // The settings copy beside the program: the file in use when it lies there,
 // else the name that belongs to the program.
@@ -55,7 +59,10 @@ QString safeFileName(const QString &name)
     return out;
 }
 
-bool hasLineBreak(const QString &s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); }
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
 
 }  // namespace
 

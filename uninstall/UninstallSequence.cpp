@@ -8,9 +8,10 @@
 #include "uninstall/ProcessRoutines.h"
 #include "uninstall/RegistryEntries.h"
 #include "uninstall/SelfRemoval.h"
-#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
+#include "uninstall/UninstallWindow.h"
+
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
 
@@ -36,7 +37,10 @@ QString general(const char *key, const QString &def = QString())
     return Settings().readString(kGeneral, QLatin1String(key), def);
 }
 
-bool generalFlag(const char *key, bool def) { return Settings().readFlag(kGeneral, QLatin1String(key), def); }
+bool generalFlag(const char *key, bool def)
+{
+    return Settings().readFlag(kGeneral, QLatin1String(key), def);
+}
 
 // Message 4 or 8 with %s (every occurrence, any case) replaced, expanded.
 QString messageWith(int n, const QString &name)
@@ -120,8 +124,7 @@ Step closeOtherProgram()
         return Step::Passed;
     }
     if (omui::showMessage(st.Caption, messageWith(4, general("CloseAppName")), Icon::Warning,
-                          {Button::Ok, Button::Cancel})
-        != Button::Ok)
+                          {Button::Ok, Button::Cancel}) != Button::Ok)
         return Step::Aborted;
     PauseFor(100);
     return Step::Again;
@@ -233,10 +236,8 @@ void runSettingsCommand()
     const QString command = general("UninstallSettingsCommand");
     if (st.ResumeMode || command.isEmpty())
         return;
-    if (st.Silent
-        || omui::showMessage(MessageText(0), ExpandPlaceholders(MessageText(7)), Icon::Question,
-                             {Button::Yes, Button::No}, Button::No)
-               == Button::Yes)
+    if (st.Silent || omui::showMessage(MessageText(0), ExpandPlaceholders(MessageText(7)), Icon::Question,
+                                       {Button::Yes, Button::No}, Button::No) == Button::Yes)
         RunProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, true, false);
 }
 
@@ -266,8 +267,8 @@ void removeEmptyInstallDir()
 {
     TUninstallState &st = UninstallState();
     const QString installDir = general("InstallDir");
-    if (installDir.isEmpty() || installDir == st.LeftoverFolder || !QFileInfo(installDir).isDir()
-        || CountFolderEntries(installDir) != 0)
+    if (installDir.isEmpty() || installDir == st.LeftoverFolder || !QFileInfo(installDir).isDir() ||
+        CountFolderEntries(installDir) != 0)
         return;
     if (!RemoveEmptyFolder(installDir) && IsSafeFolderToDelete(installDir))
         st.LeftoverFolder = installDir;
@@ -289,8 +290,7 @@ QString remainingListText(const QStringList &remaining)
 void offerCleanupAtLogon(const QString &listText)
 {
     if (omui::showMessage(MessageText(0), ExpandPlaceholders(MessageText(9) + kCrLf2 + listText), Icon::Question,
-                          {Button::Yes, Button::No}, Button::No)
-        == Button::Yes) {
+                          {Button::Yes, Button::No}, Button::No) == Button::Yes) {
         UninstallState().RestartNeeded = true;
         RegisterCleanupRunOnce();
     }
@@ -304,8 +304,8 @@ void showClosingMessages(bool listed, const QString &listText)
     const QString done = ExpandPlaceholders(MessageText(2));
     const QString url = general("UninstallURL");
     auto offerWebPage = [&](const QString &text) {
-        if (omui::showMessage(MessageText(0), text, Icon::Question, {Button::Yes, Button::No}, Button::No)
-            == Button::Yes)
+        if (omui::showMessage(MessageText(0), text, Icon::Question, {Button::Yes, Button::No}, Button::No) ==
+            Button::Yes)
             ShellOpen(url);
     };
     if (url.isEmpty()) {
@@ -398,9 +398,8 @@ int RunUninstall(TForm1 &Form)
     st.FieldList.clear();
     WriteSelfDeleteBatch();
 
-    if (st.RestartNeeded && !st.Silent
-        && omui::showMessage(st.Caption, restartText, Icon::Warning, {Button::Yes, Button::No}, Button::No)
-               == Button::Yes)
+    if (st.RestartNeeded && !st.Silent &&
+        omui::showMessage(st.Caption, restartText, Icon::Warning, {Button::Yes, Button::No}, Button::No) == Button::Yes)
         RebootWindows();
     Form.close();
     return 0;

@@ -34,7 +34,10 @@ QStringList textLines(const QString &text)
     return lines;
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -64,9 +67,15 @@ TUninstallSettings::TUninstallSettings(const QString &path) : path_(path)
     }
 }
 
-QString TUninstallSettings::fileName() const { return path_; }
+QString TUninstallSettings::fileName() const
+{
+    return path_;
+}
 
-bool TUninstallSettings::loaded() const { return loaded_; }
+bool TUninstallSettings::loaded() const
+{
+    return loaded_;
+}
 
 const TUninstallSettings::Section *TUninstallSettings::find(const QString &section) const
 {
@@ -78,7 +87,10 @@ const TUninstallSettings::Section *TUninstallSettings::find(const QString &secti
     return nullptr;
 }
 
-bool TUninstallSettings::sectionExists(const QString &section) const { return find(section) != nullptr; }
+bool TUninstallSettings::sectionExists(const QString &section) const
+{
+    return find(section) != nullptr;
+}
 
 QStringList TUninstallSettings::keys(const QString &section) const
 {

@@ -6,7 +6,10 @@ TUninstallState &UninstallState()
     return state;
 }
 
-void ResetUninstallState() { UninstallState() = TUninstallState(); }
+void ResetUninstallState()
+{
+    UninstallState() = TUninstallState();
+}
 
 const TUninstallSettings &Settings()
 {

@@ -97,4 +97,7 @@ void PauseFor(int ms)
         UninstallSystem().Pause(ms);
 }
 
-void ProcessMessages() { QCoreApplication::processEvents(); }
+void ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}

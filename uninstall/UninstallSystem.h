@@ -17,9 +17,9 @@
 // and, set by the first stage for the second in every build:
 //   OM_UNINSTALL_FIRST_STAGE_PID  the first stage, never to be ended
 #include "platform/folders/omFolders.h"
-#include "platform/registry/omRegistryStore.h"
 #include "platform/process/omActingUser.h"
 #include "platform/process/omHelperPrograms.h"
+#include "platform/registry/omRegistryStore.h"
 
 #include <QList>
 #include <QLoggingCategory>

@@ -6,8 +6,9 @@
 #include "uninstall/UninstallSequence.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
-#include "platform/ui/omMessages.h"
+
 #include "platform/process/omProcessRun.h"
+#include "platform/ui/omMessages.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -96,21 +97,18 @@ int runFirstStage(const QStringList &arguments)
         st.Silent = true;
     if (!runStartCommands())
         return 1;
-    if (!st.Silent
-        && omui::showMessage(MessageText(0, kCaption),
-                             ExpandPlaceholders(MessageText(1, QStringLiteral("Uninstall the program?"))),
-                             Icon::Question, {Button::Yes, Button::No}, Button::No)
-               != Button::Yes)
+    if (!st.Silent && omui::showMessage(MessageText(0, kCaption),
+                                        ExpandPlaceholders(MessageText(1, QStringLiteral("Uninstall the program?"))),
+                                        Icon::Question, {Button::Yes, Button::No}, Button::No) != Button::Yes)
         return 1;
-    const bool elevate = Settings().readFlag(kGeneral, QStringLiteral("Admin"), true)
-                         || FindSwitch(arguments, QStringLiteral("/RUNAS")) > 0;
+    const bool elevate = Settings().readFlag(kGeneral, QStringLiteral("Admin"), true) ||
+                         FindSwitch(arguments, QStringLiteral("/RUNAS")) > 0;
     st.Settings.reset();
 
     const auto [copy, settingsCopy] = copyToTemp();
     if (copy.isEmpty()) {
-        showError(
-            QStringLiteral("Unable to copy files to temp folder.\r\n"
-                           "Make sure that other uninstall process is not running and try again."));
+        showError(QStringLiteral("Unable to copy files to temp folder.\r\n"
+                                 "Make sure that other uninstall process is not running and try again."));
         return 1;
     }
     QStringList args{QStringLiteral("/T")};
@@ -176,8 +174,8 @@ int FindSwitch(const QStringList &Arguments, const QString &Switch)
 }
 
 TForm1::TForm1(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
@@ -201,8 +199,8 @@ std::optional<int> TForm1::FormCreate(const QStringList &Arguments, const QStrin
     const QString programFolder = program.absolutePath();
     QString settingsPath = programFolder + QLatin1Char('/') + SettingsFileNameFor(program.fileName());
     const int given = FindSwitch(Arguments, QStringLiteral("/I"));
-    if (given > 0 && given + 1 < Arguments.size() && !Arguments.at(given + 1).isEmpty()
-        && QFileInfo(Arguments.at(given + 1)).isFile())
+    if (given > 0 && given + 1 < Arguments.size() && !Arguments.at(given + 1).isEmpty() &&
+        QFileInfo(Arguments.at(given + 1)).isFile())
         settingsPath = Arguments.at(given + 1);
     st.ResumeMode = FindSwitch(Arguments, QStringLiteral("/R")) > 0;
     if (!QFileInfo(settingsPath).isFile()) {

@@ -4,11 +4,11 @@
 // answers its boxes from a file; see UninstallSystem.h. The program that
 // ships reads none of those variables.
 #include "uninstall/AnsweringMessages.h"
-#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
-#include "platform/sys/omProcessEnvironment.h"
+#include "uninstall/UninstallWindow.h"
 
+#include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omProgramEnd.h"
 
 #include <QScopeGuard>
@@ -40,8 +40,8 @@ int main(int argc, char **argv)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     const bool silent = FindSwitch(rawArguments, QStringLiteral("/S")) > 0;
     const bool answered = kSandboxVariables && !qEnvironmentVariableIsEmpty("OM_UNINSTALL_ANSWERS");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         if (!silent && !answered) {
             std::fputs("Uninstall: no display to ask on; run it with /S for a silent uninstall.\n", stderr);
             return 1;
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         return *end;
     if (!UninstallState().Silent)
         form.show();
-    int exitCode = 1;   // unless the run comes to its end
+    int exitCode = 1;  // unless the run comes to its end
     QTimer::singleShot(0, &form, [&] {
         const auto quit = qScopeGuard([] { QApplication::quit(); });
         exitCode = form.FormActivate();

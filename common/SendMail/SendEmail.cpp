@@ -44,8 +44,7 @@ bool TKRNSendEmail::AddRecipient(const QString &RecipientName, const QString &Re
     return oSmtp->AddRecipient(RecipientName, RecipientAddress, RecipientMethod) == 0;
 }
 
-bool TKRNSendEmail::AddRecipients(const QString &RecipientAddresses,
-                                  TMailRecipientMethodEnum RecipientMethod)
+bool TKRNSendEmail::AddRecipients(const QString &RecipientAddresses, TMailRecipientMethodEnum RecipientMethod)
 {
     return oSmtp->AddRecipientEx(RecipientAddresses, RecipientMethod) > 0;
 }
@@ -66,30 +65,93 @@ QString TKRNSendEmail::GetLastErrDescription() const
 }
 
 // Sign-extended: the byte for -1 gives -1.
-void TKRNSendEmail::SetAuthType(std::int8_t value) { store(FAuthType, oSmtp->AuthType, value); }
-void TKRNSendEmail::SetPriority(std::uint8_t value) { store(FPriority, oSmtp->Priority, value); }
+void TKRNSendEmail::SetAuthType(std::int8_t value)
+{
+    store(FAuthType, oSmtp->AuthType, value);
+}
+void TKRNSendEmail::SetPriority(std::uint8_t value)
+{
+    store(FPriority, oSmtp->Priority, value);
+}
 
-void TKRNSendEmail::SetBodyType(TMailBodyTypeEnum value) { store(FBodyType, oSmtp->BodyFormat, value); }
-void TKRNSendEmail::SetBodyText(const QString &value) { store(FBodyText, oSmtp->BodyText, value); }
-void TKRNSendEmail::SetCharset(const QString &value) { store(FCharset, oSmtp->Charset, value); }
+void TKRNSendEmail::SetBodyType(TMailBodyTypeEnum value)
+{
+    store(FBodyType, oSmtp->BodyFormat, value);
+}
+void TKRNSendEmail::SetBodyText(const QString &value)
+{
+    store(FBodyText, oSmtp->BodyText, value);
+}
+void TKRNSendEmail::SetCharset(const QString &value)
+{
+    store(FCharset, oSmtp->Charset, value);
+}
 void TKRNSendEmail::SetFrom(const QString &value)
 {
     store(FFrom, oSmtp->From, value);
     oSmtp->ReplyTo = value;  // until a ReplyTo of its own is set
 }
-void TKRNSendEmail::SetFromAddr(const QString &value) { store(FFromAddr, oSmtp->FromAddr, value); }
-void TKRNSendEmail::SetLogFileName(const QString &value) { store(FLogFileName, oSmtp->LogFileName, value); }
-void TKRNSendEmail::SetServerAddr(const QString &value) { store(FServerAddr, oSmtp->ServerAddr, value); }
-void TKRNSendEmail::SetServerPort(int value) { store(FServerPort, oSmtp->ServerPort, value); }
-void TKRNSendEmail::SetSubject(const QString &value) { store(FSubject, oSmtp->Subject, value); }
-void TKRNSendEmail::SetReplyTo(const QString &value) { store(FReplyTo, oSmtp->ReplyTo, value); }
-void TKRNSendEmail::SetUserName(const QString &value) { store(FUserName, oSmtp->UserName, value); }
-void TKRNSendEmail::SetPassword(const QString &value) { store(FPassword, oSmtp->Password, value); }
-void TKRNSendEmail::SetSSL_ignorecerterror(int value) { store(FSSL_ignorecerterror, oSmtp->SSL_ignorecerterror, value); }
-void TKRNSendEmail::SetSSL_starttls(int value) { store(FSSL_starttls, oSmtp->SSL_starttls, value); }
-void TKRNSendEmail::SetLogLevel(int value) { store(FLogLevel, oSmtp->LogLevel, value); }
-void TKRNSendEmail::SetDnsServerIP(const QString &value) { store(FDnsServerIP, oSmtp->DnsServerIP, value); }
-void TKRNSendEmail::SetProtocol(TMailProtocolEnum value) { store(FProtocol, oSmtp->Protocol, value); }
-void TKRNSendEmail::SetSender(const QString &value) { store(FSender, oSmtp->Sender, value); }
-void TKRNSendEmail::SetIPv6Policy(int value) { store(FIPv6Policy, oSmtp->IPv6Policy, value); }
-void TKRNSendEmail::SetConnectType(TMailConnectEnum value) { store(FConnectType, oSmtp->ConnectType, value); }
+void TKRNSendEmail::SetFromAddr(const QString &value)
+{
+    store(FFromAddr, oSmtp->FromAddr, value);
+}
+void TKRNSendEmail::SetLogFileName(const QString &value)
+{
+    store(FLogFileName, oSmtp->LogFileName, value);
+}
+void TKRNSendEmail::SetServerAddr(const QString &value)
+{
+    store(FServerAddr, oSmtp->ServerAddr, value);
+}
+void TKRNSendEmail::SetServerPort(int value)
+{
+    store(FServerPort, oSmtp->ServerPort, value);
+}
+void TKRNSendEmail::SetSubject(const QString &value)
+{
+    store(FSubject, oSmtp->Subject, value);
+}
+void TKRNSendEmail::SetReplyTo(const QString &value)
+{
+    store(FReplyTo, oSmtp->ReplyTo, value);
+}
+void TKRNSendEmail::SetUserName(const QString &value)
+{
+    store(FUserName, oSmtp->UserName, value);
+}
+void TKRNSendEmail::SetPassword(const QString &value)
+{
+    store(FPassword, oSmtp->Password, value);
+}
+void TKRNSendEmail::SetSSL_ignorecerterror(int value)
+{
+    store(FSSL_ignorecerterror, oSmtp->SSL_ignorecerterror, value);
+}
+void TKRNSendEmail::SetSSL_starttls(int value)
+{
+    store(FSSL_starttls, oSmtp->SSL_starttls, value);
+}
+void TKRNSendEmail::SetLogLevel(int value)
+{
+    store(FLogLevel, oSmtp->LogLevel, value);
+}
+void TKRNSendEmail::SetDnsServerIP(const QString &value)
+{
+    store(FDnsServerIP, oSmtp->DnsServerIP, value);
+}
+void TKRNSendEmail::SetProtocol(TMailProtocolEnum value)
+{
+    store(FProtocol, oSmtp->Protocol, value);
+}
+void TKRNSendEmail::SetSender(const QString &value)
+{
+    store(FSender, oSmtp->Sender, value);
+}
+void TKRNSendEmail::SetIPv6Policy(int value)
+{
+    store(FIPv6Policy, oSmtp->IPv6Policy, value);
+}
+void TKRNSendEmail::SetConnectType(TMailConnectEnum value)
+{
+    store(FConnectType, oSmtp->ConnectType, value);
+}

@@ -2,8 +2,13 @@
 // The mail sender's enumerations. Each member's number is the value the
 // mail component takes for the matching property.
 
-enum TMailConnectEnum { ConnectNormal = 0, ConnectSSLAuto = 1, ConnectSTARTTLS = 2,
-                        ConnectDirectSSL = 3, ConnectTryTLS = 4 };
+enum TMailConnectEnum {
+    ConnectNormal = 0,
+    ConnectSSLAuto = 1,
+    ConnectSTARTTLS = 2,
+    ConnectDirectSSL = 3,
+    ConnectTryTLS = 4
+};
 
 enum TMailBodyTypeEnum { EmailBodyTypeNormal = 0, EmailBodyTypeHTML = 1 };
 

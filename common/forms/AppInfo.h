@@ -45,9 +45,9 @@ struct TMiddleTierServer {
 };
 
 struct TAppInfo {
-    QString AppFolder;    // with a trailing separator
+    QString AppFolder;  // with a trailing separator
     QString TempFolder;
-    QString ConnectFile;  // AppFolder + "OrvaneMaintenance.ini"
+    QString ConnectFile;                // AppFolder + "OrvaneMaintenance.ini"
     omdata::Connection *ADO = nullptr;  // the client's connection ADO1, not owned
     QString Title;
     double Employee = 0;  // the requester's employee number, key of the user rows
@@ -59,7 +59,7 @@ struct TAppInfo {
     QString GridFont;
     int GridFontSize = 0;
     int GridRowHeight = 0;
-    int Rap = 0;  // report-designer switch
+    int Rap = 0;       // report-designer switch
     QString AppStyle;  // skin name, or "Windows" for the plain system look
     int DockPosition = 0;
     int ButtonDisplay = 0;

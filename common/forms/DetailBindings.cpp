@@ -1,8 +1,9 @@
 #include "common/forms/DetailBindings.h"
 
 #include "common/forms/NullableDateEdit.h"
-#include "platform/htmledit/omHtmlEditor.h"
+
 #include "platform/data/omQuery.h"
+#include "platform/htmledit/omHtmlEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +17,14 @@ void LimitToFieldSize(QWidget *box, const omdata::Field &field)
     QLineEdit *edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(box);
     if (!edit)
         return;
-    constexpr int kNoLimit = 32767;   // a line edit's own maximum
+    constexpr int kNoLimit = 32767;  // a line edit's own maximum
     const int limit = field.dataType() == omdata::FieldType::String && field.size() > 0 ? field.size() : kNoLimit;
     // Setting the length sets the text again: only a different length is set.
     if (edit->maxLength() != limit)
         edit->setMaxLength(limit);
 }
 
-DetailBindings::DetailBindings(omdata::Query *dataSet, QObject *parent)
-    : QObject(parent), m_dataSet(dataSet)
+DetailBindings::DetailBindings(omdata::Query *dataSet, QObject *parent) : QObject(parent), m_dataSet(dataSet)
 {
     connect(dataSet, &omdata::Query::dataReset, this, &DetailBindings::limitTextBoxes);
     connect(dataSet, &omdata::Query::dataReset, this, &DetailBindings::refresh);
@@ -51,7 +51,8 @@ void DetailBindings::limitTextBoxes()
 void DetailBindings::bind(QComboBox *box, const QString &field)
 {
     box->setEditable(true);
-    add(field, [box](const QVariant &v) { box->setEditText(v.toString()); }, box);
+    add(
+        field, [box](const QVariant &v) { box->setEditText(v.toString()); }, box);
     connect(box, &QComboBox::editTextChanged, this, [this, field](const QString &text) { write(field, text); });
 }
 
@@ -62,7 +63,8 @@ void DetailBindings::bindChoice(QComboBox *box, const QString &field)
 
 void DetailBindings::bind(QLineEdit *edit, const QString &field)
 {
-    add(field, [edit](const QVariant &v) { edit->setText(omdata::variantText(v)); }, edit);
+    add(
+        field, [edit](const QVariant &v) { edit->setText(omdata::variantText(v)); }, edit);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { write(field, text); });
 }
 
@@ -72,9 +74,8 @@ void DetailBindings::bind(NullableDateEdit *edit, const QString &field)
         const QDateTime t = v.toDateTime();
         edit->setDate(t.isValid() ? t.date() : QDate());
     });
-    connect(edit, &NullableDateEdit::dateChanged, this, [this, field](QDate d) {
-        write(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant());
-    });
+    connect(edit, &NullableDateEdit::dateChanged, this,
+            [this, field](QDate d) { write(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant()); });
 }
 
 void DetailBindings::bind(QTextEdit *edit, const QString &field)
@@ -89,9 +90,8 @@ void DetailBindings::bind(QTextEdit *edit, const QString &field)
 void DetailBindings::bind(QCheckBox *box, const QString &field)
 {
     add(field, [box](const QVariant &v) { box->setChecked(v.toString() == QLatin1String("Y")); });
-    connect(box, &QCheckBox::clicked, this, [this, field](bool on) {
-        write(field, on ? QStringLiteral("Y") : QStringLiteral("N"));
-    });
+    connect(box, &QCheckBox::clicked, this,
+            [this, field](bool on) { write(field, on ? QStringLiteral("Y") : QStringLiteral("N")); });
 }
 
 void DetailBindings::bind(QPlainTextEdit *edit, const QString &field)

@@ -18,10 +18,10 @@ QString ResolveFolderName(const QString &text)
     // by blanks stays. The root folder keeps its separator.
     if (text.endsWith(kSeparator) && folder.size() > 1)
         folder.chop(1);
-    static const QStringList keywords{
-        QStringLiteral("DOCUMENTS"), QStringLiteral("$DOCUMENTS"), QStringLiteral("MYDOCUMENTS"),
-        QStringLiteral("$MYDOCUMENTS"), QStringLiteral("MY DOCUMENTS"), QStringLiteral("$MY DOCUMENTS"),
-        QStringLiteral("THIS PC")};
+    static const QStringList keywords{QStringLiteral("DOCUMENTS"),    QStringLiteral("$DOCUMENTS"),
+                                      QStringLiteral("MYDOCUMENTS"),  QStringLiteral("$MYDOCUMENTS"),
+                                      QStringLiteral("MY DOCUMENTS"), QStringLiteral("$MY DOCUMENTS"),
+                                      QStringLiteral("THIS PC")};
     if (keywords.contains(folder.toUpper().trimmed()))
         return DocumentsFolder();
     return folder;

@@ -1,7 +1,7 @@
 #include "common/forms/NavigatorBar.h"
 
-#include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
 
 #include <QAction>
 
@@ -88,10 +88,19 @@ void NavigatorBar::runOwnAction(int index)
     case Last: moveTo(count - 1); break;
     case Insert: q.insert(); break;
     case Append: q.append(); break;
-    case Delete: if (!q.isEmpty()) q.deleteRecord(); break;
+    case Delete:
+        if (!q.isEmpty())
+            q.deleteRecord();
+        break;
     case Edit: q.edit(); break;
-    case Post: if (q.isEditing()) q.post(); break;
-    case Cancel: if (q.isEditing()) q.cancel(); break;
+    case Post:
+        if (q.isEditing())
+            q.post();
+        break;
+    case Cancel:
+        if (q.isEditing())
+            q.cancel();
+        break;
     case Refresh: q.refresh(); break;
     default: break;
     }

@@ -18,8 +18,23 @@ class GridTableView;
 class NavigatorBar : public QToolBar {
     Q_OBJECT
 public:
-    enum Button { First = 0, PriorPage = 1, Prior = 2, Next = 3, NextPage = 4, Last = 5, Insert = 6, Append = 7,
-                  Delete = 8, Edit = 9, Post = 10, Cancel = 11, Refresh = 12, Filter = 15, Custom = 16 };
+    enum Button {
+        First = 0,
+        PriorPage = 1,
+        Prior = 2,
+        Next = 3,
+        NextPage = 4,
+        Last = 5,
+        Insert = 6,
+        Append = 7,
+        Delete = 8,
+        Edit = 9,
+        Post = 10,
+        Cancel = 11,
+        Refresh = 12,
+        Filter = 15,
+        Custom = 16
+    };
 
     // The view must have its dataset.
     explicit NavigatorBar(omgrid::GridTableView *view, QWidget *parent = nullptr);

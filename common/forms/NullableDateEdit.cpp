@@ -2,6 +2,7 @@
 
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
+
 #include "platform/sys/omClock.h"
 
 #include <QAction>
@@ -14,8 +15,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-NullableDateEdit::NullableDateEdit(QWidget *parent)
-    : QLineEdit(parent)
+NullableDateEdit::NullableDateEdit(QWidget *parent) : QLineEdit(parent)
 {
     m_calendarAction = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     m_calendarAction->setObjectName(QStringLiteral("CalendarButton"));
@@ -58,8 +58,8 @@ void NullableDateEdit::setDisplayFormat(const QString &format)
     for (const QChar c : format)
         if (!c.isLetter() && !allowed.contains(c))
             allowed += QRegularExpression::escape(QString(c));
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QLatin1Char('[') + allowed + QStringLiteral("]*")),
-                                                 this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QLatin1Char('[') + allowed + QStringLiteral("]*")), this));
     setMaxLength(int(format.size()));
     setPlaceholderText(format.toLower());
     setText(textOf(m_date));

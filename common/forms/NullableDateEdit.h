@@ -18,7 +18,7 @@ class NullableDateEdit : public QLineEdit {
 public:
     explicit NullableDateEdit(QWidget *parent = nullptr);
 
-    QDate date() const { return m_date; }   // null when the box is empty
+    QDate date() const { return m_date; }  // null when the box is empty
     // A null date empties the box; a change emits dateChanged.
     void setDate(QDate date);
 

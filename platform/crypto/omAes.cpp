@@ -1,8 +1,7 @@
 #include "platform/crypto/omAes.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
+#include <openssl/evp.h>
 
 namespace omcrypto {
 namespace {

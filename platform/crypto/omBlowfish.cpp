@@ -5,10 +5,9 @@
 // The low-level Blowfish routines stay in libcrypto without needing the
 // legacy provider; they are only marked as deprecated.
 #define OPENSSL_SUPPRESS_DEPRECATED
+#include <cstring>
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>
-
-#include <cstring>
 
 namespace omcrypto {
 

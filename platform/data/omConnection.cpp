@@ -1,11 +1,11 @@
 #include "platform/data/omConnection.h"
 
+#include "platform/data/omConnectionString.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-
-#include "platform/data/omConnectionString.h"
 
 namespace omdata {
 
@@ -15,7 +15,7 @@ QString nextQtName()
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("omdata-%1").arg(++counter);
 }
-} // namespace
+}  // namespace
 
 Connection::Connection(QObject *parent) : QObject(parent), m_qtName(nextQtName()) {}
 
@@ -24,13 +24,34 @@ Connection::~Connection()
     close();
 }
 
-void Connection::setDriverName(const QString &driverId) { m_driverName = driverId; }
-QString Connection::driverName() const { return m_driverName; }
-void Connection::clearParams() { m_connectionString.clear(); }
-void Connection::setConnectionString(const QString &s) { m_connectionString = s; }
-QString Connection::connectionString() const { return m_connectionString; }
-void Connection::setLoginPrompt(bool on) { m_loginPrompt = on; }
-bool Connection::loginPrompt() const { return m_loginPrompt; }
+void Connection::setDriverName(const QString &driverId)
+{
+    m_driverName = driverId;
+}
+QString Connection::driverName() const
+{
+    return m_driverName;
+}
+void Connection::clearParams()
+{
+    m_connectionString.clear();
+}
+void Connection::setConnectionString(const QString &s)
+{
+    m_connectionString = s;
+}
+QString Connection::connectionString() const
+{
+    return m_connectionString;
+}
+void Connection::setLoginPrompt(bool on)
+{
+    m_loginPrompt = on;
+}
+bool Connection::loginPrompt() const
+{
+    return m_loginPrompt;
+}
 
 void Connection::open()
 {
@@ -81,7 +102,10 @@ bool Connection::connected() const
     return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
 }
 
-Dialect Connection::dialect() const { return m_dialect; }
+Dialect Connection::dialect() const
+{
+    return m_dialect;
+}
 
 Dialect dialectOf(const Connection *connection)
 {
@@ -108,4 +132,4 @@ const OdbcDriverTraits &Connection::driverTraits()
     return *m_driverTraits;
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -1,15 +1,15 @@
 #pragma once
 // The database connection the programs open with a connection string in the
 // settings' syntax; it runs over Qt SQL and unixODBC.
-#include <optional>
+#include "platform/data/omDatabaseError.h"
+#include "platform/data/omOdbcFetch.h"
+#include "platform/data/omStatementRelease.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
-#include "platform/data/omDatabaseError.h"
-#include "platform/data/omOdbcFetch.h"
-#include "platform/data/omStatementRelease.h"
+#include <optional>
 
 namespace omdata {
 
@@ -21,31 +21,31 @@ public:
     explicit Connection(QObject *parent = nullptr);
     ~Connection() override;
 
-    void setDriverName(const QString &driverId);     // "MSSQL" / "ODBC": used when the string has no DriverID
+    void setDriverName(const QString &driverId);  // "MSSQL" / "ODBC": used when the string has no DriverID
     QString driverName() const;
     void clearParams();
     void setConnectionString(const QString &s);
     QString connectionString() const;
-    void setLoginPrompt(bool on);                    // accepted; a login is never prompted for
+    void setLoginPrompt(bool on);  // accepted; a login is never prompted for
     bool loginPrompt() const;
 
-    void open();                                     // throws DatabaseError with the driver's message
+    void open();  // throws DatabaseError with the driver's message
     void close();
     bool connected() const;
-    Dialect dialect() const;                         // of the open connection (or the last one opened)
-    QSqlDatabase database() const;                   // valid while open; for a statement: the one being freed is freed first
+    Dialect dialect() const;        // of the open connection (or the last one opened)
+    QSqlDatabase database() const;  // valid while open; for a statement: the one being freed is freed first
     // Frees a statement whose rows have been read while the program goes on;
     // done before the connection's next statement and before it closes.
     void releaseStatement(QSqlQuery &&statement);
-    const OdbcDriverTraits &driverTraits();          // of the open connection's driver, asked once; throws DatabaseError
+    const OdbcDriverTraits &driverTraits();  // of the open connection's driver, asked once; throws DatabaseError
 
 signals:
-    void aboutToClose();                             // queries on this connection drop their statements
+    void aboutToClose();  // queries on this connection drop their statements
 
 private:
     QString m_driverName;
     QString m_connectionString;
-    QString m_qtName;                                // this connection's name in Qt SQL
+    QString m_qtName;  // this connection's name in Qt SQL
     bool m_loginPrompt = false;
     Dialect m_dialect = Dialect::SqlServer;
     std::optional<OdbcDriverTraits> m_driverTraits;
@@ -55,4 +55,4 @@ private:
 // The dialect of a connection; SQL Server without one.
 Dialect dialectOf(const Connection *connection);
 
-} // namespace omdata
+}  // namespace omdata

@@ -17,8 +17,8 @@ bool looksLikeFileDsn(const QString &text)
 
 bool isLogin(const QString &key)
 {
-    return key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0
-           || key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+    return key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0 ||
+           key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
 }
 
 // Reads a braced value starting at s[pos] == '{'; pos ends after the closing brace.
@@ -124,7 +124,8 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
     const QString database = pieceValue(pieces, QStringLiteral("Database"));
     if (t.sqlite && (database.contains(u';') || database.contains(u'{') || database.contains(u'}')))
         throw DatabaseError(QStringLiteral("The SQLite ODBC driver cannot open a database file whose path holds \";\", "
-                                           "\"{\" or \"}\": %1").arg(database));
+                                           "\"{\" or \"}\": %1")
+                                .arg(database));
     if (hasPiece(pieces, QStringLiteral("Database")))
         appendAttribute(t.attributes, QStringLiteral("DATABASE"), t.sqlite ? sqliteDatabaseValue(database) : database);
     if (t.sqlite)
@@ -134,7 +135,7 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
     if (!t.sqlite)
         appendLogin(t.attributes, pieces);
     t.loginTimeout = timeoutOf(pieces);
-    if (t.sqlite && t.loginTimeout > 0)   // the SQLite driver's busy wait, in milliseconds
+    if (t.sqlite && t.loginTimeout > 0)  // the SQLite driver's busy wait, in milliseconds
         appendAttribute(t.attributes, QStringLiteral("Timeout"), QString::number(t.loginTimeout * 1000));
     if (hasPiece(pieces, QStringLiteral("ODBCAdvanced"))) {
         for (const auto &[key, value] : parseConnectionString(pieceValue(pieces, QStringLiteral("ODBCAdvanced"))))
@@ -144,7 +145,7 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 ConnectionPieces parseConnectionString(const QString &s)
 {
@@ -153,7 +154,7 @@ ConnectionPieces parseConnectionString(const QString &s)
     while (pos < s.size()) {
         const qsizetype eq = s.indexOf(u'=', pos);
         const qsizetype semi = s.indexOf(u';', pos);
-        if (eq < 0 || (semi >= 0 && semi < eq)) {   // a piece without "=": skipped
+        if (eq < 0 || (semi >= 0 && semi < eq)) {  // a piece without "=": skipped
             if (semi < 0)
                 break;
             pos = semi + 1;
@@ -196,8 +197,8 @@ bool hasPiece(const ConnectionPieces &pieces, const QString &key)
 
 QString quoteConnectionValue(const QString &value)
 {
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-                       && value.trimmed().size() == value.size();
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
+                       value.trimmed().size() == value.size();
     if (plain)
         return value;
     QString quoted = value;
@@ -218,4 +219,4 @@ OdbcTarget odbcTargetFor(const QString &connectionString, const QString &default
     throw DatabaseError(QStringLiteral("Unknown database driver \"%1\"").arg(driverId));
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -29,10 +29,10 @@ QString quoteConnectionValue(const QString &value);
 // dots "%2E", any other such value is refused (DatabaseError).
 struct OdbcTarget {
     QString attributes;
-    int loginTimeout = -1;   // seconds; -1 when the string names none
-    bool sqlite = false;     // the ODBC driver is the SQLite one
-    QString databaseFile;    // with the SQLite driver: the database file
+    int loginTimeout = -1;  // seconds; -1 when the string names none
+    bool sqlite = false;    // the ODBC driver is the SQLite one
+    QString databaseFile;   // with the SQLite driver: the database file
 };
 OdbcTarget odbcTargetFor(const QString &connectionString, const QString &defaultDriverId);
 
-} // namespace omdata
+}  // namespace omdata

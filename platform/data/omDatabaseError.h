@@ -1,6 +1,7 @@
 #pragma once
-#include <stdexcept>
 #include <QString>
+
+#include <stdexcept>
 
 namespace omdata {
 
@@ -12,4 +13,4 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-} // namespace omdata
+}  // namespace omdata

@@ -19,15 +19,24 @@ int Field::displayWidth() const
     }
 }
 
-QVariant Field::value() const { return m_owner->valueOf(m_index); }
-bool Field::isNull() const { return value().isNull(); }
+QVariant Field::value() const
+{
+    return m_owner->valueOf(m_index);
+}
+bool Field::isNull() const
+{
+    return value().isNull();
+}
 
 QString Field::asString() const
 {
     return variantText(value());
 }
 
-int Field::asInteger() const { return int(asLargeInt()); }
+int Field::asInteger() const
+{
+    return int(asLargeInt());
+}
 
 qint64 Field::asLargeInt() const
 {
@@ -57,8 +66,8 @@ bool Field::asBoolean() const
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
-               || s.toLongLong() != 0;
+        return s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+               s.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || s.toLongLong() != 0;
     }
     return v.toBool();
 }
@@ -95,7 +104,7 @@ namespace {
 // its format text and goes through the locale for every value.
 bool plainDate(QDate d)
 {
-    static const QDate first(1, 1, 1), last(9999, 12, 31);   // compared as day numbers, without a calendar computation
+    static const QDate first(1, 1, 1), last(9999, 12, 31);  // compared as day numbers, without a calendar computation
     return d.isValid() && d >= first && d <= last;
 }
 
@@ -132,7 +141,7 @@ QString shownDateTime(QDate d, QTime t)
     return QString(reinterpret_cast<const QChar *>(text), p - text);
 }
 
-} // namespace
+}  // namespace
 
 QString variantText(const QVariant &v)
 {
@@ -144,18 +153,16 @@ QString variantText(const QVariant &v)
         if (plainDate(t.date()) && t.time().isValid())
             return shownDateTime(t.date(), t.time());
         return t.time() == QTime(0, 0) ? t.toString(QStringLiteral("MM/dd/yyyy"))
-                                        : t.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
+                                       : t.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
     }
     case QMetaType::QDate:
         if (plainDate(v.toDate()))
             return shownDateTime(v.toDate(), QTime(0, 0));
         return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::Double: case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
     }
 }
 
@@ -166,14 +173,14 @@ int localDateTimeString(const QDateTime &t, char16_t (&text)[23])
     if (t.timeSpec() != Qt::LocalTime || !plainDate(d) || !time.isValid())
         return 0;
     int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);   // one calendar computation for all three
+    d.getDate(&year, &month, &day);  // one calendar computation for all three
     char16_t *p = digits(text, year, 4);
     *p++ = u'-';
     p = digits(p, month, 2);
     *p++ = u'-';
     p = digits(p, day, 2);
     *p++ = u'T';
-    const int ms = time.msecsSinceStartOfDay();   // one call for the four parts
+    const int ms = time.msecsSinceStartOfDay();  // one call for the four parts
     p = digits(p, ms / 3600000, 2);
     *p++ = u':';
     p = digits(p, ms / 60000 % 60, 2);
@@ -193,4 +200,4 @@ QString valueString(const QVariant &v)
     return length ? QString(reinterpret_cast<const QChar *>(text), length) : v.toString();
 }
 
-} // namespace omdata
+}  // namespace omdata

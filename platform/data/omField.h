@@ -1,10 +1,11 @@
 #pragma once
 // One column of a dataset: its metadata, which lasts across opens, and a view
 // of the column's value in the dataset's current row (or edit buffer).
-#include <functional>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace omdata {
 
@@ -17,29 +18,29 @@ public:
     Field(Query *owner, const QString &name);
 
     QString fieldName() const { return m_name; }
-    int index() const { return m_index; }               // column in the current result; -1 when absent
+    int index() const { return m_index; }  // column in the current result; -1 when absent
     FieldType dataType() const { return m_type; }
-    int size() const { return m_size; }                 // characters of a text column; 0 otherwise
+    int size() const { return m_size; }  // characters of a text column; 0 otherwise
     QString displayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
     void setDisplayLabel(const QString &label) { m_label = label; }
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool on) { m_readOnly = on; }
-    int displayWidth() const;                           // characters; the text size, or a width by type
+    int displayWidth() const;  // characters; the text size, or a width by type
     void setDisplayWidth(int width) { m_displayWidth = width; }
     bool visible() const { return m_visible; }
     void setVisible(bool on) { m_visible = on; }
-    bool inUpdate() const { return m_inUpdate; }        // written by generated updates
+    bool inUpdate() const { return m_inUpdate; }  // written by generated updates
     void setInUpdate(bool on) { m_inUpdate = on; }
 
-    QVariant value() const;                            // null QVariant for a database null
+    QVariant value() const;  // null QVariant for a database null
     bool isNull() const;
-    QString asString() const;                          // null gives an empty text
-    int asInteger() const;                             // null or not a number gives 0
+    QString asString() const;  // null gives an empty text
+    int asInteger() const;     // null or not a number gives 0
     qint64 asLargeInt() const;
     double asFloat() const;
     bool asBoolean() const;
-    QDateTime asDateTime() const;                      // null gives an invalid date-time
-    QString displayText() const;                       // through onGetText when set
+    QDateTime asDateTime() const;  // null gives an invalid date-time
+    QString displayText() const;   // through onGetText when set
 
     // Assigning needs the dataset in edit or insert state. Returns false when
     // onValidate aborted; the old value is then kept. Throws DatabaseError
@@ -52,7 +53,7 @@ public:
     bool setAsDateTime(const QDateTime &t) { return setValue(t); }
     bool clear() { return setValue(QVariant()); }
 
-    std::function<void(Field &)> onValidate;                                 // runs after a new value is assigned
+    std::function<void(Field &)> onValidate;  // runs after a new value is assigned
     std::function<void(const Field &, QString &text, bool displayText)> onGetText;
 
     Query *dataSet() const { return m_owner; }
@@ -65,7 +66,7 @@ private:
     int m_index = -1;
     FieldType m_type = FieldType::Unknown;
     int m_size = 0;
-    int m_displayWidth = 0;                             // 0: by type
+    int m_displayWidth = 0;  // 0: by type
     bool m_readOnly = false;
     bool m_visible = true;
     bool m_inUpdate = true;
@@ -85,4 +86,4 @@ QString valueString(const QVariant &v);
 // or 0 for any other date-time, whose text valueString leaves to Qt.
 int localDateTimeString(const QDateTime &t, char16_t (&text)[23]);
 
-} // namespace omdata
+}  // namespace omdata

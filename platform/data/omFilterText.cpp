@@ -1,21 +1,25 @@
 #include "platform/data/omFilterText.h"
 
+#include "platform/data/omDatabaseError.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
-
-#include "platform/data/omDatabaseError.h"
 
 namespace omdata {
 
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -40,8 +44,9 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 
 FilterText::FilterText(const QString &text)
 {
-    static const QRegularExpression condition(QStringLiteral(
-        "^\\s*\\[?([A-Za-z_][\\w]*)\\]?\\s*(<>|<=|>=|=|<|>)\\s*(?:'((?:[^']|'')*)'|(-?\\d+(?:\\.\\d+)?))\\s*(?:(and)\\b|$)"),
+    static const QRegularExpression condition(
+        QStringLiteral("^\\s*\\[?([A-Za-z_][\\w]*)\\]?\\s*(<>|<=|>=|=|<|>)\\s*(?:'((?:[^']|'')*)'|(-?\\d+(?:\\.\\d+)?))"
+                       "\\s*(?:(and)\\b|$)"),
         QRegularExpression::CaseInsensitiveOption);
     QString rest = text;
     while (!rest.trimmed().isEmpty()) {
@@ -65,10 +70,14 @@ bool FilterText::matches(const std::function<QVariant(const QString &)> &valueOf
     for (const Condition &c : m_conditions) {
         const QVariant v = valueOf(c.field);
         if (v.isNull())
-            return false;   // a null satisfies no comparison
+            return false;  // a null satisfies no comparison
         const int r = compareValues(v, c.literal, caseInsensitive);
-        const bool ok = c.op == u"=" ? r == 0 : c.op == u"<>" ? r != 0 : c.op == u"<" ? r < 0
-                      : c.op == u"<=" ? r <= 0 : c.op == u">" ? r > 0 : r >= 0;
+        const bool ok = c.op == u"="    ? r == 0
+                        : c.op == u"<>" ? r != 0
+                        : c.op == u"<"  ? r < 0
+                        : c.op == u"<=" ? r <= 0
+                        : c.op == u">"  ? r > 0
+                                        : r >= 0;
         if (!ok)
             return false;
     }
@@ -83,4 +92,4 @@ QStringList FilterText::fieldNames() const
     return names;
 }
 
-} // namespace omdata
+}  // namespace omdata

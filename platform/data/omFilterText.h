@@ -1,16 +1,17 @@
 #pragma once
 // Filter expressions of the form "Form='Main' and Name<>'x' and Level>=2":
 // comparisons of a field with a quoted text or a number, joined by "and".
-#include <functional>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace omdata {
 
 class FilterText {
 public:
-    explicit FilterText(const QString &text);      // throws DatabaseError when not understood
+    explicit FilterText(const QString &text);  // throws DatabaseError when not understood
     bool matches(const std::function<QVariant(const QString &field)> &valueOf, bool caseInsensitive) const;
     QStringList fieldNames() const;
 
@@ -30,4 +31,4 @@ int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive);
 // Whether compareValues takes a value for a number (by its type, not its text).
 bool isNumber(const QVariant &v);
 
-} // namespace omdata
+}  // namespace omdata

@@ -14,21 +14,17 @@ QString sortText(const GridColumn &c)
         return QStringLiteral("None");
     return c.sortOrder == Qt::AscendingOrder ? QStringLiteral("Ascending") : QStringLiteral("Descending");
 }
-} // namespace
+}  // namespace
 
 QString layoutToText(const QList<GridColumn> &columns)
 {
     QStringList lines{kHeader, QStringLiteral("Version=1"), QStringLiteral("ColumnCount=%1").arg(columns.size())};
     for (int i = 0; i < columns.size(); ++i) {
         const GridColumn &c = columns[i];
-        lines << QStringLiteral("[Column%1]").arg(i)
-              << QStringLiteral("Name=") + c.name
-              << QStringLiteral("Field=") + c.fieldName
-              << QStringLiteral("Width=%1").arg(c.width)
-              << QStringLiteral("Visible=%1").arg(c.visible ? 1 : 0)
-              << QStringLiteral("SortOrder=") + sortText(c)
-              << QStringLiteral("SortIndex=%1").arg(c.sortIndex)
-              << QStringLiteral("GroupIndex=%1").arg(c.groupIndex);
+        lines << QStringLiteral("[Column%1]").arg(i) << QStringLiteral("Name=") + c.name
+              << QStringLiteral("Field=") + c.fieldName << QStringLiteral("Width=%1").arg(c.width)
+              << QStringLiteral("Visible=%1").arg(c.visible ? 1 : 0) << QStringLiteral("SortOrder=") + sortText(c)
+              << QStringLiteral("SortIndex=%1").arg(c.sortIndex) << QStringLiteral("GroupIndex=%1").arg(c.groupIndex);
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
@@ -38,7 +34,11 @@ bool applyLayoutText(const QString &text, QList<GridColumn> &columns)
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     if (lines.isEmpty() || lines.first().trimmed() != kHeader)
         return false;
-    struct Entry { QString name, field; int width = -1, visible = -1, sortIndex = -1, groupIndex = -1; QString sort; };
+    struct Entry {
+        QString name, field;
+        int width = -1, visible = -1, sortIndex = -1, groupIndex = -1;
+        QString sort;
+    };
     QList<Entry> entries;
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
@@ -51,16 +51,23 @@ bool applyLayoutText(const QString &text, QList<GridColumn> &columns)
             return false;
         const QString key = line.left(eq), value = line.mid(eq + 1);
         if (entries.isEmpty())
-            continue;   // header keys
+            continue;  // header keys
         Entry &e = entries.last();
         bool ok = true;
-        if (key == u"Name") e.name = value;
-        else if (key == u"Field") e.field = value;
-        else if (key == u"Width") e.width = value.toInt(&ok);
-        else if (key == u"Visible") e.visible = value.toInt(&ok);
-        else if (key == u"SortOrder") e.sort = value;
-        else if (key == u"SortIndex") e.sortIndex = value.toInt(&ok);
-        else if (key == u"GroupIndex") e.groupIndex = value.toInt(&ok);
+        if (key == u"Name")
+            e.name = value;
+        else if (key == u"Field")
+            e.field = value;
+        else if (key == u"Width")
+            e.width = value.toInt(&ok);
+        else if (key == u"Visible")
+            e.visible = value.toInt(&ok);
+        else if (key == u"SortOrder")
+            e.sort = value;
+        else if (key == u"SortIndex")
+            e.sortIndex = value.toInt(&ok);
+        else if (key == u"GroupIndex")
+            e.groupIndex = value.toInt(&ok);
         if (!ok)
             return false;
     }
@@ -86,4 +93,4 @@ bool applyLayoutText(const QString &text, QList<GridColumn> &columns)
     return true;
 }
 
-} // namespace omdata
+}  // namespace omdata

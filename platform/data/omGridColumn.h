@@ -12,19 +12,19 @@ enum class ColumnKind { Text, CheckBox, Image };
 enum class FilterOperator { Contains, Equals, BeginsWith };
 
 struct GridColumn {
-    QString name;                                   // component name, e.g. "View1UnitName"
+    QString name;  // component name, e.g. "View1UnitName"
     QString fieldName;
-    QString caption;                                // the field's display label when empty
+    QString caption;  // the field's display label when empty
     int width = 100;
     bool visible = true;
     bool readOnly = false;
     ColumnKind kind = ColumnKind::Text;
-    QHash<QString, QIcon> images;                   // image columns: picture by stored text
+    QHash<QString, QIcon> images;  // image columns: picture by stored text
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
-    int sortIndex = -1;                             // -1 unsorted; 0 sorts first
-    int groupIndex = -1;                            // -1 not grouped; 0 is the outer level
+    int sortIndex = -1;   // -1 unsorted; 0 sorts first
+    int groupIndex = -1;  // -1 not grouped; 0 is the outer level
     FilterOperator filterOperator = FilterOperator::Contains;
-    QString filterValue;                            // the filter row's value; empty: no condition
+    QString filterValue;  // the filter row's value; empty: no condition
 };
 
 // Writes the layout of the columns as lines of "[Column]" sections.
@@ -35,4 +35,4 @@ QString layoutToText(const QList<GridColumn> &columns);
 // Returns false, leaving columns as they were, when the text is no layout.
 bool applyLayoutText(const QString &text, QList<GridColumn> &columns);
 
-} // namespace omdata
+}  // namespace omdata

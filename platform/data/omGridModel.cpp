@@ -1,12 +1,12 @@
 #include "platform/data/omGridModel.h"
 
+#include "platform/data/omFilterText.h"
+#include "platform/data/omSortKeys.h"
+
 #include <QLoggingCategory>
 
 #include <algorithm>
 #include <map>
-
-#include "platform/data/omFilterText.h"
-#include "platform/data/omSortKeys.h"
 
 // Cancelled steps are notices, shown when the category's debug output is on.
 Q_LOGGING_CATEGORY(lcGridModel, "om.data.grid", QtInfoMsg)
@@ -16,11 +16,11 @@ namespace omdata {
 struct GridModel::Node {
     const Node *parent = nullptr;
     int rowInParent = 0;
-    int groupColumn = -1;                          // grid column this group level shows
+    int groupColumn = -1;  // grid column this group level shows
     int records = 0;
-    int firstRow = -1;                             // a dataset row of the group, for its text
-    std::vector<std::unique_ptr<Node>> groups;     // sub-groups, or
-    std::vector<int> rows;                         // dataset rows at the deepest level
+    int firstRow = -1;                          // a dataset row of the group, for its text
+    std::vector<std::unique_ptr<Node>> groups;  // sub-groups, or
+    std::vector<int> rows;                      // dataset rows at the deepest level
 };
 
 GridModel::GridModel(Query *dataSet, QObject *parent)
@@ -82,9 +82,7 @@ void GridModel::createDefaultColumns(const QString &namePrefix)
 
 void GridModel::clearColumns()
 {
-    reshape([&] {
-        m_columns.clear();
-    });
+    reshape([&] { m_columns.clear(); });
 }
 
 int GridModel::findColumn(const QString &nameOrField) const
@@ -98,7 +96,10 @@ int GridModel::findColumn(const QString &nameOrField) const
     return -1;
 }
 
-void GridModel::setColumnWidth(int c, int width) { m_columns[c].width = width; }
+void GridModel::setColumnWidth(int c, int width)
+{
+    m_columns[c].width = width;
+}
 
 void GridModel::setColumnVisible(int c, bool on)
 {
@@ -116,9 +117,7 @@ void GridModel::moveColumn(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= m_columns.size() || to >= m_columns.size())
         return;
-    reshape([&] {
-        m_columns.move(from, to);
-    });
+    reshape([&] { m_columns.move(from, to); });
     emit layoutApplied();
 }
 
@@ -151,11 +150,12 @@ void GridModel::clearSort()
 void GridModel::setGroupIndex(int c, int groupIndex)
 {
     reshape([&] {
-        QList<int> order;   // grouped columns by level, the changed one moved to its new level
+        QList<int> order;  // grouped columns by level, the changed one moved to its new level
         for (int i = 0; i < m_columns.size(); ++i)
             if (m_columns[i].groupIndex >= 0 && i != c)
                 order << i;
-        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
+        std::sort(order.begin(), order.end(),
+                  [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
         if (groupIndex >= 0)
             order.insert(std::min<qsizetype>(groupIndex, order.size()), c);
         m_columns[c].groupIndex = -1;
@@ -167,23 +167,20 @@ void GridModel::setGroupIndex(int c, int groupIndex)
 
 int GridModel::groupCount() const
 {
-    return int(std::count_if(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.groupIndex >= 0; }));
+    return int(
+        std::count_if(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.groupIndex >= 0; }));
 }
 
 void GridModel::setFilterValue(int c, const QString &value)
 {
     if (m_columns[c].filterValue == value)
         return;
-    reshape([&] {
-        m_columns[c].filterValue = value;
-    });
+    reshape([&] { m_columns[c].filterValue = value; });
 }
 
 void GridModel::setFilterOperator(int c, FilterOperator op)
 {
-    reshape([&] {
-        m_columns[c].filterOperator = op;
-    });
+    reshape([&] { m_columns[c].filterOperator = op; });
 }
 
 void GridModel::clearFilters()
@@ -196,20 +193,20 @@ void GridModel::clearFilters()
 
 bool GridModel::ordersRows() const
 {
-    return hasFilter() || !m_findText.isEmpty()
-        || std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.sortIndex >= 0 || c.groupIndex >= 0; });
+    return hasFilter() || !m_findText.isEmpty() ||
+           std::any_of(m_columns.begin(), m_columns.end(),
+                       [](const GridColumn &c) { return c.sortIndex >= 0 || c.groupIndex >= 0; });
 }
 
 bool GridModel::hasFilter() const
 {
-    return std::any_of(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return !c.filterValue.isEmpty(); });
+    return std::any_of(m_columns.begin(), m_columns.end(),
+                       [](const GridColumn &c) { return !c.filterValue.isEmpty(); });
 }
 
 void GridModel::setFilterCaseInsensitive(bool on)
 {
-    reshape([&] {
-        m_filterCaseInsensitive = on;
-    });
+    reshape([&] { m_filterCaseInsensitive = on; });
 }
 
 void GridModel::setFindText(const QString &text)
@@ -228,9 +225,7 @@ bool GridModel::restoreLayoutFromText(const QString &text)
     QList<GridColumn> columns = m_columns;
     if (!applyLayoutText(text, columns))
         return false;
-    reshape([&] {
-        m_columns = columns;
-    });
+    reshape([&] { m_columns = columns; });
     emit layoutApplied();
     return true;
 }
@@ -267,9 +262,9 @@ bool GridModel::passesFilterRow(int row) const
         if (col.filterValue.isEmpty())
             continue;
         const QString text = cellText(row, c);
-        const bool ok = col.filterOperator == FilterOperator::Contains ? text.contains(col.filterValue, cs)
-                      : col.filterOperator == FilterOperator::BeginsWith ? text.startsWith(col.filterValue, cs)
-                      : text.compare(col.filterValue, cs) == 0;
+        const bool ok = col.filterOperator == FilterOperator::Contains     ? text.contains(col.filterValue, cs)
+                        : col.filterOperator == FilterOperator::BeginsWith ? text.startsWith(col.filterValue, cs)
+                                                                           : text.compare(col.filterValue, cs) == 0;
         if (!ok)
             return false;
     }
@@ -302,8 +297,10 @@ void GridModel::rebuild()
         if (m_columns[c].sortIndex >= 0)
             sortCols << c;
     }
-    std::sort(groupCols.begin(), groupCols.end(), [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
-    std::sort(sortCols.begin(), sortCols.end(), [this](int a, int b) { return m_columns[a].sortIndex < m_columns[b].sortIndex; });
+    std::sort(groupCols.begin(), groupCols.end(),
+              [this](int a, int b) { return m_columns[a].groupIndex < m_columns[b].groupIndex; });
+    std::sort(sortCols.begin(), sortCols.end(),
+              [this](int a, int b) { return m_columns[a].sortIndex < m_columns[b].sortIndex; });
     QList<int> keys = groupCols;
     for (int c : sortCols)
         if (!keys.contains(c))
@@ -317,7 +314,9 @@ void GridModel::rebuild()
             for (int k = 0; k < keys.size(); ++k) {
                 const int r = sortKeys.compare(k, a, b);
                 if (r != 0)
-                    return m_columns[keys[k]].sortIndex >= 0 && m_columns[keys[k]].sortOrder == Qt::DescendingOrder ? r > 0 : r < 0;
+                    return m_columns[keys[k]].sortIndex >= 0 && m_columns[keys[k]].sortOrder == Qt::DescendingOrder
+                               ? r > 0
+                               : r < 0;
             }
             return false;
         };
@@ -357,7 +356,10 @@ void GridModel::rebuild()
 
 // ---- rows -------------------------------------------------------------------
 
-int GridModel::recordCount() const { return m_records; }
+int GridModel::recordCount() const
+{
+    return m_records;
+}
 
 GridModel::Node *GridModel::nodeOf(const QModelIndex &index) const
 {
@@ -421,7 +423,7 @@ bool GridModel::makeCurrent(const QModelIndex &index)
         m_dataSet->setRecNo(row + 1);
     } catch (const Abort &) {
         qCDebug(lcGridModel) << "A handler of the dataset cancelled the move to row" << row;
-    } catch (const std::exception &e) {   // the views call in from the event loop: nothing may escape
+    } catch (const std::exception &e) {  // the views call in from the event loop: nothing may escape
         emit editFailed(QString::fromUtf8(e.what()));
     }
     return m_dataSet->currentRow() == row;
@@ -455,7 +457,10 @@ int GridModel::rowCount(const QModelIndex &parent) const
     return node->groups.empty() ? int(node->rows.size()) : int(node->groups.size());
 }
 
-int GridModel::columnCount(const QModelIndex &) const { return int(m_columns.size()); }
+int GridModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
@@ -475,10 +480,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     const GridColumn &col = m_columns[index.column()];
     switch (role) {
-    case Qt::DisplayRole:
-        return col.kind == ColumnKind::Text ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
-    case Qt::EditRole:
-        return m_dataSet->rowValue(row, f);
+    case Qt::DisplayRole: return col.kind == ColumnKind::Text ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
+    case Qt::EditRole: return m_dataSet->rowValue(row, f);
     case Qt::CheckStateRole:
         if (col.kind != ColumnKind::CheckBox)
             return {};
@@ -487,10 +490,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (col.kind != ColumnKind::Image)
             return {};
         return col.images.value(m_dataSet->rowValue(row, f).toString());
-    case Qt::ToolTipRole:
-        return col.kind == ColumnKind::Image ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
-    default:
-        return {};
+    case Qt::ToolTipRole: return col.kind == ColumnKind::Image ? QVariant(m_dataSet->rowText(row, f)) : QVariant();
+    default: return {};
     }
 }
 
@@ -547,4 +548,4 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -2,15 +2,15 @@
 // The model a grid view shows over a dataset: live with the dataset's rows,
 // current row and state, with columns, sorting, a filter row and grouping.
 // Rows are read from the dataset's cache; the model keeps only row numbers.
-#include <functional>
-#include <memory>
-#include <vector>
+#include "platform/data/omGridColumn.h"
+#include "platform/data/omQuery.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 
-#include "platform/data/omGridColumn.h"
-#include "platform/data/omQuery.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace omdata {
 
@@ -24,12 +24,12 @@ public:
 
     // columns, in display order
     int addColumn(const GridColumn &column);
-    void createDefaultColumns(const QString &namePrefix);   // one per field of the open dataset
+    void createDefaultColumns(const QString &namePrefix);  // one per field of the open dataset
     void clearColumns();
     const QList<GridColumn> &columns() const { return m_columns; }
     const GridColumn &column(int c) const { return m_columns.at(c); }
-    int findColumn(const QString &nameOrField) const;        // -1 when absent
-    int fieldIndex(int c) const { return m_fieldIndex.value(c, -1); }   // the dataset column a column shows; -1 for none
+    int findColumn(const QString &nameOrField) const;                  // -1 when absent
+    int fieldIndex(int c) const { return m_fieldIndex.value(c, -1); }  // the dataset column a column shows; -1 for none
     void setColumnWidth(int c, int width);
     void setColumnVisible(int c, bool on);
     void setColumnCaption(int c, const QString &caption);
@@ -39,27 +39,27 @@ public:
     void setSort(int c, Qt::SortOrder order, bool keepOthers = false);
     void clearSort();
     void sort(int c, Qt::SortOrder order) override { setSort(c, order); }
-    void setGroupIndex(int c, int groupIndex);                // -1 removes the column from grouping
+    void setGroupIndex(int c, int groupIndex);  // -1 removes the column from grouping
     int groupCount() const;
     void setFilterValue(int c, const QString &value);
     void setFilterOperator(int c, FilterOperator op);
     void clearFilters();
     bool hasFilter() const;
     void setFilterCaseInsensitive(bool on);
-    void setFindText(const QString &text);                   // rows with the text in any visible column
+    void setFindText(const QString &text);  // rows with the text in any visible column
     QString findText() const { return m_findText; }
 
     QString storeLayoutToText() const;
     bool restoreLayoutFromText(const QString &text);
 
     // rows
-    int recordCount() const;                                  // data rows that pass the filter row
+    int recordCount() const;  // data rows that pass the filter row
     bool isGroupRow(const QModelIndex &index) const;
-    int dataSetRow(const QModelIndex &index) const;           // -1 for a group row
-    int recordPosition(const QModelIndex &index) const;       // 0-based among the records in view order; -1 for a group row
+    int dataSetRow(const QModelIndex &index) const;      // -1 for a group row
+    int recordPosition(const QModelIndex &index) const;  // 0-based among the records in view order; -1 for a group row
     QModelIndex indexForDataSetRow(int row, int column = 0) const;
-    QModelIndex currentIndex() const;                         // of the dataset's current row
-    bool makeCurrent(const QModelIndex &index);               // moves the dataset; false when it cannot move
+    QModelIndex currentIndex() const;            // of the dataset's current row
+    bool makeCurrent(const QModelIndex &index);  // moves the dataset; false when it cannot move
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -71,15 +71,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
-    void currentChanged(const QModelIndex &index);            // the dataset moved
-    void editFailed(const QString &message);                  // a cell edit the dataset refused with an error
-    void layoutApplied();                                     // columns, widths or visibility changed
+    void currentChanged(const QModelIndex &index);  // the dataset moved
+    void editFailed(const QString &message);        // a cell edit the dataset refused with an error
+    void layoutApplied();                           // columns, widths or visibility changed
 
 private:
     struct Node;
-    Node *nodeOf(const QModelIndex &index) const;             // the group node an index stands for, or null
+    Node *nodeOf(const QModelIndex &index) const;  // the group node an index stands for, or null
     void reshape(const std::function<void()> &change);
-    bool ordersRows() const;                                  // sorting, grouping or filtering decides the rows
+    bool ordersRows() const;  // sorting, grouping or filtering decides the rows
     void rebuild();
     void resolveFields();
     bool passesFilterRow(int row) const;
@@ -87,12 +87,12 @@ private:
 
     QPointer<Query> m_dataSet;
     QList<GridColumn> m_columns;
-    QList<int> m_fieldIndex;                                  // dataset column of each grid column
+    QList<int> m_fieldIndex;  // dataset column of each grid column
     bool m_filterCaseInsensitive = true;
     QString m_findText;
     std::unique_ptr<Node> m_root;
-    std::vector<std::pair<const Node *, int>> m_where;        // per dataset row: parent node and row in it
+    std::vector<std::pair<const Node *, int>> m_where;  // per dataset row: parent node and row in it
     int m_records = 0;
 };
 
-} // namespace omdata
+}  // namespace omdata

@@ -1,16 +1,15 @@
 #include "platform/data/omOdbcFetch.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
-#include <cstring>
+#include "platform/data/omDatabaseError.h"
+#include "platform/data/omRowCache.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QStringList>
 
-#include "platform/data/omDatabaseError.h"
-#include "platform/data/omRowCache.h"
+#include <cstring>
+#include <sql.h>
+#include <sqlext.h>
 
 Q_LOGGING_CATEGORY(lcDataFetch, "om.data.fetch")
 
@@ -20,9 +19,9 @@ namespace {
 
 using Kind = RowCache::Kind;
 
-constexpr SQLULEN kBlockRows = 256;        // rows per fetch where blocks are possible
-constexpr SQLULEN kLongestSizedText = 1000; // characters; a text column up to this size is bound whole
-constexpr SQLULEN kLongTextPart = 1000;     // characters of a longer text bound; the rest is read in parts
+constexpr SQLULEN kBlockRows = 256;          // rows per fetch where blocks are possible
+constexpr SQLULEN kLongestSizedText = 1000;  // characters; a text column up to this size is bound whole
+constexpr SQLULEN kLongTextPart = 1000;      // characters of a longer text bound; the rest is read in parts
 constexpr SQLSMALLINT kSqlServerTime = -154;
 
 SQLHANDLE odbcHandle(const QVariant &handle)
@@ -40,7 +39,8 @@ QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
     SQLCHAR text[SQL_MAX_MESSAGE_LENGTH];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length)); ++i)
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length));
+         ++i)
         messages << QString::fromLocal8Bit(reinterpret_cast<const char *>(text),
                                            std::min<qsizetype>(length, qsizetype(sizeof text) - 1));
     return messages.join(u' ');
@@ -51,7 +51,8 @@ void check(SQLRETURN r, SQLHSTMT stmt, const char *what)
     if (SQL_SUCCEEDED(r))
         return;
     const QString message = diagnostics(SQL_HANDLE_STMT, stmt);
-    throw DatabaseError(message.isEmpty() ? QStringLiteral("Reading the rows failed (%1)").arg(QLatin1String(what)) : message);
+    throw DatabaseError(message.isEmpty() ? QStringLiteral("Reading the rows failed (%1)").arg(QLatin1String(what))
+                                          : message);
 }
 
 // The cache's kind for a column of the given SQL type, with the values Qt's
@@ -59,25 +60,31 @@ void check(SQLRETURN r, SQLHSTMT stmt, const char *what)
 Kind kindOf(SQLSMALLINT sqlType, bool isSigned)
 {
     switch (sqlType) {
-    case SQL_DECIMAL: case SQL_NUMERIC: case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE:
-        return Kind::Double;
-    case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIT:
-        return isSigned ? Kind::Int : Kind::UInt;
-    case SQL_TINYINT:
-        return Kind::UInt;
-    case SQL_BIGINT:
-        return isSigned ? Kind::LongLong : Kind::ULongLong;
-    case SQL_DATE: case SQL_TYPE_DATE:
-        return Kind::Date;
-    case SQL_TIME: case SQL_TYPE_TIME: case kSqlServerTime:
-        return Kind::Time;
-    case SQL_TIMESTAMP: case SQL_TYPE_TIMESTAMP:
-        return Kind::DateTime;
-    case SQL_CHAR: case SQL_VARCHAR: case SQL_LONGVARCHAR: case SQL_WCHAR: case SQL_WVARCHAR: case SQL_WLONGVARCHAR:
-    case SQL_GUID:
-        return Kind::Text;
-    default:
-        return Kind::Bytes;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return Kind::Double;
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIT: return isSigned ? Kind::Int : Kind::UInt;
+    case SQL_TINYINT: return Kind::UInt;
+    case SQL_BIGINT: return isSigned ? Kind::LongLong : Kind::ULongLong;
+    case SQL_DATE:
+    case SQL_TYPE_DATE: return Kind::Date;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+    case kSqlServerTime: return Kind::Time;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP: return Kind::DateTime;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_GUID: return Kind::Text;
+    default: return Kind::Bytes;
     }
 }
 
@@ -136,12 +143,12 @@ T fixedValue(const char *data)
 
 struct ColumnPlan {
     Kind kind = Kind::Bytes;
-    SQLULEN size = 0;                  // the column's size as the driver describes it
+    SQLULEN size = 0;  // the column's size as the driver describes it
     SQLSMALLINT cType = SQL_C_BINARY;
     bool bound = false;
-    SQLLEN width = 0;                  // bytes of one value in the bound buffer
-    std::vector<char> buffer;          // a block of bound values
-    std::vector<SQLLEN> indicators;    // their lengths or SQL_NULL_DATA
+    SQLLEN width = 0;                // bytes of one value in the bound buffer
+    std::vector<char> buffer;        // a block of bound values
+    std::vector<SQLLEN> indicators;  // their lengths or SQL_NULL_DATA
 };
 
 // Which columns are bound and how: fixed-size values always; texts of a
@@ -188,8 +195,8 @@ public:
         };
         for (SQLRETURN r : results)
             if (!SQL_SUCCEEDED(r))
-                qCWarning(lcDataFetch).noquote() << "Restoring the statement after reading its rows:"
-                                                 << diagnostics(SQL_HANDLE_STMT, m_stmt);
+                qCWarning(lcDataFetch).noquote()
+                    << "Restoring the statement after reading its rows:" << diagnostics(SQL_HANDLE_STMT, m_stmt);
     }
     StatementRestore(const StatementRestore &) = delete;
     StatementRestore &operator=(const StatementRestore &) = delete;
@@ -202,8 +209,7 @@ class RowReader {
 public:
     RowReader(SQLHSTMT stmt, const OdbcDriverTraits &driver, std::vector<ColumnPlan> &plan, RowCache &cache)
         : m_stmt(stmt), m_wide(driver.wideText), m_reread(driver.getDataBound), m_plan(plan), m_cache(cache)
-    {
-    }
+    {}
 
     // Stores row i of the fetched block as the cache's next row.
     void read(SQLULEN i)
@@ -223,8 +229,11 @@ public:
             } else if (m_reread) {
                 readUnbound(row, int(c), p);
             } else {
-                throw DatabaseError(QStringLiteral("A text in column %1 is longer than the column's size of %2 characters, "
-                                                   "and the database driver cannot read it whole").arg(c + 1).arg(p.size));
+                throw DatabaseError(
+                    QStringLiteral("A text in column %1 is longer than the column's size of %2 characters, "
+                                   "and the database driver cannot read it whole")
+                        .arg(c + 1)
+                        .arg(p.size));
             }
         }
     }
@@ -260,12 +269,8 @@ private:
                                   QTime(t.hour, t.minute, t.second, int(t.fraction / 1000000)));
             break;
         }
-        case Kind::Text:
-            storeText(m_cache, row, column, data, length, m_wide);
-            break;
-        case Kind::Bytes:
-            m_cache.store(row, column, QByteArray(data, length));
-            break;
+        case Kind::Text: storeText(m_cache, row, column, data, length, m_wide); break;
+        case Kind::Bytes: m_cache.store(row, column, QByteArray(data, length)); break;
         }
     }
 
@@ -325,7 +330,7 @@ private:
 
     SQLHSTMT m_stmt;
     bool m_wide;
-    bool m_reread;                     // a text longer than its buffer is read again
+    bool m_reread;  // a text longer than its buffer is read again
     std::vector<ColumnPlan> &m_plan;
     RowCache &m_cache;
 };
@@ -375,7 +380,7 @@ int expectedRows(SQLHSTMT stmt)
     return int(std::clamp<SQLLEN>(rows, 0, kMostReserved));
 }
 
-} // namespace
+}  // namespace
 
 OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle)
 {
@@ -412,8 +417,8 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
     const StatementRestore restore(stmt);
     if (blockRows > 1) {
         SQLULEN granted = 1;
-        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))
-            || !SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)))
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0)) ||
+            !SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, &granted, 0, nullptr)))
             granted = 1;
         blockRows = std::clamp<SQLULEN>(granted, 1, kBlockRows);
     }
@@ -426,7 +431,8 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
             continue;
         p.buffer.resize(size_t(p.width) * blockRows);
         p.indicators.resize(blockRows);
-        check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), p.cType, p.buffer.data(), p.width, p.indicators.data()), stmt, "bind");
+        check(SQLBindCol(stmt, SQLUSMALLINT(c + 1), p.cType, p.buffer.data(), p.width, p.indicators.data()), stmt,
+              "bind");
     }
 
     // A driver that leaves the count or the statuses alone has fetched a
@@ -453,4 +459,4 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
     cache.squeeze();
 }
 
-} // namespace omdata
+}  // namespace omdata

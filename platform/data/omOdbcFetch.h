@@ -11,9 +11,9 @@ class RowCache;
 
 // What a driver answers about itself that decides how results are read.
 struct OdbcDriverTraits {
-    bool wideText = false;           // it lists wide character types: text is asked for as UTF-16, else as UTF-8
-    bool getDataAnyColumn = false;   // SQLGetData reads any unbound column, not only those after the last bound one
-    bool getDataBound = false;       // ... bound columns too, so a text longer than its buffer is read again
+    bool wideText = false;          // it lists wide character types: text is asked for as UTF-16, else as UTF-8
+    bool getDataAnyColumn = false;  // SQLGetData reads any unbound column, not only those after the last bound one
+    bool getDataBound = false;      // ... bound columns too, so a text longer than its buffer is read again
 };
 
 // Asks the driver of an open connection; connectionHandle is the handle Qt's
@@ -29,4 +29,4 @@ OdbcDriverTraits askOdbcDriver(const QVariant &connectionHandle);
 // size and the driver cannot read it again.
 void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driver, RowCache &cache);
 
-} // namespace omdata
+}  // namespace omdata

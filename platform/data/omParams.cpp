@@ -11,7 +11,7 @@ bool isNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-} // namespace
+}  // namespace
 
 PositionalSql toPositional(const QString &sql, Dialect dialect)
 {
@@ -55,4 +55,4 @@ QStringList parameterNames(const QString &sql, Dialect dialect)
     return names;
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -1,12 +1,12 @@
 #pragma once
 // Named parameters (":pName") of an SQL text and their typed values.
+#include "platform/data/omConnection.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include "platform/data/omConnection.h"
 
 namespace omdata {
 
@@ -41,4 +41,4 @@ PositionalSql toPositional(const QString &sql, Dialect dialect);
 // The distinct parameter names of an SQL text, in order of first use.
 QStringList parameterNames(const QString &sql, Dialect dialect);
 
-} // namespace omdata
+}  // namespace omdata

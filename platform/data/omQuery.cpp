@@ -1,14 +1,14 @@
 #include "platform/data/omQuery.h"
 
+#include "platform/data/omFilterText.h"
+#include "platform/data/omOdbcFetch.h"
+#include "platform/data/omSqlDialect.h"
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-
-#include "platform/data/omFilterText.h"
-#include "platform/data/omOdbcFetch.h"
-#include "platform/data/omSqlDialect.h"
 
 namespace omdata {
 
@@ -24,15 +24,30 @@ FieldType fieldTypeOf(const QSqlField &f)
 {
     switch (f.typeID()) {
     case -7: return FieldType::Bit;
-    case -6: case 5: case 4: return FieldType::Integer;
+    case -6:
+    case 5:
+    case 4: return FieldType::Integer;
     case -5: return FieldType::LargeInt;
-    case 2: case 3: return f.precision() > 0 ? FieldType::Float : FieldType::LargeInt;
-    case 6: case 7: case 8: return FieldType::Float;
-    case 1: case 12: case -8: case -9:
-        return f.length() > 0 && f.length() <= 8000 ? FieldType::String : FieldType::Memo;
-    case -1: case -10: return FieldType::Memo;
-    case 9: case 10: case 11: case 91: case 92: case 93: return FieldType::DateTime;
-    case -2: case -3: case -4: return FieldType::Blob;
+    case 2:
+    case 3: return f.precision() > 0 ? FieldType::Float : FieldType::LargeInt;
+    case 6:
+    case 7:
+    case 8: return FieldType::Float;
+    case 1:
+    case 12:
+    case -8:
+    case -9: return f.length() > 0 && f.length() <= 8000 ? FieldType::String : FieldType::Memo;
+    case -1:
+    case -10: return FieldType::Memo;
+    case 9:
+    case 10:
+    case 11:
+    case 91:
+    case 92:
+    case 93: return FieldType::DateTime;
+    case -2:
+    case -3:
+    case -4: return FieldType::Blob;
     default: return FieldType::Unknown;
     }
 }
@@ -48,7 +63,7 @@ QString errorText(const QSqlError &e)
     return text.isEmpty() ? QStringLiteral("The database statement failed") : text;
 }
 
-} // namespace
+}  // namespace
 
 Query::Query(QObject *parent) : QObject(parent) {}
 
@@ -71,7 +86,10 @@ void Query::setConnection(Connection *connection)
         connect(m_connection, &Connection::aboutToClose, this, [this] { close(); });
 }
 
-Connection *Query::connection() const { return m_connection; }
+Connection *Query::connection() const
+{
+    return m_connection;
+}
 
 // ---- SQL and parameters ------------------------------------------------
 
@@ -101,7 +119,10 @@ void Query::setSql(const QString &text)
     addSql(text);
 }
 
-QString Query::sqlText() const { return m_sql.join(u'\n'); }
+QString Query::sqlText() const
+{
+    return m_sql.join(u'\n');
+}
 
 Param *Query::findParam(const QString &name)
 {
@@ -126,19 +147,37 @@ QStringList Query::paramNames() const
     return names;
 }
 
-void Query::addLookupField(const QString &name, const QString &keyField, Query *lookup,
-                           const QString &lookupKeyField, const QString &resultField)
+void Query::addLookupField(const QString &name, const QString &keyField, Query *lookup, const QString &lookupKeyField,
+                           const QString &resultField)
 {
     close();
     m_lookups.push_back({name, keyField, lookupKeyField, resultField, lookup});
 }
 
-void Query::setUpdateTable(const QString &table) { m_updateTable = table; }
-QString Query::updateTable() const { return m_updateTable; }
-void Query::setKeyFields(const QString &fields) { m_keyFields = fields; }
-void Query::setAutoIncField(const QString &field) { m_autoIncField = field; }
-void Query::setReadOnly(bool on) { m_readOnly = on; }
-bool Query::readOnly() const { return m_readOnly; }
+void Query::setUpdateTable(const QString &table)
+{
+    m_updateTable = table;
+}
+QString Query::updateTable() const
+{
+    return m_updateTable;
+}
+void Query::setKeyFields(const QString &fields)
+{
+    m_keyFields = fields;
+}
+void Query::setAutoIncField(const QString &field)
+{
+    m_autoIncField = field;
+}
+void Query::setReadOnly(bool on)
+{
+    m_readOnly = on;
+}
+bool Query::readOnly() const
+{
+    return m_readOnly;
+}
 
 void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values) const
 {
@@ -162,7 +201,7 @@ QVariantList positionalValues(const PositionalSql &p, const std::function<Param 
         values << find(n)->value();
     return values;
 }
-} // namespace
+}  // namespace
 
 // ---- open and close -----------------------------------------------------
 
@@ -185,15 +224,15 @@ void Query::open()
         const QSqlField sf = rec.field(i);
         const QString key = sf.name().toLower();
         Field *f = m_fieldByName.value(key);
-        if (!f || f->m_index >= 0) {   // a repeated column name gets a field of its own
+        if (!f || f->m_index >= 0) {  // a repeated column name gets a field of its own
             m_fields.push_back(std::make_unique<Field>(this, sf.name()));
             f = m_fields.back().get();
             if (!m_fieldByName.contains(key))
                 m_fieldByName.insert(key, f);
         }
         f->m_index = i;
-        f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0
-                        ? FieldType::AutoInc : fieldTypeOf(sf);
+        f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0 ? FieldType::AutoInc
+                                                                                                    : fieldTypeOf(sf);
         f->m_size = f->m_type == FieldType::String ? sf.length() : 0;
         m_columns << f;
     }
@@ -253,7 +292,10 @@ void Query::close()
     fire(afterClose);
 }
 
-bool Query::active() const { return m_state != DataSetState::Inactive; }
+bool Query::active() const
+{
+    return m_state != DataSetState::Inactive;
+}
 
 void Query::setActive(bool on)
 {
@@ -312,8 +354,14 @@ Field &Query::fieldByName(const QString &name)
     throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
-int Query::fieldCount() const { return int(m_columns.size()); }
-Field &Query::field(int column) { return *m_columns.at(column); }
+int Query::fieldCount() const
+{
+    return int(m_columns.size());
+}
+Field &Query::field(int column)
+{
+    return *m_columns.at(column);
+}
 
 QStringList Query::fieldNames() const
 {
@@ -434,11 +482,26 @@ void Query::prior()
     m_eof = false;
 }
 
-bool Query::eof() const { return m_eof; }
-bool Query::bof() const { return m_bof; }
-bool Query::isEmpty() const { return m_visible.empty(); }
-int Query::recordCount() const { return int(m_visible.size()); }
-int Query::recNo() const { return m_pos + 1; }
+bool Query::eof() const
+{
+    return m_eof;
+}
+bool Query::bof() const
+{
+    return m_bof;
+}
+bool Query::isEmpty() const
+{
+    return m_visible.empty();
+}
+int Query::recordCount() const
+{
+    return int(m_visible.size());
+}
+int Query::recNo() const
+{
+    return m_pos + 1;
+}
 
 void Query::setRecNo(int n)
 {
@@ -449,7 +512,10 @@ void Query::setRecNo(int n)
     m_bof = m_eof = false;
 }
 
-int Query::currentRow() const { return m_pos; }
+int Query::currentRow() const
+{
+    return m_pos;
+}
 
 bool Query::locate(const QString &fields, const QVariantList &values, int options)
 {
@@ -466,7 +532,8 @@ bool Query::locate(const QString &fields, const QVariantList &values, int option
         for (int i = 0; i < columns.size() && hit; ++i) {
             const QVariant v = cellOf(m_visible[r], columns[i]);
             if (options & LocatePartialKey) {
-                hit = !v.isNull() && v.toString().startsWith(values[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                hit = !v.isNull() &&
+                      v.toString().startsWith(values[i].toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             } else {
                 hit = compareValues(v, values[i].isValid() ? values[i] : QVariant(), ci) == 0;
             }
@@ -498,7 +565,10 @@ void Query::setFiltered(bool on)
         refilter();
 }
 
-bool Query::filtered() const { return m_filtered; }
+bool Query::filtered() const
+{
+    return m_filtered;
+}
 
 void Query::setFilterText(const QString &text)
 {
@@ -508,7 +578,10 @@ void Query::setFilterText(const QString &text)
         refilter();
 }
 
-QString Query::filterText() const { return m_filterText; }
+QString Query::filterText() const
+{
+    return m_filterText;
+}
 
 void Query::setFilterCaseInsensitive(bool on)
 {
@@ -525,7 +598,8 @@ bool Query::accepts(int cacheRow)
     bool accept = true;
     try {
         if (m_filter)
-            accept = m_filter->matches([this](const QString &f) { return fieldByName(f).value(); }, m_filterCaseInsensitive);
+            accept =
+                m_filter->matches([this](const QString &f) { return fieldByName(f).value(); }, m_filterCaseInsensitive);
         if (accept && onFilterRecord)
             onFilterRecord(*this, accept);
     } catch (...) {
@@ -538,7 +612,7 @@ bool Query::accepts(int cacheRow)
 
 void Query::refilter()
 {
-    if (!active() || !checkBrowseMode())   // a pending change is posted, not lost
+    if (!active() || !checkBrowseMode())  // a pending change is posted, not lost
         return;
     const int oldCache = m_pos >= 0 ? m_visible[m_pos] : -1;
     m_visible.clear();
@@ -557,10 +631,19 @@ void Query::refilter()
 
 // ---- controls -------------------------------------------------------------
 
-int Query::tag() const { return m_tag; }
-void Query::setTag(int tag) { m_tag = tag; }
+int Query::tag() const
+{
+    return m_tag;
+}
+void Query::setTag(int tag)
+{
+    m_tag = tag;
+}
 
-void Query::disableControls() { ++m_disabled; }
+void Query::disableControls()
+{
+    ++m_disabled;
+}
 
 void Query::enableControls()
 {
@@ -568,7 +651,10 @@ void Query::enableControls()
         notifyReset();
 }
 
-bool Query::controlsDisabled() const { return m_disabled > 0; }
+bool Query::controlsDisabled() const
+{
+    return m_disabled > 0;
+}
 
 void Query::notifyReset()
 {
@@ -638,4 +724,4 @@ QString fieldText(Query &q, const char *name)
     return q.fieldByName(QLatin1String(name)).asString();
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -2,9 +2,10 @@
 // The dataset the programs work with: a query whose rows are all fetched on
 // open into a cache, navigated, filtered and edited there, with every post
 // written to the database at once through generated, bound statements.
-#include <functional>
-#include <memory>
-#include <vector>
+#include "platform/data/omConnection.h"
+#include "platform/data/omField.h"
+#include "platform/data/omParams.h"
+#include "platform/data/omRowCache.h"
 
 #include <QHash>
 #include <QObject>
@@ -12,10 +13,9 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omField.h"
-#include "platform/data/omParams.h"
-#include "platform/data/omRowCache.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace omdata {
 
@@ -46,8 +46,8 @@ public:
     void clearSql();
     void addSql(const QString &line);
     void setSql(const QString &text);
-    QString sqlText() const;                       // the lines joined by line breaks
-    Param &paramByName(const QString &name);       // throws DatabaseError for an unknown name
+    QString sqlText() const;                  // the lines joined by line breaks
+    Param &paramByName(const QString &name);  // throws DatabaseError for an unknown name
     Param *findParam(const QString &name);
     QStringList paramNames() const;
 
@@ -55,23 +55,23 @@ public:
     // table of a plain "select ... from Table" statement.
     void setUpdateTable(const QString &table);
     QString updateTable() const;
-    void setKeyFields(const QString &fields);      // "A;B"
+    void setKeyFields(const QString &fields);  // "A;B"
     void setAutoIncField(const QString &field);
-    void setReadOnly(bool on);                     // no insert, edit or delete
+    void setReadOnly(bool on);  // no insert, edit or delete
     bool readOnly() const;
 
     // A read-only field shown after the result's columns: resultField of the
     // first row of lookup (among those its filter accepts) whose lookupKeyField
     // equals this row's keyField; null when there is none. Defined before opening.
-    void addLookupField(const QString &name, const QString &keyField, Query *lookup,
-                        const QString &lookupKeyField, const QString &resultField);
+    void addLookupField(const QString &name, const QString &keyField, Query *lookup, const QString &lookupKeyField,
+                        const QString &resultField);
 
-    void open();                                   // throws DatabaseError
+    void open();  // throws DatabaseError
     void close();
     bool active() const;
     void setActive(bool on);
-    int execSql();                                 // rows affected; throws DatabaseError
-    void refresh();                                // reopens and returns to the same key
+    int execSql();   // rows affected; throws DatabaseError
+    void refresh();  // reopens and returns to the same key
 
     // navigation over the rows the filter accepts
     void first();
@@ -82,13 +82,13 @@ public:
     bool bof() const;
     bool isEmpty() const;
     int recordCount() const;
-    int recNo() const;                             // 1-based; 0 when empty
+    int recNo() const;  // 1-based; 0 when empty
     void setRecNo(int n);
     bool locate(const QString &fields, const QVariantList &values, int options = 0);
     bool locate(const QString &field, const QVariant &value, int options = 0);
 
     // fields
-    Field &fieldByName(const QString &name);       // throws DatabaseError when the result has no such column
+    Field &fieldByName(const QString &name);  // throws DatabaseError when the result has no such column
     Field *findField(const QString &name);
     int fieldCount() const;
     Field &field(int column);
@@ -96,24 +96,24 @@ public:
 
     // editing
     DataSetState state() const;
-    bool isEditing() const;                        // edit, insert or set-key
+    bool isEditing() const;  // edit, insert or set-key
     bool modified() const;
-    bool edit();                                   // on an empty dataset this inserts a row, as Insert would
-    bool insert();                                 // before the current row
-    bool append();                                 // after the last row
-    bool post();                                   // false when a handler aborted; throws DatabaseError
+    bool edit();    // on an empty dataset this inserts a row, as Insert would
+    bool insert();  // before the current row
+    bool append();  // after the last row
+    bool post();    // false when a handler aborted; throws DatabaseError
     void cancel();
-    bool deleteRecord();                           // false when a handler aborted; throws DatabaseError
-    void setKey();                                 // set-key state; post or cancel leaves it
+    bool deleteRecord();  // false when a handler aborted; throws DatabaseError
+    void setKey();        // set-key state; post or cancel leaves it
 
     // filtering
     void setFiltered(bool on);
     bool filtered() const;
-    void setFilterText(const QString &text);       // "Field='value' and Other<>'x'"; throws DatabaseError if not understood
+    void setFilterText(const QString &text);  // "Field='value' and Other<>'x'"; throws DatabaseError if not understood
     QString filterText() const;
     void setFilterCaseInsensitive(bool on);
     std::function<void(Query &, bool &accept)> onFilterRecord;
-    void refilter();                               // posts a pending change, then filters the cached rows again
+    void refilter();  // posts a pending change, then filters the cached rows again
 
     int tag() const;
     void setTag(int tag);
@@ -133,10 +133,10 @@ public:
     // rows change; a null view where rowValue must be asked (the row being
     // edited, a lookup column, a null, a column or value of another type).
     QStringView rowStoredText(int row, int column) const;
-    QString rowText(int row, int column) const;    // as Field::displayText shows it
+    QString rowText(int row, int column) const;  // as Field::displayText shows it
 
 signals:
-    void dataReset();                              // opened, closed, refiltered, controls enabled again
+    void dataReset();  // opened, closed, refiltered, controls enabled again
     void currentRowChanged(int row);
     void rowValuesChanged(int row);
     void rowInserted(int row);
@@ -148,13 +148,13 @@ private:
     using Row = QList<QVariant>;
 
     QVariant valueOf(int column) const;
-    QVariant cellOf(int cacheRow, int column) const;   // a stored or looked-up value; cacheRow -1: the edit buffer
-    bool showsEditBuffer(int row) const;           // row (a position among the accepted rows) is being edited
-    Row bufferOf(int cacheRow) const;              // a cached row as an edit buffer, every column present
+    QVariant cellOf(int cacheRow, int column) const;  // a stored or looked-up value; cacheRow -1: the edit buffer
+    bool showsEditBuffer(int row) const;              // row (a position among the accepted rows) is being edited
+    Row bufferOf(int cacheRow) const;                 // a cached row as an edit buffer, every column present
     bool assign(Field &field, const QVariant &value);
     void setState(DataSetState s);
-    void fire(const Handler &h);                   // throws Abort through
-    bool fireAbortable(const Handler &h);          // false when aborted
+    void fire(const Handler &h);           // throws Abort through
+    bool fireAbortable(const Handler &h);  // false when aborted
     bool checkBrowseMode();
     void ensureActive() const;
     void ensureCanModify() const;
@@ -185,18 +185,18 @@ private:
         QPointer<Query> lookup;
     };
     std::vector<LookupField> m_lookups;
-    int m_resultColumns = 0;                       // columns of the result; lookup fields follow
+    int m_resultColumns = 0;  // columns of the result; lookup fields follow
 
     std::vector<std::unique_ptr<Field>> m_fields;  // every field ever bound, metadata kept
     QHash<QString, Field *> m_fieldByName;         // lower-case name
     QList<Field *> m_columns;                      // the fields of the current result, in order
 
-    RowCache m_cache;                              // the result's rows; a deleted row is left empty
-    std::vector<int> m_order;                      // cache rows in dataset order
-    std::vector<int> m_visible;                    // cache rows the filter accepts, in order
+    RowCache m_cache;            // the result's rows; a deleted row is left empty
+    std::vector<int> m_order;    // cache rows in dataset order
+    std::vector<int> m_visible;  // cache rows the filter accepts, in order
     int m_pos = -1;
     bool m_bof = true, m_eof = true;
-    int m_evalRow = -1;                            // cache row under filter evaluation
+    int m_evalRow = -1;  // cache row under filter evaluation
 
     DataSetState m_state = DataSetState::Inactive;
     Row m_buffer;
@@ -215,4 +215,4 @@ private:
 // like fieldByName when the result has no such column.
 QString fieldText(Query &q, const char *name);
 
-} // namespace omdata
+}  // namespace omdata

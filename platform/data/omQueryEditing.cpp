@@ -1,26 +1,31 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
 #include "platform/data/omQuery.h"
+#include "platform/data/omSqlDialect.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "platform/data/omSqlDialect.h"
-
 // Cancelled steps are notices, shown when the category's debug output is on.
 Q_LOGGING_CATEGORY(lcQueryEditing, "om.data.query", QtInfoMsg)
 
 namespace omdata {
 
-DataSetState Query::state() const { return m_state; }
+DataSetState Query::state() const
+{
+    return m_state;
+}
 
 bool Query::isEditing() const
 {
     return m_state == DataSetState::Edit || m_state == DataSetState::Insert || m_state == DataSetState::SetKey;
 }
 
-bool Query::modified() const { return m_modified; }
+bool Query::modified() const
+{
+    return m_modified;
+}
 
 void Query::setState(DataSetState s)
 {
@@ -76,8 +81,14 @@ Query::Row Query::bufferOf(int cacheRow) const
     return row;
 }
 
-bool Query::insert() { return beginInsert(false); }
-bool Query::append() { return beginInsert(true); }
+bool Query::insert()
+{
+    return beginInsert(false);
+}
+bool Query::append()
+{
+    return beginInsert(true);
+}
 
 bool Query::beginInsert(bool appendAtEnd)
 {
@@ -88,7 +99,8 @@ bool Query::beginInsert(bool appendAtEnd)
     const int cacheRow = m_cache.appendRow();
     const int at = appendAtEnd || m_pos < 0 ? int(m_visible.size()) : m_pos;
     const int orderAt = at < int(m_visible.size())
-        ? int(std::find(m_order.begin(), m_order.end(), m_visible[at]) - m_order.begin()) : int(m_order.size());
+                            ? int(std::find(m_order.begin(), m_order.end(), m_visible[at]) - m_order.begin())
+                            : int(m_order.size());
     m_order.insert(m_order.begin() + orderAt, cacheRow);
     m_visible.insert(m_visible.begin() + at, cacheRow);
     m_pos = at;
@@ -255,7 +267,8 @@ QString Query::resolvedUpdateTable() const
         QStringLiteral("^\\s*select\\b.*?\\bfrom\\s+([\\w.\\[\\]]+)\\s*(?:where\\b.*|order\\b.*|group\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = single.match(sqlText());
-    if (!m.hasMatch() || sqlText().contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption)))
+    if (!m.hasMatch() ||
+        sqlText().contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption)))
         throw DatabaseError(QStringLiteral("The dataset has no table to write its changes to"));
     return m.captured(1);
 }
@@ -288,7 +301,7 @@ QString keyCondition(const QStringList &keys, Dialect dialect)
         parts << quotedIdentifier(k, dialect) + QStringLiteral(" = ?");
     return parts.join(QStringLiteral(" and "));
 }
-} // namespace
+}  // namespace
 
 void Query::writeUpdate()
 {
@@ -315,9 +328,13 @@ void Query::writeUpdate()
     for (const QString &k : keys)
         values << original.at(const_cast<Query *>(this)->fieldByName(k).index());
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, QStringLiteral("update %1 set %2 where %3").arg(quotedTableName(table, dialect), sets.join(QStringLiteral(", ")), keyCondition(keys, dialect)), values);
+    exec(q,
+         QStringLiteral("update %1 set %2 where %3")
+             .arg(quotedTableName(table, dialect), sets.join(QStringLiteral(", ")), keyCondition(keys, dialect)),
+         values);
     if (q.numRowsAffected() == 0)
-        throw DatabaseError(QStringLiteral("The row was not updated: it was changed or deleted in %1 by another user").arg(table));
+        throw DatabaseError(
+            QStringLiteral("The row was not updated: it was changed or deleted in %1 by another user").arg(table));
 }
 
 void Query::writeInsert()
@@ -338,8 +355,11 @@ void Query::writeInsert()
     if (columns.isEmpty())
         exec(q, QStringLiteral("insert into %1 default values").arg(quotedTableName(table, dialect)), {});
     else
-        exec(q, QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(quotedTableName(table, dialect), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))), values);
+        exec(q,
+             QStringLiteral("insert into %1 (%2) values (%3)")
+                 .arg(quotedTableName(table, dialect), columns.join(QStringLiteral(", ")),
+                      marks.join(QStringLiteral(", "))),
+             values);
 }
 
 // The key the database gave the row just inserted goes into the buffer.
@@ -352,8 +372,10 @@ void Query::readBackKey()
     if (!autoInc)
         return;
     QSqlQuery id(m_connection->database());
-    exec(id, m_connection->dialect() == Dialect::Sqlite ? QStringLiteral("select last_insert_rowid()")
-                                                         : QStringLiteral("select @@IDENTITY"), {});
+    exec(id,
+         m_connection->dialect() == Dialect::Sqlite ? QStringLiteral("select last_insert_rowid()")
+                                                    : QStringLiteral("select @@IDENTITY"),
+         {});
     if (id.next())
         m_buffer[autoInc->index()] = id.value(0).toLongLong();
 }
@@ -372,7 +394,10 @@ void Query::refreshRowFromTable(int cacheRow)
     if (keys.isEmpty())
         return;
     QSqlQuery q(m_connection->database());
-    exec(q, QStringLiteral("select * from %1 where %2").arg(quotedTableName(resolvedUpdateTable(), dialect), keyCondition(keys, dialect)), values);
+    exec(q,
+         QStringLiteral("select * from %1 where %2")
+             .arg(quotedTableName(resolvedUpdateTable(), dialect), keyCondition(keys, dialect)),
+         values);
     if (!q.next())
         return;
     const QSqlRecord rec = q.record();
@@ -381,7 +406,7 @@ void Query::refreshRowFromTable(int cacheRow)
         Field *f = findField(rec.fieldName(i));
         targets << (f && f->index() < m_resultColumns ? f->index() : -1);
     }
-    for (int i = 0; i < rec.count(); ++i)   // read in column order, as the driver wants
+    for (int i = 0; i < rec.count(); ++i)  // read in column order, as the driver wants
         if (const QVariant v = q.value(i); targets[i] >= 0)
             m_cache.setValue(cacheRow, targets[i], v);
 }
@@ -397,9 +422,11 @@ void Query::writeDelete()
     for (const QString &k : keys)
         values << m_cache.value(m_visible[m_pos], fieldByName(k).index());
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, QStringLiteral("delete from %1 where %2").arg(quotedTableName(table, dialect), keyCondition(keys, dialect)), values);
+    exec(q, QStringLiteral("delete from %1 where %2").arg(quotedTableName(table, dialect), keyCondition(keys, dialect)),
+         values);
     if (q.numRowsAffected() == 0)
-        throw DatabaseError(QStringLiteral("The row was not deleted: it was changed or deleted in %1 by another user").arg(table));
+        throw DatabaseError(
+            QStringLiteral("The row was not deleted: it was changed or deleted in %1 by another user").arg(table));
 }
 
-} // namespace omdata
+}  // namespace omdata

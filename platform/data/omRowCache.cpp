@@ -1,21 +1,21 @@
 #include "platform/data/omRowCache.h"
 
+#include <QHash>
+
 #include <cstring>
 #include <limits>
-
-#include <QHash>
 
 namespace omdata {
 
 class RowCache::Column {
 public:
     virtual ~Column() = default;
-    virtual void resize(int rows) = 0;             // new cells are null
-    virtual void squeeze(int rows) = 0;            // keeps the first rows only, without spare room
+    virtual void resize(int rows) = 0;   // new cells are null
+    virtual void squeeze(int rows) = 0;  // keeps the first rows only, without spare room
     virtual QVariant value(int row) const = 0;
     virtual QStringView text(int) const { return {}; }
     virtual void setValue(int row, const QVariant &value) = 0;
-    virtual void setNull(int row) = 0;             // frees the value
+    virtual void setNull(int row) = 0;  // frees the value
 };
 
 namespace {
@@ -46,12 +46,12 @@ private:
     size_t m_next = 0;
 };
 
-} // namespace
+}  // namespace
 
 struct RowCache::Store {
-    QString texts;                                 // the texts of every text column, one after another
-    qsizetype used = 0;                            // characters of texts taken; the rest is room
-    RecentDateTimes dateTimes;                     // a cache of reads
+    QString texts;              // the texts of every text column, one after another
+    qsizetype used = 0;         // characters of texts taken; the rest is room
+    RecentDateTimes dateTimes;  // a cache of reads
 };
 
 namespace {
@@ -61,8 +61,10 @@ QVariant nullOf(RowCache::Kind kind)
 {
     using K = RowCache::Kind;
     switch (kind) {
-    case K::Int: case K::UInt: return QVariant(QMetaType::fromType<int>());
-    case K::LongLong: case K::ULongLong: return QVariant(QMetaType::fromType<qlonglong>());
+    case K::Int:
+    case K::UInt: return QVariant(QMetaType::fromType<int>());
+    case K::LongLong:
+    case K::ULongLong: return QVariant(QMetaType::fromType<qlonglong>());
     case K::Double: return QVariant(QMetaType::fromType<double>());
     case K::Date: return QVariant(QMetaType::fromType<QDate>());
     case K::Time: return QVariant(QMetaType::fromType<QTime>());
@@ -150,9 +152,9 @@ public:
 private:
     enum State : quint8 { Stored, Null, Aside };
     QVariant m_null;
-    QList<T> m_values;                             // QList: grows by moving its memory, not value by value
+    QList<T> m_values;  // QList: grows by moving its memory, not value by value
     QList<quint8> m_states;
-    QHash<int, QVariant> m_aside;                  // values of another type than the column's
+    QHash<int, QVariant> m_aside;  // values of another type than the column's
 };
 
 // Marks in a cell of a date-time or text column where no value is stored.
@@ -175,7 +177,8 @@ public:
             return QVariant(QMetaType::fromType<QDateTime>());
         if (v == kAsideCell)
             return m_aside.value(row);
-        return m_store.dateTimes.of(v, QDate::fromJulianDay(v / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay)));
+        return m_store.dateTimes.of(v, QDate::fromJulianDay(v / kMsPerDay),
+                                    QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay)));
     }
 
     // Any value but a null is kept as given: a date-time of an edit may be
@@ -214,14 +217,14 @@ public:
 private:
     static constexpr qint64 kMsPerDay = 86'400'000;
     RowCache::Store &m_store;
-    QList<qint64> m_values;                        // numbers, kNullCell or kAsideCell
+    QList<qint64> m_values;  // numbers, kNullCell or kAsideCell
     QHash<int, QVariant> m_aside;
 };
 
 // Where a cell's text lies in the store's texts.
 struct TextSpan {
     qsizetype begin = 0;
-    qsizetype length = kNullCell;                  // or kAsideCell
+    qsizetype length = kNullCell;  // or kAsideCell
 };
 
 class TextColumn final : public RowCache::Column {
@@ -279,8 +282,8 @@ public:
     {
         Q_ASSERT(m_spans[row].length == kNullCell);
         const QChar *texts = m_store.texts.constData();
-        if (m_last.length != length
-            || std::memcmp(texts + m_last.begin, texts + m_store.used, size_t(length) * sizeof(QChar)) != 0) {
+        if (m_last.length != length ||
+            std::memcmp(texts + m_last.begin, texts + m_store.used, size_t(length) * sizeof(QChar)) != 0) {
             m_last = {m_store.used, length};
             m_store.used += length;
         }
@@ -290,8 +293,8 @@ public:
 private:
     RowCache::Store &m_store;
     QList<TextSpan> m_spans;
-    TextSpan m_last;                               // the text the column stored last
-    QHash<int, QVariant> m_aside;                  // values of another type than text
+    TextSpan m_last;               // the text the column stored last
+    QHash<int, QVariant> m_aside;  // values of another type than text
 };
 
 std::unique_ptr<RowCache::Column> makeColumn(RowCache::Kind kind, RowCache::Store &store)
@@ -312,7 +315,7 @@ std::unique_ptr<RowCache::Column> makeColumn(RowCache::Kind kind, RowCache::Stor
     return std::make_unique<TypedColumn<QByteArray>>(kind);
 }
 
-} // namespace
+}  // namespace
 
 RowCache::RowCache() : m_store(std::make_unique<Store>()) {}
 RowCache::~RowCache() = default;
@@ -430,7 +433,7 @@ char16_t *RowCache::textRoom(qsizetype length)
 {
     Store &s = *m_store;
     if (s.texts.size() - s.used < length)
-        s.texts.resize(s.used + length);   // grows by doubling, moving its memory at most
+        s.texts.resize(s.used + length);  // grows by doubling, moving its memory at most
     return reinterpret_cast<char16_t *>(s.texts.data()) + s.used;
 }
 
@@ -441,4 +444,4 @@ void RowCache::storeText(int row, int column, qsizetype length)
     static_cast<TextColumn &>(*m_columns[size_t(column)]).fill(row, length);
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -10,13 +10,13 @@
 // type than its column's, as an edit may store, is kept aside exactly as
 // given. Reads keep the date-times made last, so a cache is read from one
 // thread at a time.
-#include <memory>
-#include <vector>
-
 #include <QDateTime>
 #include <QList>
 #include <QStringView>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
 
 namespace omdata {
 
@@ -31,23 +31,23 @@ public:
     RowCache(const RowCache &) = delete;
     RowCache &operator=(const RowCache &) = delete;
 
-    void reset(const std::vector<Kind> &kinds);    // no rows, these columns
-    void clear();                                  // no rows, no columns
+    void reset(const std::vector<Kind> &kinds);  // no rows, these columns
+    void clear();                                // no rows, no columns
     int rowCount() const { return m_rows; }
     int columnCount() const { return int(m_columns.size()); }
-    void squeeze();                                // gives back the room kept for more rows and texts
-    void reserve(int rows);                        // room for this many rows in all, made at once
+    void squeeze();          // gives back the room kept for more rows and texts
+    void reserve(int rows);  // room for this many rows in all, made at once
 
-    int appendRow();                               // every cell null; the new row's number
-    void releaseRow(int row);                      // a deleted row: every cell null, its values freed
+    int appendRow();           // every cell null; the new row's number
+    void releaseRow(int row);  // a deleted row: every cell null, its values freed
     QVariant value(int row, int column) const;
     // The text of a text column's cell in place, valid until the cache
     // changes; a null view for a null, a value kept aside and a column of
     // another kind (an empty text is an empty view that is not null).
     QStringView storedText(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
-    QList<QVariant> row(int row) const;            // the row's cells in column order
-    void setRow(int row, const QList<QVariant> &values);   // the first columnCount() values
+    QList<QVariant> row(int row) const;                   // the row's cells in column order
+    void setRow(int row, const QList<QVariant> &values);  // the first columnCount() values
 
     // The stores the fetch fills a row just added with, once per cell. T is
     // the column's type: int, uint, qlonglong, qulonglong, double, QDate,
@@ -67,10 +67,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<Column>> m_columns;
-    std::unique_ptr<Store> m_store;                // what the columns share: the texts, recent date-times
+    std::unique_ptr<Store> m_store;  // what the columns share: the texts, recent date-times
     int m_rows = 0;
-    int m_room = 0;                                // rows the columns hold, the last of them not yet added
+    int m_room = 0;  // rows the columns hold, the last of them not yet added
     bool m_squeezed = false;
 };
 
-} // namespace omdata
+}  // namespace omdata

@@ -11,7 +11,7 @@ int order(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
-} // namespace
+}  // namespace
 
 SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QList<int> &columns)
 {
@@ -75,4 +75,4 @@ int SortKeys::compare(int key, int rowA, int rowB) const
     }
 }
 
-} // namespace omdata
+}  // namespace omdata

@@ -4,12 +4,12 @@
 // anything else as text (without regard to case). Two rows compare as
 // compareValues compares their stored values, without reading the dataset
 // again for every comparison a sort makes.
-#include <vector>
-
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 namespace omdata {
 
@@ -21,7 +21,7 @@ public:
     // equal everywhere) in the given rows (positions among the dataset's rows).
     SortKeys(const Query &dataSet, const std::vector<int> &rows, const QList<int> &columns);
 
-    int compare(int key, int rowA, int rowB) const;   // key: position in columns; <0, 0, >0
+    int compare(int key, int rowA, int rowB) const;  // key: position in columns; <0, 0, >0
 
 private:
     enum class Kind { Equal, Numbers, DateTimes, Texts, Values };
@@ -31,9 +31,9 @@ private:
         std::vector<double> numbers;
         std::vector<QDateTime> dateTimes;
         std::vector<QString> texts;
-        std::vector<QVariant> values;              // mixed kinds: compared as compareValues does
+        std::vector<QVariant> values;  // mixed kinds: compared as compareValues does
     };
     std::vector<Column> m_columns;
 };
 
-} // namespace omdata
+}  // namespace omdata

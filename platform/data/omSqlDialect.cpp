@@ -31,11 +31,10 @@ const QHash<QString, QString> &sqliteStatements()
                      "select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,"
                      "(City+', '+State+'  '+Zip) As CityStateZip, (Address+', '+City+', '+State+' '+Zip) As FullAddress"
                      " from dbo.Defaults")),
-                 QStringLiteral(
-                     "select CompanyName, Address, City, State, Zip, Phone, Fax, Country,"
-                     " (City||', '||State||'  '||Zip) As CityStateZip,"
-                     " (Address||', '||City||', '||State||' '||Zip) As FullAddress"
-                     " from Defaults limit 1"));
+                 QStringLiteral("select CompanyName, Address, City, State, Zip, Phone, Fax, Country,"
+                                " (City||', '||State||'  '||Zip) As CityStateZip,"
+                                " (Address||', '||City||', '||State||' '||Zip) As FullAddress"
+                                " from Defaults limit 1"));
         return h;
     }();
     return statements;
@@ -44,11 +43,11 @@ const QHash<QString, QString> &sqliteStatements()
 // sp_helpfile [@filename =] name: the file's facts in the procedure's columns.
 QString helpFileStatement(const QString &argument)
 {
-    QString sql = QStringLiteral(
-        "select f.name as name, 1 as fileid, f.file as filename, 'PRIMARY' as filegroup,"
-        " cast(c.page_count * s.page_size / 1024 as text) || ' KB' as size,"
-        " 'Unlimited' as maxsize, '64 KB' as growth, 'data only' as usage"
-        " from pragma_database_list f, pragma_page_count c, pragma_page_size s where f.name = 'main'");
+    QString sql =
+        QStringLiteral("select f.name as name, 1 as fileid, f.file as filename, 'PRIMARY' as filegroup,"
+                       " cast(c.page_count * s.page_size / 1024 as text) || ' KB' as size,"
+                       " 'Unlimited' as maxsize, '64 KB' as growth, 'data only' as usage"
+                       " from pragma_database_list f, pragma_page_count c, pragma_page_size s where f.name = 'main'");
     if (!argument.isEmpty())
         sql += QStringLiteral(" and f.name = ") + argument;
     return sql;
@@ -68,8 +67,8 @@ qsizetype schemaPrefixAt(QStringView sql, qsizetype i)
         return 0;
     for (QLatin1StringView prefix : {QLatin1StringView("dbo."), QLatin1StringView("[dbo].")}) {
         const qsizetype next = i + prefix.size();
-        if (next < sql.size() && sql.mid(i).startsWith(prefix, Qt::CaseInsensitive)
-            && (isNameChar(sql.at(next)) || sql.at(next) == u'[' || sql.at(next) == u'"' || sql.at(next) == u'`'))
+        if (next < sql.size() && sql.mid(i).startsWith(prefix, Qt::CaseInsensitive) &&
+            (isNameChar(sql.at(next)) || sql.at(next) == u'[' || sql.at(next) == u'"' || sql.at(next) == u'`'))
             return prefix.size();
     }
     return 0;
@@ -93,9 +92,9 @@ QString plainSqliteText(const QString &sql)
             i = skipped;
             continue;
         }
-        const bool unicodeLiteral = (sql.at(i) == u'N' || sql.at(i) == u'n') && i + 1 < sql.size() && sql.at(i + 1) == u'\''
-                                    && (i == 0 || !isNameChar(sql.at(i - 1)));
-        if (!unicodeLiteral)   // N'text' is plain 'text' here
+        const bool unicodeLiteral = (sql.at(i) == u'N' || sql.at(i) == u'n') && i + 1 < sql.size() &&
+                                    sql.at(i + 1) == u'\'' && (i == 0 || !isNameChar(sql.at(i - 1)));
+        if (!unicodeLiteral)  // N'text' is plain 'text' here
             out += sql.at(i);
         ++i;
     }
@@ -104,8 +103,9 @@ QString plainSqliteText(const QString &sql)
 
 QString topAsLimit(const QString &sql)
 {
-    static const QRegularExpression top(QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression top(
+        QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = top.match(sql);
     if (!m.hasMatch())
         return sql;
@@ -116,7 +116,7 @@ QString topAsLimit(const QString &sql)
     return body + QStringLiteral(" limit ") + m.captured(2);
 }
 
-} // namespace
+}  // namespace
 
 QString sqlForDialect(const QString &sql, Dialect dialect)
 {
@@ -126,7 +126,8 @@ QString sqlForDialect(const QString &sql, Dialect dialect)
     if (known != sqliteStatements().constEnd())
         return *known;
     static const QRegularExpression helpFile(
-        QStringLiteral("^\\s*(?:exec(?:ute)?\\s+)?(?:dbo\\.)?sp_helpfile\\b\\s*(?:@filename\\s*=\\s*)?(.*?)\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*(?:exec(?:ute)?\\s+)?(?:dbo\\.)?sp_helpfile\\b\\s*(?:@filename\\s*=\\s*)?(.*?)\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = helpFile.match(sql);
     if (m.hasMatch())
@@ -146,14 +147,10 @@ QVariant bindValueFor(const QVariant &value, Dialect dialect)
     if (dialect != Dialect::Sqlite || value.isNull())
         return value;
     switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return storedDateTimeText(value.toDateTime());
-    case QMetaType::QDate:
-        return storedDateTimeText(value.toDate().startOfDay());
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    default:
-        return value;
+    case QMetaType::QDateTime: return storedDateTimeText(value.toDateTime());
+    case QMetaType::QDate: return storedDateTimeText(value.toDate().startOfDay());
+    case QMetaType::Bool: return value.toBool() ? 1 : 0;
+    default: return value;
     }
 }
 
@@ -187,4 +184,4 @@ QString quotedTableName(const QString &name, Dialect dialect)
     return parts.join(u'.');
 }
 
-} // namespace omdata
+}  // namespace omdata

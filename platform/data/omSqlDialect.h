@@ -2,11 +2,11 @@
 // The SQL the programs write is SQL Server's. On the embedded SQLite database
 // this one place gives the text SQLite runs: the "dbo." prefix dropped, "top"
 // as "limit", and the SQLite text of the few statements SQLite cannot run.
+#include "platform/data/omConnection.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-
-#include "platform/data/omConnection.h"
 
 namespace omdata {
 
@@ -28,4 +28,4 @@ QString quotedIdentifier(const QString &name, Dialect dialect);
 // "dbo.Reports" and "[dbo].[Reports]" -> "[dbo].[Reports]".
 QString quotedTableName(const QString &name, Dialect dialect);
 
-} // namespace omdata
+}  // namespace omdata

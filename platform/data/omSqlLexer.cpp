@@ -44,7 +44,7 @@ qsizetype blockCommentEnd(QStringView s, qsizetype i, Dialect dialect)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 qsizetype skipQuotedOrComment(QStringView s, qsizetype i, Dialect dialect, bool *closed)
 {
@@ -64,4 +64,4 @@ qsizetype skipQuotedOrComment(QStringView s, qsizetype i, Dialect dialect, bool 
     return end < 0 ? s.size() : end;
 }
 
-} // namespace omdata
+}  // namespace omdata

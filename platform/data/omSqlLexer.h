@@ -5,9 +5,9 @@
 // SQLite: '...', "..." and `...` with the closing mark doubled inside, [...]
 // up to its first "]", "--" to the end of the line, block comments that end
 // at the first "*/".
-#include <QStringView>
-
 #include "platform/data/omConnection.h"
+
+#include <QStringView>
 
 namespace omdata {
 
@@ -16,4 +16,4 @@ namespace omdata {
 // inside it, the result is the text's end and *closed (when given) false.
 qsizetype skipQuotedOrComment(QStringView sql, qsizetype i, Dialect dialect, bool *closed = nullptr);
 
-} // namespace omdata
+}  // namespace omdata

@@ -1,10 +1,10 @@
 #include "platform/data/omStatementRelease.h"
 
-#include <memory>
-#include <system_error>
-
 #include <QLoggingCategory>
 #include <QSqlQuery>
+
+#include <memory>
+#include <system_error>
 
 Q_LOGGING_CATEGORY(lcStatementRelease, "om.data.release")
 
@@ -33,4 +33,4 @@ void StatementRelease::wait()
         m_thread.join();
 }
 
-} // namespace omdata
+}  // namespace omdata

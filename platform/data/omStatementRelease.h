@@ -13,15 +13,15 @@ namespace omdata {
 class StatementRelease {
 public:
     StatementRelease() = default;
-    ~StatementRelease();                           // waits for the statement being freed
+    ~StatementRelease();  // waits for the statement being freed
     StatementRelease(const StatementRelease &) = delete;
     StatementRelease &operator=(const StatementRelease &) = delete;
 
-    void start(QSqlQuery &&statement);             // once the one handed before is freed
-    void wait();                                   // the statements handed so far are freed
+    void start(QSqlQuery &&statement);  // once the one handed before is freed
+    void wait();                        // the statements handed so far are freed
 
 private:
     std::thread m_thread;
 };
 
-} // namespace omdata
+}  // namespace omdata

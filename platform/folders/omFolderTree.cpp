@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace omfolders {
 

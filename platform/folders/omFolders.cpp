@@ -47,9 +47,8 @@ Folders Folders::fromEnvironment(const QString &homeOverride, const QString &tem
 
 QStringList Folders::protectedFolders() const
 {
-    QStringList out{
-        home,     temp,      documents, desktop, configHome, dataHome, stateHome,
-        userMenu, autostart, home + QStringLiteral("/.local")};
+    QStringList out{home,     temp,      documents, desktop,   configHome,
+                    dataHome, stateHome, userMenu,  autostart, home + QStringLiteral("/.local")};
     out += fontFolders;
     for (const char *system : {"/",
                                "/bin",

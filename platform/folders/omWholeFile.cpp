@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +29,9 @@ bool keepOwner(QSaveFile &file, const QString &replaced)
         return true;
     if (::fstat(file.handle(), &now) != 0)
         return false;
-    return (now.st_uid == before.st_uid && now.st_gid == before.st_gid)
-           || (::fchown(file.handle(), before.st_uid, before.st_gid) == 0
-               && ::fchmod(file.handle(), now.st_mode & 07777) == 0);
+    return (now.st_uid == before.st_uid && now.st_gid == before.st_gid) ||
+           (::fchown(file.handle(), before.st_uid, before.st_gid) == 0 &&
+            ::fchmod(file.handle(), now.st_mode & 07777) == 0);
 }
 
 // Opens the temporary file of path with the given mode, lets fill write it,
@@ -43,7 +42,7 @@ bool replaceFile(const QString &path, QIODevice::OpenMode mode, const std::funct
     auto fail = [error](const QString &why) {
         if (error)
             *error = why;
-        return false;   // the unfinished temporary file goes with the QSaveFile
+        return false;  // the unfinished temporary file goes with the QSaveFile
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | mode))
@@ -78,22 +77,25 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 {
     // Unbuffered, so that every write reaches the system now and its failure
     // is seen here rather than lost in a flush at commit.
-    return replaceFile(path, QIODevice::Unbuffered, [&bytes](QSaveFile &file) { return writeAllBytes(file, bytes); },
-                       error);
+    return replaceFile(
+        path, QIODevice::Unbuffered, [&bytes](QSaveFile &file) { return writeAllBytes(file, bytes); }, error);
 }
 
 bool writeWholeFile(const QString &path, const std::function<void(QIODevice &)> &write, QString *error)
 {
     // Buffered for the many small writes of a streaming writer: a failed
     // write makes every later one fail, and the flush reports it.
-    return replaceFile(path, {}, [&write](QSaveFile &file) {
-        write(file);
-        if (!file.flush()) {
-            file.unsetError();   // a short write sets no reason; flushing the rest again fails with it
-            file.flush();
-        }
-        return file.error() == QFileDevice::NoError;
-    }, error);
+    return replaceFile(
+        path, {},
+        [&write](QSaveFile &file) {
+            write(file);
+            if (!file.flush()) {
+                file.unsetError();  // a short write sets no reason; flushing the rest again fails with it
+                file.flush();
+            }
+            return file.error() == QFileDevice::NoError;
+        },
+        error);
 }
 
 bool syncFileToDisk(const QString &path, QString *error)

@@ -32,21 +32,20 @@ public:
     {
         QStyleOptionViewItem record = option;
         initStyleOption(&record, index);
-        record.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
-                         | QStyleOptionViewItem::HasCheckIndicator;
+        record.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration |
+                           QStyleOptionViewItem::HasCheckIndicator;
         const QWidget *widget = option.widget;
         const QStyle *style = widget ? widget->style() : QApplication::style();
         return style->sizeFromContents(QStyle::CT_ItemViewItem, &record, QSize(), widget);
     }
 };
 
-} // namespace
+}  // namespace
 
 GridTableView::GridTableView(QWidget *parent)
     : QTreeView(parent), m_findPanel(new QWidget(this)), m_findEdit(new QLineEdit(m_findPanel)),
-      m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)),
-      m_filterBoxText(new QLabel(m_filterBox)), m_filterBoxClear(new QToolButton(m_filterBox)),
-      m_groupRowDelegate(new GroupRowDelegate(this))
+      m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)), m_filterBoxText(new QLabel(m_filterBox)),
+      m_filterBoxClear(new QToolButton(m_filterBox)), m_groupRowDelegate(new GroupRowDelegate(this))
 {
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -63,8 +62,8 @@ GridTableView::GridTableView(QWidget *parent)
         if (!m_model)
             return;
         const omdata::GridColumn &col = m_model->column(c);
-        const Qt::SortOrder order = col.sortIndex >= 0 && col.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                                              : Qt::AscendingOrder;
+        const Qt::SortOrder order =
+            col.sortIndex >= 0 && col.sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         m_model->setSort(c, order, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     });
     connect(header(), &QHeaderView::sectionResized, this, [this](int c, int, int size) {
@@ -76,7 +75,7 @@ GridTableView::GridTableView(QWidget *parent)
         if (!m_model || m_syncing)
             return;
         m_syncing = true;
-        header()->moveSection(to, from);   // the model keeps the order; the header follows it
+        header()->moveSection(to, from);  // the model keeps the order; the header follows it
         m_syncing = false;
         m_model->moveColumn(from, to);
     });
@@ -155,7 +154,7 @@ void GridTableView::applyColumns()
     if (!m_model)
         return;
     m_syncing = true;
-    int sorted = -1;                               // the column sorted first carries the header's arrow
+    int sorted = -1;  // the column sorted first carries the header's arrow
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const omdata::GridColumn &col = m_model->column(c);
         setColumnHidden(c, !col.visible);
@@ -203,11 +202,13 @@ void GridTableView::headerMenu(const QPoint &pos)
     if (c >= 0) {
         const omdata::GridColumn &col = m_model->column(c);
         menu.addAction(QStringLiteral("Sort Ascending"), this, [this, c] { m_model->setSort(c, Qt::AscendingOrder); });
-        menu.addAction(QStringLiteral("Sort Descending"), this, [this, c] { m_model->setSort(c, Qt::DescendingOrder); });
+        menu.addAction(QStringLiteral("Sort Descending"), this,
+                       [this, c] { m_model->setSort(c, Qt::DescendingOrder); });
         menu.addAction(QStringLiteral("Clear Sorting"), this, [this] { m_model->clearSort(); });
         menu.addSeparator();
         if (col.groupIndex < 0)
-            menu.addAction(QStringLiteral("Group By This Field"), this, [this, c] { m_model->setGroupIndex(c, m_model->groupCount()); });
+            menu.addAction(QStringLiteral("Group By This Field"), this,
+                           [this, c] { m_model->setGroupIndex(c, m_model->groupCount()); });
         else
             menu.addAction(QStringLiteral("Remove From Grouping"), this, [this, c] { m_model->setGroupIndex(c, -1); });
         menu.addAction(QStringLiteral("Expand All"), this, &QTreeView::expandAll);
@@ -235,7 +236,10 @@ void GridTableView::setFilterRowVisible(bool on)
     updateGeometries();
 }
 
-bool GridTableView::filterRowVisible() const { return !m_filterRow->isHidden(); }
+bool GridTableView::filterRowVisible() const
+{
+    return !m_filterRow->isHidden();
+}
 
 void GridTableView::setFindPanelVisible(bool on)
 {
@@ -251,9 +255,15 @@ void GridTableView::setFindPanelVisible(bool on)
     updateGeometries();
 }
 
-bool GridTableView::findPanelVisible() const { return !m_findPanel->isHidden(); }
+bool GridTableView::findPanelVisible() const
+{
+    return !m_findPanel->isHidden();
+}
 
-void GridTableView::setFindPrompt(const QString &prompt) { m_findEdit->setPlaceholderText(prompt); }
+void GridTableView::setFindPrompt(const QString &prompt)
+{
+    m_findEdit->setPlaceholderText(prompt);
+}
 
 void GridTableView::setFilterBoxMode(FilterBoxMode mode)
 {
@@ -343,11 +353,12 @@ void GridTableView::updateFilterBox()
                              .arg(m_model->headerData(m_model->findColumn(c.name), Qt::Horizontal).toString(),
                                   c.filterOperator == FilterOperator::Contains ? QStringLiteral("contains")
                                   : c.filterOperator == FilterOperator::Equals ? QStringLiteral("=")
-                                                                                : QStringLiteral("begins with"),
+                                                                               : QStringLiteral("begins with"),
                                   c.filterValue);
     m_filterBoxText->setText(parts.isEmpty() ? QStringLiteral("<No filter>") : parts.join(QStringLiteral(" and ")));
     m_filterBoxClear->setEnabled(!parts.isEmpty());
-    const bool show = m_filterBoxMode == FilterBoxMode::Always || (m_filterBoxMode == FilterBoxMode::NonEmpty && !parts.isEmpty());
+    const bool show =
+        m_filterBoxMode == FilterBoxMode::Always || (m_filterBoxMode == FilterBoxMode::NonEmpty && !parts.isEmpty());
     m_filterBox->setVisible(show);
     updateGeometries();
 }
@@ -372,7 +383,7 @@ void GridTableView::updateGeometries()
         placeFilterEditors();
     }
     if (bh)
-        m_filterBox->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bh);   // the scroll bar lies below the margin
+        m_filterBox->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bh);  // the scroll bar lies below the margin
 }
 
 void GridTableView::scrollContentsBy(int dx, int dy)
@@ -404,7 +415,8 @@ void GridTableView::drawRow(QPainter *painter, const QStyleOptionViewItem &optio
     drawBranches(painter, branches, index);
     const int left = std::max(branches.right() + 1, row.left());
     opt.rect = QRect(left, row.y(), row.right() - left + 1, row.height());
-    opt.state.setFlag(QStyle::State_HasFocus, hasFocus() && currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0));
+    opt.state.setFlag(QStyle::State_HasFocus,
+                      hasFocus() && currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0));
     m_groupRowDelegate->paint(painter, opt, index);
 }
 
@@ -445,7 +457,8 @@ void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex
         // the dataset stayed where it was (a refused post): so does the focus
         const QModelIndex back = m_model->currentIndex();
         if (back.isValid())
-            QMetaObject::invokeMethod(this, [this, back] { followDataSet(back); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, back] { followDataSet(back); }, Qt::QueuedConnection);
     }
     emit dataChangedInView();
 }
@@ -489,7 +502,7 @@ void GridTableView::keepCurrentRecordInView()
 
 void GridTableView::collapseAllGroups()
 {
-    collapseAll();   // reports no single collapse
+    collapseAll();  // reports no single collapse
     keepCurrentRecordAfterCollapse();
 }
 
@@ -551,4 +564,4 @@ bool GridTableView::restoreLayoutFromText(const QString &text)
     return m_model && m_model->restoreLayoutFromText(text);
 }
 
-} // namespace omgrid
+}  // namespace omgrid

@@ -4,10 +4,10 @@
 // below the headers, a filter box below the rows and a header menu for
 // grouping and hiding columns. Grouping indents the records inside the first
 // column, which grows by that indent so its own content keeps its width.
+#include "platform/data/omGridModel.h"
+
 #include <QPointer>
 #include <QTreeView>
-
-#include "platform/data/omGridModel.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class GridTableView : public QTreeView {
 public:
     explicit GridTableView(QWidget *parent = nullptr);
 
-    void setDataSet(omdata::Query *dataSet);          // makes a model over it
+    void setDataSet(omdata::Query *dataSet);  // makes a model over it
     omdata::GridModel *gridModel() const { return m_model; }
 
     int tag() const { return m_tag; }
@@ -39,7 +39,7 @@ public:
     void setFilterBoxMode(FilterBoxMode mode);
     FilterBoxMode filterBoxMode() const { return m_filterBoxMode; }
 
-    int focusedRecordIndex() const;                   // position of the focused record among the filtered ones; -1 on a group row
+    int focusedRecordIndex() const;  // position of the focused record among the filtered ones; -1 on a group row
     int filteredRecordCount() const;
     bool focusedRowIsGroup() const;
     // The dataset's current row is a record the view shows: it passes the
@@ -53,13 +53,13 @@ public:
     // Code that moved the dataset onto a row the view leaves out (a search
     // returning to its last request) brings it back into view the same way.
     void keepCurrentRecordInView();
-    bool expandFocusedGroupRow();                     // expands the focused group row and focuses the row below it
+    bool expandFocusedGroupRow();  // expands the focused group row and focuses the row below it
 
     QString storeLayoutToText() const;
     bool restoreLayoutFromText(const QString &text);
 
 signals:
-    void dataChangedInView();                         // rows, filter or focus changed: counters refresh
+    void dataChangedInView();  // rows, filter or focus changed: counters refresh
 
 protected:
     void updateGeometries() override;
@@ -87,7 +87,7 @@ private:
     QLineEdit *m_findEdit;
     QWidget *m_filterRow;
     QList<QLineEdit *> m_filterEditors;
-    QStringList m_filterEditorColumns;                // the column names the editors were made for
+    QStringList m_filterEditorColumns;  // the column names the editors were made for
     QWidget *m_filterBox;
     QLabel *m_filterBoxText;
     QToolButton *m_filterBoxClear;
@@ -95,7 +95,7 @@ private:
     FilterBoxMode m_filterBoxMode = FilterBoxMode::NonEmpty;
     int m_tag = 0;
     bool m_syncing = false;
-    int m_focusColumn = 0;                            // the column focus stays in while the dataset moves
+    int m_focusColumn = 0;  // the column focus stays in while the dataset moves
 };
 
-} // namespace omgrid
+}  // namespace omgrid

@@ -142,7 +142,7 @@ QStringList HtmlEditor::selectedLines() const
     const QTextBlock last = document()->findBlock(c.selectionEnd());
     for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
         if (b == last && b.position() == c.selectionEnd() && b.position() > c.selectionStart())
-            break;   // the selection ends at the very start of this line
+            break;  // the selection ends at the very start of this line
         out << b.text();
         if (b == last)
             break;

@@ -32,7 +32,7 @@ public:
 
     // Images: an address (file:// or http(s)://) or bytes kept in the document.
     void insertImage(const QString &address, int width, int height, const QString &align);
-    bool insertEmbeddedImage(const QByteArray &bytes);   // false: not an image
+    bool insertEmbeddedImage(const QByteArray &bytes);  // false: not an image
 
     // The text of each line (block) that the selection touches, in order.
     QStringList selectedLines() const;

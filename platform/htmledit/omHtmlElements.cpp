@@ -51,13 +51,14 @@ namespace {
 
 struct Attribute {
     QString name;
-    QString value;   // as written: quoted, unquoted or empty (no value)
+    QString value;  // as written: quoted, unquoted or empty (no value)
 };
 
 QString unquoted(const QString &value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-                        && value.back() == value.front();
+    const bool quoted = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
     return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
@@ -72,7 +73,8 @@ QString singleAttributeTag(const QString &tag, const QString &name, const QStrin
     for (auto it = attribute.globalMatch(attributes); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString key = m.captured(1).toLower();
-        const auto same = std::find_if(kept.begin(), kept.end(), [&key](const Attribute &a) { return a.name.toLower() == key; });
+        const auto same =
+            std::find_if(kept.begin(), kept.end(), [&key](const Attribute &a) { return a.name.toLower() == key; });
         if (same == kept.end()) {
             kept.append({m.captured(1), m.captured(2)});
             continue;
@@ -84,7 +86,8 @@ QString singleAttributeTag(const QString &tag, const QString &name, const QStrin
         if (!declarations.isEmpty() && !declarations.endsWith(QLatin1Char(';')))
             declarations += QLatin1Char(';');
         declarations += QLatin1Char(' ') + unquoted(m.captured(2)).trimmed();
-        same->value = QLatin1Char('"') + declarations.trimmed().replace(QLatin1Char('"'), QLatin1Char('\'')) + QLatin1Char('"');
+        same->value =
+            QLatin1Char('"') + declarations.trimmed().replace(QLatin1Char('"'), QLatin1Char('\'')) + QLatin1Char('"');
     }
     if (!repeated)
         return tag;
@@ -122,7 +125,8 @@ QString imageDataAddress(const QByteArray &bytes)
     if (format.isEmpty() || reader.read().isNull())
         return QString();
     const QByteArray mime = format == "jpg" ? QByteArray("jpeg") : format == "svg" ? QByteArray("svg+xml") : format;
-    return QStringLiteral("data:image/%1;base64,%2").arg(QString::fromLatin1(mime), QString::fromLatin1(bytes.toBase64()));
+    return QStringLiteral("data:image/%1;base64,%2")
+        .arg(QString::fromLatin1(mime), QString::fromLatin1(bytes.toBase64()));
 }
 
 QList<BackgroundTarget> backgroundTargets(const QTextCursor &cursor)

@@ -34,8 +34,8 @@ QString imageDataAddress(const QByteArray &bytes);
 
 // An element that can hold a background image.
 struct BackgroundTarget {
-    QString tag;          // "td", "table" or "body"
-    int tablePosition;    // a position inside the table (td, table); -1 for body
+    QString tag;        // "td", "table" or "body"
+    int tablePosition;  // a position inside the table (td, table); -1 for body
 };
 // The innermost element first, ending with the body.
 QList<BackgroundTarget> backgroundTargets(const QTextCursor &cursor);

@@ -22,8 +22,8 @@ namespace omlookup {
 struct ListColumn {
     QString fieldName;
     QString caption;
-    int width = 64;      // pixels
-    int minWidth = 20;   // pixels
+    int width = 64;     // pixels
+    int minWidth = 20;  // pixels
     bool sortedAscending = false;
 };
 
@@ -68,8 +68,8 @@ public:
 
 private:
     int sortColumn() const;
-    bool rowShows(int row, const QString &text) const;                 // in any column
-    QVariant keyOfRowShowing(int row, const QString &text) const;      // invalid when the row does not show it
+    bool rowShows(int row, const QString &text) const;             // in any column
+    QVariant keyOfRowShowing(int row, const QString &text) const;  // invalid when the row does not show it
     int rowFor(const QVariant &key, const QString &text) const;
 
     omdata::Query *m_source = nullptr;
@@ -77,7 +77,7 @@ private:
     QString m_keyField;
     int m_listFieldIndex = 0;
     bool m_autoSize = true;
-    int m_listWidth = 0;   // the columns' width, filled with the list
+    int m_listWidth = 0;  // the columns' width, filled with the list
     QStandardItemModel *m_model;
     QTreeView *m_view;
 };

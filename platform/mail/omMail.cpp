@@ -21,16 +21,13 @@ namespace ommail {
 namespace {
 
 enum { ProtocolSmtp = 0, ProtocolEws = 1, ProtocolWebDav = 2, ProtocolGmail = 3 };
-enum { ConnectNormal = 0, ConnectSslAuto = 1, ConnectStartTls = 2, ConnectDirectSsl = 3,
-       ConnectTryTls = 4 };
-enum { AuthAuto = -1, AuthLogin = 0, AuthNtlm = 1, AuthCramMd5 = 2, AuthPlain = 3, AuthMsn = 4,
-       AuthXoauth2 = 5 };
+enum { ConnectNormal = 0, ConnectSslAuto = 1, ConnectStartTls = 2, ConnectDirectSsl = 3, ConnectTryTls = 4 };
+enum { AuthAuto = -1, AuthLogin = 0, AuthNtlm = 1, AuthCramMd5 = 2, AuthPlain = 3, AuthMsn = 4, AuthXoauth2 = 5 };
 enum { KindTo = 0, KindCc = 1, KindBcc = 2 };
 
 QByteArray priorityValue(int priority)
 {
-    static const char *const names[] = {"1 (Highest)", "2 (High)", "3 (Normal)", "4 (Low)",
-                                        "5 (Lowest)"};
+    static const char *const names[] = {"1 (Highest)", "2 (High)", "3 (Normal)", "4 (Low)", "5 (Lowest)"};
     return names[(priority >= 1 && priority <= 5 ? priority : 3) - 1];
 }
 
@@ -54,9 +51,7 @@ bool loginOptions(int authType, QString *options, QString *error)
     case AuthMsn:
         *error = QStringLiteral("The MSN authentication kind is not supported here; choose another kind.");
         return false;
-    default:
-        *error = QStringLiteral("Unknown authentication kind %1.").arg(authType);
-        return false;
+    default: *error = QStringLiteral("Unknown authentication kind %1.").arg(authType); return false;
     }
 }
 
@@ -71,9 +66,7 @@ TlsUse tlsUse(int connectType, int port, bool login, QString *error)
     case ConnectStartTls: use = TlsUse::Required; break;
     case ConnectDirectSsl: use = TlsUse::Direct; break;
     case ConnectTryTls: use = TlsUse::Try; break;
-    default:
-        *error = QStringLiteral("Unknown connection mode %1.").arg(connectType);
-        return TlsUse::None;
+    default: *error = QStringLiteral("Unknown connection mode %1.").arg(connectType); return TlsUse::None;
     }
     return use == TlsUse::Try && login ? TlsUse::Required : use;
 }
@@ -225,8 +218,7 @@ bool Mail::composeHeaders(SmtpJob &job, QString *error) const
         return false;
     }
 
-    job.headers << "Date: " + omsys::now().toString(Qt::RFC2822Date).toUtf8()
-                << "From: " + formatAddress(from);
+    job.headers << "Date: " + omsys::now().toString(Qt::RFC2822Date).toUtf8() << "From: " + formatAddress(from);
     if (!replyTo.isEmpty())
         job.headers << "Reply-To: " + replyTo.join(", ");
     if (!to.isEmpty())
@@ -236,8 +228,8 @@ bool Mail::composeHeaders(SmtpJob &job, QString *error) const
     if (to.isEmpty() && cc.isEmpty())
         job.headers << "To: undisclosed-recipients:;";
     job.headers << "Subject: " + encodeUnstructured(Subject)
-                << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8()
-                       + '@' + from.address.section(QLatin1Char('@'), 1).toUtf8() + '>'
+                << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8() + '@' +
+                       from.address.section(QLatin1Char('@'), 1).toUtf8() + '>'
                 << "X-Priority: " + priorityValue(Priority);
     if (Priority != 3 && Priority >= 1 && Priority <= 5)
         job.headers << QByteArray("Importance: ") + (Priority < 3 ? "high" : "low");
@@ -253,16 +245,15 @@ bool Mail::composeContent(SmtpJob &job, QString *error) const
     }
     job.body = encoder.encode(crlfLines(BodyText));
     if (encoder.hasError()) {
-        *error = QStringLiteral("The message holds characters the character set \"%1\" cannot show.")
-                     .arg(Charset);
+        *error = QStringLiteral("The message holds characters the character set \"%1\" cannot show.").arg(Charset);
         return false;
     }
-    job.bodyContentType = (BodyFormat == 1 ? "text/html; charset=" : "text/plain; charset=")
-                          + QByteArray(encoder.name()).toLower();
+    job.bodyContentType =
+        (BodyFormat == 1 ? "text/html; charset=" : "text/plain; charset=") + QByteArray(encoder.name()).toLower();
     const QMimeDatabase mimeTypes;
     for (const QString &path : m_attachments)
-        job.attachments.append({path, mimeTypes.mimeTypeForFile(path).name().toUtf8(),
-                                attachmentDisposition(QFileInfo(path).fileName())});
+        job.attachments.append(
+            {path, mimeTypes.mimeTypeForFile(path).name().toUtf8(), attachmentDisposition(QFileInfo(path).fileName())});
     return true;
 }
 
@@ -271,8 +262,8 @@ int Mail::SendMail()
     m_lastError.clear();
     SmtpJob job;
     QString error = m_rejected;  // a refused recipient or attachment fails the whole mail
-    const bool composed = error.isEmpty() && composeConnection(job, &error)
-                          && composeHeaders(job, &error) && composeContent(job, &error);
+    const bool composed =
+        error.isEmpty() && composeConnection(job, &error) && composeHeaders(job, &error) && composeContent(job, &error);
     if (!composed) {
         m_lastError = error;
         return -1;

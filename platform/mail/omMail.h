@@ -22,19 +22,19 @@ struct SmtpJob;
 // mode is the plain one.
 class Mail {
 public:
-    int BodyFormat = 1;          // starts as HTML
+    int BodyFormat = 1;  // starts as HTML
     QString BodyText;
     QString Charset = QStringLiteral("utf-8");
-    QString From;                // header sender: "Name <addr>" or an address; empty: FromAddr
+    QString From;  // header sender: "Name <addr>" or an address; empty: FromAddr
     QString FromAddr;
-    QString LogFileName;         // when set, the conversation is written there (credentials masked)
+    QString LogFileName;  // when set, the conversation is written there (credentials masked)
     QString ServerAddr;
-    int ServerPort = 0;          // 0: the usual port of the connection mode
+    int ServerPort = 0;  // 0: the usual port of the connection mode
     QString Subject;
     QString ReplyTo;
-    int Priority = 3;            // 1 high … 3 normal … 5 lowest
+    int Priority = 3;  // 1 high … 3 normal … 5 lowest
     QString UserName;
-    QString Password;            // for XOAUTH2: the access token
+    QString Password;  // for XOAUTH2: the access token
     int AuthType = -1;
     // Kept for callers that set them, but they change nothing: certificates
     // are always checked, the system resolver is used and the log always
@@ -44,10 +44,10 @@ public:
     int LogLevel = 0;
     QString DnsServerIP;
     int Protocol = 0;
-    QString Sender;              // envelope sender; empty: FromAddr
-    int IPv6Policy = 0;          // 0 either, 1 IPv4 only, 2 IPv6 only
+    QString Sender;      // envelope sender; empty: FromAddr
+    int IPv6Policy = 0;  // 0 either, 1 IPv4 only, 2 IPv6 only
     int ConnectType = 4;
-    QString CaFile;              // an extra certificate authority (PEM) to trust
+    QString CaFile;  // an extra certificate authority (PEM) to trust
 
     // 0 when accepted; -1 when name or address is malformed (the send then fails too).
     int AddRecipient(const QString &name, const QString &address, int kind);
@@ -73,7 +73,7 @@ private:
 
     QList<Recipient> m_recipients;
     QStringList m_attachments;
-    QString m_rejected;          // first refused recipient or attachment
+    QString m_rejected;  // first refused recipient or attachment
     QString m_lastError;
 };
 

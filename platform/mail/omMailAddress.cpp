@@ -36,7 +36,7 @@ QString unquoteEntry(const QString &entry)
     for (qsizetype i = 0; i < inside.size(); ++i) {
         if (inside.at(i) == QLatin1Char('"')) {
             if (i + 1 >= inside.size() || inside.at(i + 1) != QLatin1Char('"'))
-                return entry;   // a quote of its own: a quoted name, not a quoted entry
+                return entry;  // a quote of its own: a quoted name, not a quoted entry
             ++i;
         }
         plain += inside.at(i);
@@ -46,8 +46,7 @@ QString unquoteEntry(const QString &entry)
 
 bool isPlainAddress(const QString &address)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[^\s<>()\[\],;:"@\\]+@[^\s<>()\[\],;:"@\\]+$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^\s<>()\[\],;:"@\\]+@[^\s<>()\[\],;:"@\\]+$)"));
     return pattern.match(address).hasMatch();
 }
 

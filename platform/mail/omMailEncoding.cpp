@@ -60,8 +60,7 @@ QByteArray attachmentDisposition(const QString &fileName)
         quoted.replace('\\', "\\\\").replace('"', "\\\"");
         return "attachment; filename=\"" + quoted + '"';
     }
-    return "attachment; filename*=UTF-8''"
-           + utf8.toPercentEncoding(QByteArray(), QByteArray(), '%');
+    return "attachment; filename*=UTF-8''" + utf8.toPercentEncoding(QByteArray(), QByteArray(), '%');
 }
 
 }  // namespace ommail

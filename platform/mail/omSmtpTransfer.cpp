@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include <curl/curl.h>
-
 #include <list>
 #include <memory>
 #include <mutex>
@@ -54,8 +53,7 @@ long curlTlsUse(TlsUse use)
     return CURLUSESSL_ALL;
 }
 
-QString describeFailure(CURLcode code, const char *detail, const SmtpJob &job,
-                        const ConversationLog &log)
+QString describeFailure(CURLcode code, const char *detail, const SmtpJob &job, const ConversationLog &log)
 {
     QString text;
     if (code == CURLE_USE_SSL_FAILED) {
@@ -87,8 +85,8 @@ bool sendSmtp(const SmtpJob &job, ConversationLog &log, QString *error)
     std::list<Slist> partHeaders;
     std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(nullptr, &curl_mime_free);
     char detail[CURL_ERROR_SIZE] = {0};
-    const QByteArray user = job.userName.toUtf8(), password = job.password.toUtf8(),
-                     bearer = job.bearerToken.toUtf8(), options = job.loginOptions.toUtf8();
+    const QByteArray user = job.userName.toUtf8(), password = job.password.toUtf8(), bearer = job.bearerToken.toUtf8(),
+                     options = job.loginOptions.toUtf8();
     const QByteArray caFile = QFile::encodeName(job.caFile);
     const QByteArray from = '<' + job.mailFrom + '>';
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
@@ -98,10 +96,9 @@ bool sendSmtp(const SmtpJob &job, ConversationLog &log, QString *error)
     }
     CURL *c = curl.get();
     const QByteArray scheme = job.tls == TlsUse::Direct ? "smtps" : "smtp";
-    const QByteArray host = job.host.contains(QLatin1Char(':')) ? '[' + job.host.toUtf8() + ']'
-                                                                 : job.host.toUtf8();
-    const QByteArray url = scheme + "://" + host + ':' + QByteArray::number(job.port) + '/'
-                           + QUrl::toPercentEncoding(job.heloName);
+    const QByteArray host = job.host.contains(QLatin1Char(':')) ? '[' + job.host.toUtf8() + ']' : job.host.toUtf8();
+    const QByteArray url =
+        scheme + "://" + host + ':' + QByteArray::number(job.port) + '/' + QUrl::toPercentEncoding(job.heloName);
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -109,9 +106,10 @@ bool sendSmtp(const SmtpJob &job, ConversationLog &log, QString *error)
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
     curl_easy_setopt(c, CURLOPT_USE_SSL, curlTlsUse(job.tls));
-    curl_easy_setopt(c, CURLOPT_IPRESOLVE, job.ipResolve == 1   ? CURL_IPRESOLVE_V4
-                                           : job.ipResolve == 2 ? CURL_IPRESOLVE_V6
-                                                                : CURL_IPRESOLVE_WHATEVER);
+    curl_easy_setopt(c, CURLOPT_IPRESOLVE,
+                     job.ipResolve == 1   ? CURL_IPRESOLVE_V4
+                     : job.ipResolve == 2 ? CURL_IPRESOLVE_V6
+                                          : CURL_IPRESOLVE_WHATEVER);
     if (!caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
 

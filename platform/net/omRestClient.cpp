@@ -3,9 +3,8 @@
 #include <QRegularExpression>
 
 #include <curl/curl.h>
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace omnet {
 
@@ -45,8 +44,8 @@ QString RestResponse::content() const
     return QString::fromUtf8(m_content);
 }
 
-void RestResponse::setResult(int statusCode, const QString &statusText,
-                             const QList<RestHeader> &headers, const QByteArray &content)
+void RestResponse::setResult(int statusCode, const QString &statusText, const QList<RestHeader> &headers,
+                             const QByteArray &content)
 {
     m_statusCode = statusCode;
     m_statusText = statusText;
@@ -162,7 +161,8 @@ void RestClient::execute(const RestRequest &request, RestResponse &response) con
     for (const auto &h : request.headers())
         rawHeaders = curl_slist_append(rawHeaders, (h.name + QStringLiteral(": ") + h.value).toUtf8().constData());
     if (!request.bodyContentType().isEmpty())
-        rawHeaders = curl_slist_append(rawHeaders, (QStringLiteral("Content-Type: ") + request.bodyContentType()).toUtf8().constData());
+        rawHeaders = curl_slist_append(
+            rawHeaders, (QStringLiteral("Content-Type: ") + request.bodyContentType()).toUtf8().constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(rawHeaders, curl_slist_free_all);
 
     CURL *c = curl.get();
@@ -190,7 +190,8 @@ void RestClient::execute(const RestRequest &request, RestResponse &response) con
     const CURLcode rc = curl_easy_perform(c);
     if (rc != CURLE_OK) {
         const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
-        throw RestError(QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(method), withoutLogin(request.fullUrl()), detail)
+        throw RestError(QStringLiteral("%1 %2: %3")
+                            .arg(QString::fromLatin1(method), withoutLogin(request.fullUrl()), detail)
                             .toStdString());
     }
     long status = 0;

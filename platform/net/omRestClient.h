@@ -7,10 +7,9 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 
 namespace omnet {

@@ -64,12 +64,13 @@ QVariant fieldValue(const nlohmann::ordered_json &member, FieldType type)
 {
     if (member.is_null())
         return {};
-    const QString text = member.is_string() ? QString::fromStdString(member.get<std::string>())
-                                            : QString::fromStdString(member.dump());
+    const QString text =
+        member.is_string() ? QString::fromStdString(member.get<std::string>()) : QString::fromStdString(member.dump());
     switch (type) {
     case FieldType::Integer: return member.is_number() ? QVariant(member.get<qint64>()) : QVariant(text.toLongLong());
     case FieldType::Float: return member.is_number() ? QVariant(member.get<double>()) : QVariant(text.toDouble());
-    case FieldType::Boolean: return member.is_boolean() ? member.get<bool>() : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    case FieldType::Boolean:
+        return member.is_boolean() ? member.get<bool>() : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     case FieldType::Date:
     case FieldType::Time:
     case FieldType::DateTime: return QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -93,7 +94,8 @@ void RestDataSetAdapter::fill()
         for (int f = 0; f < m_dataSet->fieldCount(); ++f) {
             const FieldDef &def = m_dataSet->field(f);
             const std::string key = def.name.toStdString();
-            row.append(element.is_object() && element.contains(key) ? fieldValue(element.at(key), def.type) : QVariant());
+            row.append(element.is_object() && element.contains(key) ? fieldValue(element.at(key), def.type)
+                                                                    : QVariant());
         }
         m_dataSet->appendRow(row);
     }

@@ -11,7 +11,7 @@ namespace {
 constexpr char BroadcastRequest = 0x02;  // every instance of every host
 constexpr char UnicastRequest = 0x03;    // every instance of one host
 constexpr char ServerReply = 0x05;
-}
+}  // namespace
 
 void SqlBrowser::setTarget(const QHostAddress &host, quint16 port)
 {

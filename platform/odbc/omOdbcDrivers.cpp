@@ -59,9 +59,9 @@ QStringList sqlServerDrivers()
     QStringList found;
     for (const QString &name : driverNames(list)) {
         const QString library = QFileInfo(list.readString(name, QStringLiteral("Driver"), QString())).fileName();
-        if (name.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)
-            || name.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive)
-            || library.startsWith(QLatin1String("libtdsodbc"), Qt::CaseInsensitive))
+        if (name.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive) ||
+            name.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) ||
+            library.startsWith(QLatin1String("libtdsodbc"), Qt::CaseInsensitive))
             found << name;
     }
     return found;

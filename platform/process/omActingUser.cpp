@@ -29,9 +29,15 @@ ActingUser::ActingUser(const std::optional<UserIds> &user)
         restore();
 }
 
-ActingUser::~ActingUser() { restore(); }
+ActingUser::~ActingUser()
+{
+    restore();
+}
 
-bool ActingUser::active() const { return active_; }
+bool ActingUser::active() const
+{
+    return active_;
+}
 
 void ActingUser::restore()
 {
@@ -39,8 +45,8 @@ void ActingUser::restore()
         return;
     switched_ = false;
     // The superuser's id first: only it may set the group ids again.
-    if (::seteuid(uid_) != 0 || ::setegid(gid_) != 0
-        || ::setgroups(static_cast<size_t>(groups_.size()), groups_.data()) != 0)
+    if (::seteuid(uid_) != 0 || ::setegid(gid_) != 0 ||
+        ::setgroups(static_cast<size_t>(groups_.size()), groups_.data()) != 0)
         qCWarning(lcProcess) << "The process's own user and group ids could not be taken back.";
 }
 

@@ -6,7 +6,6 @@
 #include <QtGlobal>
 
 #include <optional>
-
 #include <sys/types.h>
 
 namespace omproc {

@@ -17,6 +17,9 @@ QString HelperPrograms::find(const QString &name) const
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
-QString HelperPrograms::folder() const { return folder_; }
+QString HelperPrograms::folder() const
+{
+    return folder_;
+}
 
 }  // namespace omproc

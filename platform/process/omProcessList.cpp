@@ -124,6 +124,9 @@ bool terminateProcess(qint64 pid, int graceMs, const QString &procRoot)
     return !isProcessAlive(pid, procRoot);
 }
 
-bool isSuperUser() { return ::geteuid() == 0; }
+bool isSuperUser()
+{
+    return ::geteuid() == 0;
+}
 
 }  // namespace omproc

@@ -15,13 +15,25 @@ namespace {
 
 const char *const kRootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
 
-QString viewName(View view) { return view == View::Bits64 ? QStringLiteral("64") : QStringLiteral("32"); }
+QString viewName(View view)
+{
+    return view == View::Bits64 ? QStringLiteral("64") : QStringLiteral("32");
+}
 
-QString rootName(Root root) { return QString::fromLatin1(kRootNames[static_cast<int>(root)]); }
+QString rootName(Root root)
+{
+    return QString::fromLatin1(kRootNames[static_cast<int>(root)]);
+}
 
-QStringList parts(const QString &key) { return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
+QStringList parts(const QString &key)
+{
+    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 }  // namespace
 
@@ -79,11 +91,11 @@ struct Store::Node {
     {
         QJsonArray vals;
         for (const auto &v : values) {
-            vals.append(QJsonObject{
-                {QStringLiteral("name"), v.first},
-                {QStringLiteral("type"),
-                 v.second.type == ValueType::ExpandString ? QStringLiteral("REG_EXPAND_SZ") : QStringLiteral("REG_SZ")},
-                {QStringLiteral("data"), v.second.data}});
+            vals.append(QJsonObject{{QStringLiteral("name"), v.first},
+                                    {QStringLiteral("type"), v.second.type == ValueType::ExpandString
+                                                                 ? QStringLiteral("REG_EXPAND_SZ")
+                                                                 : QStringLiteral("REG_SZ")},
+                                    {QStringLiteral("data"), v.second.data}});
         }
         QJsonArray subs;
         for (const auto &k : keys)
@@ -132,11 +144,20 @@ Store::Store(const QString &path) : path_(path), top_(std::make_unique<Node>())
 
 Store::~Store() = default;
 
-QString Store::fileName() const { return path_; }
+QString Store::fileName() const
+{
+    return path_;
+}
 
-bool Store::isValid() const { return valid_; }
+bool Store::isValid() const
+{
+    return valid_;
+}
 
-QString Store::errorString() const { return error_; }
+QString Store::errorString() const
+{
+    return error_;
+}
 
 Store::Node *Store::find(Root root, View view, const QString &key) const
 {
@@ -174,7 +195,10 @@ bool Store::commit()
     return true;
 }
 
-bool Store::keyExists(Root root, View view, const QString &key) const { return find(root, view, key) != nullptr; }
+bool Store::keyExists(Root root, View view, const QString &key) const
+{
+    return find(root, view, key) != nullptr;
+}
 
 bool Store::valueExists(Root root, View view, const QString &key, const QString &name) const
 {

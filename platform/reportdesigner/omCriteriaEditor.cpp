@@ -28,8 +28,9 @@ CriteriaEditor::CriteriaEditor(QWidget *parent) : QTableWidget(0, 6, parent)
 
 QString CriteriaEditor::operatorText(CriteriaOperator op)
 {
-    static const char *const texts[kOperatorCount] = {"=", "<>", "<", "<=", ">", ">=", "Like", "Not Like", "Between",
-                                                      "Not Between", "In List", "Not In List", "Blank", "Not Blank"};
+    static const char *const texts[kOperatorCount] = {"=",       "<>",          "<",        "<=",       ">",
+                                                      ">=",      "Like",        "Not Like", "Between",  "Not Between",
+                                                      "In List", "Not In List", "Blank",    "Not Blank"};
     return QLatin1String(texts[int(op)]);
 }
 
@@ -100,29 +101,25 @@ void CriteriaEditor::addRow(int row, const Criterion &c)
     for (int i = 0; i < kOperatorCount; ++i)
         op->addItem(operatorText(CriteriaOperator(i)));
     op->setCurrentIndex(int(c.op));
-    connect(op, &QComboBox::currentIndexChanged, this, [this, op](int i) {
-        changed([i](Criterion &cr) { cr.op = CriteriaOperator(i); }, rowOf(op));
-    });
+    connect(op, &QComboBox::currentIndexChanged, this,
+            [this, op](int i) { changed([i](Criterion &cr) { cr.op = CriteriaOperator(i); }, rowOf(op)); });
     setCellWidget(row, OperatorColumn, op);
 
     auto *value = new QLineEdit(c.value);
-    connect(value, &QLineEdit::textChanged, this, [this, value](const QString &text) {
-        changed([&text](Criterion &cr) { cr.value = text; }, rowOf(value));
-    });
+    connect(value, &QLineEdit::textChanged, this,
+            [this, value](const QString &text) { changed([&text](Criterion &cr) { cr.value = text; }, rowOf(value)); });
     setCellWidget(row, ValueColumn, value);
 
     auto *autoSearch = new QCheckBox;
     autoSearch->setChecked(c.autoSearch);
-    connect(autoSearch, &QCheckBox::toggled, this, [this, autoSearch](bool on) {
-        changed([on](Criterion &cr) { cr.autoSearch = on; }, rowOf(autoSearch));
-    });
+    connect(autoSearch, &QCheckBox::toggled, this,
+            [this, autoSearch](bool on) { changed([on](Criterion &cr) { cr.autoSearch = on; }, rowOf(autoSearch)); });
     setCellWidget(row, AutoSearchColumn, autoSearch);
 
     auto *mandatory = new QCheckBox;
     mandatory->setChecked(c.mandatory);
-    connect(mandatory, &QCheckBox::toggled, this, [this, mandatory](bool on) {
-        changed([on](Criterion &cr) { cr.mandatory = on; }, rowOf(mandatory));
-    });
+    connect(mandatory, &QCheckBox::toggled, this,
+            [this, mandatory](bool on) { changed([on](Criterion &cr) { cr.mandatory = on; }, rowOf(mandatory)); });
     setCellWidget(row, MandatoryColumn, mandatory);
 
     for (int col = FieldColumn; col <= MandatoryColumn; ++col)

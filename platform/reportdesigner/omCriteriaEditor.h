@@ -24,7 +24,7 @@ public:
 
     void addCriterion();
     void removeCurrent();
-    void moveCurrent(int by);       // -1 up, +1 down
+    void moveCurrent(int by);  // -1 up, +1 down
 
     static QString operatorText(CriteriaOperator op);
 

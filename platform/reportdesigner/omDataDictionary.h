@@ -19,8 +19,8 @@ struct DictionaryField {
     QString tableName;
     QString fieldName;
     QString fieldAlias;
-    QString sqlDataType;     // the database's type name
-    QString dataType;        // "dtString", "dtInteger", ... "dtNotKnown"
+    QString sqlDataType;  // the database's type name
+    QString dataType;     // "dtString", "dtInteger", ... "dtNotKnown"
     bool selectable = true;
     bool searchable = true;
     bool sortable = true;

@@ -1,9 +1,9 @@
 #include "platform/reportdesigner/omDataPage.h"
+
 #include "platform/reportdesigner/omCriteriaEditor.h"
 #include "platform/reportdesigner/omDataDictionary.h"
 #include "platform/reportdesigner/omDesignDocument.h"
 #include "platform/reportdesigner/omDesignFields.h"
-
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omNamed.h"
 
@@ -37,8 +37,7 @@ QString sqlName(const QString &name)
 bool ask(QWidget *parent, const QString &text)
 {
     return omui::showMessage(parent->window()->windowTitle(), text, omui::Icon::Question,
-                             {omui::Button::Yes, omui::Button::No}, omui::Button::No)
-           == omui::Button::Yes;
+                             {omui::Button::Yes, omui::Button::No}, omui::Button::No) == omui::Button::Yes;
 }
 
 }  // namespace
@@ -206,7 +205,8 @@ void DataPage::fillMainPipeline()
     cbMainPipeline->clear();
     for (const DataView &v : m_document.definition().dataViews)
         cbMainPipeline->addItem(v.name);
-    cbMainPipeline->setCurrentIndex(cbMainPipeline->findText(m_document.definition().mainPipeline, Qt::MatchFixedString));
+    cbMainPipeline->setCurrentIndex(
+        cbMainPipeline->findText(m_document.definition().mainPipeline, Qt::MatchFixedString));
 }
 
 void DataPage::showView()
@@ -216,9 +216,9 @@ void DataPage::showView()
     editViewName->setText(v ? v->name : QString());
     editDescription->setText(v ? v->description : QString());
     editSql->setPlainText(v ? v->sql : QString());
-    for (QWidget *w : {static_cast<QWidget *>(editViewName), static_cast<QWidget *>(editDescription),
-                       static_cast<QWidget *>(editSql), static_cast<QWidget *>(btnCheckSql),
-                       static_cast<QWidget *>(btnDeleteView)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(editViewName), static_cast<QWidget *>(editDescription),
+          static_cast<QWidget *>(editSql), static_cast<QWidget *>(btnCheckSql), static_cast<QWidget *>(btnDeleteView)})
         w->setEnabled(v != nullptr);
     lstViewFields->clear();
     m_filling = false;
@@ -269,7 +269,8 @@ void DataPage::renameView()
     ReportTemplate &t = m_document.definition();
     const DataView *other = t.dataView(name);
     if (name.isEmpty() || (other && other != v)) {
-        omui::showMessage(window()->windowTitle(), QStringLiteral("A data view needs a name no other view of this report has."),
+        omui::showMessage(window()->windowTitle(),
+                          QStringLiteral("A data view needs a name no other view of this report has."),
                           omui::Icon::Warning);
         editViewName->setText(v->name);
         return;
@@ -314,9 +315,9 @@ void DataPage::tableChosen()
     for (const DictionaryJoin &j : m_dictionary->joins()) {
         const bool first = j.tableName1.compare(table->text(), Qt::CaseInsensitive) == 0;
         if (first || j.tableName2.compare(table->text(), Qt::CaseInsensitive) == 0)
-            joins << (first ? j.tableName2 : j.tableName1) + QStringLiteral(" (") + j.tableName1 + u'.' + j.fieldNames1 + u' '
-                         + (j.operators.isEmpty() ? QStringLiteral("=") : j.operators) + u' ' + j.tableName2 + u'.'
-                         + j.fieldNames2 + u')';
+            joins << (first ? j.tableName2 : j.tableName1) + QStringLiteral(" (") + j.tableName1 + u'.' +
+                         j.fieldNames1 + u' ' + (j.operators.isEmpty() ? QStringLiteral("=") : j.operators) + u' ' +
+                         j.tableName2 + u'.' + j.fieldNames2 + u')';
     }
     if (!joins.isEmpty())
         lblJoins->setText(QStringLiteral("Joins to: ") + joins.join(QStringLiteral(", ")));
@@ -342,12 +343,12 @@ void DataPage::useDictionaryFields()
             chosen << sqlName(lstTableFields->item(i)->text());
     if (chosen.isEmpty())
         chosen << QStringLiteral("*");
-    const QString sql = QStringLiteral("select ") + chosen.join(QStringLiteral(", ")) + QStringLiteral("\nfrom ")
-                        + sqlName(table->text());
-    if (!v->sql.trimmed().isEmpty() && v->sql != sql
-        && !ask(this, QStringLiteral("Replace the SQL of the data view \"%1\"?").arg(v->name)))
+    const QString sql = QStringLiteral("select ") + chosen.join(QStringLiteral(", ")) + QStringLiteral("\nfrom ") +
+                        sqlName(table->text());
+    if (!v->sql.trimmed().isEmpty() && v->sql != sql &&
+        !ask(this, QStringLiteral("Replace the SQL of the data view \"%1\"?").arg(v->name)))
         return;
-    editSql->setPlainText(sql);   // reaches the view through the editor
+    editSql->setPlainText(sql);  // reaches the view through the editor
     checkSql();
 }
 

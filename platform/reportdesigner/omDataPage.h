@@ -46,7 +46,7 @@ public:
     QListWidget *lstViewFields;
     QListWidget *lstTables;
     QListWidget *lstTableFields;
-    QLabel *lblJoins;              // the joins the dictionary knows for the chosen table
+    QLabel *lblJoins;  // the joins the dictionary knows for the chosen table
     QPushButton *btnUseFields;
     CriteriaEditor *gridCriteria;
     QPushButton *btnAddCriterion;

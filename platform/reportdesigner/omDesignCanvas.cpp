@@ -18,24 +18,18 @@ const QColor kCaptionColor(0xdd, 0xe3, 0xea);
 const QColor kGridColor(0xee, 0xee, 0xee);
 const QColor kGrid10Color(0xd0, 0xd6, 0xdc);
 const QColor kOutlineColor(0x99, 0x99, 0x99);
-constexpr int kEdgeGrip = 3;   // pixels either side of a band's lower edge
+constexpr int kEdgeGrip = 3;  // pixels either side of a band's lower edge
 
 QString objectText(const ReportObject &o)
 {
     switch (o.kind) {
-    case ObjectKind::DataText:
-        return o.dataField.isEmpty() ? o.name : o.dataField;
-    case ObjectKind::Calc:
-        return nameOf(o.function) + QLatin1Char('(') + o.dataField + QLatin1Char(')');
-    case ObjectKind::SystemVariable:
-        return nameOf(o.variable);
-    case ObjectKind::Image:
-        return o.imageData.isEmpty() && o.dataField.isEmpty() ? o.name : QString();
+    case ObjectKind::DataText: return o.dataField.isEmpty() ? o.name : o.dataField;
+    case ObjectKind::Calc: return nameOf(o.function) + QLatin1Char('(') + o.dataField + QLatin1Char(')');
+    case ObjectKind::SystemVariable: return nameOf(o.variable);
+    case ObjectKind::Image: return o.imageData.isEmpty() && o.dataField.isEmpty() ? o.name : QString();
     case ObjectKind::Line:
-    case ObjectKind::Shape:
-        return QString();
-    default:
-        return o.caption.isEmpty() && o.isDataAware() ? o.dataField : o.caption;
+    case ObjectKind::Shape: return QString();
+    default: return o.caption.isEmpty() && o.isDataAware() ? o.dataField : o.caption;
     }
 }
 
@@ -104,10 +98,17 @@ QPoint DesignCanvas::handleCentre(int handle) const
     const QRect r = objectArea(m_document.selectedBand(), m_document.selectedIndex());
     if (r.isNull() || !m_document.selectedObject())
         return QPoint(-1, -1);
-    const int xs[] = {r.left(), r.center().x(), r.left() + r.width(), r.left() + r.width(),
-                      r.left() + r.width(), r.center().x(), r.left(), r.left()};
-    const int ys[] = {r.top(), r.top(), r.top(), r.center().y(), r.top() + r.height(), r.top() + r.height(),
-                      r.top() + r.height(), r.center().y()};
+    const int xs[] = {
+        r.left(), r.center().x(), r.left() + r.width(), r.left() + r.width(), r.left() + r.width(), r.center().x(),
+        r.left(), r.left()};
+    const int ys[] = {r.top(),
+                      r.top(),
+                      r.top(),
+                      r.center().y(),
+                      r.top() + r.height(),
+                      r.top() + r.height(),
+                      r.top() + r.height(),
+                      r.center().y()};
     return handle >= 0 && handle < 8 ? QPoint(xs[handle], ys[handle]) : QPoint(-1, -1);
 }
 
@@ -116,8 +117,8 @@ std::optional<BandRef> DesignCanvas::bandAt(const QPoint &pos, bool withEdge) co
     for (const BandRef &ref : m_document.bands()) {
         const QRect area = bandArea(ref);
         const int bottom = area.top() + area.height();
-        if (pos.x() >= area.left() && pos.x() < area.left() + area.width() && pos.y() >= area.top()
-            && pos.y() < bottom + (withEdge ? kEdgeGrip : 0))
+        if (pos.x() >= area.left() && pos.x() < area.left() + area.width() && pos.y() >= area.top() &&
+            pos.y() < bottom + (withEdge ? kEdgeGrip : 0))
             return ref;
     }
     return std::nullopt;
@@ -162,19 +163,23 @@ void DesignCanvas::paintBand(QPainter &p, const BandRef &ref, const Band &band) 
     const QRect area = bandArea(ref);
     const QRect caption(area.left(), area.top() - kCaptionHeight, area.width(), kCaptionHeight);
     const bool bandSelected = m_document.hasSelection() && m_document.selectedBand() == ref;
-    p.fillRect(caption, bandSelected && m_document.selectedIndex() < 0 ? palette().color(QPalette::Highlight).lighter(160)
-                                                                        : kCaptionColor);
+    p.fillRect(caption, bandSelected && m_document.selectedIndex() < 0
+                            ? palette().color(QPalette::Highlight).lighter(160)
+                            : kCaptionColor);
     p.setPen(Qt::black);
     p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               DesignDocument::bandTitle(m_document.definition(), ref) + (band.visible ? QString() : QStringLiteral(" (hidden)")));
+               DesignDocument::bandTitle(m_document.definition(), ref) +
+                   (band.visible ? QString() : QStringLiteral(" (hidden)")));
     p.fillRect(area, Qt::white);
     for (int mm = 1; mm * kPixelsPerMm < area.width(); ++mm) {
         p.setPen(mm % 10 ? kGridColor : kGrid10Color);
-        p.drawLine(area.left() + mm * kPixelsPerMm, area.top(), area.left() + mm * kPixelsPerMm, area.top() + area.height() - 1);
+        p.drawLine(area.left() + mm * kPixelsPerMm, area.top(), area.left() + mm * kPixelsPerMm,
+                   area.top() + area.height() - 1);
     }
     for (int mm = 1; mm * kPixelsPerMm < area.height(); ++mm) {
         p.setPen(mm % 10 ? kGridColor : kGrid10Color);
-        p.drawLine(area.left(), area.top() + mm * kPixelsPerMm, area.left() + area.width() - 1, area.top() + mm * kPixelsPerMm);
+        p.drawLine(area.left(), area.top() + mm * kPixelsPerMm, area.left() + area.width() - 1,
+                   area.top() + mm * kPixelsPerMm);
     }
     p.save();
     p.setClipRect(area);
@@ -233,7 +238,7 @@ void DesignCanvas::paintObject(QPainter &p, const QRect &area, const ReportObjec
         font.setStrikeOut(o.font.strikeOut);
         p.setFont(font);
         p.setPen(o.font.color);
-        const Qt::Alignment align = o.alignment == Alignment::Center ? Qt::AlignHCenter
+        const Qt::Alignment align = o.alignment == Alignment::Center  ? Qt::AlignHCenter
                                     : o.alignment == Alignment::Right ? Qt::AlignRight
                                                                       : Qt::AlignLeft;
         p.drawText(area, int(align | Qt::AlignTop) | (o.wordWrap ? Qt::TextWordWrap : 0), objectText(o));
@@ -294,10 +299,11 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     if (m_drag == Drag::None || !(event->buttons() & Qt::LeftButton)) {
         const std::optional<BandRef> band = bandAt(pos, true);
-        const bool onEdge = band && std::abs(pos.y() - (bandArea(*band).top() + bandArea(*band).height())) <= kEdgeGrip
-                            && objectAt(*band, pos) < 0;
+        const bool onEdge = band &&
+                            std::abs(pos.y() - (bandArea(*band).top() + bandArea(*band).height())) <= kEdgeGrip &&
+                            objectAt(*band, pos) < 0;
         const int handle = handleAt(pos);
-        static const Qt::CursorShape handleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+        static const Qt::CursorShape handleCursors[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
                                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
         setCursor(handle >= 0 ? handleCursors[handle] : onEdge ? Qt::SizeVerCursor : Qt::ArrowCursor);
@@ -308,8 +314,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
     const QRect s = m_startBounds;
     switch (m_drag) {
     case Drag::Move:
-        m_document.setSelectedBounds(QRect(DesignDocument::snapped(s.left() + dx), DesignDocument::snapped(s.top() + dy),
-                                           s.width(), s.height()));
+        m_document.setSelectedBounds(QRect(DesignDocument::snapped(s.left() + dx),
+                                           DesignDocument::snapped(s.top() + dy), s.width(), s.height()));
         break;
     case Drag::Resize: {
         int left = s.left(), top = s.top(), right = s.left() + s.width(), bottom = s.top() + s.height();
@@ -324,11 +330,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         m_document.setSelectedBounds(QRect(left, top, right - left, bottom - top));
         break;
     }
-    case Drag::BandHeight:
-        m_document.setBandHeight(m_dragBand, DesignDocument::snapped(m_startHeight + dy));
-        break;
-    case Drag::None:
-        break;
+    case Drag::BandHeight: m_document.setBandHeight(m_dragBand, DesignDocument::snapped(m_startHeight + dy)); break;
+    case Drag::None: break;
     }
 }
 
@@ -355,9 +358,7 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: dx = DesignDocument::kGrid; break;
     case Qt::Key_Up: dy = -DesignDocument::kGrid; break;
     case Qt::Key_Down: dy = DesignDocument::kGrid; break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    default: QWidget::keyPressEvent(event); return;
     }
     if (event->modifiers() & Qt::ShiftModifier)
         m_document.setSelectedBounds(QRect(o->left, o->top, o->width + dx, o->height + dy));
@@ -391,7 +392,8 @@ void DesignCanvas::dropEvent(QDropEvent *event)
         return;
     }
     const QRect area = bandArea(*band);
-    m_document.addDataField(*band, parts[0], parts[1], QPoint(toMicrons(pos.x() - area.left()), toMicrons(pos.y() - area.top())));
+    m_document.addDataField(*band, parts[0], parts[1],
+                            QPoint(toMicrons(pos.x() - area.left()), toMicrons(pos.y() - area.top())));
     event->acceptProposedAction();
     setFocus(Qt::OtherFocusReason);
 }

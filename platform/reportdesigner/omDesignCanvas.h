@@ -20,7 +20,7 @@ public:
 
     static constexpr int kPixelsPerMm = 4;
     static constexpr int kMicronsPerPixel = 1000 / kPixelsPerMm;
-    static constexpr int kCaptionHeight = 18;      // the strip naming a band
+    static constexpr int kCaptionHeight = 18;  // the strip naming a band
     static constexpr int kMargin = 8;
     static constexpr int kHandle = 6;
     // The data of a dragged field: its pipeline and name on two lines.
@@ -41,7 +41,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void objectAdded();       // after a click added an armed object
+    void objectAdded();  // after a click added an armed object
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,7 +70,7 @@ private:
     Drag m_drag = Drag::None;
     int m_handle = -1;
     QPoint m_pressAt;
-    QRect m_startBounds;          // µm, the object's place when the drag began
+    QRect m_startBounds;  // µm, the object's place when the drag began
     BandRef m_dragBand;
     int m_startHeight = 0;
 };

@@ -8,7 +8,7 @@ namespace {
 
 struct KindDefaults {
     const char *prefix;
-    int width, height;     // µm
+    int width, height;  // µm
 };
 
 KindDefaults defaultsOf(ObjectKind kind)
@@ -91,8 +91,9 @@ QString DesignDocument::bandTitle(const ReportTemplate &report, const BandRef &r
         const QString field = ref.group >= 0 && ref.group < int(report.groups.size())
                                   ? report.groups[size_t(ref.group)].breakField
                                   : QString();
-        return (ref.kind == BandKind::GroupHeader ? QStringLiteral("Group Header: ") : QStringLiteral("Group Footer: "))
-               + field;
+        return (ref.kind == BandKind::GroupHeader ? QStringLiteral("Group Header: ")
+                                                  : QStringLiteral("Group Footer: ")) +
+               field;
     }
     }
     return QString();

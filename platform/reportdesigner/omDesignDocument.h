@@ -60,13 +60,13 @@ public:
     // marked modified, its last run is forgotten and changed() is emitted.
     void touch();
 
-    static constexpr int kGrid = 1000;     // 1 mm
+    static constexpr int kGrid = 1000;  // 1 mm
     static int snapped(int value) { return (value >= 0 ? value + kGrid / 2 : value - kGrid / 2) / kGrid * kGrid; }
 
 signals:
     void changed();
     void selectionChanged();
-    void bandsChanged();      // a band was added or removed (also emits changed())
+    void bandsChanged();  // a band was added or removed (also emits changed())
 
 private:
     Report &m_report;

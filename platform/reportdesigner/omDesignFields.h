@@ -32,9 +32,9 @@ private:
         QString error;
     };
     const Report &m_report;
-    QPointer<omdata::Connection> m_connection;     // the connection the cached fields came from
+    QPointer<omdata::Connection> m_connection;  // the connection the cached fields came from
     QList<QPair<QString, QStringList>> m_program;
-    QHash<QString, ViewFields> m_views;      // by lower-case view name
+    QHash<QString, ViewFields> m_views;  // by lower-case view name
     QString m_lastError;
 };
 

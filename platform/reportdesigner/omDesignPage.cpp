@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/omDesignPage.h"
+
 #include "platform/reportdesigner/omDesignCanvas.h"
 #include "platform/reportdesigner/omFieldPicker.h"
 #include "platform/reportdesigner/omPageSetupDialog.h"
@@ -23,15 +24,12 @@ struct Tool {
     const char *caption;
 };
 
-constexpr Tool kTools[] = {{ObjectKind::Label, "toolLabel", "Label"},
-                           {ObjectKind::DataText, "toolDataText", "DB Text"},
-                           {ObjectKind::Memo, "toolMemo", "Memo"},
-                           {ObjectKind::RichText, "toolRichText", "Rich Text"},
-                           {ObjectKind::Line, "toolLine", "Line"},
-                           {ObjectKind::Shape, "toolShape", "Shape"},
-                           {ObjectKind::Image, "toolImage", "Image"},
-                           {ObjectKind::SystemVariable, "toolSystemVariable", "System Variable"},
-                           {ObjectKind::Calc, "toolCalc", "DB Calc"}};
+constexpr Tool kTools[] = {
+    {ObjectKind::Label, "toolLabel", "Label"}, {ObjectKind::DataText, "toolDataText", "DB Text"},
+    {ObjectKind::Memo, "toolMemo", "Memo"},    {ObjectKind::RichText, "toolRichText", "Rich Text"},
+    {ObjectKind::Line, "toolLine", "Line"},    {ObjectKind::Shape, "toolShape", "Shape"},
+    {ObjectKind::Image, "toolImage", "Image"}, {ObjectKind::SystemVariable, "toolSystemVariable", "System Variable"},
+    {ObjectKind::Calc, "toolCalc", "DB Calc"}};
 
 // The band list: the report's own bands (checked when the template has
 // them) and the group bands, in print order.
@@ -117,7 +115,7 @@ QAction *DesignPage::tool(ObjectKind kind) const
 void DesignPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    m_fields->refresh();   // the data page may have changed the views
+    m_fields->refresh();  // the data page may have changed the views
 }
 
 void DesignPage::fillBandList()
@@ -137,7 +135,7 @@ void DesignPage::fillBandList()
             for (int g = 0; g < int(t.groups.size()); ++g)
                 add({BandKind::GroupHeader, g}, DesignDocument::bandTitle(t, {BandKind::GroupHeader, g}));
         QListWidgetItem *item = add({kind, -1}, DesignDocument::bandTitle(t, {kind, -1}));
-        if (kind != BandKind::Detail) {   // every report has its detail band
+        if (kind != BandKind::Detail) {  // every report has its detail band
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(t.band(kind) ? Qt::Checked : Qt::Unchecked);
         }

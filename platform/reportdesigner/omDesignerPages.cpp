@@ -1,8 +1,8 @@
 #include "platform/reportdesigner/omDesignerPages.h"
+
 #include "platform/reportdesigner/omDataPage.h"
 #include "platform/reportdesigner/omDesignFields.h"
 #include "platform/reportdesigner/omDesignPage.h"
-
 #include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QLabel>

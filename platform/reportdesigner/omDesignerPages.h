@@ -13,8 +13,8 @@ class DataDictionary;
 class DesignerWindow;
 
 struct DesignerServices {
-    DataDictionary *dictionary = nullptr;                      // not owned; may be nullptr
-    QList<QPair<QString, QStringList>> programPipelines;      // pipelines the program supplies, with their fields
+    DataDictionary *dictionary = nullptr;                 // not owned; may be nullptr
+    QList<QPair<QString, QStringList>> programPipelines;  // pipelines the program supplies, with their fields
 };
 
 // Adds the pages; the document they share belongs to the window.

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/omFieldPicker.h"
+
 #include "platform/reportdesigner/omDesignCanvas.h"
 #include "platform/reportdesigner/omDesignFields.h"
 
@@ -47,7 +48,8 @@ QMimeData *FieldPicker::mimeData(const QList<QTreeWidgetItem *> &items) const
         return nullptr;
     auto *mime = new QMimeData;
     const QTreeWidgetItem *field = items.first();
-    mime->setData(DesignCanvas::fieldMimeType(), (field->parent()->text(0) + QLatin1Char('\n') + field->text(0)).toUtf8());
+    mime->setData(DesignCanvas::fieldMimeType(),
+                  (field->parent()->text(0) + QLatin1Char('\n') + field->text(0)).toUtf8());
     return mime;
 }
 

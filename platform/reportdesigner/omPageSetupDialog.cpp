@@ -1,6 +1,6 @@
 #include "platform/reportdesigner/omPageSetupDialog.h"
-#include "platform/reportdesigner/omDesignDocument.h"
 
+#include "platform/reportdesigner/omDesignDocument.h"
 #include "platform/ui/omMessages.h"
 
 #include <QComboBox>
@@ -20,11 +20,14 @@ namespace {
 
 struct Paper {
     const char *name;
-    int width, height;     // µm, portrait
+    int width, height;  // µm, portrait
 };
 
-constexpr Paper kPapers[] = {{"Letter", 215900, 279401}, {"Legal", 215900, 355600}, {"A4", 210000, 297000},
-                             {"A5", 148000, 210000},     {"Executive", 184150, 266700}};
+constexpr Paper kPapers[] = {{"Letter", 215900, 279401},
+                             {"Legal", 215900, 355600},
+                             {"A4", 210000, 297000},
+                             {"A5", 148000, 210000},
+                             {"Executive", 184150, 266700}};
 const QString kCustom = QStringLiteral("Custom");
 
 QDoubleSpinBox *millimetres(const char *name, double maximum, QWidget *parent)
@@ -85,7 +88,8 @@ PageSetupDialog::PageSetupDialog(const ReportTemplate &report, QWidget *parent) 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         ReportTemplate chosen;
         applyTo(chosen);
-        if (chosen.page.printableWidth() < DesignDocument::kGrid * 10 || chosen.page.printableHeight() < DesignDocument::kGrid * 10)
+        if (chosen.page.printableWidth() < DesignDocument::kGrid * 10 ||
+            chosen.page.printableHeight() < DesignDocument::kGrid * 10)
             omui::showMessage(windowTitle(), QStringLiteral("The margins leave no room to print on this paper."),
                               omui::Icon::Warning);
         else
@@ -107,7 +111,7 @@ PageSetupDialog::PageSetupDialog(const ReportTemplate &report, QWidget *parent) 
     spinMarginRight->setValue(page.marginRight / 1000.0);
     spinMarginBottom->setValue(page.marginBottom / 1000.0);
     if (cbPrinter->findText(report.printer.printerName) < 0)
-        cbPrinter->addItem(report.printer.printerName);   // a printer this computer lacks stays the template's choice
+        cbPrinter->addItem(report.printer.printerName);  // a printer this computer lacks stays the template's choice
     cbPrinter->setCurrentText(report.printer.printerName);
 
     connect(cbPaper, &QComboBox::activated, this, &PageSetupDialog::paperChosen);
@@ -138,7 +142,8 @@ void PageSetupDialog::sizeEdited()
 void PageSetupDialog::applyTo(ReportTemplate &report) const
 {
     PageSetup &page = report.page;
-    page.paperName = cbPaper->currentText() == kCustom && !m_customName.isEmpty() ? m_customName : cbPaper->currentText();
+    page.paperName =
+        cbPaper->currentText() == kCustom && !m_customName.isEmpty() ? m_customName : cbPaper->currentText();
     page.paperWidth = microns(spinPaperWidth);
     page.paperHeight = microns(spinPaperHeight);
     page.orientation = rbLandscape->isChecked() ? Orientation::Landscape : Orientation::Portrait;

@@ -34,7 +34,7 @@ public:
 private:
     void paperChosen(int index);
     void sizeEdited();
-    QString m_customName;      // a paper name the list does not hold, kept while its size is
+    QString m_customName;  // a paper name the list does not hold, kept while its size is
 };
 
 }  // namespace omreport

@@ -1,4 +1,5 @@
 #include "platform/reportdesigner/omPropertyInspector.h"
+
 #include "platform/reportdesigner/omDesignFields.h"
 
 #include <QCheckBox>
@@ -16,17 +17,18 @@ namespace {
 
 bool showsText(ObjectKind k)
 {
-    return k == ObjectKind::Label || k == ObjectKind::DataText || k == ObjectKind::Memo || k == ObjectKind::RichText
-           || k == ObjectKind::SystemVariable || k == ObjectKind::Calc;
+    return k == ObjectKind::Label || k == ObjectKind::DataText || k == ObjectKind::Memo || k == ObjectKind::RichText ||
+           k == ObjectKind::SystemVariable || k == ObjectKind::Calc;
 }
 
 bool readsData(ObjectKind k)
 {
-    return k == ObjectKind::DataText || k == ObjectKind::Memo || k == ObjectKind::RichText || k == ObjectKind::Image
-           || k == ObjectKind::Calc;
+    return k == ObjectKind::DataText || k == ObjectKind::Memo || k == ObjectKind::RichText || k == ObjectKind::Image ||
+           k == ObjectKind::Calc;
 }
 
-template <typename E> QStringList enumNames(std::initializer_list<E> values)
+template <typename E>
+QStringList enumNames(std::initializer_list<E> values)
 {
     QStringList out;
     for (E v : values)
@@ -107,18 +109,17 @@ void PropertyInspector::addLength(const QString &name, int microns, std::functio
     box->setRange(minimum / 1000.0, 2000.0);
     box->setSuffix(QStringLiteral(" mm"));
     box->setValue(microns / 1000.0);
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this, applyValue](double mm) {
-        apply([&] { applyValue(int(std::lround(mm * 1000))); });
-    });
+    connect(box, &QDoubleSpinBox::valueChanged, this,
+            [this, applyValue](double mm) { apply([&] { applyValue(int(std::lround(mm * 1000))); }); });
     addRow(name, box);
 }
 
-void PropertyInspector::addText(const QString &name, const QString &value, std::function<void(const QString &)> applyValue)
+void PropertyInspector::addText(const QString &name, const QString &value,
+                                std::function<void(const QString &)> applyValue)
 {
     auto *edit = new QLineEdit(value);
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, applyValue] {
-        apply([&] { applyValue(edit->text()); });
-    });
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, edit, applyValue] { apply([&] { applyValue(edit->text()); }); });
     addRow(name, edit);
 }
 
@@ -150,9 +151,8 @@ void PropertyInspector::addOpenChoice(const QString &name, const QStringList &ch
     box->setEditable(true);
     box->addItems(choices);
     box->setCurrentText(current);
-    connect(box, &QComboBox::currentTextChanged, this, [this, applyValue](const QString &text) {
-        apply([&] { applyValue(text); });
-    });
+    connect(box, &QComboBox::currentTextChanged, this,
+            [this, applyValue](const QString &text) { apply([&] { applyValue(text); }); });
     addRow(name, box);
 }
 
@@ -184,8 +184,10 @@ void PropertyInspector::objectRows(ReportObject &o)
     });
     addLength(QStringLiteral("Left"), o.left, [selected](int v) { selected().left = v; });
     addLength(QStringLiteral("Top"), o.top, [selected](int v) { selected().top = v; });
-    addLength(QStringLiteral("Width"), o.width, [selected](int v) { selected().width = v; }, DesignDocument::kGrid / 10);
-    addLength(QStringLiteral("Height"), o.height, [selected](int v) { selected().height = v; }, DesignDocument::kGrid / 10);
+    addLength(
+        QStringLiteral("Width"), o.width, [selected](int v) { selected().width = v; }, DesignDocument::kGrid / 10);
+    addLength(
+        QStringLiteral("Height"), o.height, [selected](int v) { selected().height = v; }, DesignDocument::kGrid / 10);
     addCheck(QStringLiteral("Visible"), o.visible, [selected](bool on) { selected().visible = on; });
 
     if (o.hasCaption())
@@ -199,7 +201,8 @@ void PropertyInspector::objectRows(ReportObject &o)
                       [selected](const QString &v) { selected().dataField = v; });
     }
     if (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Calc || o.kind == ObjectKind::SystemVariable)
-        addText(QStringLiteral("DisplayFormat"), o.displayFormat, [selected](const QString &v) { selected().displayFormat = v; });
+        addText(QStringLiteral("DisplayFormat"), o.displayFormat,
+                [selected](const QString &v) { selected().displayFormat = v; });
     if (o.kind == ObjectKind::SystemVariable)
         addChoice(QStringLiteral("Variable"),
                   enumNames({SystemVariable::PageNumber, SystemVariable::PageCount, SystemVariable::PageNofM,
@@ -213,19 +216,20 @@ void PropertyInspector::objectRows(ReportObject &o)
         QStringList groups{QString()};
         for (const Group &g : m_document.definition().groups)
             groups << g.breakField;
-        addOpenChoice(QStringLiteral("ResetGroup"), groups, o.resetGroup, [selected](const QString &v) { selected().resetGroup = v; });
+        addOpenChoice(QStringLiteral("ResetGroup"), groups, o.resetGroup,
+                      [selected](const QString &v) { selected().resetGroup = v; });
     }
     if (showsText(o.kind)) {
         auto *font = new QFontComboBox;
         font->setCurrentFont(QFont(o.font.name));
-        connect(font, &QFontComboBox::currentFontChanged, this, [this, selected](const QFont &f) {
-            apply([&] { selected().font.name = f.family(); });
-        });
+        connect(font, &QFontComboBox::currentFontChanged, this,
+                [this, selected](const QFont &f) { apply([&] { selected().font.name = f.family(); }); });
         addRow(QStringLiteral("FontName"), font);
         addFontSize(QStringLiteral("FontSize"), o.font.size, [selected](double v) { selected().font.size = v; });
         addCheck(QStringLiteral("FontBold"), o.font.bold, [selected](bool on) { selected().font.bold = on; });
         addCheck(QStringLiteral("FontItalic"), o.font.italic, [selected](bool on) { selected().font.italic = on; });
-        addCheck(QStringLiteral("FontUnderline"), o.font.underline, [selected](bool on) { selected().font.underline = on; });
+        addCheck(QStringLiteral("FontUnderline"), o.font.underline,
+                 [selected](bool on) { selected().font.underline = on; });
         addChoice(QStringLiteral("Alignment"), enumNames({Alignment::Left, Alignment::Center, Alignment::Right}),
                   int(o.alignment), [selected](int i) { selected().alignment = Alignment(i); });
         addCheck(QStringLiteral("WordWrap"), o.wordWrap, [selected](bool on) { selected().wordWrap = on; });
@@ -256,9 +260,8 @@ void PropertyInspector::bandRows(Band &b)
         columns->setDecimals(0);
         columns->setRange(1, 20);
         columns->setValue(b.columns);
-        connect(columns, &QDoubleSpinBox::valueChanged, this, [this, ref](double v) {
-            apply([&] { m_document.band(ref)->columns = int(v); });
-        });
+        connect(columns, &QDoubleSpinBox::valueChanged, this,
+                [this, ref](double v) { apply([&] { m_document.band(ref)->columns = int(v); }); });
         addRow(QStringLiteral("Columns"), columns);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/report/model/omReportLog.h"
 #include "platform/report/view/omReportPreview.h"
-
 #include "platform/ui/omMessages.h"
 
 #include <QAction>
@@ -168,12 +167,9 @@ bool DesignerWindow::mayClose()
                               QStringLiteral("The report \"%1\" has changed.\r\nDo you want to save the changes?")
                                   .arg(m_report.definition().name),
                               omui::Icon::Question, {omui::Button::Yes, omui::Button::No, omui::Button::Cancel})) {
-    case omui::Button::Yes:
-        return save();   // a save that failed has said why; the designer stays open
-    case omui::Button::No:
-        return true;
-    default:
-        return false;
+    case omui::Button::Yes: return save();  // a save that failed has said why; the designer stays open
+    case omui::Button::No: return true;
+    default: return false;
     }
 }
 

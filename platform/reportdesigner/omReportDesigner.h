@@ -47,7 +47,7 @@ public:
     // Saves the template through the save handler; refused with a warning
     // under access "R" and "N".
     bool save();
-    bool maySave() const;     // the access letter allows saving
+    bool maySave() const;  // the access letter allows saving
     void setSaveHandler(std::function<bool(const ReportTemplate &)> handler) { m_saveHandler = std::move(handler); }
 
 signals:
@@ -62,9 +62,9 @@ protected:
 
 private:
     int indexOf(DesignerPage kind) const;
-    void showLastRun();       // the report's last run on the preview page (running it when there is none)
+    void showLastRun();  // the report's last run on the preview page (running it when there is none)
     void applyAccess();
-    bool mayClose();          // asks about unsaved changes; false: stay open
+    bool mayClose();  // asks about unsaved changes; false: stay open
 
     Report &m_report;
     QTabWidget *m_notebook;

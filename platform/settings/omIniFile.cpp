@@ -2,10 +2,10 @@
 
 #include "platform/folders/omWholeFile.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace omsys {
 namespace {
@@ -39,8 +39,7 @@ QString valueOf(const QString &line)
 {
     QString v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     // A value in matching quotes comes back without them.
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -64,7 +63,10 @@ IniFile::IniFile(const QString &path) : path_(path)
         load(file.readAll());
 }
 
-IniFile::IniFile(const QString &path, const QByteArray &contents) : path_(path) { load(contents); }
+IniFile::IniFile(const QString &path, const QByteArray &contents) : path_(path)
+{
+    load(contents);
+}
 
 void IniFile::load(const QByteArray &bytes)
 {
@@ -88,9 +90,15 @@ void IniFile::load(const QByteArray &bytes)
         lines_.removeLast();
 }
 
-QString IniFile::fileName() const { return path_; }
+QString IniFile::fileName() const
+{
+    return path_;
+}
 
-bool IniFile::exists() const { return existed_; }
+bool IniFile::exists() const
+{
+    return existed_;
+}
 
 IniFile::Range IniFile::findSection(const QString &section) const
 {

@@ -47,8 +47,8 @@ private:
     bool existed_ = false;
     QStringList lines_;
     QString eol_ = QStringLiteral("\n");  // kept from the file when it has one
-    bool bom_ = false;     // the file began with a byte-order mark
-    bool latin1_ = false;  // the file was not valid UTF-8
+    bool bom_ = false;                    // the file began with a byte-order mark
+    bool latin1_ = false;                 // the file was not valid UTF-8
 };
 
 }  // namespace omsys

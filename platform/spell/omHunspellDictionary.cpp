@@ -1,10 +1,10 @@
 #include "platform/spell/omHunspellDictionary.h"
 
-#include <hunspell.hxx>
-
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <hunspell.hxx>
 
 namespace omspell {
 
@@ -16,8 +16,8 @@ bool HunspellDictionary::load(const QString &dicPath, const QString &affPath)
     unload();
     if (!QFileInfo(dicPath).isReadable() || !QFileInfo(affPath).isReadable())
         return false;
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
-                                            QFile::encodeName(dicPath).constData());
+    m_hunspell =
+        std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
     m_encoding = QByteArray::fromStdString(m_hunspell->get_dict_encoding());
     return true;
 }

@@ -71,14 +71,15 @@ void SpellChecker::loadDictionaries()
     m_loading = std::async(std::launch::async, [this, wordLists, paths, round] {
         for (size_t i = 0; i < wordLists.size(); ++i)
             wordLists[i]->loaded = wordLists[i]->hunspell.load(paths[i].first, paths[i].second);
-        QMetaObject::invokeMethod(this, [this, round] { loadingFinished(round); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, round] { loadingFinished(round); }, Qt::QueuedConnection);
     });
 }
 
 void SpellChecker::loadingFinished(int round)
 {
     if (round != m_loadingRound)
-        return;   // a later reading replaced these lists and reports itself
+        return;  // a later reading replaced these lists and reports itself
     waitForLoading();
     emit wordsChanged();
 }

@@ -21,9 +21,9 @@ enum class DictionaryKind { Hunspell, User };
 
 struct DictionarySettings {
     DictionaryKind kind = DictionaryKind::Hunspell;
-    QString path;        // word list (hunspell) or user word file
-    QString affixPath;   // hunspell only
-    int language = 0;    // Windows language id, 1033 English (US)
+    QString path;       // word list (hunspell) or user word file
+    QString affixPath;  // hunspell only
+    int language = 0;   // Windows language id, 1033 English (US)
     bool enabled = true;
 };
 
@@ -38,7 +38,7 @@ public:
     int dictionaryCount() const { return int(m_entries.size()); }
     DictionarySettings &dictionary(int index);
     const DictionarySettings &dictionary(int index) const;
-    void setEnabled(int index, bool on);   // takes effect at once
+    void setEnabled(int index, bool on);  // takes effect at once
 
     bool checkAsYouType() const { return m_checkAsYouType; }
     void setCheckAsYouType(bool on);
@@ -83,8 +83,8 @@ private:
     bool m_checkAsYouType = false;
     QString m_error;
     QString m_addedWordsFile;
-    mutable std::future<void> m_loading;   // the word lists being read
-    int m_loadingRound = 0;                // which call of loadDictionaries() reads them
+    mutable std::future<void> m_loading;  // the word lists being read
+    int m_loadingRound = 0;               // which call of loadDictionaries() reads them
 };
 
 }  // namespace omspell

@@ -1,8 +1,8 @@
 #include "platform/spell/omSpellDialog.h"
 
-#include "platform/ui/omMessages.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omWords.h"
+#include "platform/ui/omMessages.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -136,7 +136,7 @@ void SpellDialog::change(const QString &replacement)
         QTextCursor c = m_editor->textCursor();
         c.insertText(replacement);
         m_editor->setTextCursor(c);
-        if (m_wrapped)   // the starting point lies after the changed word
+        if (m_wrapped)  // the starting point lies after the changed word
             m_stop += int(replacement.size() - m_word.size());
         m_next += int(replacement.size());
     } else {

@@ -39,8 +39,8 @@ private:
 
     SpellChecker *m_checker;
     QPointer<QTextEdit> m_editor;
-    int m_next = 0;        // document position the search goes on from
-    int m_stop = 0;        // the starting position: the check ends there after wrapping
+    int m_next = 0;  // document position the search goes on from
+    int m_stop = 0;  // the starting position: the check ends there after wrapping
     bool m_wrapped = false;
     QString m_word;
     QLineEdit *m_wordEdit;

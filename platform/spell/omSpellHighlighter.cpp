@@ -10,7 +10,7 @@ SpellHighlighter::SpellHighlighter(SpellChecker *checker, QTextDocument *documen
 {
     connect(checker, &SpellChecker::wordsChanged, this, &SpellHighlighter::redoMarks);
     connect(checker, &SpellChecker::checkAsYouTypeChanged, this, &SpellHighlighter::redoMarks);
-    redoMarks();   // in place of the queued first pass, which would report a change
+    redoMarks();  // in place of the queued first pass, which would report a change
 }
 
 void SpellHighlighter::redoMarks()
@@ -45,7 +45,7 @@ void SpellHighlighter::highlightBlock(const QString &text)
     if (!m_marks || !m_checker->checkAsYouType())
         return;
     if (m_whileReading == WhileReading::MarkWhenRead && m_checker->isLoading())
-        return;   // the checker's wordsChanged() when the lists are read brings the marks
+        return;  // the checker's wordsChanged() when the lists are read brings the marks
     for (const WordSpan &w : wordsIn(text)) {
         if (isValidWord(text.mid(w.start, w.length)))
             continue;

@@ -14,14 +14,29 @@ ReplaceableService<const Clock, SystemClock> service;
 
 }  // namespace
 
-const Clock &clock() { return service.get(); }
+const Clock &clock()
+{
+    return service.get();
+}
 
-void setClock(const Clock *c) { service.install(c); }
+void setClock(const Clock *c)
+{
+    service.install(c);
+}
 
-QDateTime now() { return clock().now().toLocalTime(); }
+QDateTime now()
+{
+    return clock().now().toLocalTime();
+}
 
-QDateTime nowUtc() { return clock().now().toUTC(); }
+QDateTime nowUtc()
+{
+    return clock().now().toUTC();
+}
 
-QDate today() { return now().date(); }
+QDate today()
+{
+    return now().date();
+}
 
 }  // namespace omsys

@@ -12,10 +12,7 @@ namespace {
 
 class SystemIdentity final : public HostIdentity {
 public:
-    QString computerName() const override
-    {
-        return QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
-    }
+    QString computerName() const override { return QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0); }
 
     // From the account database, never from the environment, which the user
     // can set to anything.
@@ -30,8 +27,14 @@ ReplaceableService<const HostIdentity, SystemIdentity> service;
 
 }  // namespace
 
-const HostIdentity &hostIdentity() { return service.get(); }
+const HostIdentity &hostIdentity()
+{
+    return service.get();
+}
 
-void setHostIdentity(const HostIdentity *identity) { service.install(identity); }
+void setHostIdentity(const HostIdentity *identity)
+{
+    service.install(identity);
+}
 
 }  // namespace omsys

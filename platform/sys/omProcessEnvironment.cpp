@@ -1,9 +1,9 @@
 #include "platform/sys/omProcessEnvironment.h"
 
-#include <sqlite3.h>
-
 #include <QByteArray>
 #include <QLoggingCategory>
+
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcProcessEnvironment, "om.sys.environment")
 

@@ -17,9 +17,15 @@ FileVersion builtVersion()
     return FileVersion{OM_VERSION_MAJOR, OM_VERSION_MINOR, OM_VERSION_RELEASE, OM_VERSION_BUILD};
 }
 
-QString fileVersionText() { return QStringLiteral(OM_FILE_VERSION_TEXT); }
+QString fileVersionText()
+{
+    return QStringLiteral(OM_FILE_VERSION_TEXT);
+}
 
-QString copyrightText() { return QStringLiteral(OM_COPYRIGHT_TEXT); }
+QString copyrightText()
+{
+    return QStringLiteral(OM_COPYRIGHT_TEXT);
+}
 
 std::optional<FileVersion> programFileVersion()
 {
@@ -36,6 +42,9 @@ void setProgramFileVersionOverride(std::optional<std::optional<FileVersion>> ver
     versionOverride = std::move(version);
 }
 
-void setProgramFilePathOverride(std::optional<QString> path) { pathOverride = std::move(path); }
+void setProgramFilePathOverride(std::optional<QString> path)
+{
+    pathOverride = std::move(path);
+}
 
 }  // namespace omsys

@@ -5,12 +5,24 @@
 
 namespace omui {
 
-CursorScope::CursorScope(Qt::CursorShape shape) { QGuiApplication::setOverrideCursor(QCursor(shape)); }
+CursorScope::CursorScope(Qt::CursorShape shape)
+{
+    QGuiApplication::setOverrideCursor(QCursor(shape));
+}
 
-CursorScope::~CursorScope() { QGuiApplication::restoreOverrideCursor(); }
+CursorScope::~CursorScope()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
 
-void showWaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+void showWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
 
-void restoreCursor() { QGuiApplication::restoreOverrideCursor(); }
+void restoreCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
 
 }  // namespace omui

@@ -16,12 +16,8 @@ public:
     {
         QFileDialog d(parent, r.title);
         switch (r.kind) {
-        case FileDialogKind::Open:
-            d.setFileMode(QFileDialog::ExistingFile);
-            break;
-        case FileDialogKind::Save:
-            d.setAcceptMode(QFileDialog::AcceptSave);
-            break;
+        case FileDialogKind::Open: d.setFileMode(QFileDialog::ExistingFile); break;
+        case FileDialogKind::Save: d.setAcceptMode(QFileDialog::AcceptSave); break;
         case FileDialogKind::Folder:
             d.setFileMode(QFileDialog::Directory);
             d.setOption(QFileDialog::ShowDirsOnly);
@@ -44,9 +40,15 @@ omsys::ReplaceableService<FileDialogService, QtFileDialogService> service;
 
 }  // namespace
 
-FileDialogService &fileDialogs() { return service.get(); }
+FileDialogService &fileDialogs()
+{
+    return service.get();
+}
 
-void setFileDialogService(FileDialogService *dialogs) { service.install(dialogs); }
+void setFileDialogService(FileDialogService *dialogs)
+{
+    service.install(dialogs);
+}
 
 QString chooseFile(QWidget *parent, const FileDialogRequest &request)
 {

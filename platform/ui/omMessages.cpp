@@ -57,8 +57,8 @@ public:
         for (Button b : r.buttons)
             buttons |= toQt(b);
         box.setStandardButtons(buttons);
-        const Button def = r.defaultButton == Button::None && !r.buttons.isEmpty() ? r.buttons.first()
-                                                                                  : r.defaultButton;
+        const Button def =
+            r.defaultButton == Button::None && !r.buttons.isEmpty() ? r.buttons.first() : r.defaultButton;
         if (def != Button::None)
             box.setDefaultButton(toQt(def));
         return fromQt(box.exec());
@@ -69,12 +69,17 @@ omsys::ReplaceableService<MessageService, QtMessageService> service;
 
 }  // namespace
 
-MessageService &messages() { return service.get(); }
+MessageService &messages()
+{
+    return service.get();
+}
 
-MessageService *setMessageService(MessageService *boxes) { return service.install(boxes); }
+MessageService *setMessageService(MessageService *boxes)
+{
+    return service.install(boxes);
+}
 
-Button showMessage(const QString &caption, const QString &text, Icon icon, QList<Button> buttons,
-                   Button defaultButton)
+Button showMessage(const QString &caption, const QString &text, Icon icon, QList<Button> buttons, Button defaultButton)
 {
     return messages().show(MessageRequest{caption, text, icon, std::move(buttons), defaultButton});
 }

@@ -34,7 +34,7 @@ MessageService &messages();
 MessageService *setMessageService(MessageService *service);
 
 // Shortcut for the common case.
-Button showMessage(const QString &caption, const QString &text, Icon icon,
-                   QList<Button> buttons = {Button::Ok}, Button defaultButton = Button::None);
+Button showMessage(const QString &caption, const QString &text, Icon icon, QList<Button> buttons = {Button::Ok},
+                   Button defaultButton = Button::None);
 
 }  // namespace omui

@@ -5,12 +5,12 @@
 
 namespace omui {
 
-ProgramEnd::ProgramEnd(int exitCode)
-    : std::runtime_error("program end requested"), code_(exitCode)
-{
-}
+ProgramEnd::ProgramEnd(int exitCode) : std::runtime_error("program end requested"), code_(exitCode) {}
 
-void endProgram(int exitCode) { throw ProgramEnd(exitCode); }
+void endProgram(int exitCode)
+{
+    throw ProgramEnd(exitCode);
+}
 
 int runProgram(const std::function<int()> &body)
 {

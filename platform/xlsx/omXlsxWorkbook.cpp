@@ -47,8 +47,8 @@ bool nameApplication(const QString &path, const QString &application, QString *e
             .replace(named, QStringLiteral("<Application>%1</Application>").arg(application.toHtmlEscaped()))
             .toUtf8();
     };
-    return editZipEntry(book, QByteArrayLiteral("docProps/app.xml"), rename, error)
-           && omfolders::writeWholeFile(path, book, error);
+    return editZipEntry(book, QByteArrayLiteral("docProps/app.xml"), rename, error) &&
+           omfolders::writeWholeFile(path, book, error);
 }
 
 }  // namespace
@@ -56,12 +56,17 @@ bool nameApplication(const QString &path, const QString &application, QString *e
 bool isNumber(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -75,12 +80,11 @@ bool isTyped(const QVariant &v)
     }
 }
 
-Workbook::Workbook(const QString &fileName, Rows rows)
-    : m_fileName(fileName)
+Workbook::Workbook(const QString &fileName, Rows rows) : m_fileName(fileName)
 {
     const QFileInfo target(fileName);
-    m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-             + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     lxw_workbook_options options{};
     options.constant_memory = rows == Rows::InOrder;
     m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
@@ -104,7 +108,9 @@ void Workbook::setProperties(const DocumentProperties &properties)
     // The library copies the texts; the bytes need only live for the call.
     const QByteArray author = properties.author.toUtf8(), title = properties.title.toUtf8(),
                      subject = properties.subject.toUtf8();
-    const auto text = [](const QByteArray &bytes) { return bytes.isEmpty() ? nullptr : const_cast<char *>(bytes.constData()); };
+    const auto text = [](const QByteArray &bytes) {
+        return bytes.isEmpty() ? nullptr : const_cast<char *>(bytes.constData());
+    };
     lxw_doc_properties document{};
     document.author = text(author);
     document.title = text(title);
@@ -138,7 +144,7 @@ lxw_error Workbook::writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col
         return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), format);
     qsizetype keep = kCellLimit - kCutMark.size();
     if (text.at(keep - 1).isHighSurrogate())
-        --keep;   // never split a character in two
+        --keep;  // never split a character in two
     ++m_cutCells;
     return worksheet_write_string(sheet, row, col, (text.left(keep) + kCutMark).toUtf8().constData(), format);
 }
@@ -176,12 +182,12 @@ QString Workbook::commit(lxw_error firstError)
         const lxw_error closed = workbook_close(m_book);
         const int closeCause = errno;
         m_book = nullptr;
-        if (closed != LXW_NO_ERROR)   // the library names the step; the system says why it failed
-            reason = QString::fromUtf8(lxw_strerror(closed))
-                     + (closeCause ? QStringLiteral(" (%1)").arg(systemError(closeCause)) : QString());
-        else if ((m_application.isEmpty() || nameApplication(m_temp, m_application, &reason))
-                 && omfolders::syncFileToDisk(m_temp, &reason)
-                 && std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_fileName).constData()) != 0)
+        if (closed != LXW_NO_ERROR)  // the library names the step; the system says why it failed
+            reason = QString::fromUtf8(lxw_strerror(closed)) +
+                     (closeCause ? QStringLiteral(" (%1)").arg(systemError(closeCause)) : QString());
+        else if ((m_application.isEmpty() || nameApplication(m_temp, m_application, &reason)) &&
+                 omfolders::syncFileToDisk(m_temp, &reason) &&
+                 std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_fileName).constData()) != 0)
             reason = systemError(errno);
         if (!reason.isEmpty())
             QFile::remove(m_temp);

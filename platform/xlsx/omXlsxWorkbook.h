@@ -18,7 +18,7 @@ inline const QString kCutMark = QStringLiteral(" [cut]");
 // What a workbook says about itself (its document properties); empty texts
 // are left out.
 struct DocumentProperties {
-    QString application;   // the program that wrote it
+    QString application;  // the program that wrote it
     QString author;
     QString title;
     QString subject;
@@ -31,7 +31,7 @@ public:
     // and its texts inline, which is also quicker to write.
     enum class Rows { AnyOrder, InOrder };
     explicit Workbook(const QString &fileName, Rows rows = Rows::AnyOrder);
-    ~Workbook();   // a book never committed is dropped with its temporary file
+    ~Workbook();  // a book never committed is dropped with its temporary file
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 

@@ -85,7 +85,8 @@ bool editZipEntry(QByteArray &archive, const QByteArray &name,
         if (central < 0 || central + kCentralHeaderSize > end || get32(archive, central) != kCentralHeader)
             return fail(QStringLiteral("the archive's directory is damaged"));
         const quint16 nameLength = get16(archive, central + 28);
-        const qsizetype recordLength = kCentralHeaderSize + nameLength + get16(archive, central + 30) + get16(archive, central + 32);
+        const qsizetype recordLength =
+            kCentralHeaderSize + nameLength + get16(archive, central + 30) + get16(archive, central + 32);
         QByteArray record = archive.mid(central, recordLength);
         const qsizetype local = get32(record, 42);
         if (central + recordLength > end || local + kLocalHeaderSize > central || get32(archive, local) != kLocalHeader)
@@ -108,7 +109,8 @@ bool editZipEntry(QByteArray &archive, const QByteArray &name,
             else if (method != kDeflated || !inflateRaw(archive.mid(data, packed), get32(record, 24), &content))
                 return fail(QStringLiteral("the entry %1 cannot be read").arg(QString::fromUtf8(name)));
             content = edit(content);
-            const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
+            const auto crc =
+                quint32(crc32(0, reinterpret_cast<const Bytef *>(content.constData()), uInt(content.size())));
             const auto size = quint32(content.size());
             // The entry is stored as it is, without the extra field of the old header.
             QByteArray header = archive.mid(local, kLocalHeaderSize);

@@ -23,10 +23,10 @@ ExportFileDialog::Texts DataExportTexts(const QString &objectName, const QString
 std::vector<ExportFileFormat> DataExportFormats(const QString &htmlItem)
 {
     return {
-        {QStringLiteral("Microsoft Excel (xlsx)"), QStringLiteral("xlsx"), QStringLiteral("Microsoft Excel (*.xlsx);;All Files (*)"),
-         QStringLiteral("DataExport.xlsx")},
-        {QStringLiteral("Microsoft Excel (xls)"), QStringLiteral("xls"), QStringLiteral("Microsoft Excel (*.xls);;All Files (*)"),
-         QStringLiteral("DataSQLExport.xls")},
+        {QStringLiteral("Microsoft Excel (xlsx)"), QStringLiteral("xlsx"),
+         QStringLiteral("Microsoft Excel (*.xlsx);;All Files (*)"), QStringLiteral("DataExport.xlsx")},
+        {QStringLiteral("Microsoft Excel (xls)"), QStringLiteral("xls"),
+         QStringLiteral("Microsoft Excel (*.xls);;All Files (*)"), QStringLiteral("DataSQLExport.xls")},
         {QStringLiteral("Comma Delimited (csv)"), QStringLiteral("csv"),
          QStringLiteral("Comma Delimited Text (*.csv);;Comma Delimited Text (*.txt);;All Files (*)"),
          QStringLiteral("DataSQLExport.csv")},

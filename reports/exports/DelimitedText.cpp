@@ -21,13 +21,13 @@ bool runsAsFormula(QStringView text)
     if (first != u'=' && first != u'+' && first != u'-' && first != u'@')
         return false;
     bool number = false;
-    static_cast<void>(text.toDouble(&number));   // whether it reads as a number is all that counts
+    static_cast<void>(text.toDouble(&number));  // whether it reads as a number is all that counts
     return !number;
 }
 
 struct Copy {
-    bool ascii = true;      // every character was ASCII
-    bool special = false;   // a character was the separator, a quote or a line break
+    bool ascii = true;     // every character was ASCII
+    bool special = false;  // a character was the separator, a quote or a line break
 };
 
 // Copies the low byte of each of the text's characters to out, the bytes of
@@ -48,8 +48,9 @@ Copy copyAsBytes(QStringView text, char *out, char16_t separator)
     __m128i high = _mm_setzero_si128();
     for (; end - c >= 8; c += 8, out += 8) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-        specials = _mm_or_si128(specials, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, separators), _mm_cmpeq_epi16(chars, quotes)),
-                                                       _mm_or_si128(_mm_cmpeq_epi16(chars, lineFeeds), _mm_cmpeq_epi16(chars, returns))));
+        specials = _mm_or_si128(
+            specials, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(chars, separators), _mm_cmpeq_epi16(chars, quotes)),
+                                   _mm_or_si128(_mm_cmpeq_epi16(chars, lineFeeds), _mm_cmpeq_epi16(chars, returns))));
         high = _mm_or_si128(high, _mm_and_si128(chars, notAscii));
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
     }
@@ -68,12 +69,12 @@ Copy copyAsBytes(QStringView text, char *out, char16_t separator)
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 DelimitedText::DelimitedText(QChar separator, qsizetype lines)
     : m_separator(separator.unicode()), m_expectedLines(lines)
 {
-    const QByteArray utf8 = QString(separator).toUtf8();   // one to three bytes
+    const QByteArray utf8 = QString(separator).toUtf8();  // one to three bytes
     m_separatorLength = utf8.size();
     std::memcpy(m_separatorUtf8, utf8.constData(), m_separatorLength);
     resizeRoom(1 << 16);

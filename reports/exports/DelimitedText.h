@@ -18,13 +18,17 @@ public:
 
     void field(QStringView text);
     void endLine();
-    const QByteArray &bytes();     // the bytes written so far, the room kept for more cut off
+    const QByteArray &bytes();  // the bytes written so far, the room kept for more cut off
 
 private:
     // Where the next size bytes go; written, they are taken in by moving m_next past them.
     char *room(qsizetype size) { return m_end - m_next >= size ? m_next : grow(size); }
     char *grow(qsizetype size);
-    void put(char c) { *room(1) = c; ++m_next; }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_next;
+    }
     void resizeRoom(qsizetype size);
     void putQuoted(QStringView text);
     void putUtf8(QStringView text);
@@ -33,10 +37,10 @@ private:
     char m_separatorUtf8[4] = {};  // the separator's UTF-8, then nothing
     qsizetype m_separatorLength;
     bool m_first = true;
-    qsizetype m_lines = 0;         // lines ended so far
+    qsizetype m_lines = 0;  // lines ended so far
     qsizetype m_expectedLines;
-    QByteArray m_bytes;            // sized to its room
-    char *m_next = nullptr;        // in m_bytes: the first byte not written
+    QByteArray m_bytes;      // sized to its room
+    char *m_next = nullptr;  // in m_bytes: the first byte not written
     char *m_end = nullptr;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 };

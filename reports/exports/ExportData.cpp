@@ -1,6 +1,7 @@
 #include "reports/exports/ExportData.h"
 
 #include "reports/exports/DataExportFormats.h"
+
 #include "platform/ui/omCursor.h"
 
 #include <QApplication>

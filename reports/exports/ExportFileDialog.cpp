@@ -1,6 +1,7 @@
 #include "reports/exports/ExportFileDialog.h"
 
 #include "common/forms/FolderNames.h"
+
 #include "platform/data/omField.h"
 #include "platform/data/omQuery.h"
 #include "platform/ui/omCursor.h"
@@ -51,8 +52,8 @@ bool ConfirmReplaceFile(const QString &caption, const QString &fileName)
     return omui::showMessage(caption,
                              QStringLiteral("The file \"%1\" already exists.\r\nDo you want to replace it?")
                                  .arg(QDir::toNativeSeparators(fileName)),
-                             omui::Icon::Question, {omui::Button::Yes, omui::Button::No}, omui::Button::No)
-           == omui::Button::Yes;
+                             omui::Icon::Question, {omui::Button::Yes, omui::Button::No},
+                             omui::Button::No) == omui::Button::Yes;
 }
 
 void OpenWrittenFile(const QString &caption, const QString &fileName)
@@ -61,10 +62,11 @@ void OpenWrittenFile(const QString &caption, const QString &fileName)
     const QString path = QFileInfo(fileName).absoluteFilePath();
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return;
-    omui::showMessage(caption,
-                      QStringLiteral("Windows returned the following error.\r\n")
-                          + QStringLiteral("No program could be started to open \"%1\".").arg(QDir::toNativeSeparators(path)),
-                      omui::Icon::Warning);
+    omui::showMessage(
+        caption,
+        QStringLiteral("Windows returned the following error.\r\n") +
+            QStringLiteral("No program could be started to open \"%1\".").arg(QDir::toNativeSeparators(path)),
+        omui::Icon::Warning);
 }
 
 ExportFileDialog::ExportFileDialog(const Texts &texts, std::vector<ExportFileFormat> formats, omdata::Query *defaults,
@@ -154,7 +156,10 @@ void ExportFileDialog::addOptionAbove(QWidget *option)
     ++m_optionRow;
 }
 
-int ExportFileDialog::formatIndex() const { return formatButtons->checkedId(); }
+int ExportFileDialog::formatIndex() const
+{
+    return formatButtons->checkedId();
+}
 
 void ExportFileDialog::setFormatIndex(int index)
 {

@@ -28,10 +28,10 @@ class FileDialog;
 
 // One entry of the format list.
 struct ExportFileFormat {
-    QString item;           // its caption
-    QString extension;      // without the dot
-    QString filters;        // of the save dialog, ";;" between them, the first chosen
-    QString proposedName;   // offered by the save dialog; empty: none
+    QString item;          // its caption
+    QString extension;     // without the dot
+    QString filters;       // of the save dialog, ";;" between them, the first chosen
+    QString proposedName;  // offered by the save dialog; empty: none
 };
 
 class ExportFileDialog : public QDialog {
@@ -40,13 +40,13 @@ public:
     struct Texts {
         QString objectName;
         QString caption;
-        QString text;            // what the dialog does, above the formats
-        QString formatTitle;     // of the format list
+        QString text;         // what the dialog does, above the formats
+        QString formatTitle;  // of the format list
         int formatColumns = 1;
-        QString saveTitle;       // of the save dialog
-        QString openCaption;     // "Open file after ..."
-        QString closeCaption;    // "Close this form after ..."
-        QString failure;         // the first line of the message when writing failed
+        QString saveTitle;     // of the save dialog
+        QString openCaption;   // "Open file after ..."
+        QString closeCaption;  // "Close this form after ..."
+        QString failure;       // the first line of the message when writing failed
         bool closeBeforeOpening = false;
     };
 
@@ -66,7 +66,7 @@ protected:
 
     // Adds a control below the file destination, before "open after".
     void addOption(QWidget *option);
-    void addOptionAbove(QWidget *option);   // above the format list
+    void addOptionAbove(QWidget *option);  // above the format list
 
     // The file name proposed for a blank box, without extension.
     virtual QString defaultFileName() const = 0;
@@ -84,7 +84,7 @@ protected:
     const std::vector<ExportFileFormat> &formats() const { return m_formats; }
 
     QString DefaultFolder;
-    QString initialFolder;     // where the save dialog opens; follows the last chosen file
+    QString initialFolder;  // where the save dialog opens; follows the last chosen file
     bool fillBlankNameBeforeChoosing = false;
 
     QGroupBox *listFormat;

@@ -1,7 +1,9 @@
 #include "reports/exports/ExportReport.h"
 
 #include "reports/exports/DataExportFormats.h"
+
 #include "common/forms/FolderNames.h"
+
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/report/data/omDataViewError.h"
@@ -19,9 +21,10 @@ const QString kMainQuery = QStringLiteral("<Main Query>");
 }  // namespace
 
 TfrmExportReport::TfrmExportReport(omdata::Query *defaults, QWidget *parent)
-    : ExportFileDialog(DataExportTexts(QStringLiteral("frmExportReport"), QStringLiteral("Export Report Data"),
-                                       QStringLiteral("Exports report data from the query without including report formatting.")),
-                       DataExportFormats(QStringLiteral("HTML File (HTML)")), defaults, parent)
+    : ExportFileDialog(
+          DataExportTexts(QStringLiteral("frmExportReport"), QStringLiteral("Export Report Data"),
+                          QStringLiteral("Exports report data from the query without including report formatting.")),
+          DataExportFormats(QStringLiteral("HTML File (HTML)")), defaults, parent)
 {
     if (defaults && !defaults->active())
         defaults->open();

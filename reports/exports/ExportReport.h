@@ -51,5 +51,5 @@ private:
     QPointer<omreport::Report> m_report;
     QPointer<omdata::Query> FExportDataSet;
     QPointer<omdata::Query> m_mainDataSet;
-    std::unique_ptr<omreport::DataViewQuery> m_viewRows;   // a data view read for the export
+    std::unique_ptr<omreport::DataViewQuery> m_viewRows;  // a data view read for the export
 };

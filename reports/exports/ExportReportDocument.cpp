@@ -1,6 +1,7 @@
 #include "reports/exports/ExportReportDocument.h"
 
 #include "reports/exports/ReportFileOutput.h"
+
 #include "platform/report/devices/omFileDevices.h"
 #include "platform/report/devices/omOutputFiles.h"
 
@@ -35,7 +36,8 @@ std::vector<ExportFileFormat> documentFormats()
 {
     std::vector<ExportFileFormat> out;
     for (const DocumentFormat &f : kFormats)
-        out.push_back({QString::fromUtf8(f.item), QString::fromUtf8(f.extension), QString::fromUtf8(f.filters), QString()});
+        out.push_back(
+            {QString::fromUtf8(f.item), QString::fromUtf8(f.extension), QString::fromUtf8(f.filters), QString()});
     return out;
 }
 

@@ -4,15 +4,14 @@
 
 #include "platform/data/omField.h"
 #include "platform/data/omGridModel.h"
+#include "platform/folders/omWholeFile.h"
 #include "platform/grid/omGridView.h"
 
-#include "platform/folders/omWholeFile.h"
+#include <QDir>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
-#include <QDir>
 
 namespace {
 
@@ -109,7 +108,7 @@ private:
     template <class Number>
     QStringView number(Number n)
     {
-        char digits[20];   // the longest: qulonglong's largest, qlonglong's smallest
+        char digits[20];  // the longest: qulonglong's largest, qlonglong's smallest
         char *end = std::to_chars(digits, std::end(digits), n).ptr;
         std::copy(digits, end, m_text);
         return QStringView(m_text, end - digits);
@@ -140,7 +139,7 @@ QString htmlCell(const QString &text)
     return escaped;
 }
 
-} // namespace
+}  // namespace
 
 ExportTable TableFromGrid(const omgrid::GridTableView &grid)
 {
@@ -203,11 +202,15 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
         // (stored value, or for text and image columns the shown text),
         // without a model index and a QVariant per role for each.
         const omdata::Query &data = *model->dataSet();
-        struct Source { int field; bool shownText; };
+        struct Source {
+            int field;
+            bool shownText;
+        };
         QList<Source> sources;
         for (int c : columns) {
             const omdata::ColumnKind kind = model->column(c).kind;
-            sources.append({model->fieldIndex(c), kind == omdata::ColumnKind::Text || kind == omdata::ColumnKind::Image});
+            sources.append(
+                {model->fieldIndex(c), kind == omdata::ColumnKind::Text || kind == omdata::ColumnKind::Image});
         }
         StoredText stored;
         forEachRecord(*model, {}, [&](const QModelIndex &parent, int r) {

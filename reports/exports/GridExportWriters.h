@@ -7,17 +7,19 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace omgrid { class GridTableView; }
+namespace omgrid {
+class GridTableView;
+}
 
 struct ExportCell {
-    QVariant value;     // the stored value; null for a database null
-    QString text;       // the text the grid shows
+    QVariant value;  // the stored value; null for a database null
+    QString text;    // the text the grid shows
 };
 
 struct ExportTable {
     QString title;
-    QStringList captions;              // the visible columns, in view order
-    QList<QList<ExportCell>> rows;     // the records passing the filter, in view order, groups expanded
+    QStringList captions;           // the visible columns, in view order
+    QList<QList<ExportCell>> rows;  // the records passing the filter, in view order, groups expanded
 };
 
 // The visible columns and the filtered, sorted records of the grid's view.

@@ -18,7 +18,7 @@ lxw_error writeCell(omxlsx::Workbook &book, lxw_worksheet *sheet, lxw_row_t r, l
     return cell.text.isEmpty() ? LXW_NO_ERROR : book.writeText(sheet, r, c, cell.text, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool formatted, QString *notice)
 {
@@ -34,9 +34,10 @@ QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool fo
     for (int c = 0; c < table.captions.size() && error == LXW_NO_ERROR; ++c) {
         error = book.writeText(sheet, 0, lxw_col_t(c), table.captions[c], heading);
         if (formatted && error == LXW_NO_ERROR)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qBound(10, int(table.captions[c].size()) + 2, 60), nullptr);
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qBound(10, int(table.captions[c].size()) + 2, 60),
+                                 nullptr);
     }
-    const int first = table.captions.isEmpty() ? 0 : 1;   // below the heading row, when there is one
+    const int first = table.captions.isEmpty() ? 0 : 1;  // below the heading row, when there is one
     for (int r = 0; r < table.rows.size() && error == LXW_NO_ERROR; ++r) {
         const auto &row = table.rows[r];
         for (int c = 0; c < row.size() && error == LXW_NO_ERROR; ++c)

@@ -9,8 +9,9 @@ ReportExportFormat ReportExportFormatOf(const QString &formatText)
         const char *extension;
         const QString &device;
     } named[] = {
-        {".wmf", omreport::kMetaFileDevice}, {".xlsx", omreport::kXlsReportDevice}, {".xls", omreport::kXlsReportDevice},
-        {".jpg", omreport::kJpegDevice},     {".jpeg", omreport::kJpegDevice},      {".rtf", omreport::kRtfDevice},
+        {".wmf", omreport::kMetaFileDevice},  {".xlsx", omreport::kXlsReportDevice},
+        {".xls", omreport::kXlsReportDevice}, {".jpg", omreport::kJpegDevice},
+        {".jpeg", omreport::kJpegDevice},     {".rtf", omreport::kRtfDevice},
         {".docx", omreport::kDocDevice},
     };
     for (const auto &n : named)

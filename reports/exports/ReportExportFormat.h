@@ -7,7 +7,7 @@
 
 struct ReportExportFormat {
     QString device;
-    QString extension;   // with its dot
+    QString extension;  // with its dot
 };
 
 ReportExportFormat ReportExportFormatOf(const QString &formatText);

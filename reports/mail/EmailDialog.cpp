@@ -1,8 +1,9 @@
 #include "reports/mail/EmailDialog.h"
 
-#include "common/forms/WindowLayouts.h"
 #include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
+#include "common/forms/WindowLayouts.h"
+
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
@@ -29,7 +30,6 @@ using omui::named;
 
 namespace {
 
-
 QLabel *addressLabel(const QString &caption, QWidget *parent)
 {
     return new QLabel(caption + QStringLiteral("\n(each on\nseparate line)"), parent);
@@ -42,7 +42,7 @@ QStringList linesOf(const QString &text)
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = normalized.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // a final line break ends the last line, it starts none
+        lines.removeLast();  // a final line break ends the last line, it starts none
     return lines;
 }
 
@@ -102,8 +102,9 @@ TfrmEmail::TfrmEmail(const TAppInfo &info, QWidget *owner, WindowLayouts *layout
     btnDeleteAttachment = named(new QToolButton(this), "btnDeleteAttachment");
     btnDeleteAttachment->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     btnDeleteAttachment->setToolTip(QStringLiteral("Delete Attachment"));
-    OpenDiaLog1 = new omui::FileDialog(this, QStringLiteral("OpenDiaLog1"),
-                                       {omui::FileDialogKind::Open, QStringLiteral("Add Attachment"), QString(), {}, QString()});
+    OpenDiaLog1 =
+        new omui::FileDialog(this, QStringLiteral("OpenDiaLog1"),
+                             {omui::FileDialogKind::Open, QStringLiteral("Add Attachment"), QString(), {}, QString()});
 
     btnEmail = named(new QPushButton(QStringLiteral("Send Mail"), this), "btnEmail");
     cbClose = named(new QCheckBox(QStringLiteral("Close After Sending"), this), "cbClose");
@@ -288,7 +289,8 @@ bool TfrmEmail::SendMailNew(bool /*vDisconnect*/)
 
     if (mail.SendTheMail())
         return true;
-    omui::showMessage(windowTitle(), MailFailureText(QStringLiteral("The report mail"), mail, DefaultsMailSettingsText()),
+    omui::showMessage(windowTitle(),
+                      MailFailureText(QStringLiteral("The report mail"), mail, DefaultsMailSettingsText()),
                       omui::Icon::Error);
     return false;
 }

@@ -3,8 +3,8 @@
 // server settings of the Defaults row, the report's recipients, a subject, a
 // body and the exported report as attachment; the requester may change all
 // of them and sends the mail through TKRNSendEmail.
-#include "common/forms/AppInfo.h"
 #include "common/SendMail/SendEmailConstants.h"
+#include "common/forms/AppInfo.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -88,7 +88,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;   // Escape closes (and frees) the dialog too
+    void reject() override;  // Escape closes (and frees) the dialog too
 
 private:
     TAppInfo FAppInfo;

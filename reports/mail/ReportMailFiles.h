@@ -23,5 +23,5 @@ private:
     };
     bool mayReplace(const QString &file) const;
 
-    QHash<QString, Stamp> m_written;   // by absolute file name
+    QHash<QString, Stamp> m_written;  // by absolute file name
 };

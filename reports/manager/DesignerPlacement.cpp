@@ -1,4 +1,5 @@
 #include "reports/manager/DesignerPlacement.h"
+
 #include "reports/manager/ReportsLog.h"
 
 #include "platform/folders/omFolders.h"

@@ -4,6 +4,7 @@
 #include "reports/exports/ExportReportDocument.h"
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/ReportImageList.h"
+
 #include "platform/report/view/omReportPreview.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
@@ -44,7 +45,8 @@ void TmyPreview::AddToolbarButtons(QToolBar &toolBar)
         void (TmyPreview::*click)();
     } buttons[] = {
         {FExportDataButton, "FExportDataButton", "Export Report Data", 0, &TmyPreview::ExportDataButton_Click},
-        {FExportReportButton, "FExportReportButton", "Export Report Document", 1, &TmyPreview::ExportReportButton_Click},
+        {FExportReportButton, "FExportReportButton", "Export Report Document", 1,
+         &TmyPreview::ExportReportButton_Click},
         {FEmailReportButton, "FEmailReportButton", "Email Directly", 2, &TmyPreview::EmailReportButton_Click},
     };
     toolBar.setUpdatesEnabled(false);

@@ -1,8 +1,10 @@
 #include "reports/manager/RBuilderConversion.h"
+
 #include "reports/manager/RBuilderWindow.h"
 
-#include "platform/ui/omCursor.h"
 #include "common/omSysUtils.h"
+
+#include "platform/ui/omCursor.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +21,7 @@ QString ConvertReportStrings(const QString &vDefinition)
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = vDefinition.split(lineBreak);
     if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();   // a final line break ends the last line
+        lines.removeLast();  // a final line break ends the last line
     else if (vDefinition.isEmpty())
         lines.clear();
     QString result;

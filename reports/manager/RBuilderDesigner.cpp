@@ -3,16 +3,17 @@
 // the template to its report row or, with Save As, to a template file, and
 // the window's commands that open it. Its size and position are kept
 // between runs.
-#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/DesignerPlacement.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/RBuilderFileDialogs.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/ReportDataDictionary.h"
+
+#include "common/omSysUtils.h"
 
 #include "platform/report/model/omTemplateFormat.h"
 #include "platform/reportdesigner/omDesignerPages.h"
 #include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +29,7 @@ const QString kNoPermission = QStringLiteral("You do not have permission to save
 bool agreedToReplace(const QString &question)
 {
     return omui::showMessage(QStringLiteral("Confirm"), question, omui::Icon::Warning,
-                             {omui::Button::Yes, omui::Button::No}, omui::Button::No)
-           == omui::Button::Yes;
+                             {omui::Button::Yes, omui::Button::No}, omui::Button::No) == omui::Button::Yes;
 }
 
 }  // namespace
@@ -38,11 +38,11 @@ void TfrmRBuilder::buildDesignerPages()
 {
     omreport::DesignerServices services;
     services.dictionary = ppDictionary1;
-    services.programPipelines = {{QStringLiteral("CompanyInfo"),
-                                  {QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("City"),
-                                   QStringLiteral("State"), QStringLiteral("Zip"), QStringLiteral("Phone"),
-                                   QStringLiteral("Fax"), QStringLiteral("Country"), QStringLiteral("CityStateZip"),
-                                   QStringLiteral("FullAddress")}}};
+    services.programPipelines = {
+        {QStringLiteral("CompanyInfo"),
+         {QStringLiteral("CompanyName"), QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+          QStringLiteral("Zip"), QStringLiteral("Phone"), QStringLiteral("Fax"), QStringLiteral("Country"),
+          QStringLiteral("CityStateZip"), QStringLiteral("FullAddress")}}};
     omreport::addDesignerPages(*ppDesigner1, services);
 
     // Save As sits under Save in the designer's File menu.
@@ -121,16 +121,17 @@ bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &repo
         // A name that another report of the group has: that report is
         // replaced only when the user says so.
         if (const qint64 other = FStore->otherReportNamed(report.name, group, target)) {
-            const QString where = group.isEmpty() ? QStringLiteral("without a group")
-                                                  : QStringLiteral("in the group \"%1\"").arg(group);
+            const QString where =
+                group.isEmpty() ? QStringLiteral("without a group") : QStringLiteral("in the group \"%1\"").arg(group);
             if (!agreedToReplace(QStringLiteral("The report \"%1\" %2 already exists.\r\n"
                                                 "Do you want to replace that report with this one?")
                                      .arg(report.name, where)))
                 return false;
             if (!rowOf(other)) {
-                RunSearch();   // stored since the list was read
+                RunSearch();  // stored since the list was read
                 if (!rowOf(other))
-                    throw omdata::DatabaseError(QStringLiteral("The report \"%1\" is no longer stored.").arg(report.name));
+                    throw omdata::DatabaseError(
+                        QStringLiteral("The report \"%1\" is no longer stored.").arg(report.name));
             }
             target = other;
         }
@@ -162,12 +163,13 @@ bool TfrmRBuilder::ppDesigner1SaveAs()
         return false;
     }
     const omreport::ReportTemplate &report = ppReport1->definition();
-    const QString fileName =
-        omui::chooseFile(ppDesigner1, reportFileRequest(omui::FileDialogKind::Save, report.name + QStringLiteral(".rtm")));
+    const QString fileName = omui::chooseFile(
+        ppDesigner1, reportFileRequest(omui::FileDialogKind::Save, report.name + QStringLiteral(".rtm")));
     if (fileName.isEmpty())
         return false;
     try {
-        writeExchangeFile(fileName, exchangeEntry(report.name, CurrentReportGroup, omreport::writeReportTemplate(report)));
+        writeExchangeFile(fileName,
+                          exchangeEntry(report.name, CurrentReportGroup, omreport::writeReportTemplate(report)));
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));
         return false;

@@ -33,8 +33,8 @@ QString headerValue(const QString &fString)
     // name keeps every character; older files hold the bare value.
     if (const std::optional<QString> quoted = omreport::unquotedTemplateText(fString.mid(i)))
         return *quoted;
-    while (i < fString.size()
-           && (fString[i] == QLatin1Char(' ') || fString[i] == QLatin1Char('\'') || fString[i] == QLatin1Char('=')))
+    while (i < fString.size() &&
+           (fString[i] == QLatin1Char(' ') || fString[i] == QLatin1Char('\'') || fString[i] == QLatin1Char('=')))
         ++i;
     QString value = fString.mid(i);
     if (value.endsWith(QLatin1Char('\'')))
@@ -45,8 +45,8 @@ QString headerValue(const QString &fString)
 QString exchangeEntry(const QString &name, const QString &group, const QString &definition)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("ReportName = ") + omreport::quotedTemplateText(name) + crlf + QStringLiteral("ReportGroup = ")
-           + omreport::quotedTemplateText(group) + crlf + definition + crlf;
+    return QStringLiteral("ReportName = ") + omreport::quotedTemplateText(name) + crlf +
+           QStringLiteral("ReportGroup = ") + omreport::quotedTemplateText(group) + crlf + definition + crlf;
 }
 
 std::vector<ExchangeReport> exchangeReports(const QStringList &lines, const QString &headerlessGroup)

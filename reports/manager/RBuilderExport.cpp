@@ -1,11 +1,12 @@
 // Export commands: one report, every report into one file, or one file per
 // report in a chosen folder.
-#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/RBuilderFileDialogs.h"
+#include "reports/manager/RBuilderWindow.h"
+
+#include "common/omSysUtils.h"
 
 #include "platform/ui/omCursor.h"
-#include "common/omSysUtils.h"
 
 #include <QDir>
 #include <QSet>
@@ -51,8 +52,8 @@ QString TfrmRBuilder::ExportReportToFile(const QString &fReportName, const QStri
     QString result = QStringLiteral("0");
     QString fileName = fFileName;
     if (fileName.isEmpty()) {
-        fileName = omui::chooseFile(
-            this, reportFileRequest(omui::FileDialogKind::Save, fReportName + QStringLiteral(".rtm")));
+        fileName =
+            omui::chooseFile(this, reportFileRequest(omui::FileDialogKind::Save, fReportName + QStringLiteral(".rtm")));
         if (fileName.isEmpty())
             result = QStringLiteral("Cancel");
     }
@@ -75,8 +76,8 @@ void TfrmRBuilder::ExportToFileMenu2Click()
         if (result == QLatin1String("0"))
             StopMsg(QStringLiteral("Unable to export report."));
         else if (result != QLatin1String("Cancel"))
-            Inform(QStringLiteral("Report: ") + name + kCrLf + QStringLiteral("File Name: ") + result + kCrLf + kCrLf
-                   + QStringLiteral("Export Completed."));
+            Inform(QStringLiteral("Report: ") + name + kCrLf + QStringLiteral("File Name: ") + result + kCrLf + kCrLf +
+                   QStringLiteral("Export Completed."));
     } catch (const std::exception &e) {
         StopMsg(QString::fromStdString(e.what()));
     }
@@ -101,7 +102,8 @@ void TfrmRBuilder::exportListToSingleFile(bool fromFirstRow, const QString &name
                 const QString name = omdata::fieldText(*sqlReports, "ReportName");
                 if (!name.contains(nameFilter))
                     continue;
-                text += exchangeEntry(name, omdata::fieldText(*sqlReports, "ReportGroup"), omdata::fieldText(*sqlReports, "fdDef"));
+                text += exchangeEntry(name, omdata::fieldText(*sqlReports, "ReportGroup"),
+                                      omdata::fieldText(*sqlReports, "fdDef"));
                 ++count;
             }
             sqlReports->first();
@@ -111,8 +113,8 @@ void TfrmRBuilder::exportListToSingleFile(bool fromFirstRow, const QString &name
         StopMsg(QString::fromStdString(e.what()));
         return;
     }
-    Inform(QStringLiteral("Reports Exported: ") + QString::number(count) + kCrLf + QStringLiteral("File Name: ")
-           + fileName + kCrLf + kCrLf + QStringLiteral("Export Complete."));
+    Inform(QStringLiteral("Reports Exported: ") + QString::number(count) + kCrLf + QStringLiteral("File Name: ") +
+           fileName + kCrLf + kCrLf + QStringLiteral("Export Complete."));
 }
 
 void TfrmRBuilder::ExportAllReportsToFile1Click()

@@ -23,11 +23,20 @@ void TfrmRBuilder::ShowSQLText(omreport::Report *aReport, const QString &aHeader
     omui::showMessage(QStringLiteral("Information"), aHeader + QStringLiteral("\r\n") + sql, omui::Icon::Information);
 }
 
-bool TfrmRBuilder::ClearFilters() { return FFilters->clear(); }
+bool TfrmRBuilder::ClearFilters()
+{
+    return FFilters->clear();
+}
 
-bool TfrmRBuilder::ClearAllFilters() { return FFilters->clearAll(); }
+bool TfrmRBuilder::ClearAllFilters()
+{
+    return FFilters->clearAll();
+}
 
-bool TfrmRBuilder::ClearTableFilters(const QString &vQuery) { return FFilters->clearTable(vQuery); }
+bool TfrmRBuilder::ClearTableFilters(const QString &vQuery)
+{
+    return FFilters->clearTable(vQuery);
+}
 
 void TfrmRBuilder::FilterReportExtra(const QString &vQuery, const QString &vType)
 {
@@ -45,7 +54,10 @@ bool TfrmRBuilder::FilterExist(const QString &fTableName, const QString &fFieldN
     return FFilters->exists(fTableName, fFieldName);
 }
 
-bool TfrmRBuilder::VerifyFilter(const QString &, const QString &fFieldName) { return FFilters->verify(fFieldName); }
+bool TfrmRBuilder::VerifyFilter(const QString &, const QString &fFieldName)
+{
+    return FFilters->verify(fFieldName);
+}
 
 bool TfrmRBuilder::FilterDetail(const QString &fTableName, const QString &fFieldName, const QString &fCondition,
                                 const QString &fValue, const QString &)
@@ -60,7 +72,10 @@ bool TfrmRBuilder::FilterReport(const QString &fTableName, const QString &fField
     return FFilters->filter(fTableName, fFieldName, fCondition, fValue, fParams);
 }
 
-QString TfrmRBuilder::ConvertToDateTime(const QString &fValue) { return ReportFilters::convertToDateTime(fValue); }
+QString TfrmRBuilder::ConvertToDateTime(const QString &fValue)
+{
+    return ReportFilters::convertToDateTime(fValue);
+}
 
 bool TfrmRBuilder::SetLabelCaption(const QString &fLabelName, const QString &fNewCaption)
 {

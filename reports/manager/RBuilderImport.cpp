@@ -1,12 +1,13 @@
 // Import of exchange files: one or several reports from a chosen file, and
 // the shipped bundle when the report table is empty.
-#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/RBuilderFileDialogs.h"
+#include "reports/manager/RBuilderWindow.h"
+
+#include "common/omSysUtils.h"
 
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
 
 #include <QFileInfo>
 
@@ -41,15 +42,14 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
         omui::CursorScope wait(Qt::WaitCursor);
         const QStringList lines = readExchangeLines(fileName);
         if (fPreCount) {
-            const auto headers = std::count_if(lines.begin(), lines.end(),
-                                               [](const QString &l) { return l.contains(kNameHeader); });
+            const auto headers =
+                std::count_if(lines.begin(), lines.end(), [](const QString &l) { return l.contains(kNameHeader); });
             if (headers > 1) {
                 omui::CursorScope arrow(Qt::ArrowCursor);
                 if (omui::showMessage(QStringLiteral("Confirm"),
-                                      QString::number(headers) + QStringLiteral(" Reports found in this file.") + kCrLf
-                                          + QStringLiteral("Would you like to proceed with import?"),
-                                      omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-                    != omui::Button::Yes)
+                                      QString::number(headers) + QStringLiteral(" Reports found in this file.") +
+                                          kCrLf + QStringLiteral("Would you like to proceed with import?"),
+                                      omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) != omui::Button::Yes)
                     return QStringLiteral("0");
             }
         }
@@ -60,8 +60,8 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
         }
     } catch (const std::exception &e) {
         // The reports stored before the failure stay; say how many.
-        throw std::runtime_error(std::string(e.what()) + "\r\n\r\n"
-                                 + QString::number(count).toStdString() + " Reports imported before the error.");
+        throw std::runtime_error(std::string(e.what()) + "\r\n\r\n" + QString::number(count).toStdString() +
+                                 " Reports imported before the error.");
     }
     if (count == 0)
         return QStringLiteral("0");
@@ -91,8 +91,8 @@ void TfrmRBuilder::ImportFromFileMenu2Click()
 void TfrmRBuilder::importNewInstallation()
 {
     try {
-        Inform(QStringLiteral("This appears to be a new installation.") + kCrLf
-               + QStringLiteral("All Reports will now be imported."));
+        Inform(QStringLiteral("This appears to be a new installation.") + kCrLf +
+               QStringLiteral("All Reports will now be imported."));
         const QString file = bundleFile();
         if (QFileInfo::exists(file)) {
             const QString result = ImportReportFromFile(file, false);

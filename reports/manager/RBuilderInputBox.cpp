@@ -22,6 +22,12 @@ omsys::ReplaceableService<ReportInputBox, QtInputBox> service;
 
 }  // namespace
 
-ReportInputBox &reportInputBox() { return service.get(); }
+ReportInputBox &reportInputBox()
+{
+    return service.get();
+}
 
-void setReportInputBox(ReportInputBox *box) { service.install(box); }
+void setReportInputBox(ReportInputBox *box)
+{
+    service.install(box);
+}

@@ -1,24 +1,25 @@
 // Report mail: the open report written to a file in the export folder and
 // handed to the "Send Email" dialog with the mail settings of the Defaults
 // row and the report's recipients.
-#include "reports/manager/RBuilderWindow.h"
-
-#include "reports/mail/EmailDialog.h"
 #include "reports/exports/ExportFileDialog.h"
 #include "reports/exports/ReportExportFormat.h"
 #include "reports/exports/ReportFileOutput.h"
+#include "reports/mail/EmailDialog.h"
+#include "reports/manager/RBuilderWindow.h"
+
 #include "common/forms/FolderNames.h"
-#include "common/omGlobals.h"
 #include "common/omConfigError.h"
+#include "common/omGlobals.h"
 #include "common/omValueCrypt.h"
+
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 
 #include <QDir>
-#include <QLoggingCategory>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <optional>
@@ -50,7 +51,7 @@ struct MailSettings {
     int port = 0;
     TMailProtocolEnum protocol = ProtocolSMTP;
     std::int8_t authType = -1;
-    std::uint8_t priority = 0;   // 0: the dialog's own
+    std::uint8_t priority = 0;  // 0: the dialog's own
     TMailBodyTypeEnum bodyType = EmailBodyTypeHTML;
 };
 
@@ -68,7 +69,8 @@ std::optional<MailSettings> readMailSettings(omdata::Query *d)
     bool portIsNumber = false;
     s.port = portText.trimmed().toInt(&portIsNumber, 10);
     if (!portIsNumber) {
-        refuseMail(QStringLiteral("The mail port \"%1\" of the Defaults settings is not a whole number.").arg(portText));
+        refuseMail(
+            QStringLiteral("The mail port \"%1\" of the Defaults settings is not a whole number.").arg(portText));
         return std::nullopt;
     }
     try {
@@ -95,7 +97,7 @@ std::optional<MailSettings> readMailSettings(omdata::Query *d)
 QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat)
 {
     SetLabelCaption(QStringLiteral("Params"), FFilters->params());
-    ppReport1->reset();   // the next print lays the report out again, with the labels
+    ppReport1->reset();  // the next print lays the report out again, with the labels
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);
     const QString file = folder + SafeFileBase(fFileBase) + format.extension;
@@ -104,11 +106,12 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
     if (error.isEmpty())
         return file;
     omui::restoreCursor();
-    omui::showMessage(kCaption,
-                      QStringLiteral("Failed to export report:") + ppReport1->definition().name + QStringLiteral(".\r\n")
-                          + QStringLiteral("To: ") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + error
-                          + QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings."),
-                      omui::Icon::Error);
+    omui::showMessage(
+        kCaption,
+        QStringLiteral("Failed to export report:") + ppReport1->definition().name + QStringLiteral(".\r\n") +
+            QStringLiteral("To: ") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + error +
+            QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings."),
+        omui::Icon::Error);
     throw std::runtime_error("the report could not be exported");
 }
 
@@ -132,16 +135,18 @@ void TfrmRBuilder::RunEmailDialog()
     try {
         if (!QDir().mkpath(folder))
             throw std::runtime_error("the export folder cannot be made");
-        const QString base = FMailFiles.fileBaseFor(folder, SafeFileBase(reportName), ReportExportFormatOf(format).extension);
+        const QString base =
+            FMailFiles.fileBaseFor(folder, SafeFileBase(reportName), ReportExportFormatOf(format).extension);
         file = ExportReport2(folder, base, format);
         FMailFiles.written(file);
     } catch (const std::exception &e) {
         qCInfo(lcReportMail) << "report mail stopped:" << e.what();
         omui::restoreCursor();
-        omui::showMessage(kCaption,
-                          QStringLiteral("Error writing to the export folder: ") + QDir::toNativeSeparators(folder)
-                              + QStringLiteral("\r\nSpecify the export folder in Administration / Configuration / Data Settings."),
-                          omui::Icon::Error);
+        omui::showMessage(
+            kCaption,
+            QStringLiteral("Error writing to the export folder: ") + QDir::toNativeSeparators(folder) +
+                QStringLiteral("\r\nSpecify the export folder in Administration / Configuration / Data Settings."),
+            omui::Icon::Error);
         return;
     }
 
@@ -167,8 +172,8 @@ void TfrmRBuilder::RunEmailDialog()
     mail.editSender->setText(mail.Sender());
     mail.editCopy->clear();
     mail.editSubject->setText(QStringLiteral("OrvaneMaintenance Report: ") + reportName);
-    mail.editBody->setPlainText(QStringLiteral("Attached is a report generated from OrvaneMaintenance.\n\n") + GlobalRecord.UserFullName
-                                + QLatin1Char('\n') + GlobalRecord.UserEmail);
+    mail.editBody->setPlainText(QStringLiteral("Attached is a report generated from OrvaneMaintenance.\n\n") +
+                                GlobalRecord.UserFullName + QLatin1Char('\n') + GlobalRecord.UserEmail);
     mail.editAttachments->clear();
     mail.editAttachments->addItem(file);
     mail.editTo->clear();

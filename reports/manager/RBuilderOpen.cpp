@@ -4,17 +4,18 @@
 // designer, or a damaged one) is never parsed into an empty report: the
 // shipped report of the same name and group stands in for it, and saving
 // it over the row asks first.
-#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderExchange.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/ReportDataDictionary.h"
 #include "reports/manager/ReportsLog.h"
+
+#include "common/forms/FolderNames.h"
+#include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
 
 #include "platform/report/model/omReportLog.h"
 #include "platform/report/model/omTemplateFormat.h"
 #include "platform/ui/omCursor.h"
-#include "common/forms/FolderNames.h"
-#include "common/omIgnoredError.h"
-#include "common/omSysUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,8 +148,8 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
         else
             name = kNewReport;
         if (found) {
-            if (omdata::fieldText(*sqlReports, "fdDef").trimmed().isEmpty()
-                || omdata::fieldText(*sqlReports, "Converted") == QLatin1String("N"))
+            if (omdata::fieldText(*sqlReports, "fdDef").trimmed().isEmpty() ||
+                omdata::fieldText(*sqlReports, "Converted") == QLatin1String("N"))
                 ConvertReportFD();
             CurrentReportGroup = omdata::fieldText(*sqlReports, "ReportGroup");
             FOpenedRecord = sqlReports->fieldByName(QStringLiteral("RecordNumber")).asLargeInt();
@@ -168,7 +169,8 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     }
     omreport::ReportTemplate &report = ppReport1->definition();
     report.printer.documentName = report.name;
-    const QString exports = FDefaults && FDefaults->active() ? omdata::fieldText(*FDefaults, "ExportsFolder") : QString();
+    const QString exports =
+        FDefaults && FDefaults->active() ? omdata::fieldText(*FDefaults, "ExportsFolder") : QString();
     ppReport1->setOutputFileName(QDir(ResolveFolderName(exports)).filePath(report.name + QStringLiteral(".pdf")));
     if (!vPrinter.isEmpty() && report.printer.printerName == QLatin1String("Default"))
         report.printer.printerName = vPrinter;

@@ -1,13 +1,14 @@
+#include "reports/manager/PreviewPlugin.h"
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/ReportDataDictionary.h"
 #include "reports/manager/ReportsLog.h"
-#include "reports/manager/PreviewPlugin.h"
 
 #include "common/forms/WindowLayouts.h"
-#include "platform/ui/omCursor.h"
-#include "platform/ui/omMessages.h"
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
+
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 
 #include <QComboBox>
 
@@ -90,10 +91,16 @@ void TfrmRBuilder::FormCreate()
 
 void TfrmRBuilder::defineReportFields()
 {
-    struct Def { const char *name; const char *label; int width; };
+    struct Def {
+        const char *name;
+        const char *label;
+        int width;
+    };
     static const Def defs[] = {
-        {"ReportName", "Report Name", 40}, {"ReportGroup", "Report Group", 15},
-        {"HasEmails", "Has Emails", 0},    {"EmailList", "Email List", 0},
+        {"ReportName", "Report Name", 40},
+        {"ReportGroup", "Report Group", 15},
+        {"HasEmails", "Has Emails", 0},
+        {"EmailList", "Email List", 0},
     };
     for (const Def &d : defs) {
         if (omdata::Field *f = sqlReports->findField(QLatin1String(d.name))) {
@@ -204,7 +211,7 @@ void TfrmRBuilder::sqlReportsBeforeEdit(omdata::Query &q)
 void TfrmRBuilder::sqlReportsBeforePost(omdata::Query &q)
 {
     if (q.fieldByName(QStringLiteral("ReportName")).asString().isEmpty()) {
-        q.cancel();   // the post then stores nothing
+        q.cancel();  // the post then stores nothing
         return;
     }
     omdata::Field &group = q.fieldByName(QStringLiteral("ReportGroup"));
@@ -223,8 +230,7 @@ void TfrmRBuilder::sqlReportsBeforeDelete(omdata::Query &)
 void TfrmRBuilder::dxBarButton5Click()
 {
     if (omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Are you sure you want to delete this report?"),
-                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-        != omui::Button::Yes)
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) != omui::Button::Yes)
         return;
     try {
         sqlReports->deleteRecord();

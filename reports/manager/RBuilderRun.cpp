@@ -1,14 +1,15 @@
 // Running the open report: in the designer (on its preview page), straight
 // to the printer, in a preview window, or as labels from a chosen position,
 // its "Params" labels showing the filter summary.
-#include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/RBuilderInputBox.h"
+#include "reports/manager/RBuilderWindow.h"
+
+#include "common/forms/TextRoutines.h"
+#include "common/omSysUtils.h"
 
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
-#include "common/forms/TextRoutines.h"
-#include "common/omSysUtils.h"
 
 bool TfrmRBuilder::printOrShowErrors()
 {
@@ -67,7 +68,8 @@ bool TfrmRBuilder::ViewReport()
 bool TfrmRBuilder::RunLabel()
 {
     QString answer = QStringLiteral("1");
-    if (!reportInputBox().ask(this, QStringLiteral("Label Printing"), QStringLiteral("Starting Label Position Number:"), answer))
+    if (!reportInputBox().ask(this, QStringLiteral("Label Printing"), QStringLiteral("Starting Label Position Number:"),
+                              answer))
         return true;
     bool number = false;
     int position = answer.trimmed().toInt(&number);
@@ -77,7 +79,8 @@ bool TfrmRBuilder::RunLabel()
         position = 0;
     const int positions = omreport::labelPositionsPerPage(ppReport1->definition());
     if (positions > 0 && position > positions) {
-        StopMsg(QStringLiteral("The starting label position can be at most %1, the labels of one page.").arg(positions));
+        StopMsg(
+            QStringLiteral("The starting label position can be at most %1, the labels of one page.").arg(positions));
         return true;
     }
     SetLabelCaption(QStringLiteral("Params"), FFilters->params());

@@ -1,10 +1,10 @@
 // Favourites, group lists and the storage of single reports, kept by the
 // report store; and the access level of the open report.
 #include "reports/manager/RBuilderWindow.h"
+#include "reports/manager/ReportsLog.h"
 
 #include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
-#include "reports/manager/ReportsLog.h"
 #include "common/omIgnoredError.h"
 
 #include <QListWidget>

@@ -2,12 +2,14 @@
 // tool bar with the navigator and the record counter, the grid menu, and the
 // window's own events.
 #include "reports/manager/RBuilderWindow.h"
+
 #include "reports/exports/ExportData.h"
 
 #include "common/forms/DetailBindings.h"
 #include "common/forms/GridRoutines.h"
 #include "common/forms/NavigatorBar.h"
 #include "common/forms/WindowLayouts.h"
+
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omNamed.h"
 
@@ -117,7 +119,7 @@ void TfrmRBuilder::buildToolBar()
     barMain = named(new QToolBar(QStringLiteral("Main"), this), "barMain");
     barMain->setMovable(false);
     barMain->setFloatable(false);
-    barMain->toggleViewAction()->setEnabled(false);   // not customizable
+    barMain->toggleViewAction()->setEnabled(false);  // not customizable
     addToolBar(Qt::TopToolBarArea, barMain);
 
     navData = named(new NavigatorBar(View1, barMain), "navData");
@@ -145,7 +147,8 @@ void TfrmRBuilder::buildMenu()
     };
     btnFilter = item("btnFilter", "Filter", &TfrmRBuilder::btnFilterClick);
     dxBarButton5 = item("dxBarButton5", "Delete Report", &TfrmRBuilder::dxBarButton5Click);
-    ExportToFileMenu2 = item("ExportToFileMenu2", "Export Selected Report to File", &TfrmRBuilder::ExportToFileMenu2Click);
+    ExportToFileMenu2 =
+        item("ExportToFileMenu2", "Export Selected Report to File", &TfrmRBuilder::ExportToFileMenu2Click);
     ExportAllReportsToFile1 = item("ExportAllReportsToFile1", "Export All Reports to Single File",
                                    &TfrmRBuilder::ExportAllReportsToFile1Click);
     ExportAllReportsToSeperateFiles1 = item("ExportAllReportsToSeperateFiles1", "Export All Reports to Separate Files",
@@ -154,7 +157,8 @@ void TfrmRBuilder::buildMenu()
                                       &TfrmRBuilder::ExportAllWorkOrderReports1Click);
     ExportAllPurchaseOrderReports1 = item("ExportAllPurchaseOrderReports1", "Export All PO Reports to File",
                                           &TfrmRBuilder::ExportAllPurchaseOrderReports1Click);
-    ImportFromFileMenu2 = item("ImportFromFileMenu2", "Import Report(s) from File", &TfrmRBuilder::ImportFromFileMenu2Click);
+    ImportFromFileMenu2 =
+        item("ImportFromFileMenu2", "Import Report(s) from File", &TfrmRBuilder::ImportFromFileMenu2Click);
     btnUnconvert = item("btnUnconvert", "Set All Reports to Unconverted", &TfrmRBuilder::btnUnconvertClick);
     dxBarButton4 = item("dxBarButton4", "Convert Report to Latest Version", &TfrmRBuilder::dxBarButton4Click);
     dxBarButton1 = item("dxBarButton1", "Export Grid Data", &TfrmRBuilder::dxBarButton1Click);

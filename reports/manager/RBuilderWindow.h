@@ -6,13 +6,15 @@
 // data dictionary. The request client creates it hidden at start-up and
 // keeps it for as long as the program runs; the window works whenever it is
 // shown.
-#include "platform/data/omQuery.h"
-#include "platform/report/devices/omReport.h"
-#include "platform/reportdesigner/omReportDesigner.h"
 #include "reports/mail/ReportMailFiles.h"
 #include "reports/manager/ReportFilters.h"
 #include "reports/manager/ReportStore.h"
+
 #include "common/forms/AppInfo.h"
+
+#include "platform/data/omQuery.h"
+#include "platform/report/devices/omReport.h"
+#include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -131,28 +133,28 @@ public:
     omreport::Report *ppReport1;
     omreport::DesignerWindow *ppDesigner1;
     omdata::Query *sqlCompanyInfo;
-    TAppInfo vAppInfo;                      // the per-user settings given at start-up
-    WindowLayouts *Layouts = nullptr;       // where this window and the mail dialog keep their layouts (not owned)
+    TAppInfo vAppInfo;                 // the per-user settings given at start-up
+    WindowLayouts *Layouts = nullptr;  // where this window and the mail dialog keep their layouts (not owned)
 
     // Commands
-    void dxBarButton5Click();              // Delete Report
-    void ExportToFileMenu2Click();          // Export Selected Report to File
-    void ExportAllReportsToFile1Click();    // Export All Reports to Single File
+    void dxBarButton5Click();             // Delete Report
+    void ExportToFileMenu2Click();        // Export Selected Report to File
+    void ExportAllReportsToFile1Click();  // Export All Reports to Single File
     void ExportAllWorkOrderReports1Click();
     void ExportAllPurchaseOrderReports1Click();
-    void btnExportAllClick();               // Export All / to Separate Files
+    void btnExportAllClick();  // Export All / to Separate Files
     void ExportAllReportsToSeperateFiles1Click() { btnExportAllClick(); }
-    void ImportFromFileMenu2Click();        // Import Report(s) from File
-    void dxBarButton4Click();               // Convert Report to Latest Version
-    void btnUnconvertClick();               // Set All Reports to Unconverted
-    void btnFilterClick();                  // Filter: the view's filter row
-    void btnSearchClick();                  // Search: the view's find panel
-    void dxBarButton1Click();               // Export Grid Data
-    void dxBarButton2Click();               // Reset Grid Layout
+    void ImportFromFileMenu2Click();  // Import Report(s) from File
+    void dxBarButton4Click();         // Convert Report to Latest Version
+    void btnUnconvertClick();         // Set All Reports to Unconverted
+    void btnFilterClick();            // Filter: the view's filter row
+    void btnSearchClick();            // Search: the view's find panel
+    void dxBarButton1Click();         // Export Grid Data
+    void dxBarButton2Click();         // Reset Grid Layout
     void btnHelpClick();
-    void dxBarButton3Click();               // Close
-    void btnNewClick();                     // New Report
-    void btnPrintClick();                   // Print Report: the current report in the designer
+    void dxBarButton3Click();  // Close
+    void btnNewClick();        // New Report
+    void btnPrintClick();      // Print Report: the current report in the designer
     // The designer's Save As: the template to a template file (.rtm) of
     // the exchange form; refused without the right to save.
     bool ppDesigner1SaveAs();
@@ -173,7 +175,7 @@ public:
     void sqlReportsBeforeDelete(omdata::Query &);
 
     omdata::Query *sqlReports;
-    omdata::Query *sqlWork;                 // the report store's scratch query
+    omdata::Query *sqlWork;  // the report store's scratch query
     ReportDataDictionary *ppDictionary1;
 
     // The window
@@ -183,7 +185,7 @@ public:
     QWidget *gridData;
     omgrid::GridTableView *View1;
     QLineEdit *editReportName;
-    QComboBox *editReportGroup;            // group choice of the row editor
+    QComboBox *editReportGroup;  // group choice of the row editor
     QComboBox *editConverted;
     QPlainTextEdit *editEmailList;
     QToolBar *barMain;
@@ -191,10 +193,10 @@ public:
     QLabel *lbCount;
     QAction *btnNew;
     QAction *btnHelp;
-    QAction *dxBarButton3;                  // Close
+    QAction *dxBarButton3;  // Close
     QMenu *menuReportsManagement;
     QAction *btnFilter;
-    QAction *dxBarButton5;                  // Delete Report
+    QAction *dxBarButton5;  // Delete Report
     QAction *ExportToFileMenu2;
     QAction *ExportAllReportsToFile1;
     QAction *ExportAllReportsToSeperateFiles1;
@@ -202,12 +204,12 @@ public:
     QAction *ExportAllPurchaseOrderReports1;
     QAction *ImportFromFileMenu2;
     QAction *btnUnconvert;
-    QAction *dxBarButton4;                  // Convert Report to Latest Version
-    QAction *dxBarButton1;                  // Export Grid Data
-    QAction *dxBarButton2;                  // Reset Grid Layout
-    QAction *btnExportAll;                  // in no bar: run by the separate-files item
-    QAction *btnSearch;                     // in no bar: run by the navigator's search button
-    QAction *btnPrint;                      // in no bar: Ctrl+P
+    QAction *dxBarButton4;  // Convert Report to Latest Version
+    QAction *dxBarButton1;  // Export Grid Data
+    QAction *dxBarButton2;  // Reset Grid Layout
+    QAction *btnExportAll;  // in no bar: run by the separate-files item
+    QAction *btnSearch;     // in no bar: run by the navigator's search button
+    QAction *btnPrint;      // in no bar: Ctrl+P
 
     // Report mail: the Defaults row's mail settings read, the open report
     // as a PDF in the export folder (made when missing), then the "Send
@@ -226,15 +228,15 @@ protected:
     virtual void focusReportNameEditor();
     virtual bool focusedRowIsGroup() const;
 
-    void showEvent(QShowEvent *event) override;   // FormShow
-    void closeEvent(QCloseEvent *event) override; // FormClose
+    void showEvent(QShowEvent *event) override;    // FormShow
+    void closeEvent(QCloseEvent *event) override;  // FormClose
 
 private:
-    static void Inform(const QString &text);   // information box
+    static void Inform(const QString &text);  // information box
     // While a row of the list is being edited: shows the Data View page and
     // "Please post or cancel edits first." and is true.
     bool refuseWhileListIsEdited();
-    QString bundleFile() const;                // the shipped reports beside the program
+    QString bundleFile() const;  // the shipped reports beside the program
     // The template of the report named: from the list's current row when it
     // is stored there (or, when the row holds a template this program cannot
     // read, from the shipped reports), else a new empty one.
@@ -271,24 +273,24 @@ private:
     omdata::Query &Users;
     QString CurrentReportName;
     QString CurrentReportGroup;
-    qint64 FOpenedRecord = 0;               // RecordNumber of the row the open report came from; 0: a new report
+    qint64 FOpenedRecord = 0;  // RecordNumber of the row the open report came from; 0: a new report
     QString CurrentAccess = QStringLiteral("R");
     QString FBundleFolder;
-    QString FSearchPanels;                  // the layout's search-panel text, kept for the next save
+    QString FSearchPanels;  // the layout's search-panel text, kept for the next save
     DetailBindings *FBindings = nullptr;
     bool FShownOnce = false;
-    bool FDesignerPlaced = false;           // the designer has its kept (or first-run) placement
+    bool FDesignerPlaced = false;  // the designer has its kept (or first-run) placement
     QString vPrinter;
     bool FromRBuilder = false;
-    bool FTemplateUsable = true;            // false: nothing of the open report can run
-    QString FStatusText;                    // the designer's status line for the open report
-    omdata::Connection &FDataConnection;    // where the reports' data views run (ADO1)
+    bool FTemplateUsable = true;          // false: nothing of the open report can run
+    QString FStatusText;                  // the designer's status line for the open report
+    omdata::Connection &FDataConnection;  // where the reports' data views run (ADO1)
     omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;
-    bool FInstallationChecked = false;      // the new-installation import is offered once per run
-    ReportMailFiles FMailFiles;             // the files report mail wrote in this run
-    std::unique_ptr<ReportStore> FStore;    // look-ups, favourites, groups and template rows; owns sqlWork
-    std::unique_ptr<ReportFilters> FFilters; // the open report's filters and their summary
+    bool FInstallationChecked = false;        // the new-installation import is offered once per run
+    ReportMailFiles FMailFiles;               // the files report mail wrote in this run
+    std::unique_ptr<ReportStore> FStore;      // look-ups, favourites, groups and template rows; owns sqlWork
+    std::unique_ptr<ReportFilters> FFilters;  // the open report's filters and their summary
 };
 
 // The report manager of the request client, created at start-up.

@@ -1,8 +1,10 @@
 #include "reports/manager/ReportDataDictionary.h"
+
 #include "reports/manager/ReportsLog.h"
 
-#include "platform/data/omDatabaseError.h"
 #include "common/omIgnoredError.h"
+
+#include "platform/data/omDatabaseError.h"
 
 namespace {
 
@@ -13,8 +15,7 @@ bool flag(omdata::Query &q, const char *name)
 
 }  // namespace
 
-ReportDataDictionary::ReportDataDictionary(omdata::Connection *connection, QObject *parent)
-    : QObject(parent)
+ReportDataDictionary::ReportDataDictionary(omdata::Connection *connection, QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("ppDictionary1"));
     sqlTables = new omdata::Query(connection, this);
@@ -32,11 +33,14 @@ ReportDataDictionary::ReportDataDictionary(omdata::Connection *connection, QObje
     sqlFields->setObjectName(QStringLiteral("sqlFields"));
     sqlFields->clearSql();
     sqlFields->addSql(QStringLiteral("select sysobjects.name as TableName, syscolumns.Name as FieldName, "));
-    sqlFields->addSql(QStringLiteral("syscolumns.Name as FieldAlias, systypes.name as SQLDataType,  'T' as Selectable, "));
+    sqlFields->addSql(
+        QStringLiteral("syscolumns.Name as FieldAlias, systypes.name as SQLDataType,  'T' as Selectable, "));
     sqlFields->addSql(QStringLiteral("'T' as Searchable, 'T' as Sortable, 'F' as AutoSearch, 'F' as Mandatory"));
     sqlFields->addSql(QStringLiteral("from sysobjects, syscolumns, systypes"));
-    sqlFields->addSql(QStringLiteral("where (sysobjects.xtype='U' or sysobjects.xtype='V') and sysobjects.id = syscolumns.id "));
-    sqlFields->addSql(QStringLiteral("and syscolumns.xusertype=systypes.xusertype and sysobjects.name<>'dtproperties'"));
+    sqlFields->addSql(
+        QStringLiteral("where (sysobjects.xtype='U' or sysobjects.xtype='V') and sysobjects.id = syscolumns.id "));
+    sqlFields->addSql(
+        QStringLiteral("and syscolumns.xusertype=systypes.xusertype and sysobjects.name<>'dtproperties'"));
     sqlFields->addSql(QStringLiteral("order by sysobjects.Name, syscolumns.Name"));
     sqlFields->setReadOnly(true);
 
@@ -133,7 +137,10 @@ std::vector<omreport::DictionaryJoin> ReportDataDictionary::joins()
 
 QString ReportDataDictionary::sqlFieldsCalcFields(const QString &sqlDataType)
 {
-    struct Mapping { const char *dataType; std::initializer_list<const char *> names; };
+    struct Mapping {
+        const char *dataType;
+        std::initializer_list<const char *> names;
+    };
     static const Mapping mappings[] = {
         {"dtString", {"varchar", "nvarchar", "char", "nchar", "binary", "varbinary"}},
         {"dtDouble", {"numeric", "float", "decimal", "real"}},

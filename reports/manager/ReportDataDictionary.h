@@ -3,8 +3,8 @@
 // tables and views, their fields with the designer's data type, and the
 // joins kept in ReportJoins. Its three queries are read when first needed
 // and stay open; reopen() reads the catalogue again.
-#include "platform/reportdesigner/omDataDictionary.h"
 #include "platform/data/omQuery.h"
+#include "platform/reportdesigner/omDataDictionary.h"
 
 #include <QObject>
 

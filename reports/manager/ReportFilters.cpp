@@ -74,7 +74,8 @@ bool ReportFilters::clear()
     omui::CursorScope wait(Qt::WaitCursor);
     for (DataView &view : FReport.definition().dataViews) {
         std::erase_if(view.criteria, [](const Criterion &c) {
-            return c.autoSearch || c.kind == CriteriaKind::Or || c.kind == CriteriaKind::Begin || c.kind == CriteriaKind::End;
+            return c.autoSearch || c.kind == CriteriaKind::Or || c.kind == CriteriaKind::Begin ||
+                   c.kind == CriteriaKind::End;
         });
     }
     setLabelCaption(QStringLiteral("Params"), QString());
@@ -152,7 +153,8 @@ bool ReportFilters::verify(const QString &field) const
            });
 }
 
-void ReportFilters::addDetail(const QString &table, const QString &field, const QString &condition, const QString &value)
+void ReportFilters::addDetail(const QString &table, const QString &field, const QString &condition,
+                              const QString &value)
 {
     DataView *main = mainQuery(&FReport);
     if (!main)
@@ -195,12 +197,13 @@ bool ReportFilters::filter(const QString &table, const QString &field, TppSearch
         }
     }
     if (!found) {
-        viewOfTable(FReport, pipeline, main)->criteria.push_back(autoSearch(field, criterionOperator(condition), value));
+        viewOfTable(FReport, pipeline, main)
+            ->criteria.push_back(autoSearch(field, criterionOperator(condition), value));
         result = true;
     }
 
-    if (caption.toUpper() != QLatin1String("NOSHOW") && condition != soNotEqual && condition != soNotInList
-        && exists(pipeline, field)) {
+    if (caption.toUpper() != QLatin1String("NOSHOW") && condition != soNotEqual && condition != soNotInList &&
+        exists(pipeline, field)) {
         const QString shownField =
             field == QLatin1String("TheDate") || field == QLatin1String("Dated") ? QStringLiteral("Date") : field;
         QString shownValue = caption.isEmpty() ? value : caption;

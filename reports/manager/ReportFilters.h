@@ -8,8 +8,20 @@
 
 // The search operators a caller filters a report with.
 enum TppSearchOperatorType {
-    soEqual, soNotEqual, soLessThan, soLessThanOrEqualTo, soGreaterThan, soGreaterThanOrEqualTo,
-    soLike, soNotLike, soBetween, soNotBetween, soInList, soNotInList, soBlank, soNotBlank
+    soEqual,
+    soNotEqual,
+    soLessThan,
+    soLessThanOrEqualTo,
+    soGreaterThan,
+    soGreaterThanOrEqualTo,
+    soLike,
+    soNotLike,
+    soBetween,
+    soNotBetween,
+    soInList,
+    soNotInList,
+    soBlank,
+    soNotBlank
 };
 
 class ReportFilters {

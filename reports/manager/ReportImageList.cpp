@@ -1,8 +1,8 @@
 #include "reports/manager/ReportImageList.h"
 
 #include <QPainter>
-#include <QPolygonF>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include <functional>
 

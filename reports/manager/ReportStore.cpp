@@ -1,4 +1,5 @@
 #include "reports/manager/ReportStore.h"
+
 #include "reports/manager/RBuilderConversion.h"
 #include "reports/manager/ReportsLog.h"
 

@@ -45,7 +45,7 @@ public:
     void dropFavorite(const QString &name, const QString &group, const QString &login);
 
 private:
-    QStringList names();   // the first column of the open query's rows; closes it
+    QStringList names();  // the first column of the open query's rows; closes it
 
     omdata::Query FWork;
 };

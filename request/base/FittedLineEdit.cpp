@@ -22,7 +22,7 @@ int FittedLineEdit::fittedWidth() const
     for (const QString &s : m_widest)
         text = std::max(text, fontMetrics().horizontalAdvance(s));
     const QMargins margins = textMargins();
-    const int inner = text + margins.left() + margins.right() + 2 * kInnerMargin + 1;   // and the cursor
+    const int inner = text + margins.left() + margins.right() + 2 * kInnerMargin + 1;  // and the cursor
     QStyleOptionFrame option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, 0), this).width();

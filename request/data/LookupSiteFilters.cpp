@@ -2,6 +2,7 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/data/SiteList.h"
+
 #include "platform/data/omQuery.h"
 
 namespace {
@@ -52,8 +53,8 @@ bool CodeTypeAccepted(const QString &rowCodeType, const QString &codeType, bool 
 
 void sqlCodesFilterRecord(TDataModule1 &dm, omdata::Query &DataSet, bool &Accept)
 {
-    Accept = sitesAccepted(dm, DataSet, QStringLiteral("SiteLimitCodes"))
-          && CodeTypeAccepted(text(DataSet, QStringLiteral("CodeType")), dm.CodeType(), dm.CodesIncludeManage(), [&dm] {
+    Accept = sitesAccepted(dm, DataSet, QStringLiteral("SiteLimitCodes")) &&
+             CodeTypeAccepted(text(DataSet, QStringLiteral("CodeType")), dm.CodeType(), dm.CodesIncludeManage(), [&dm] {
                  return dm.GetPermissionSetting(QStringLiteral("Administration"), QStringLiteral("Codes"));
              });
 }

@@ -2,11 +2,13 @@
 // routines, the permission look-up and the error log.
 #include "request/data/RequestDataModule.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
-#include "platform/sys/omClock.h"
 #include "request/data/RequestDataLog.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omIgnoredError.h"
+
+#include "platform/sys/omClock.h"
 
 #include <QScopeGuard>
 
@@ -14,8 +16,7 @@ Q_LOGGING_CATEGORY(lcRequestData, "om.request.data")
 
 QPointer<TDataModule1> DataModule1;
 
-TDataModule1::TDataModule1(QObject *owner)
-    : TdmOmBase(owner)
+TDataModule1::TDataModule1(QObject *owner) : TdmOmBase(owner)
 {
     setObjectName(QStringLiteral("DataModule1"));
     OnCreate = [this](QObject *sender) { DataModuleCreate(sender); };
@@ -40,31 +41,37 @@ TDataModule1::TDataModule1(QObject *owner)
     sqlRequests->beforeDelete = [this](omdata::Query &q) { sqlRequestsBeforeDelete(q); };
     sqlRequests->afterScroll = [this](omdata::Query &q) { sqlRequestsAfterScroll(q); };
 
-    sqlUnits = makeQuery(QStringLiteral("sqlUnits"),
-                         QStringLiteral("select RecordNumber, Name, Type, Unit, Make, CategoryID, Site, Location, Model, SerialNumber, CostCenter \n"
-                                        "from Units\nwhere Site=:pSite and Status<>'I'\nand RequestAvailable<>'N'\norder by Name"),
-                         true);
+    sqlUnits = makeQuery(
+        QStringLiteral("sqlUnits"),
+        QStringLiteral("select RecordNumber, Name, Type, Unit, Make, CategoryID, Site, Location, Model, SerialNumber, "
+                       "CostCenter \n"
+                       "from Units\nwhere Site=:pSite and Status<>'I'\nand RequestAvailable<>'N'\norder by Name"),
+        true);
     // The unit's own code, shown beside the request; the unit lookup decides
     // which units are known.
     sqlRequests->addLookupField(QStringLiteral("Unit"), QStringLiteral("UnitNumber"), sqlUnits,
                                 QStringLiteral("RecordNumber"), QStringLiteral("Unit"));
-    sqlServices = makeQuery(QStringLiteral("sqlServices"),
-                            QStringLiteral("select Service, CostCenter, WorkGroup, SiteLimitService from Services\n"
-                                           "where RequestsAvailable='Y' and Service<>'<Manage Codes>'\norder by Service"),
-                            true);
+    sqlServices =
+        makeQuery(QStringLiteral("sqlServices"),
+                  QStringLiteral("select Service, CostCenter, WorkGroup, SiteLimitService from Services\n"
+                                 "where RequestsAvailable='Y' and Service<>'<Manage Codes>'\norder by Service"),
+                  true);
     sqlCodes = makeQuery(QStringLiteral("sqlCodes"),
                          QStringLiteral("select CodeType, Code, SiteLimitCodes\nfrom Codes\norder by Code"), true);
-    sqlCostCenters = makeQuery(QStringLiteral("sqlCostCenters"),
-                               QStringLiteral("select Code, Description, SiteLimitCostCenter from CostCenters\norder by Code"), true);
-    sqlRequesters = makeQuery(QStringLiteral("sqlRequesters"),
-                              QStringLiteral("select RequesterName, RequesterSite from Employees\n"
-                                             "where Requester='Y' and RequesterName is not Null\norder by RequesterName"),
-                              true);
+    sqlCostCenters = makeQuery(
+        QStringLiteral("sqlCostCenters"),
+        QStringLiteral("select Code, Description, SiteLimitCostCenter from CostCenters\norder by Code"), true);
+    sqlRequesters =
+        makeQuery(QStringLiteral("sqlRequesters"),
+                  QStringLiteral("select RequesterName, RequesterSite from Employees\n"
+                                 "where Requester='Y' and RequesterName is not Null\norder by RequesterName"),
+                  true);
     sqlUsers = makeQuery(QStringLiteral("sqlUsers"),
                          (UsersQueryLines() << QStringLiteral("order by RequesterName")).join(u'\n'), true);
-    sqlRequired = makeQuery(QStringLiteral("sqlRequired"),
-                            QStringLiteral("select * from RequiredFields\nwhere TableName='Requests'\norder by TableName, FieldName"),
-                            true);
+    sqlRequired = makeQuery(
+        QStringLiteral("sqlRequired"),
+        QStringLiteral("select * from RequiredFields\nwhere TableName='Requests'\norder by TableName, FieldName"),
+        true);
     sqlDefaults = makeQuery(QStringLiteral("sqlDefaults"), QStringLiteral("select * from Defaults"), true);
     sqlUserDefs = makeQuery(QStringLiteral("sqlUserDefs"),
                             QStringLiteral("select RecordNumber, Application, Form, Name, EmployeeRecord, Definition \n"
@@ -97,10 +104,12 @@ TDataModule1::~TDataModule1()
 QStringList TDataModule1::UsersQueryLines()
 {
     return {
-        QStringLiteral("select Employees.RecordNumber as EmployeeRecord, Employees.Login, Employees.Password, Employees.ShortName, Employees.Requester,"),
+        QStringLiteral("select Employees.RecordNumber as EmployeeRecord, Employees.Login, Employees.Password, "
+                       "Employees.ShortName, Employees.Requester,"),
         QStringLiteral("Employees.SiteLimit, Employees.SiteLimitParts, Employees.RequesterName,"),
         QStringLiteral("Employees.UserGroup, Employees.WorkGroup, Employees.PasswordChanged, Employees.RequesterSite,"),
-        QStringLiteral("Employees.NotificationServices, Employees.NotificationRequests, Employees.RequesterLocation, Employees.RequesterStatus,"),
+        QStringLiteral("Employees.NotificationServices, Employees.NotificationRequests, Employees.RequesterLocation, "
+                       "Employees.RequesterStatus,"),
         QStringLiteral("Employees.Email, Employees.EmailPassword, Employees.FullAdministrator,"),
         QStringLiteral("EmployeeAuthorizations.Category,"),
         QStringLiteral("EmployeeAuthorizations.Item, EmployeeAuthorizations.Setting"),
@@ -158,11 +167,10 @@ void TDataModule1::ProcessCodes()
     // priority codes only. The lookup's own choice comes back afterwards.
     FDefaultReqPriorityToNormal = false;
     {
-        const auto restoreChoice = qScopeGuard(
-            [this, codeType = fCodeType, includeManage = fCodesIncludeManage] {
-                fCodeType = codeType;
-                fCodesIncludeManage = includeManage;
-            });
+        const auto restoreChoice = qScopeGuard([this, codeType = fCodeType, includeManage = fCodesIncludeManage] {
+            fCodeType = codeType;
+            fCodesIncludeManage = includeManage;
+        });
         sqlCodes->close();
         fCodeType = QStringLiteral("Priority - Requests");
         fCodesIncludeManage = false;
@@ -195,8 +203,7 @@ void TDataModule1::GetUserDefinitions(double vEmployee)
 
 bool TDataModule1::LocateIdentifiedUser()
 {
-    return sqlUsers->active()
-        && sqlUsers->locate(QStringLiteral("EmployeeRecord"), QVariant(qint64(AppInfo.Employee)));
+    return sqlUsers->active() && sqlUsers->locate(QStringLiteral("EmployeeRecord"), QVariant(qint64(AppInfo.Employee)));
 }
 
 void TDataModule1::RefilterSiteLookups()
@@ -241,4 +248,3 @@ void TDataModule1::WriteError(const QString &vUser, const QString &vText)
         LogIgnoredError(lcRequestData, "Writing to the error log");
     }
 }
-

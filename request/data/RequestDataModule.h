@@ -4,6 +4,7 @@
 // editing and deleting and check a request before it is stored, and the
 // lookup, settings, users, required-field and user-definition queries.
 #include "common/omBaseDM.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QPointer>
@@ -78,14 +79,14 @@ public:
 private:
     static QString FieldText(omdata::Query &q, const QString &name);
     omdata::Query *makeQuery(const QString &name, const QString &sql, bool readOnly);
-    omdata::Query &defaults();   // the settings row, opened on first use
+    omdata::Query &defaults();  // the settings row, opened on first use
     void sendPendingNotification();
 
     bool FDefaultReqPriorityToNormal = false;
     bool fCodesIncludeManage = false;
     QString fCodeType;
     RequestWindow *FWindow = nullptr;
-    bool FNotifyAfterPost = false;   // the row being posted is a new, submitted request
+    bool FNotifyAfterPost = false;  // the row being posted is a new, submitted request
 };
 
 // The instance the request client's windows use; set while it exists.

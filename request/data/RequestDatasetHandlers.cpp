@@ -1,21 +1,22 @@
 // The request dataset's handlers: defaults of a new request, the edit and
 // delete guards, and the checks that run before a request is stored, with
 // the notification once it is.
+#include "request/base/UserIdentityNames.h"
+#include "request/data/RequestDataLog.h"
 #include "request/data/RequestDataModule.h"
-
-#include "common/forms/AppInfo.h"
 #include "request/data/RequestNotifier.h"
 #include "request/data/RequestRecordRoutines.h"
-#include "request/data/RequestWindow.h"
-#include "request/base/UserIdentityNames.h"
-#include "platform/ui/omCursor.h"
-#include "common/omGlobals.h"
-#include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
-#include "platform/sys/omClock.h"
-#include "request/data/RequestDataLog.h"
-#include "common/omIgnoredError.h"
 #include "request/data/RequestStatus.h"
+#include "request/data/RequestWindow.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/omGlobals.h"
+#include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
+
+#include "platform/sys/omClock.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +25,7 @@ namespace {
 
 QString thousands(qint64 n)
 {
-    return QLocale(QLocale::English).toString(n);   // "###,###,###,##0"
+    return QLocale(QLocale::English).toString(n);  // "###,###,###,##0"
 }
 
 // A request belongs to one site: the first of the requester's site list.
@@ -50,8 +51,8 @@ bool TDataModule1::CheckNulls(omdata::Query &vQuery, const QString &vTableName)
         sqlRequired->open();
     QStringList missing;
     if (sqlRequired->locate(QStringLiteral("TableName"), vTableName)) {
-        for (; !sqlRequired->eof()
-               && FieldText(*sqlRequired, QStringLiteral("TableName")).compare(vTableName, Qt::CaseInsensitive) == 0;
+        for (; !sqlRequired->eof() &&
+               FieldText(*sqlRequired, QStringLiteral("TableName")).compare(vTableName, Qt::CaseInsensitive) == 0;
              sqlRequired->next()) {
             const QString name = FieldText(*sqlRequired, QStringLiteral("FieldName"));
             if (vQuery.fieldByName(name).isNull())
@@ -62,8 +63,8 @@ bool TDataModule1::CheckNulls(omdata::Query &vQuery, const QString &vTableName)
         return true;
     missing.sort();
     omui::restoreCursor();
-    InfoMsg(QStringLiteral("Warning"),
-            QStringLiteral("The following fields require a value be entered.\r\n") + missing.join(QStringLiteral("\r\n")));
+    InfoMsg(QStringLiteral("Warning"), QStringLiteral("The following fields require a value be entered.\r\n") +
+                                           missing.join(QStringLiteral("\r\n")));
     return false;
 }
 
@@ -74,8 +75,9 @@ bool TDataModule1::MeetsNotesSize(omdata::Field &vField)
         return true;
     const qint64 size = qint64(vField.asString().size()) * qint64(sizeof(char16_t));
     if (limit < size) {
-        StopMsg(QStringLiteral("Notes field content exceeds the size limits setup under Administration / Defaults.\r\nSize:   ")
-                + thousands(size) + QStringLiteral("\r\nLimit: ") + thousands(limit));
+        StopMsg(QStringLiteral(
+                    "Notes field content exceeds the size limits setup under Administration / Defaults.\r\nSize:   ") +
+                thousands(size) + QStringLiteral("\r\nLimit: ") + thousands(limit));
         return false;
     }
     return true;
@@ -172,8 +174,7 @@ void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
     if (FWindow)
         FWindow->showDetailPage();
     if (omui::showMessage(QStringLiteral("Information"), QStringLiteral("Delete this record?"), omui::Icon::Information,
-                          {omui::Button::Ok, omui::Button::Cancel})
-        != omui::Button::Ok)
+                          {omui::Button::Ok, omui::Button::Cancel}) != omui::Button::Ok)
         omdata::abortAction();
 }
 
@@ -222,8 +223,8 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     if (desired.isNull() || !desired.asDateTime().isValid())
         desired.setValue(omsys::today().startOfDay());
 
-    if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean()
-        && field("SubRequester").asString().length() < 1) {
+    if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean() &&
+        field("SubRequester").asString().length() < 1) {
         StopMsg(QStringLiteral("You must enter a valid Sub Requester."));
         omdata::abortAction();
     }
@@ -231,13 +232,13 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     const auto inLookup = [](omdata::Query &lookup, const QString &column, const QString &value) {
         return lookup.active() && lookup.locate(column, value) && FieldText(lookup, column) == value;
     };
-    if (FWindow && FWindow->requireUnit()
-        && !inLookup(*sqlUnits, QStringLiteral("Name"), field("UnitName").asString())) {
+    if (FWindow && FWindow->requireUnit() &&
+        !inLookup(*sqlUnits, QStringLiteral("Name"), field("UnitName").asString())) {
         StopMsg(QStringLiteral("You must select a valid unit (equipment) for service."));
         omdata::abortAction();
     }
-    if (FWindow && FWindow->requireService()
-        && !inLookup(*sqlServices, QStringLiteral("Service"), field("Service").asString())) {
+    if (FWindow && FWindow->requireService() &&
+        !inLookup(*sqlServices, QStringLiteral("Service"), field("Service").asString())) {
         StopMsg(QStringLiteral("You must select a valid service."));
         omdata::abortAction();
     }
@@ -254,7 +255,8 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     field("NotesText").setValue(HtmlInnerText(field("ServiceNotes").asString()));
 
     const qint64 user = sqlUsers->active() && !sqlUsers->isEmpty()
-                            ? sqlUsers->fieldByName(QStringLiteral("EmployeeRecord")).asLargeInt() : 0;
+                            ? sqlUsers->fieldByName(QStringLiteral("EmployeeRecord")).asLargeInt()
+                            : 0;
     const QDateTime stamp = SetUtcNow();
     field("UpdateUserID").setValue(user);
     field("UpdateUTCTimeStamp").setValue(stamp);
@@ -265,13 +267,13 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     }
 
     const QDateTime requested = field("DateRequested").asDateTime();
-    if (field("Status").asString() == RequestStatus::Drafts && !field("UnitName").asString().isEmpty()
-        && requested.isValid() && !field("Requester").asString().isEmpty()
-        && (!field("ServiceNotes").asString().isEmpty() || !field("Service").asString().isEmpty())) {
-        if (omui::showMessage(QStringLiteral("Confirm"),
-                              QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?"),
-                              omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-            == omui::Button::Yes)
+    if (field("Status").asString() == RequestStatus::Drafts && !field("UnitName").asString().isEmpty() &&
+        requested.isValid() && !field("Requester").asString().isEmpty() &&
+        (!field("ServiceNotes").asString().isEmpty() || !field("Service").asString().isEmpty())) {
+        if (omui::showMessage(
+                QStringLiteral("Confirm"),
+                QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?"),
+                omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes)
             field("Status").setValue(QString(RequestStatus::Submitted));
     }
 

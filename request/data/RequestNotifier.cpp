@@ -36,6 +36,12 @@ RequestNotification RequestNotificationOf(omdata::Query &requests, omdata::Query
     return n;
 }
 
-RequestNotifier &requestNotifier() { return service.get(); }
+RequestNotifier &requestNotifier()
+{
+    return service.get();
+}
 
-void setRequestNotifier(RequestNotifier *notifier) { service.install(notifier); }
+void setRequestNotifier(RequestNotifier *notifier)
+{
+    service.install(notifier);
+}

@@ -10,7 +10,7 @@ class Query;
 }
 
 struct RequestNotification {
-    QString email;          // the requester's mail address
+    QString email;  // the requester's mail address
     qint64 unitNumber = 0;
     QString status;
     QString requester;

@@ -1,7 +1,8 @@
 #include "request/data/RequestRecordRoutines.h"
 
-#include "platform/data/omField.h"
 #include "common/omSysUtils.h"
+
+#include "platform/data/omField.h"
 #include "platform/sys/omClock.h"
 
 #include <QTextDocumentFragment>

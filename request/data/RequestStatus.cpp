@@ -2,12 +2,10 @@
 
 bool StatusLocksRequest(const QString &status)
 {
-    return status == RequestStatus::Reviewed || status == RequestStatus::Assigned
-        || status == RequestStatus::Completed;
+    return status == RequestStatus::Reviewed || status == RequestStatus::Assigned || status == RequestStatus::Completed;
 }
 
 bool StatusAllowsSubmit(const QString &status)
 {
-    return status == RequestStatus::Drafts || status == RequestStatus::Submitted
-        || status == RequestStatus::Canceled;
+    return status == RequestStatus::Drafts || status == RequestStatus::Submitted || status == RequestStatus::Canceled;
 }

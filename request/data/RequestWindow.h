@@ -14,11 +14,11 @@ public:
     virtual bool requireUnit() const = 0;           // vRequireUnit
     virtual bool requireService() const = 0;        // vRequireService
 
-    virtual void showDetailPage() = 0;              // PageControl1 -> tabData
+    virtual void showDetailPage() = 0;  // PageControl1 -> tabData
     virtual bool detailPageShown() const = 0;
-    virtual bool focusedRowIsGroup() const = 0;     // View1's focused row
+    virtual bool focusedRowIsGroup() const = 0;  // View1's focused row
     // btnChange shown and editUnit editable (true), or hidden and read-only.
     virtual void setStatusChangeAllowed(bool allowed) = 0;
-    virtual void focusRequesterBox() = 0;           // editRequestor, when it can
+    virtual void focusRequesterBox() = 0;                   // editRequestor, when it can
     virtual void setSendingEmailVisible(bool visible) = 0;  // lbSendingEmail
 };

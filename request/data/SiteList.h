@@ -11,7 +11,7 @@
 // The names never become SQL text. Empty condition and values: no limit.
 struct SiteFilter {
     QString condition;
-    QStringList values;                       // bind to SiteFilterParam(i)
+    QStringList values;  // bind to SiteFilterParam(i)
     bool isEmpty() const { return condition.isEmpty(); }
 };
 

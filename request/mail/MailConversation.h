@@ -9,14 +9,14 @@ class QWidget;
 
 class MailConversationLog {
 public:
-    MailConversationLog();    // a new unique name; a file of that name is removed
-    ~MailConversationLog();   // removes the file
+    MailConversationLog();   // a new unique name; a file of that name is removed
+    ~MailConversationLog();  // removes the file
     MailConversationLog(const MailConversationLog &) = delete;
     MailConversationLog &operator=(const MailConversationLog &) = delete;
 
     QString fileName() const { return m_fileName; }
     bool exists() const;
-    QString text() const;     // the whole conversation; empty when nothing was written
+    QString text() const;  // the whole conversation; empty when nothing was written
 
 private:
     QString m_fileName;

@@ -8,8 +8,7 @@
 #include <algorithm>
 
 RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent)
-    : QGroupBox(caption, parent)
-    , m_buttons(new QButtonGroup(this))
+    : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this))
 {
     auto *grid = new QGridLayout(this);
     const int perColumn = (int(items.size()) + std::max(columns, 1) - 1) / std::max(columns, 1);

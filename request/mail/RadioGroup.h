@@ -12,7 +12,7 @@ public:
     RadioGroup(const QString &caption, const QStringList &items, int columns, QWidget *parent = nullptr);
 
     int itemIndex() const;
-    void setItemIndex(int index);   // an index outside the items chooses none
+    void setItemIndex(int index);  // an index outside the items chooses none
     int count() const;
 
 private:

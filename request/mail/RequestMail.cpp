@@ -2,11 +2,13 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/mail/MailConversation.h"
+
 #include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
-#include "platform/data/omQuery.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
+
+#include "platform/data/omQuery.h"
 #include "platform/sys/omClock.h"
 
 #include <QCoreApplication>
@@ -45,8 +47,7 @@ QString RequestMailBody(const RequestNotification &r, bool html, const QDateTime
     const auto value = [html](const QString &v) { return html ? v.toHtmlEscaped() : v; };
     QStringList items;
     items << QStringLiteral("Maintenance Request - OrvaneRequest")
-          << QStringLiteral("Request Status: ") + value(r.status)
-          << QStringLiteral("Requester: ") + value(r.requester)
+          << QStringLiteral("Request Status: ") + value(r.status) << QStringLiteral("Requester: ") + value(r.requester)
           << QStringLiteral("Windows Login: ") + value(r.winLogin);
     if (filled(r.subRequester))
         items << QStringLiteral("Sub-Requester: ") + value(r.subRequester);
@@ -65,21 +66,20 @@ QString RequestMailBody(const RequestNotification &r, bool html, const QDateTime
         items << QStringLiteral("Cost Center: ") + value(r.costCenter);
     items << (filled(r.service) ? QStringLiteral("Service: ") + value(r.service)
                                 : QStringLiteral("Service: No specific service selected."))
-          << QStringLiteral("Detail Notes: ")
-          << (html ? htmlLines(r.notesText) : r.notesText);
+          << QStringLiteral("Detail Notes: ") << (html ? htmlLines(r.notesText) : r.notesText);
     const QString end = html ? QStringLiteral("<br>") : QStringLiteral("\r\n");
     return items.join(end) + end;
 }
 
-TRequestEmail_DM::TRequestEmail_DM(omdata::Connection *connection, QObject *parent)
-    : QObject(parent)
+TRequestEmail_DM::TRequestEmail_DM(omdata::Connection *connection, QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("RequestEmail_DM"));
     sqlDefaults = new omdata::Query(connection, this);
     sqlDefaults->setObjectName(QStringLiteral("sqlDefaults"));
-    sqlDefaults->setSql(QStringLiteral("select \nEmailAuthType,\nEmailPriority,\nEmailProtocol,\nEmailFormat,\nEmailFrom,\n"
-                                       "EmailLogin,\nEmailLoginPassword,\nEmailPort,\nEmailRequests,\nEmailRequestsSubject,\n"
-                                       "EmailRequestsTo,\nEmailServer\nfrom dbo.Defaults"));
+    sqlDefaults->setSql(
+        QStringLiteral("select \nEmailAuthType,\nEmailPriority,\nEmailProtocol,\nEmailFormat,\nEmailFrom,\n"
+                       "EmailLogin,\nEmailLoginPassword,\nEmailPort,\nEmailRequests,\nEmailRequestsSubject,\n"
+                       "EmailRequestsTo,\nEmailServer\nfrom dbo.Defaults"));
     sqlDefaults->setReadOnly(true);
     sqlUnitEmailList = new omdata::Query(connection, this);
     sqlUnitEmailList->setObjectName(QStringLiteral("sqlUnitEmailList"));
@@ -101,7 +101,8 @@ bool TRequestEmail_DM::SendRequest(const RequestNotification &request)
 QString TRequestEmail_DM::unitRecipients(qint64 unitRecordNumber)
 {
     sqlUnitEmailList->close();
-    sqlUnitEmailList->setSql(QStringLiteral("SELECT u.EmailList FROM\tUnits u WHERE\tu.RecordNumber = :UnitRecordNumber"));
+    sqlUnitEmailList->setSql(
+        QStringLiteral("SELECT u.EmailList FROM\tUnits u WHERE\tu.RecordNumber = :UnitRecordNumber"));
     sqlUnitEmailList->paramByName(QStringLiteral("UnitRecordNumber")).setAsInteger(unitRecordNumber);
     sqlUnitEmailList->open();
     return sqlUnitEmailList->isEmpty() ? QString() : omdata::fieldText(*sqlUnitEmailList, "EmailList").trimmed();
@@ -121,7 +122,8 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     const int port = portText.trimmed().toInt(&portIsNumber, 10);
     if (!portIsNumber) {
         StopMsg(QStringLiteral("The mail port \"%1\" of the Defaults settings is not a whole number.\r\n"
-                               "The request notification was not sent.").arg(portText));
+                               "The request notification was not sent.")
+                    .arg(portText));
         return false;
     }
 
@@ -142,7 +144,8 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
     mail.SetConnectType(ConnectTryTLS);
     if (const std::uint8_t priority = MailPriorityOfSetting(d.fieldByName(QStringLiteral("EmailPriority")).asInteger()))
         mail.SetPriority(priority);
-    mail.SetBodyType(omdata::fieldText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal : EmailBodyTypeHTML);
+    mail.SetBodyType(omdata::fieldText(d, "EmailFormat") == QLatin1String("Plain Text") ? EmailBodyTypeNormal
+                                                                                        : EmailBodyTypeHTML);
 
     if (recipients.requestsList)
         mail.AddRecipients(omdata::fieldText(d, "EmailRequestsTo").trimmed(), RecipientNormal);
@@ -175,7 +178,8 @@ bool SendRequestEmail(const RequestNotification &request)
 RequestMailRecipients RequestMailRecipientsOf(const QString &emailRequests)
 {
     const bool both = emailRequests == QLatin1String("Both");
-    return {both || emailRequests == QLatin1String("Requests Only"), both || emailRequests == QLatin1String("Units Only")};
+    return {both || emailRequests == QLatin1String("Requests Only"),
+            both || emailRequests == QLatin1String("Units Only")};
 }
 
 void MailRequestNotifier::SendRequestEmail(const RequestNotification &request)

@@ -13,7 +13,7 @@
 namespace omdata {
 class Connection;
 class Query;
-}
+}  // namespace omdata
 
 class TRequestEmail_DM : public QObject {
     Q_OBJECT
@@ -45,8 +45,8 @@ bool SendRequestEmail(const RequestNotification &request);
 // EmailRequests: "Requests Only", "Units Only" or "Both"; any other value
 // switches request mails off.
 struct RequestMailRecipients {
-    bool requestsList = false;   // the Defaults row's EmailRequestsTo
-    bool unitList = false;       // the EmailList of the request's unit
+    bool requestsList = false;  // the Defaults row's EmailRequestsTo
+    bool unitList = false;      // the EmailList of the request's unit
     bool switchedOn() const { return requestsList || unitList; }
 };
 RequestMailRecipients RequestMailRecipientsOf(const QString &emailRequests);

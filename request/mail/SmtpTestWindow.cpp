@@ -1,18 +1,20 @@
 #include "request/mail/SmtpTestWindow.h"
 
-#include "common/forms/AppInfo.h"
-#include "common/forms/WindowLayouts.h"
-#include "request/prefs/StoredLayouts.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RadioGroup.h"
+#include "request/prefs/StoredLayouts.h"
+
 #include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
-#include "platform/ui/omFileDialogs.h"
-#include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
+#include "common/forms/AppInfo.h"
+#include "common/forms/WindowLayouts.h"
+#include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
-#include "common/omIgnoredError.h"
+
+#include "platform/data/omQuery.h"
+#include "platform/ui/omFileDialogs.h"
+#include "platform/ui/omMessages.h"
 #include "platform/ui/omNamed.h"
 
 #include <QAction>
@@ -45,7 +47,6 @@ const QString kCaption = QStringLiteral("SMTP Email Test Program");
 // The long hints of this window stay up six times as long as others (3 s).
 constexpr int kLongHintMs = 6 * 3000;
 
-
 QLineEdit *lineEdit(QWidget *parent, const char *name)
 {
     return named(new QLineEdit(parent), name);
@@ -62,8 +63,7 @@ std::uint8_t priorityOfItem(int index)
 
 }  // namespace
 
-TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
-    : QDialog(owner)
+TfrmSMTPTest::TfrmSMTPTest(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSMTPTest"));
     setWindowTitle(kCaption);
@@ -83,13 +83,15 @@ TfrmSMTPTest::TfrmSMTPTest(QWidget *owner)
 // The body type, priority, protocol and authorization choices.
 void TfrmSMTPTest::createChoices()
 {
-    rgBodyType = named(new RadioGroup(QStringLiteral(" Body Type "), {QStringLiteral("Plain Text"), QStringLiteral("HTML")}, 1, this),
-                       "rgBodyType");
+    rgBodyType = named(
+        new RadioGroup(QStringLiteral(" Body Type "), {QStringLiteral("Plain Text"), QStringLiteral("HTML")}, 1, this),
+        "rgBodyType");
     rgBodyType->setItemIndex(1);
     rgBodyType->setToolTip(QStringLiteral("Both now support UNICODE."));
-    rgPriority = named(new RadioGroup(QStringLiteral(" Priority "),
-                                      {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")}, 1, this),
-                       "rgPriority");
+    rgPriority =
+        named(new RadioGroup(QStringLiteral(" Priority "),
+                             {QStringLiteral("Low"), QStringLiteral("Normal"), QStringLiteral("High")}, 1, this),
+              "rgPriority");
     rgPriority->setItemIndex(1);
     rgPriority->setToolTip(QStringLiteral("Not all Email server types support Low Priority."));
     rgProtocol = named(new RadioGroup(QStringLiteral(" Sender Protocol "),
@@ -98,18 +100,20 @@ void TfrmSMTPTest::createChoices()
                                       2, this),
                        "rgProtocol");
     rgProtocol->setItemIndex(0);
-    rgProtocol->setToolTip(QStringLiteral("Use SMTP first, even when using a Gmail server.\r\nSMTP enables the application to "
-                                          "send email to SMTP email server. \r\nSSL , User Authentication and TLS will be used "
-                                          "if available on the server."));
+    rgProtocol->setToolTip(
+        QStringLiteral("Use SMTP first, even when using a Gmail server.\r\nSMTP enables the application to "
+                       "send email to SMTP email server. \r\nSSL , User Authentication and TLS will be used "
+                       "if available on the server."));
     rgAuthType = named(new RadioGroup(QStringLiteral(" Authorization Type "),
-                                      {QStringLiteral("Auto - Default"), QStringLiteral("Login"), QStringLiteral("Ntlm"),
-                                       QStringLiteral("CramMd"), QStringLiteral("Plain"), QStringLiteral("AuthMsn"),
-                                       QStringLiteral("Xoauth2-Gmail")},
+                                      {QStringLiteral("Auto - Default"), QStringLiteral("Login"),
+                                       QStringLiteral("Ntlm"), QStringLiteral("CramMd"), QStringLiteral("Plain"),
+                                       QStringLiteral("AuthMsn"), QStringLiteral("Xoauth2-Gmail")},
                                       4, this),
                        "rgAuthType");
     rgAuthType->setItemIndex(0);
-    rgAuthType->setToolTip(QStringLiteral("Try \"Auto - Default\" first: it uses the best kind the server offers.\r\n"
-                                          "Gmail accounts need an application password (or Xoauth2 with an access token)."));
+    rgAuthType->setToolTip(
+        QStringLiteral("Try \"Auto - Default\" first: it uses the best kind the server offers.\r\n"
+                       "Gmail accounts need an application password (or Xoauth2 with an access token)."));
 }
 
 void TfrmSMTPTest::createServerFields()
@@ -117,9 +121,10 @@ void TfrmSMTPTest::createServerFields()
     eSMTPServer = lineEdit(this, "eSMTPServer");
     spnServerPort = named(new QSpinBox(this), "spnServerPort");
     spnServerPort->setRange(0, 65535);
-    spnServerPort->setToolTip(QStringLiteral("Port 587 should be used for normal submissions (mail client to mail server).\r\n"
-                                             "Port 25 should only be used for relaying (mail server to mail server "
-                                             "communications).\r\nPort 465 should no longer be used. "));
+    spnServerPort->setToolTip(
+        QStringLiteral("Port 587 should be used for normal submissions (mail client to mail server).\r\n"
+                       "Port 25 should only be used for relaying (mail server to mail server "
+                       "communications).\r\nPort 465 should no longer be used. "));
     eSenderAccount = lineEdit(this, "eSenderAccount");
 }
 
@@ -128,9 +133,9 @@ void TfrmSMTPTest::createPasswordBox()
 {
     eSenderPassword = lineEdit(this, "eSenderPassword");
     eSenderPassword->setEchoMode(QLineEdit::Password);
-    ShowPasswordDialogAction = named(new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                 QStringLiteral("Show Password"), this),
-                                     "ShowPasswordDialogAction");
+    ShowPasswordDialogAction = named(
+        new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Show Password"), this),
+        "ShowPasswordDialogAction");
     ShowPasswordDialogAction->setToolTip(QStringLiteral("Show Password"));
     eSenderPassword->addAction(ShowPasswordDialogAction, QLineEdit::TrailingPosition);
     eSenderPassword->setToolTip(QStringLiteral("Show Password"));
@@ -146,8 +151,8 @@ void TfrmSMTPTest::createPasswordBox()
             FStoredPassword = false;
     });
     connect(eSenderPassword, &QLineEdit::selectionChanged, this, [this] {
-        FWholePasswordSelected = eSenderPassword->selectionStart() == 0
-                                 && eSenderPassword->selectionLength() == eSenderPassword->text().size();
+        FWholePasswordSelected = eSenderPassword->selectionStart() == 0 &&
+                                 eSenderPassword->selectionLength() == eSenderPassword->text().size();
     });
 }
 
@@ -161,7 +166,8 @@ void TfrmSMTPTest::createMessageFields()
     eMailSubject->setText(QStringLiteral("Email Test"));
     eAttachment = lineEdit(this, "eAttachment");
     eAttachment->setText(QStringLiteral("eAttachment"));
-    QAction *browse = eAttachment->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
+    QAction *browse =
+        eAttachment->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
     connect(browse, &QAction::triggered, this, &TfrmSMTPTest::cxButtonEdit1PropertiesButtonClick);
 
     mMessage = named(new QPlainTextEdit(this), "mMessage");
@@ -268,9 +274,11 @@ bool TfrmSMTPTest::ValidateAddresses()
 {
     Results->clear();
     if (eMailTo->text().trimmed().isEmpty() && eCarbonCopy->text().trimmed().isEmpty()) {
-        omui::showMessage(kCaption,
-                          QStringLiteral("Please input To or Cc email addresses, please use comma(,) to separate multiple addresses!"),
-                          omui::Icon::Warning);
+        omui::showMessage(
+            kCaption,
+            QStringLiteral(
+                "Please input To or Cc email addresses, please use comma(,) to separate multiple addresses!"),
+            omui::Icon::Warning);
         eMailTo->setFocus();
         return false;
     }
@@ -349,8 +357,8 @@ void TfrmSMTPTest::ShowPasswordDialogActionExecute()
     const bool shown = eSenderPassword->echoMode() == QLineEdit::Normal;
     const QString question = shown ? QStringLiteral("Do you want to hide the password?")
                                    : QStringLiteral("Do you want to show the password?");
-    if (omui::showMessage(kCaption, question, omui::Icon::None, {omui::Button::Yes, omui::Button::No})
-        == omui::Button::No)
+    if (omui::showMessage(kCaption, question, omui::Icon::None, {omui::Button::Yes, omui::Button::No}) ==
+        omui::Button::No)
         return;
     setPasswordShown(!shown);
 }

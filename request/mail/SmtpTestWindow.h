@@ -62,7 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;   // Escape closes (and releases) the window too
+    void reject() override;  // Escape closes (and releases) the window too
 
 private:
     void createChoices();
@@ -75,8 +75,8 @@ private:
     void send();
     void setPasswordShown(bool shown);
 
-    bool FStoredPassword = false;   // the box holds the password of the settings
-    bool FWholePasswordSelected = false;   // all of the box's text is selected
+    bool FStoredPassword = false;         // the box holds the password of the settings
+    bool FWholePasswordSelected = false;  // all of the box's text is selected
 };
 
 // The open test window; cleared when it closes.

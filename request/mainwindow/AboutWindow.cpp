@@ -1,6 +1,7 @@
 #include "request/mainwindow/AboutWindow.h"
 
 #include "request/base/NoteLinks.h"
+
 #include "platform/sys/omProgramFile.h"
 
 #include <QApplication>

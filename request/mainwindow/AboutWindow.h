@@ -24,7 +24,7 @@ public:
     QGroupBox *GroupBox1;
     QLabel *erImage;
     QLabel *urlSite;
-    QLabel *lbVersion;     // file version
+    QLabel *lbVersion;  // file version
     QLabel *lbCopyright;
     QPushButton *AdvGlowButton1;
 };

@@ -1,9 +1,11 @@
 #include "request/mainwindow/ConnectionInfoText.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
 #include "request/base/UserIdentityNames.h"
+#include "request/data/RequestDataModule.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+
 #include "platform/data/omConnectionString.h"
 #include "platform/data/omQuery.h"
 

@@ -1,7 +1,8 @@
 #include "request/mainwindow/ConnectionInfoWindow.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/mainwindow/ConnectionInfoText.h"
+
+#include "common/forms/AppInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +14,7 @@
 
 QPointer<TfrmInfo> frmInfo;
 
-TfrmInfo::TfrmInfo(QWidget *owner)
-    : QDialog(owner)
+TfrmInfo::TfrmInfo(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral("Connection Information"));

@@ -23,7 +23,7 @@ public:
     QPushButton *btnRefresh;
 
 protected:
-    void showEvent(QShowEvent *event) override;   // FormShow: the refresh
+    void showEvent(QShowEvent *event) override;  // FormShow: the refresh
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 };

@@ -2,22 +2,24 @@
 // list, date range and request grid, the detail page, menus and navigator.
 #include "request/mainwindow/MainWindow.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
-#include "common/forms/DetailBindings.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "request/base/FittedLineEdit.h"
-#include "common/forms/NavigatorBar.h"
 #include "request/base/NoteLinks.h"
-#include "request/mainwindow/RequestStatusActions.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/MainWindowLog.h"
 #include "request/mainwindow/MainWindowLookups.h"
-#include "request/notes/NotesSpelling.h"
+#include "request/mainwindow/RequestStatusActions.h"
 #include "request/mainwindow/StatusImages.h"
+#include "request/notes/NotesSpelling.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/forms/DetailBindings.h"
+#include "common/forms/NavigatorBar.h"
 #include "common/forms/NullableDateEdit.h"
 #include "common/omGlobals.h"
-#include "platform/htmledit/omHtmlEditor.h"
+
 #include "platform/data/omField.h"
-#include "reports/manager/RBuilderWindow.h"
-#include "request/mainwindow/MainWindowLog.h"
+#include "platform/htmledit/omHtmlEditor.h"
 #include "platform/ui/omNamed.h"
 
 #include <QCheckBox>
@@ -32,9 +34,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyle>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -48,7 +50,6 @@ QPointer<TfrmOpen> frmOpen;
 using omui::named;
 
 namespace {
-
 
 // A panel of the status bar: it takes its share of the bar, so the bar
 // never holds the window wide, and shortens its text with "..." when the
@@ -81,8 +82,7 @@ protected:
 
 }  // namespace
 
-TfrmOpen::TfrmOpen(QWidget *parent)
-    : QMainWindow(parent)
+TfrmOpen::TfrmOpen(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmOpen"));
     setWindowTitle(ApplicationTitle);
@@ -206,11 +206,11 @@ QWidget *TfrmOpen::buildDetailPage()
     };
     auto *requestNumber = shownOnly("editRequestNumber");
     // As wide as the longest stamp, at whatever font size the user chose.
-    auto *dateRequested = named<QLineEdit>(
-        new FittedLineEdit({omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(0, 58, 58))),
-                            omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(12, 58, 58)))},
-                           page),
-        "editDateRequested");
+    auto *dateRequested =
+        named<QLineEdit>(new FittedLineEdit({omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(0, 58, 58))),
+                                             omdata::variantText(QDateTime(QDate(2026, 12, 28), QTime(12, 58, 58)))},
+                                            page),
+                         "editDateRequested");
     dateRequested->setReadOnly(true);
     editStatus = named(new StatusImageBox(page), "editStatus");
     auto *requesterName = shownOnly("editRequesterName");
@@ -230,13 +230,14 @@ QWidget *TfrmOpen::buildDetailPage()
     DBHtmlNotes->viewport()->installEventFilter(this);
     DBHtmlNotes->setToolTip(QStringLiteral("Ctrl+click a link to open it."));
     btnChange = named(new QPushButton(QStringLiteral("Change Status"), page), "btnChange");
-    btnChange->hide();   // shown for a request whose status the requester may still change
+    btnChange->hide();  // shown for a request whose status the requester may still change
 
     lMgmtOfChange = named(new QLabel(QStringLiteral("Mgmt Of Change"), page), "lMgmtOfChange");
     cbMgmtOfChange = named(new QCheckBox(page), "cbMgmtOfChange");
     arrowMgmtOfChange = named(new QLabel(QStringLiteral("\u2190"), page), "arrowMgmtOfChange");
-    stMgmtOfChg = named(new QLabel(QStringLiteral("Check box if request is not for a repair or direct replacement."), page),
-                        "stMgmtOfChg");
+    stMgmtOfChg =
+        named(new QLabel(QStringLiteral("Check box if request is not for a repair or direct replacement."), page),
+              "stMgmtOfChg");
     auto *mgmt = new QHBoxLayout;
     mgmt->addWidget(cbMgmtOfChange);
     mgmt->addWidget(arrowMgmtOfChange);
@@ -392,7 +393,7 @@ void TfrmOpen::buildGridColumns()
     reply.kind = omdata::ColumnKind::Image;
     reply.width = 40;
     reply.images.insert(QStringLiteral("1"), StatusImage(12));
-    QPixmap plain(16, 16);   // keeps every row as tall as one with the marker
+    QPixmap plain(16, 16);  // keeps every row as tall as one with the marker
     plain.fill(Qt::transparent);
     reply.images.insert(QStringLiteral("0"), QIcon(plain));
     model.addColumn(reply);
@@ -413,10 +414,16 @@ void TfrmOpen::buildGridColumns()
     model.addColumn(column("AssignedBy", "Assigned By"));
     model.addColumn(column("CompletedDate", "Completed Date"));
     model.addColumn(column("UnitNumber", ""));
-    const std::pair<const char *, const char *> hidden[] = {
-        {"Site", ""}, {"RequesterChanged", "Requester Changed"}, {"CostCenter", "Cost Center"},
-        {"CreatedTime", "Created Time"}, {"SubRequester", "Sub Requester"}, {"WinLogin", "Win Login"},
-        {"Reference", ""}, {"SubStatus", "Sub Status"}, {"Unit", "Unit Record"}, {"RecordNumber", "Request Number"}};
+    const std::pair<const char *, const char *> hidden[] = {{"Site", ""},
+                                                            {"RequesterChanged", "Requester Changed"},
+                                                            {"CostCenter", "Cost Center"},
+                                                            {"CreatedTime", "Created Time"},
+                                                            {"SubRequester", "Sub Requester"},
+                                                            {"WinLogin", "Win Login"},
+                                                            {"Reference", ""},
+                                                            {"SubStatus", "Sub Status"},
+                                                            {"Unit", "Unit Record"},
+                                                            {"RecordNumber", "Request Number"}};
     for (const auto &[field, caption] : hidden)
         model.addColumn(column(field, caption, false));
 }
@@ -468,4 +475,3 @@ void TfrmOpen::setSendingEmailVisible(bool visible)
 {
     FSendingEmail->setVisible(visible);
 }
-

@@ -3,8 +3,9 @@
 // grid on the overview page, the current request on the detail page, and the
 // whole start-up of the program, which runs when the window is created.
 #include "request/data/RequestWindow.h"
-#include "platform/grid/omGridView.h"
 #include "request/mainwindow/MainWindowLookups.h"
+
+#include "platform/grid/omGridView.h"
 
 #include <QMainWindow>
 #include <QPointer>

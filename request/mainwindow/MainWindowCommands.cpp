@@ -2,24 +2,25 @@
 // recipients, the mail test, the lookup tables and the unit list's columns,
 // the preferences, connection-information and About windows, the grid's
 // filter and find tools, the work order, help and leaving the program.
-#include "request/mainwindow/MainWindow.h"
-
-#include "request/mainwindow/AboutWindow.h"
-#include "common/forms/AppInfo.h"
-#include "request/prefs/PreferencesWindow.h"
-#include "request/data/RequestDataModule.h"
-#include "request/prefs/LookupListPropertiesDialog.h"
-#include "request/mainwindow/ConnectionInfoWindow.h"
-#include "request/mainwindow/MainWindowSettingsHost.h"
 #include "request/base/NoteLinks.h"
-#include "request/mainwindow/RequestDefaults.h"
-#include "request/mail/RequestMail.h"
+#include "request/data/RequestDataModule.h"
 #include "request/data/RequestNotifier.h"
+#include "request/mail/RequestMail.h"
 #include "request/mail/SmtpTestWindow.h"
+#include "request/mainwindow/AboutWindow.h"
+#include "request/mainwindow/ConnectionInfoWindow.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/MainWindowSettingsHost.h"
+#include "request/mainwindow/RequestDefaults.h"
+#include "request/prefs/LookupListPropertiesDialog.h"
+#include "request/prefs/PreferencesWindow.h"
 #include "request/workorders/WorkOrderWindow.h"
-#include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omSysUtils.h"
+
+#include "platform/data/omQuery.h"
+#include "platform/ui/omMessages.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -91,7 +92,7 @@ void TfrmOpen::buildCommands()
 void TfrmOpen::btnEmailRequestClick()
 {
     omdata::Query &requests = *DataModule1->sqlRequests;
-    if (!View1->currentRecordShown()) {   // none, or one the list's filters leave out
+    if (!View1->currentRecordShown()) {  // none, or one the list's filters leave out
         StopMsg(QStringLiteral("There are no request records in the query."));
         return;
     }
@@ -103,8 +104,7 @@ void TfrmOpen::btnEmailRequestClick()
                           QStringLiteral("About to email the selected request to the standard list of request "
                                          "recipients and any recipients listed for the selected unit?\r\n\r\n"
                                          "Do you wish to proceed?"),
-                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-        != omui::Button::Yes) {
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) != omui::Button::Yes) {
         information(QStringLiteral("Canceled!  No email was sent."));
         return;
     }
@@ -134,7 +134,8 @@ QString TfrmOpen::EmailRecipientListText()
             lines << QStringLiteral("Email List for all New Requests:") << all << QString();
     }
     omdata::Query &requests = *DataModule1->sqlRequests;
-    const qint64 unit = View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("UnitNumber")).asInteger() : 0;
+    const qint64 unit =
+        View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("UnitNumber")).asInteger() : 0;
     if (recipients.unitList && unit > 0) {
         omdata::Query &q = *DataModule1->sql1;
         q.close();
@@ -214,8 +215,8 @@ void TfrmOpen::DisplayWorkOrder()
 {
     // A request the list leaves out is none.
     omdata::Query &requests = *DataModule1->sqlRequests;
-    ShowWorkOrderInfo(View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("WorkOrder")).value() : QVariant(),
-                      this);
+    ShowWorkOrderInfo(
+        View1->currentRecordShown() ? requests.fieldByName(QStringLiteral("WorkOrder")).value() : QVariant(), this);
 }
 
 // ---- help and end ---------------------------------------------------------------------
@@ -225,8 +226,8 @@ QString TfrmOpen::HelpAddress(const QString &vTopic)
     const QString topic = vTopic.trimmed();
     if (topic.isEmpty())
         return setting(kHelpRootSetting, kDefaultHelpRoot);
-    return setting(kHelpTopicPrefixSetting, kDefaultHelpTopicPrefix)
-           + QString::fromLatin1(QUrl::toPercentEncoding(topic.toLower())) + QStringLiteral(".htm");
+    return setting(kHelpTopicPrefixSetting, kDefaultHelpTopicPrefix) +
+           QString::fromLatin1(QUrl::toPercentEncoding(topic.toLower())) + QStringLiteral(".htm");
 }
 
 void TfrmOpen::RunHelp(const QString &vTopic)
@@ -236,7 +237,8 @@ void TfrmOpen::RunHelp(const QString &vTopic)
     const QString address = HelpAddress(vTopic);
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(address)))
         information(QStringLiteral("The help could not be opened: no web browser started.\r\n"
-                                   "Please open this address in a web browser:\r\n") + address);
+                                   "Please open this address in a web browser:\r\n") +
+                    address);
 }
 
 void TfrmOpen::btnHelpClick()

@@ -1,10 +1,11 @@
 // The detail page's lookup boxes and the lookups behind them.
 #include "request/mainwindow/MainWindowLookups.h"
 
-#include "request/data/RequestDataModule.h"
-#include "request/prefs/LookupColumns.h"
 #include "request/base/LookupRoutines.h"
+#include "request/data/RequestDataModule.h"
 #include "request/mainwindow/MainWindow.h"
+#include "request/prefs/LookupColumns.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QEvent>
@@ -115,8 +116,9 @@ void TfrmOpen::AttachLookupLists()
         box->setListSource(DataModule1->sqlCodes);
         box->setKeyFieldNames(QStringLiteral("Code"));
         box->clearListColumns();
-        box->addListColumn({QStringLiteral("Code"), box == editPriority ? QStringLiteral("Priorities") : QStringLiteral("Code"),
-                            120, 20, false});
+        box->addListColumn({QStringLiteral("Code"),
+                            box == editPriority ? QStringLiteral("Priorities") : QStringLiteral("Code"), 120, 20,
+                            false});
         box->addListColumn({QStringLiteral("SiteLimitCodes"), QStringLiteral("Site Limit"), 160, 20, false});
         const QString codeType = QLatin1String(type);
         box->onDropDown = [codeType] {
@@ -129,7 +131,8 @@ void TfrmOpen::AttachLookupLists()
     editUnit->setListSource(DataModule1->sqlUnits);
     editUnit->setKeyFieldNames(kUnitKey);
     editUnit->clearListColumns();
-    const std::pair<const char *, int> unitColumns[] = {{"Site", 80}, {"Name", 160}, {"Unit", 80}, {"Make", 100}, {"Model", 100}};
+    const std::pair<const char *, int> unitColumns[] = {
+        {"Site", 80}, {"Name", 160}, {"Unit", 80}, {"Make", 100}, {"Model", 100}};
     for (const auto &[column, width] : unitColumns)
         editUnit->addListColumn({QLatin1String(column), QLatin1String(column), width, 20, false});
     editUnit->setMaxVisibleItems(16);

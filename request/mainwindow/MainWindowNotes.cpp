@@ -1,8 +1,7 @@
 // The main window's notes: the notes bar above the notes editor, and the one
 // spell checker that serves the notes editor and the full-window editor.
-#include "request/mainwindow/MainWindow.h"
-
 #include "request/data/RequestDataModule.h"
+#include "request/mainwindow/MainWindow.h"
 #include "request/notes/NotesBar.h"
 #include "request/notes/NotesSpelling.h"
 

@@ -1,13 +1,14 @@
 // The main window's print commands: the identified requester's request list
 // of the selected status, and the current request, each through the report
 // manager and shown read only.
-#include "request/mainwindow/MainWindow.h"
-
+#include "reports/manager/RBuilderWindow.h"
 #include "request/data/RequestDataModule.h"
 #include "request/data/RequestStatus.h"
+#include "request/mainwindow/MainWindow.h"
+
 #include "common/omGlobals.h"
+
 #include "platform/data/omQuery.h"
-#include "reports/manager/RBuilderWindow.h"
 
 namespace {
 

@@ -1,19 +1,20 @@
 // Which requester uses the program: identification at start-up by computer
 // and login, and "Change Requester".
-#include "request/mainwindow/MainWindow.h"
-
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
-#include "request/mainwindow/RequestDefaults.h"
 #include "request/base/UserIdentityNames.h"
+#include "request/data/RequestDataModule.h"
+#include "request/data/RequestStatus.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/MainWindowLog.h"
+#include "request/mainwindow/RequestDefaults.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
 #include "request/mainwindow/SplashWindow.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+#include "common/omIgnoredError.h"
+
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
-#include "request/mainwindow/MainWindowLog.h"
-#include "common/omIgnoredError.h"
-#include "request/data/RequestStatus.h"
 
 #include <QListWidget>
 
@@ -116,7 +117,8 @@ void TfrmOpen::btnChangeRequesterClick()
     dialog.reset();
 
     if (GlobalRecord.UserFullName.isEmpty()) {
-        omui::showMessage(ApplicationTitle, QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
+        omui::showMessage(ApplicationTitle,
+                          QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
                           omui::Icon::Information);
         omui::endProgram(0);
     }

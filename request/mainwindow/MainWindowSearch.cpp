@@ -1,19 +1,20 @@
 // The request list: the search over status, date range and requester, the
 // status list, the date-range panel, "View All Requests", and the grid,
 // navigator and page events that keep list and detail page consistent.
-#include "request/mainwindow/MainWindow.h"
-
 #include "request/data/RequestDataModule.h"
+#include "request/data/RequestStatus.h"
+#include "request/data/SiteList.h"
+#include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/MainWindowLog.h"
+
 #include "common/forms/GridRoutines.h"
 #include "common/forms/NavigatorBar.h"
-#include "request/data/SiteList.h"
-#include "platform/ui/omCursor.h"
 #include "common/omGlobals.h"
-#include "platform/ui/omMessages.h"
-#include "common/omSysUtils.h"
-#include "request/mainwindow/MainWindowLog.h"
 #include "common/omIgnoredError.h"
-#include "request/data/RequestStatus.h"
+#include "common/omSysUtils.h"
+
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omMessages.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -42,7 +43,8 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
     q.close();
     q.clearSql();
     q.addSql(QStringLiteral("select * from Requests"));
-    q.addSql(vViewingAll ? QStringLiteral("where Requests.Requester<>'ZZZ'") : QStringLiteral("where Requests.Requester=:pUser"));
+    q.addSql(vViewingAll ? QStringLiteral("where Requests.Requester<>'ZZZ'")
+                         : QStringLiteral("where Requests.Requester=:pUser"));
     q.addSql(QStringLiteral("and (DateRequested Between :pDate1 and :pDate2)"));
     const bool replies = vSearch == RequestStatus::Replies;
     const bool byStatus = !replies && vSearch != RequestStatus::All;
@@ -76,7 +78,7 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
         } catch (const std::exception &) {
             LogIgnoredError(lcMainWindow, "Returning to the request shown before the search");
         }
-        View1->keepCurrentRecordInView();   // the grid's filters may leave that request out
+        View1->keepCurrentRecordInView();  // the grid's filters may leave that request out
     }
     omui::restoreCursor();
     return true;
@@ -101,8 +103,8 @@ void TfrmOpen::SelectDefaultStatus()
 void TfrmOpen::listStatusChange(QListWidgetItem *item)
 {
     const QString caption = item ? item->text() : QString();
-    btnWorkOrder->setEnabled(caption == RequestStatus::Assigned || caption == RequestStatus::Completed
-                             || caption == RequestStatus::All);
+    btnWorkOrder->setEnabled(caption == RequestStatus::Assigned || caption == RequestStatus::Completed ||
+                             caption == RequestStatus::All);
 }
 
 void TfrmOpen::listStatusClick(QListWidgetItem *)

@@ -1,8 +1,9 @@
 #include "request/mainwindow/MainWindowSettingsHost.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/mainwindow/RequestDefaults.h"
 #include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/RequestDefaults.h"
+
+#include "common/forms/AppInfo.h"
 
 namespace {
 
@@ -10,8 +11,7 @@ class MainWindowHost final : public AppSettingsHost {
 public:
     MainWindowHost(TfrmOpen &window, std::function<void()> setupSpellChecking)
         : m_window(&window), m_setupSpellChecking(std::move(setupSpellChecking))
-    {
-    }
+    {}
     QWidget *mainWindow() const override { return m_window; }
     void SetSkin(const QString &name) override
     {

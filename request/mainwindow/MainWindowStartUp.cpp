@@ -1,26 +1,27 @@
 // The request client's start-up, which runs while the main window is
 // created, the first showing of the window, closing it, and the handler of
 // every error no one else caught.
-#include "request/mainwindow/MainWindow.h"
-
-#include "common/forms/AppInfo.h"
+#include "reports/manager/RBuilderWindow.h"
 #include "request/data/RequestDataModule.h"
-#include "request/prefs/StoredLayouts.h"
-#include "request/notes/NotesEditorWindow.h"
+#include "request/mainwindow/MainWindow.h"
 #include "request/mainwindow/RequestApplication.h"
 #include "request/mainwindow/RequestDefaults.h"
-#include "request/prefs/RequestThemes.h"
-#include "request/prefs/UserPreferences.h"
 #include "request/mainwindow/SplashWindow.h"
+#include "request/notes/NotesEditorWindow.h"
+#include "request/prefs/RequestThemes.h"
+#include "request/prefs/StoredLayouts.h"
+#include "request/prefs/UserPreferences.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omCore.h"
-#include "platform/ui/omCursor.h"
 #include "common/omGlobals.h"
+#include "common/omIgnoredError.h"
+#include "common/omSysUtils.h"
+
+#include "platform/sys/omClock.h"
+#include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"
-#include "common/omSysUtils.h"
-#include "reports/manager/RBuilderWindow.h"
-#include "platform/sys/omClock.h"
-#include "common/omIgnoredError.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -113,7 +114,8 @@ void TfrmOpen::StartWithSettings()
 
     dm.sqlDefaults->open();
     Diagnostic(QStringLiteral("Defaults Table Read."));
-    const bool themesRefused = dm.sqlDefaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
+    const bool themesRefused =
+        dm.sqlDefaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
     if (themesRefused)
         AppInfo.AppStyle = QStringLiteral("Windows");
 
@@ -189,7 +191,8 @@ void TfrmOpen::FormShow()
         }
     }
     if (GlobalRecord.UserFullName.isEmpty()) {
-        omui::showMessage(ApplicationTitle, QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
+        omui::showMessage(ApplicationTitle,
+                          QStringLiteral("OrvaneRequest will terminate since no requester has been selected."),
                           omui::Icon::Information);
         omui::endProgram(0);
     }
@@ -197,8 +200,8 @@ void TfrmOpen::FormShow()
     SetupSpellChecking();
     TDataModule1 &dm = *DataModule1;
     const auto fixedList = [&dm](const char *column) {
-        return dm.sqlDefaults->active()
-            && dm.sqlDefaults->fieldByName(QLatin1String(column)).asString() == QLatin1String("Y");
+        return dm.sqlDefaults->active() &&
+               dm.sqlDefaults->fieldByName(QLatin1String(column)).asString() == QLatin1String("Y");
     };
     SetFixedList(editUnit, fixedList("RequestsRequireUnit"));
     SetFixedList(editService, fixedList("RequestsRequireService"));
@@ -248,8 +251,7 @@ bool TfrmOpen::FormCloseQuery()
     }
     if (AppInfo.PromptClose != 0)
         return omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you wish to exit OrvaneRequest?"),
-                                 omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-            == omui::Button::Yes;
+                                 omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes;
     return true;
 }
 

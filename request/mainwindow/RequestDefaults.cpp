@@ -1,14 +1,16 @@
 #include "request/mainwindow/RequestDefaults.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
-#include "request/prefs/StoredLayouts.h"
-#include "request/prefs/RequestThemes.h"
 #include "request/data/SiteList.h"
 #include "request/mainwindow/MainWindow.h"
-#include "platform/data/omQuery.h"
 #include "request/mainwindow/MainWindowLog.h"
+#include "request/prefs/RequestThemes.h"
+#include "request/prefs/StoredLayouts.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omIgnoredError.h"
+
+#include "platform/data/omQuery.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -63,7 +65,8 @@ bool SetDefaultValues(TfrmOpen &window)
     omdata::Query &q = *DataModule1->sql1;
     q.close();
     q.clearSql();
-    q.addSql(QStringLiteral("select RequestsRequireUnit, RequestsRequireService, ReqIncludeInactive, ReqAllowViewAll,"));
+    q.addSql(
+        QStringLiteral("select RequestsRequireUnit, RequestsRequireService, ReqIncludeInactive, ReqAllowViewAll,"));
     q.addSql(QStringLiteral("AllowThemes, MemoFontName, MemoFontSize, MgmtOfChangeReq"));
     q.addSql(QStringLiteral("from Defaults"));
     q.open();
@@ -96,7 +99,8 @@ bool SetupTables(TfrmOpen &window)
     omdata::Query &units = *dm.sqlUnits;
     units.close();
     units.clearSql();
-    units.addSql(QStringLiteral("select RecordNumber, Name, Type, Unit, Make, CategoryID, Site, Location, Model, SerialNumber, CostCenter"));
+    units.addSql(QStringLiteral(
+        "select RecordNumber, Name, Type, Unit, Make, CategoryID, Site, Location, Model, SerialNumber, CostCenter"));
     units.addSql(QStringLiteral("from Units"));
     units.addSql(window.vIncludeInactive ? QStringLiteral("where Status<>'Z'") : QStringLiteral("where Status<>'I'"));
     units.addSql(QStringLiteral("and RequestAvailable<>'N'"));
@@ -147,8 +151,8 @@ void SetSkin(TfrmOpen &window, const QString &skinName)
 {
     const QString name = skinName.isEmpty() ? AppInfo.AppStyle : skinName;
     omdata::Query *defaults = DataModule1 ? DataModule1->sqlDefaults : nullptr;
-    const bool themesAllowed = !(defaults && defaults->active()
-                                 && defaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N"));
+    const bool themesAllowed = !(defaults && defaults->active() &&
+                                 defaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N"));
     try {
         if (themesAllowed && name != QLatin1String("Windows"))
             ApplyTheme(name);

@@ -1,12 +1,12 @@
 #include "request/mainwindow/RequestStatusActions.h"
 
 #include "request/data/RequestDataModule.h"
-#include "request/mainwindow/MainWindow.h"
-#include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
-
-#include "platform/grid/omGridView.h"
 #include "request/data/RequestStatus.h"
+#include "request/mainwindow/MainWindow.h"
+
+#include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
+#include "platform/ui/omMessages.h"
 
 #include <QAction>
 #include <QCursor>
@@ -25,8 +25,7 @@ constexpr int kProgrammaticEdit = 99;
 bool confirmed(const QString &question)
 {
     return omui::showMessage(QStringLiteral("Confirm"), question, omui::Icon::Question,
-                             {omui::Button::Yes, omui::Button::No})
-        == omui::Button::Yes;
+                             {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes;
 }
 
 bool browsing(const omdata::Query &q)
@@ -166,7 +165,8 @@ void BuildStatusMenus(TfrmOpen &window)
     item(menuChange, "dxBarButton2", "Submitted", nullptr);
     item(menuChange, "dxBarButton3", "Un-Resolved", ChangeStatusToUnresolved);
     item(menuChange, "dxBarButton4", "Canceled", ChangeStatusToCanceled);
-    QObject::connect(window.btnChange, &QPushButton::clicked, menuChange, [menuChange] { menuChange->popup(QCursor::pos()); });
+    QObject::connect(window.btnChange, &QPushButton::clicked, menuChange,
+                     [menuChange] { menuChange->popup(QCursor::pos()); });
 
     auto *menuPopup = new QMenu(&window);
     menuPopup->setObjectName(QStringLiteral("menuPopup"));
@@ -202,8 +202,7 @@ void BuildStatusMenus(TfrmOpen &window)
     QObject::connect(window.View1, &omgrid::GridTableView::dataChangedInView, menuPopup, enableNavigatorItems);
 
     window.View1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(window.View1, &QWidget::customContextMenuRequested, menuPopup,
-                     [menuPopup, &window](const QPoint &pos) {
-                         menuPopup->popup(window.View1->viewport()->mapToGlobal(pos));
-                     });
+    QObject::connect(
+        window.View1, &QWidget::customContextMenuRequested, menuPopup,
+        [menuPopup, &window](const QPoint &pos) { menuPopup->popup(window.View1->viewport()->mapToGlobal(pos)); });
 }

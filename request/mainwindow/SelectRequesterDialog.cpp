@@ -1,8 +1,9 @@
 #include "request/mainwindow/SelectRequesterDialog.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
 #include "request/base/UserIdentityNames.h"
+#include "request/data/RequestDataModule.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 
 #include <QGroupBox>
@@ -30,8 +31,7 @@ void ShowRequesterDialog(TfrmRequesters &dialog)
         dialog.exec();
 }
 
-TfrmRequesters::TfrmRequesters(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+TfrmRequesters::TfrmRequesters(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmRequesters"));
     setWindowTitle(QStringLiteral("Select Requester"));
@@ -72,7 +72,8 @@ bool TfrmRequesters::FormCreate()
 {
     sqlReq->close();
     sqlReq->clearSql();
-    sqlReq->addSql(QStringLiteral("select RecordNumber, RequesterName, RequesterSite, RequesterLocation, RequesterStatus"));
+    sqlReq->addSql(
+        QStringLiteral("select RecordNumber, RequesterName, RequesterSite, RequesterLocation, RequesterStatus"));
     sqlReq->addSql(QStringLiteral("from Employees"));
     sqlReq->addSql(QStringLiteral("where Requester='Y' and (RequesterName<>'' and RequesterName is not Null) and "
                                   "(RequesterComputer=:pComputer or RequesterComputer='<All>')"));
@@ -86,7 +87,8 @@ bool TfrmRequesters::FormCreate()
     for (sqlReq->first(); !sqlReq->eof(); sqlReq->next())
         editRequester->addItem(sqlReq->fieldByName(QStringLiteral("RequesterName")).asString());
     editRequester->setCurrentRow(0);
-    const QList<QListWidgetItem *> same = editRequester->findItems(GlobalRecord.UserFullName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem *> same =
+        editRequester->findItems(GlobalRecord.UserFullName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!same.isEmpty())
         editRequester->setCurrentItem(same.first());
     return true;

@@ -33,17 +33,16 @@ class StepAsideForMessages final : public omui::MessageService {
 public:
     explicit StepAsideForMessages(QWidget &splash)
         : m_splash(&splash), m_next(&omui::messages()), m_previous(omui::setMessageService(this))
-    {
-    }
+    {}
     ~StepAsideForMessages() override
     {
-        if (&omui::messages() == this)   // unless another took the place since
+        if (&omui::messages() == this)  // unless another took the place since
             omui::setMessageService(m_previous);
     }
 
     omui::Button show(const omui::MessageRequest &request) override
     {
-        const QPointer<QWidget> splash = m_splash;   // the box's answer may end the splash, and this with it
+        const QPointer<QWidget> splash = m_splash;  // the box's answer may end the splash, and this with it
         const bool shown = splash && splash->isVisible();
         if (shown)
             splash->hide();
@@ -51,7 +50,7 @@ public:
         if (shown && splash) {
             splash->show();
             splash->raise();
-            splash->repaint();   // no event loop runs while the start-up goes on
+            splash->repaint();  // no event loop runs while the start-up goes on
         }
         return answer;
     }
@@ -122,7 +121,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(2);
-    layout->setSizeConstraint(QLayout::SetNoConstraint);   // the closing animation shrinks the window
+    layout->setSizeConstraint(QLayout::SetNoConstraint);  // the closing animation shrinks the window
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("imgLogo"));
     logo->setAlignment(Qt::AlignCenter);

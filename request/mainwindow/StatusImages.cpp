@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSize = 16;   // design size; drawn at twice the pixels
+constexpr int kSize = 16;  // design size; drawn at twice the pixels
 
 using Glyph = std::function<void(QPainter &)>;
 
@@ -101,9 +101,8 @@ QIcon all()
 QIcon StatusImage(int index)
 {
     switch (index) {
-    case 0:
-        return drafts();
-    case 1:   // on its way: an arrow
+    case 0: return drafts();
+    case 1:  // on its way: an arrow
         return disc(QColor(0x1e, 0x6f, 0xd9), [](QPainter &p) {
             QPainterPath arrow;
             arrow.moveTo(6.5, 4.5);
@@ -114,7 +113,7 @@ QIcon StatusImage(int index)
             p.setBrush(Qt::white);
             p.drawPath(arrow);
         });
-    case 2:   // looked at: an eye
+    case 2:  // looked at: an eye
         return disc(QColor(0x0f, 0x9d, 0x9a), [](QPainter &p) {
             QPainterPath eye;
             eye.moveTo(3.5, 8);
@@ -125,7 +124,7 @@ QIcon StatusImage(int index)
             p.setBrush(Qt::white);
             p.drawEllipse(QPointF(8, 8), 1.3, 1.3);
         });
-    case 3:   // someone has it: a person
+    case 3:  // someone has it: a person
         return disc(QColor(0xe8, 0x89, 0x1c), [](QPainter &p) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::white);
@@ -136,37 +135,33 @@ QIcon StatusImage(int index)
             shoulders.closeSubpath();
             p.drawPath(shoulders);
         });
-    case 4:   // done: a tick
+    case 4:  // done: a tick
         return disc(QColor(0x2e, 0x9e, 0x44), [](QPainter &p) {
             p.setPen(whitePen(1.8));
             p.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7.2, 10.6), QPointF(11.3, 5.6)}));
         });
-    case 5:   // not solved: an exclamation mark
+    case 5:  // not solved: an exclamation mark
         return disc(QColor(0xd4, 0x9b, 0x14), [](QPainter &p) {
             p.setPen(whitePen(1.8));
             p.drawLine(QPointF(8, 4.5), QPointF(8, 8.8));
             p.drawPoint(QPointF(8, 11.4));
         });
-    case 6:   // stopped: a cross
+    case 6:  // stopped: a cross
         return disc(QColor(0xcc, 0x33, 0x33), [](QPainter &p) {
             p.setPen(whitePen(1.8));
             p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
             p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
         });
-    case 12:
-        return replies();
-    case 14:
-        return all();
-    default:
-        return {};
+    case 12: return replies();
+    case 14: return all();
+    default: return {};
     }
 }
 
-StatusImageBox::StatusImageBox(QWidget *parent)
-    : QComboBox(parent)
+StatusImageBox::StatusImageBox(QWidget *parent) : QComboBox(parent)
 {
     for (const auto &[caption, image] : kStatusListItems)
-        if (image != 12 && image != 14)   // "All" and "Replies" are no statuses
+        if (image != 12 && image != 14)  // "All" and "Replies" are no statuses
             addItem(StatusImage(image), caption);
     setCurrentIndex(-1);
     setFocusPolicy(Qt::NoFocus);

@@ -17,9 +17,9 @@ QIcon StatusImage(int index);
 // The status list's items, caption and image index: "All" and "Replies",
 // then the eight request statuses.
 inline constexpr std::pair<QLatin1String, int> kStatusListItems[] = {
-    {RequestStatus::All, 14},       {RequestStatus::Replies, 12},  {RequestStatus::Drafts, 0},
-    {RequestStatus::Submitted, 1},  {RequestStatus::Reviewed, 2},  {RequestStatus::Assigned, 3},
-    {RequestStatus::Completed, 4},  {RequestStatus::UnResolved, 5}, {RequestStatus::Rejected, 6},
+    {RequestStatus::All, 14},      {RequestStatus::Replies, 12},   {RequestStatus::Drafts, 0},
+    {RequestStatus::Submitted, 1}, {RequestStatus::Reviewed, 2},   {RequestStatus::Assigned, 3},
+    {RequestStatus::Completed, 4}, {RequestStatus::UnResolved, 5}, {RequestStatus::Rejected, 6},
     {RequestStatus::Canceled, 6}};
 
 // The detail page's status box: the request statuses with their pictures,

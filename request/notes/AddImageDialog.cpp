@@ -45,15 +45,15 @@ TAddImageForm::TAddImageForm(QWidget *parent) : QDialog(parent)
     ElementCombo = named(new QComboBox(alignGroup), "ElementCombo");
     ElementCombo->hide();
     auto *alignLayout = new QVBoxLayout(alignGroup);
-    for (QWidget *w : {static_cast<QWidget *>(AlignInline), static_cast<QWidget *>(AlignLeft),
-                       static_cast<QWidget *>(AlignRight), static_cast<QWidget *>(AlignBackground),
-                       static_cast<QWidget *>(ElementCombo)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(AlignInline), static_cast<QWidget *>(AlignLeft), static_cast<QWidget *>(AlignRight),
+          static_cast<QWidget *>(AlignBackground), static_cast<QWidget *>(ElementCombo)})
         alignLayout->addWidget(w);
 
     WidthEdit = named(new QSpinBox(this), "WidthEdit");
     HeightEdit = named(new QSpinBox(this), "HeightEdit");
     for (QSpinBox *s : {WidthEdit, HeightEdit})
-        s->setRange(0, 100000);   // 0: the image's own size
+        s->setRange(0, 100000);  // 0: the image's own size
     EmbedBox = named(new QCheckBox(QStringLiteral("Embed image into document"), this), "EmbedBox");
 
     auto *buttons = new QDialogButtonBox(this);
@@ -82,8 +82,11 @@ TAddImageForm::TAddImageForm(QWidget *parent) : QDialog(parent)
     connect(SelectFileBtn, &QToolButton::clicked, this, &TAddImageForm::SelectFileBtnClick);
     FileOpenDialog1 = new omui::FileDialog(
         this, QStringLiteral("FileOpenDialog1"),
-        {omui::FileDialogKind::Open, QStringLiteral("Select Image File"), QString(),
-         {QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif)"), QStringLiteral("All Files (*)")}, QString()});
+        {omui::FileDialogKind::Open,
+         QStringLiteral("Select Image File"),
+         QString(),
+         {QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.gif)"), QStringLiteral("All Files (*)")},
+         QString()});
 }
 
 void TAddImageForm::AlignBackgroundClick()
@@ -100,8 +103,8 @@ void TAddImageForm::SelectFileBtnClick()
 
 bool TAddImageForm::FormCloseQuery(int result) const
 {
-    return result != QDialog::Accepted || !FileNameEdit->text().trimmed().isEmpty()
-           || !URLEdit->text().trimmed().isEmpty();
+    return result != QDialog::Accepted || !FileNameEdit->text().trimmed().isEmpty() ||
+           !URLEdit->text().trimmed().isEmpty();
 }
 
 void TAddImageForm::done(int result)

@@ -2,9 +2,10 @@
 
 #include "request/notes/NotesEditorWindow.h"
 #include "request/notes/NotesSpelling.h"
+
+#include "platform/data/omQuery.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -49,8 +50,7 @@ void NotesBar::btnClearClick()
 {
     if (omui::showMessage(QStringLiteral("Confirm"),
                           QStringLiteral("This option will completely clear the notes.\r\nDo you want to proceed?"),
-                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-        != omui::Button::Yes)
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) != omui::Button::Yes)
         return;
     if (m_requests->state() == omdata::DataSetState::Browse && !m_requests->edit())
         return;

@@ -1,20 +1,22 @@
 #include "request/notes/NotesEditorWindow.h"
 
-#include "request/notes/AddImageDialog.h"
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
 #include "request/base/NoteLinks.h"
+#include "request/data/RequestDataModule.h"
+#include "request/notes/AddImageDialog.h"
 #include "request/notes/NotesHtml.h"
 #include "request/notes/NotesSpelling.h"
-#include "platform/ui/omCursor.h"
-#include "platform/ui/omFileDialogs.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/omIgnoredError.h"
+
+#include "platform/data/omQuery.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
-#include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
 #include "platform/spell/omSpellChecker.h"
-#include "common/omIgnoredError.h"
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omFileDialogs.h"
+#include "platform/ui/omMessages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,12 +51,41 @@ namespace {
 const QString kEmptyNotes = QStringLiteral("<p>&nbsp;</p>");
 const QString kCaption = QStringLiteral("KRN HTML Editor");
 // The tool-bar actions that change the document.
-const char *const kEditingTools[] = {
-    "sbNew", "sbOpen", "sbSave", "sbCut", "sbPaste", "sbPasteImage", "sbUndo", "sbRedo", "sbBold", "sbItalic",
-    "sbUnderline", "sbStrikeout", "sbSubScript", "sbSuperScript", "sbBullets", "sbBulletNumbers",
-    "sbDecreaseIndent", "sbIncreaseIndent", "sbAlignLeft", "sbAlignCenter", "sbAlignRight", "sbAlignFull", "sbSpell",
-    "sbAddRow", "sbDeleteRow", "sbInsertColumn", "sbDeleteColumn", "sbIncreaseColSpan", "sbDecreaseColSpan",
-    "sbMergeCells", "HtTextColorCombo1", "HtBgColorCombo1", "sbAddChar", "sbAddURL", "sbAddImage2"};
+const char *const kEditingTools[] = {"sbNew",
+                                     "sbOpen",
+                                     "sbSave",
+                                     "sbCut",
+                                     "sbPaste",
+                                     "sbPasteImage",
+                                     "sbUndo",
+                                     "sbRedo",
+                                     "sbBold",
+                                     "sbItalic",
+                                     "sbUnderline",
+                                     "sbStrikeout",
+                                     "sbSubScript",
+                                     "sbSuperScript",
+                                     "sbBullets",
+                                     "sbBulletNumbers",
+                                     "sbDecreaseIndent",
+                                     "sbIncreaseIndent",
+                                     "sbAlignLeft",
+                                     "sbAlignCenter",
+                                     "sbAlignRight",
+                                     "sbAlignFull",
+                                     "sbSpell",
+                                     "sbAddRow",
+                                     "sbDeleteRow",
+                                     "sbInsertColumn",
+                                     "sbDeleteColumn",
+                                     "sbIncreaseColSpan",
+                                     "sbDecreaseColSpan",
+                                     "sbMergeCells",
+                                     "HtTextColorCombo1",
+                                     "HtBgColorCombo1",
+                                     "sbAddChar",
+                                     "sbAddURL",
+                                     "sbAddImage2"};
 }  // namespace
 
 QString NotesSizeText(const QString &html)
@@ -203,7 +234,7 @@ void THTMLEditor_VCL::LoadEditor()
             HtmlEditor1->setModified(false);
             HtmlEditor1Change();
         }
-        if (!isVisible() && m_mainWindow)   // centred on the main window
+        if (!isVisible() && m_mainWindow)  // centred on the main window
             move(m_mainWindow->frameGeometry().center() - QPoint(width() / 2, height() / 2));
         show();
         raise();
@@ -244,7 +275,7 @@ void THTMLEditor_VCL::SaveToSource()
         QTextCursor start(Source->document());
         Source->setTextCursor(start);
         Source->update();
-        HtmlEditor1->setModified(false);   // the box holds every change now
+        HtmlEditor1->setModified(false);  // the box holds every change now
     } catch (...) {
         // Posting is the owner window's business; a refused edit leaves the notes as they were.
         LogIgnoredError(lcNotesEditor, "Handing the edited notes back");
@@ -272,7 +303,8 @@ void THTMLEditor_VCL::HtmlEditor1Change()
 void THTMLEditor_VCL::bbCheckSizeClick()
 {
     omui::showMessage(QStringLiteral("Information"),
-                      QStringLiteral("The size of the notes in this field is ") + SourceSizeText() + QStringLiteral(" bytes."),
+                      QStringLiteral("The size of the notes in this field is ") + SourceSizeText() +
+                          QStringLiteral(" bytes."),
                       omui::Icon::Information);
 }
 
@@ -301,18 +333,16 @@ bool THTMLEditor_VCL::FormCloseQuery()
     if (cbEditRawHTML->isChecked()) {
         if (omui::showMessage(QStringLiteral("Confirm"),
                               QStringLiteral("You must change out of HTML Raw Mode to save. Change to HTML mode?"),
-                              omui::Icon::Question, {omui::Button::Yes, omui::Button::Cancel})
-            != omui::Button::Yes)
+                              omui::Icon::Question, {omui::Button::Yes, omui::Button::Cancel}) != omui::Button::Yes)
             return false;
         cbEditRawHTML->setChecked(false);
         HtmlEditor1->update();
     }
     if (!Source && HtmlEditor1->isModified())
         return HtFileSaveAs1Execute();
-    if (HtmlEditor1->isModified()
-        && omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you want to save your changes?"),
-                             omui::Icon::Question, {omui::Button::Yes, omui::Button::No})
-               == omui::Button::Yes)
+    if (HtmlEditor1->isModified() &&
+        omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you want to save your changes?"),
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes)
         SaveToSource();
     return true;
 }
@@ -346,11 +376,11 @@ void THTMLEditor_VCL::cbEditRawHTMLClick()
     }
     const omui::CursorScope wait(Qt::WaitCursor);
     if (cbEditRawHTML->isChecked()) {
-        if (omui::showMessage(QStringLiteral("Confirm"),
-                              QStringLiteral("WARNING: Embedded images may be lost when editing raw HTML. Do you want to "
-                                             "continue?"),
-                              omui::Icon::Warning, {omui::Button::Yes, omui::Button::No})
-            == omui::Button::Yes) {
+        if (omui::showMessage(
+                QStringLiteral("Confirm"),
+                QStringLiteral("WARNING: Embedded images may be lost when editing raw HTML. Do you want to "
+                               "continue?"),
+                omui::Icon::Warning, {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes) {
             mRawHTML->setPlainText(HtmlEditor1->outerHtml());
             pcBackground->setCurrentWidget(tsTextEditor);
         } else {
@@ -403,9 +433,10 @@ void THTMLEditor_VCL::sbAddImage2Click()
     if (!fileName.isEmpty() && form.EmbedBox->isChecked()) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            omui::showMessage(QStringLiteral("Add Image"),
-                              QStringLiteral("The image file \"%1\" could not be read: %2").arg(fileName, file.errorString()),
-                              omui::Icon::Error);
+            omui::showMessage(
+                QStringLiteral("Add Image"),
+                QStringLiteral("The image file \"%1\" could not be read: %2").arg(fileName, file.errorString()),
+                omui::Icon::Error);
             return;
         }
         if (!HtmlEditor1->insertEmbeddedImage(file.readAll()))
@@ -430,9 +461,12 @@ void THTMLEditor_VCL::sbAddImage2Click()
 void THTMLEditor_VCL::sbOpenClick()
 {
     bool opened = false;
-    const QString fileName = omui::chooseFile(
-        this, {omui::FileDialogKind::Open, QStringLiteral("Open"), QString(),
-               {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")}, QString()});
+    const QString fileName =
+        omui::chooseFile(this, {omui::FileDialogKind::Open,
+                                QStringLiteral("Open"),
+                                QString(),
+                                {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")},
+                                QString()});
     if (!fileName.isEmpty()) {
         const QString suffix = QFileInfo(fileName).suffix().toLower();
         QFile file(fileName);
@@ -441,9 +475,10 @@ void THTMLEditor_VCL::sbOpenClick()
                               QStringLiteral("Files of type .%1 cannot be opened in the notes editor.").arg(suffix),
                               omui::Icon::Error);
         } else if (!file.open(QIODevice::ReadOnly)) {
-            omui::showMessage(QStringLiteral("Open File"),
-                              QStringLiteral("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString()),
-                              omui::Icon::Error);
+            omui::showMessage(
+                QStringLiteral("Open File"),
+                QStringLiteral("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString()),
+                omui::Icon::Error);
         } else {
             const QByteArray bytes = file.readAll();
             QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
@@ -485,9 +520,11 @@ bool THTMLEditor_VCL::writeFile(const QString &fileName)
 
 bool THTMLEditor_VCL::HtFileSaveAs1Execute()
 {
-    const QString fileName = omui::chooseFile(
-        this, {omui::FileDialogKind::Save, QStringLiteral("Save As"), m_fileName,
-               {QStringLiteral("HTML (*.htm *.html)"), QStringLiteral("All (*)")}, QStringLiteral("htm")});
+    const QString fileName = omui::chooseFile(this, {omui::FileDialogKind::Save,
+                                                     QStringLiteral("Save As"),
+                                                     m_fileName,
+                                                     {QStringLiteral("HTML (*.htm *.html)"), QStringLiteral("All (*)")},
+                                                     QStringLiteral("htm")});
     return !fileName.isEmpty() && writeFile(fileName);
 }
 
@@ -540,7 +577,8 @@ void THTMLEditor_VCL::sbPrintPreviewClick()
 {
     QTextEdit *editor = DocumentEditor();
     QPrintPreviewDialog preview(this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [editor](QPrinter *printer) { editor->print(printer); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [editor](QPrinter *printer) { editor->print(printer); });
     preview.exec();
 }
 
@@ -572,8 +610,8 @@ bool THTMLEditor_VCL::eventFilter(QObject *watched, QEvent *event)
     if (watched == HtmlEditor1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QString href = HtmlEditor1->anchorAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && !href.isEmpty()
-            && (HtmlEditor1->isReadOnly() || (mouse->modifiers() & Qt::ControlModifier))) {
+        if (mouse->button() == Qt::LeftButton && !href.isEmpty() &&
+            (HtmlEditor1->isReadOnly() || (mouse->modifiers() & Qt::ControlModifier))) {
             HtmlEditor1UrlClick(href);
             return true;
         }

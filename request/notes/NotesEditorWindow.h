@@ -114,7 +114,7 @@ private:
     QTextEdit *DocumentEditor() const;
     bool writeFile(const QString &fileName);
     QWidget *m_mainWindow;
-    QString m_fileName;   // the file last opened or saved
+    QString m_fileName;  // the file last opened or saved
 };
 
 // The window, created once by CreateHTMLEditor and kept until exit.

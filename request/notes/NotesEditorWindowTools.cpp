@@ -80,7 +80,7 @@ void THTMLEditor_VCL::buildFileAndFormatBar()
     RzToolbar1->setObjectName(QStringLiteral("RzToolbar1"));
     connect(addTool(RzToolbar1, "sbNew", QStringLiteral("New"), QString()), &QAction::triggered, this, [this] {
         HtmlEditor1->setOuterHtml(QStringLiteral("<p>&nbsp;</p>"));
-        HtmlEditor1->setModified(true);   // the notes were replaced
+        HtmlEditor1->setModified(true);  // the notes were replaced
         m_fileName.clear();
     });
     connect(addTool(RzToolbar1, "sbOpen", QStringLiteral("Open"), QStringLiteral("Open File"), QKeySequence::Open),
@@ -93,9 +93,10 @@ void THTMLEditor_VCL::buildFileAndFormatBar()
     connect(addTool(RzToolbar1, "sbCopy", QStringLiteral("Copy"), QString()), &QAction::triggered, e, &QTextEdit::copy);
     connect(addTool(RzToolbar1, "sbCut", QStringLiteral("Cut"), QString(), QKeySequence(QStringLiteral("Ctrl+X"))),
             &QAction::triggered, e, &QTextEdit::cut);
-    connect(addTool(RzToolbar1, "sbPaste", QStringLiteral("Paste"), QString()), &QAction::triggered, e, &QTextEdit::paste);
-    connect(addTool(RzToolbar1, "sbPasteImage", QStringLiteral("Paste Img"), QStringLiteral("Paste Image")), &QAction::triggered, e,
+    connect(addTool(RzToolbar1, "sbPaste", QStringLiteral("Paste"), QString()), &QAction::triggered, e,
             &QTextEdit::paste);
+    connect(addTool(RzToolbar1, "sbPasteImage", QStringLiteral("Paste Img"), QStringLiteral("Paste Image")),
+            &QAction::triggered, e, &QTextEdit::paste);
     connect(addTool(RzToolbar1, "sbUndo", QStringLiteral("Undo"), QString()), &QAction::triggered, e, &QTextEdit::undo);
     connect(addTool(RzToolbar1, "sbRedo", QStringLiteral("Redo"), QStringLiteral("Redo")), &QAction::triggered, e,
             &QTextEdit::redo);
@@ -125,7 +126,6 @@ void THTMLEditor_VCL::buildFileAndFormatBar()
     charTool("sbSuperScript", QStringLiteral("x\u00b2"), {}, [](QTextCharFormat &f, bool on) {
         f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
     });
-
 }
 
 // Lists, indents and alignment, find and highlight, print and spelling.
@@ -133,7 +133,8 @@ void THTMLEditor_VCL::buildParagraphBar()
 {
     RzToolbar2 = addToolBar(QStringLiteral("Paragraph"));
     RzToolbar2->setObjectName(QStringLiteral("RzToolbar2"));
-    const auto listTool = [this](const char *name, const QString &text, const QString &hint, QTextListFormat::Style style) {
+    const auto listTool = [this](const char *name, const QString &text, const QString &hint,
+                                 QTextListFormat::Style style) {
         connect(addTool(RzToolbar2, name, text, hint), &QAction::triggered, this, [this, style] {
             QTextCursor c = HtmlEditor1->textCursor();
             if (QTextList *list = c.currentList(); list && list->format().style() == style) {
@@ -182,9 +183,8 @@ void THTMLEditor_VCL::buildParagraphBar()
     connect(addTool(RzToolbar2, "sbPrintPreview", QStringLiteral("Preview"), QStringLiteral("Print Preview")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbPrintPreviewClick);
     addTool(RzToolbar2, "sbPrint", QStringLiteral("Print"), QStringLiteral("Print"))->setEnabled(false);
-    connect(addTool(RzToolbar2, "sbSpell", QStringLiteral("ABC"), QStringLiteral("Check Spelling")), &QAction::triggered,
-            this, &THTMLEditor_VCL::sbSpellClick);
-
+    connect(addTool(RzToolbar2, "sbSpell", QStringLiteral("ABC"), QStringLiteral("Check Spelling")),
+            &QAction::triggered, this, &THTMLEditor_VCL::sbSpellClick);
 }
 
 // Adding tables, their border, rows, columns, spans and merged cells.
@@ -235,7 +235,6 @@ void THTMLEditor_VCL::buildTablesBar()
             [e] { e->changeColumnSpan(-1); });
     connect(addTool(tables, "sbMergeCells", QStringLiteral("Merge"), QStringLiteral("Merge Cells")),
             &QAction::triggered, this, &THTMLEditor_VCL::sbMergeCellsClick);
-
 }
 
 // Font, size and colours, then the check-box edit and the insert tools.
@@ -299,7 +298,6 @@ void THTMLEditor_VCL::addCheckBoxEdit(QToolBar *insert)
     connect(addCheck, &QAction::triggered, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
     connect(cbAddCheck, &QLineEdit::returnPressed, this, &THTMLEditor_VCL::cbAddCheckPropertiesButtonClick);
     insert->addWidget(cbAddCheck);
-
 }
 
 // Special characters, links and images.
@@ -307,7 +305,8 @@ void THTMLEditor_VCL::addInsertTools(QToolBar *insert)
 {
     QAction *addChar = addTool(insert, "sbAddChar", QStringLiteral("\u03a9"), QStringLiteral("Special Character"));
     auto *chars = new QMenu(this);
-    for (const QChar ch : QStringLiteral("\u00a9\u00ae\u2122\u00b0\u00b1\u00bd\u00bc\u00be\u20ac\u00a3\u00a5\u00a7\u00b6\u2022\u2014\u2026\u2190\u2192\u2713"))
+    for (const QChar ch : QStringLiteral("\u00a9\u00ae\u2122\u00b0\u00b1\u00bd\u00bc\u00be\u20ac\u00a3\u00a5\u00a7"
+                                         "\u00b6\u2022\u2014\u2026\u2190\u2192\u2713"))
         connect(chars->addAction(QString(ch)), &QAction::triggered, this, [this, ch] {
             if (!HtmlEditor1->isReadOnly())
                 HtmlEditor1->textCursor().insertText(QString(ch));
@@ -320,18 +319,19 @@ void THTMLEditor_VCL::addInsertTools(QToolBar *insert)
                 if (HtmlEditor1->isReadOnly())
                     return;
                 bool ok = false;
-                const QString address = QInputDialog::getText(this, QStringLiteral("Insert Link"),
-                                                              QStringLiteral("Address"), QLineEdit::Normal,
-                                                              QStringLiteral("https://"), &ok).trimmed();
+                const QString address =
+                    QInputDialog::getText(this, QStringLiteral("Insert Link"), QStringLiteral("Address"),
+                                          QLineEdit::Normal, QStringLiteral("https://"), &ok)
+                        .trimmed();
                 if (!ok || address.isEmpty())
                     return;
                 QTextCursor c = HtmlEditor1->textCursor();
                 const QString text = c.hasSelection() ? c.selectedText() : address;
-                c.insertHtml(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
+                c.insertHtml(
+                    QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), text.toHtmlEscaped()));
             });
-    connect(addTool(insert, "sbAddImage2", QStringLiteral("Image"), QStringLiteral("Add Image")),
-            &QAction::triggered, this, &THTMLEditor_VCL::sbAddImage2Click);
-
+    connect(addTool(insert, "sbAddImage2", QStringLiteral("Image"), QStringLiteral("Add Image")), &QAction::triggered,
+            this, &THTMLEditor_VCL::sbAddImage2Click);
 }
 
 // Ctrl+S saves to the file; Esc closes the window the way its close box does.
@@ -403,9 +403,11 @@ void THTMLEditor_VCL::buildMenuNotes()
         };
     };
     connect(entry("dxBarLargeButton1", QStringLiteral("Copy")), &QAction::triggered, this, onSource(&QTextEdit::copy));
-    connect(entry("dxBarLargeButton2", QStringLiteral("Paste")), &QAction::triggered, this, onSource(&QTextEdit::paste));
+    connect(entry("dxBarLargeButton2", QStringLiteral("Paste")), &QAction::triggered, this,
+            onSource(&QTextEdit::paste));
     connect(entry("dxBarLargeButton3", QStringLiteral("Cut")), &QAction::triggered, this, onSource(&QTextEdit::cut));
-    connect(entry("bbPrint", QStringLiteral("Print")), &QAction::triggered, this, &THTMLEditor_VCL::sbPrintPreviewClick);
+    connect(entry("bbPrint", QStringLiteral("Print")), &QAction::triggered, this,
+            &THTMLEditor_VCL::sbPrintPreviewClick);
     connect(entry("bbCheckSize", QStringLiteral("Check Size")), &QAction::triggered, this,
             &THTMLEditor_VCL::bbCheckSizeClick);
     connect(entry("bbSA", QStringLiteral("Save As...")), &QAction::triggered, this,

@@ -2,7 +2,7 @@
 
 QString StripCheckboxValues(const QString &text)
 {
-    static const QString marker = QStringLiteral("type=\"checkbox\" value=\"");   // 23 characters
+    static const QString marker = QStringLiteral("type=\"checkbox\" value=\"");  // 23 characters
     QString t = text;
     qsizetype from = 0;
     for (qsizetype p; (p = t.indexOf(marker, from)) >= 0;) {
@@ -44,8 +44,9 @@ QString CheckboxTableMarkup(const QStringList &lines)
     QString html = QStringLiteral("<table class=\"CheckboxWizTable\">");
     for (const QString &line : lines) {
         const QString l = line.toHtmlEscaped();
-        html += QStringLiteral("<tr class=\"CheckboxWizRow\"><td class=\"CheckboxWizCheck\"><input id=\"%1\" name=\"%1\" "
-                               "type=\"checkbox\" /></td><td class=\"CheckboxWizCell\"><label for=\"%1\">%1</label></td></tr>")
+        html += QStringLiteral(
+                    "<tr class=\"CheckboxWizRow\"><td class=\"CheckboxWizCheck\"><input id=\"%1\" name=\"%1\" "
+                    "type=\"checkbox\" /></td><td class=\"CheckboxWizCell\"><label for=\"%1\">%1</label></td></tr>")
                     .arg(l);
     }
     return html + QStringLiteral("</table>");

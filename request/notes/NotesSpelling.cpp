@@ -1,14 +1,16 @@
 #include "request/notes/NotesSpelling.h"
 
 #include "request/notes/NotesEditorWindow.h"
+
 #include "common/omGlobals.h"
+
 #include "platform/folders/omFolders.h"
 #include "platform/folders/omWholeFile.h"
-#include "platform/ui/omMessages.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellDialog.h"
 #include "platform/spell/omSpellHighlighter.h"
 #include "platform/spell/omWords.h"
+#include "platform/ui/omMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,8 +106,8 @@ void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor, const QString &pr
                                        const QString &userFullName)
 {
     omspell::DictionarySettings &english = SpellChecker->dictionary(EnglishDictionary);
-    english.enabled = pointAt(english, programFolder, QStringLiteral("Dictionary_US"), systemFolder,
-                              QStringLiteral("en_US"));
+    english.enabled =
+        pointAt(english, programFolder, QStringLiteral("Dictionary_US"), systemFolder, QStringLiteral("en_US"));
     const QString own = UserDictionaryFile(userDataFolder, userFullName);
     const QString earlier = UserDictionaryFile(programFolder, userFullName);
     if (!own.isEmpty() && !exists(own) && exists(earlier))
@@ -113,11 +115,11 @@ void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor, const QString &pr
     if (!own.isEmpty() && exists(own))
         SpellChecker->dictionary(UserDictionary).path = own;
     else if (!earlier.isEmpty() && exists(earlier))
-        SpellChecker->dictionary(UserDictionary).path = earlier;   // read there until a word is added
+        SpellChecker->dictionary(UserDictionary).path = earlier;  // read there until a word is added
     SpellChecker->setAddedWordsFile(own);
     omspell::DictionarySettings &spanish = SpellChecker->dictionary(SpanishDictionary);
     pointAt(spanish, programFolder, QStringLiteral("Dictionary_Spanish"), systemFolder, QStringLiteral("es_MX"));
-    spanish.enabled = false;   // present for the user to switch on
+    spanish.enabled = false;  // present for the user to switch on
     SpellChecker->setCheckAsYouType(true);
     SpellChecker->loadDictionaries();
 

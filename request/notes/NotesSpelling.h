@@ -16,7 +16,7 @@ class QWidget;
 namespace omspell {
 class SpellChecker;
 class SpellHighlighter;
-}
+}  // namespace omspell
 
 class NotesSpelling : public QObject {
     Q_OBJECT

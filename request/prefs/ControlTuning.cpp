@@ -1,7 +1,9 @@
 #include "request/prefs/ControlTuning.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/prefs/PreferenceFont.h"
+
+#include "common/forms/AppInfo.h"
+
 #include "platform/data/omGridModel.h"
 
 #include <QAbstractItemView>

@@ -2,9 +2,11 @@
 
 #include "request/data/RequestDataModule.h"
 #include "request/prefs/StoredLayouts.h"
+
 #include "common/forms/TextRoutines.h"
-#include "platform/lookup/omLookupCombo.h"
+
 #include "platform/data/omQuery.h"
+#include "platform/lookup/omLookupCombo.h"
 
 namespace {
 
@@ -49,15 +51,17 @@ const QList<ListDefaults> &listDefaults()
     static const QStringList companies{QStringLiteral("FieldName=FullName;DisplayName=Company Name;DisplayWidth=50;"),
                                        QStringLiteral("FieldName=City;DisplayName=City;DisplayWidth=25;"),
                                        QStringLiteral("FieldName=State;DisplayName=State;DisplayWidth=10;")};
-    static const QStringList parts{QStringLiteral("FieldName=Description;DisplayName=Part Description;DisplayWidth=60;"),
-                                   QStringLiteral("FieldName=Numbered;DisplayName=Part Number;DisplayWidth=50;"),
-                                   QStringLiteral("FieldName=QuantityOnHand;DisplayName=Qty On Hand;DisplayWidth=15;")};
+    static const QStringList parts{
+        QStringLiteral("FieldName=Description;DisplayName=Part Description;DisplayWidth=60;"),
+        QStringLiteral("FieldName=Numbered;DisplayName=Part Number;DisplayWidth=50;"),
+        QStringLiteral("FieldName=QuantityOnHand;DisplayName=Qty On Hand;DisplayWidth=15;")};
     static const QList<ListDefaults> table{
         {"SelectCustomers", "Lookup List: Customers", companies},
         {"SelectVendors", "Lookup List: Vendors", companies},
         {"SelectParts", "Lookup List: Parts", parts},
         {"SelectPartsP", "Lookup List: Parts Purchases", parts},
-        {"SelectUnits", "Lookup List: Units",
+        {"SelectUnits",
+         "Lookup List: Units",
          {QStringLiteral("FieldName=Name;DisplayName=Unit Name;DisplayWidth=60;"),
           QStringLiteral("FieldName=Unit;DisplayName=Unit Number;DisplayWidth=50;"),
           QStringLiteral("FieldName=Make;DisplayName=Make;DisplayWidth=25;"),

@@ -1,11 +1,13 @@
 #include "request/prefs/LookupListPropertiesDialog.h"
 
-#include "request/prefs/StoredLayouts.h"
 #include "request/prefs/LookupColumns.h"
+#include "request/prefs/StoredLayouts.h"
+
 #include "common/forms/TextRoutines.h"
+#include "common/omSysUtils.h"
+
 #include "platform/data/omField.h"
 #include "platform/data/omQuery.h"
-#include "common/omSysUtils.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -283,7 +285,7 @@ void TfrmGridProperties::PopulateGridProperties()
     for (const QString &line : DefinitionLines(GetLookupColumnDefinitions(vSelectList))) {
         const QString name = FieldNameOf(line);
         const int entry = GetFieldRecord(name);
-        if (entry < 0 || entry >= fields || listed.contains(name))   // entries past the fields are stale
+        if (entry < 0 || entry >= fields || listed.contains(name))  // entries past the fields are stale
             continue;
         GridPropsTable[size_t(entry)].DisplayName = DisplayNameOf(line);
         GridPropsTable[size_t(entry)].DisplayLength = DisplayWidthOf(line);
@@ -392,8 +394,8 @@ void TfrmGridProperties::btnSaveClick()
         TGridProps &props = GridPropsTable[size_t(entry)];
         if (props.DisplayName.isEmpty())
             props.DisplayName = props.FieldName;
-        lines += QStringLiteral("FieldName=") + props.FieldName + QStringLiteral(";DisplayName=") + props.DisplayName
-            + QStringLiteral(";DisplayWidth=") + QString::number(props.DisplayLength) + QStringLiteral(";\r\n");
+        lines += QStringLiteral("FieldName=") + props.FieldName + QStringLiteral(";DisplayName=") + props.DisplayName +
+                 QStringLiteral(";DisplayWidth=") + QString::number(props.DisplayLength) + QStringLiteral(";\r\n");
     }
     SaveUserDefinition(QStringLiteral("frmOpen"), vSelectList, lines);
     close();

@@ -24,10 +24,10 @@ class Query;
 
 // One field of the dataset the dialog offers.
 struct TGridProps {
-    QString FieldName;       // the field's full name
-    int FieldLength = 0;     // its display width
-    QString DisplayName;     // the column caption
-    int DisplayLength = 0;   // the column width in character units
+    QString FieldName;      // the field's full name
+    int FieldLength = 0;    // its display width
+    QString DisplayName;    // the column caption
+    int DisplayLength = 0;  // the column width in character units
     bool ReadOnly = false;
     bool Visible = false;
 };

@@ -1,12 +1,13 @@
 #include "request/prefs/PreferencesWindow.h"
 
+#include "request/data/RequestDataModule.h"
+#include "request/prefs/PreferenceFont.h"
+#include "request/prefs/RequestThemes.h"
+#include "request/prefs/StoredLayouts.h"
+#include "request/prefs/UserPreferences.h"
+
 #include "common/forms/AppInfo.h"
 #include "common/forms/WindowLayouts.h"
-#include "request/data/RequestDataModule.h"
-#include "request/prefs/StoredLayouts.h"
-#include "request/prefs/RequestThemes.h"
-#include "request/prefs/UserPreferences.h"
-#include "request/prefs/PreferenceFont.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -154,8 +155,8 @@ void TfrmAppSettings::FormShow()
 bool TfrmAppSettings::themesRefused() const
 {
     omdata::Query *defaults = DataModule1 ? DataModule1->sqlDefaults : nullptr;
-    return defaults && defaults->active()
-        && defaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
+    return defaults && defaults->active() &&
+           defaults->fieldByName(QStringLiteral("AllowThemes")).asString() == QLatin1String("N");
 }
 
 QFont TfrmAppSettings::formsFont() const

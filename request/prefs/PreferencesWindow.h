@@ -47,7 +47,7 @@ public:
     QPushButton *btnDefault;
     QPushButton *btnApply;
     QPushButton *btnClose;
-    QMenu *g1;   // the theme gallery
+    QMenu *g1;  // the theme gallery
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,18 +1,20 @@
 #include "request/prefs/StoredLayouts.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/prefs/ControlTuning.h"
 #include "request/data/RequestDataModule.h"
-#include "common/forms/TextRoutines.h"
+#include "request/prefs/ControlTuning.h"
 #include "request/prefs/GridLayoutText.h"
 #include "request/prefs/PreferenceFont.h"
+#include "request/prefs/PreferencesLog.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/forms/TextRoutines.h"
+#include "common/forms/WindowLayouts.h"
+#include "common/omIgnoredError.h"
+
 #include "platform/data/omGridModel.h"
+#include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
-#include "request/prefs/PreferencesLog.h"
-#include "common/omIgnoredError.h"
-#include "common/forms/WindowLayouts.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -38,8 +40,8 @@ QList<LayoutView> layoutViews(QWidget *form)
         if (view->tag() != kUntunedTag && view->gridModel())
             views.append({view->objectName(), view->gridModel()});
     for (omdata::GridModel *model : form->findChildren<omdata::GridModel *>())
-        if (!qobject_cast<omgrid::GridTableView *>(static_cast<QObject *>(model)->parent())
-            && model->property("Tag").toInt() != kUntunedTag)
+        if (!qobject_cast<omgrid::GridTableView *>(static_cast<QObject *>(model)->parent()) &&
+            model->property("Tag").toInt() != kUntunedTag)
             views.append({model->objectName(), model});
     return views;
 }
@@ -68,14 +70,14 @@ void filterToForm(omdata::Query &defs, const QString &formName)
 // when it has none.
 bool locateRow(omdata::Query &defs, const QString &formName, const QString &name)
 {
-    return !defs.isEmpty() && defs.locate(QStringLiteral("Name"), name) && omdata::fieldText(defs, "Form") == formName
-        && omdata::fieldText(defs, "Name") == name;
+    return !defs.isEmpty() && defs.locate(QStringLiteral("Name"), name) &&
+           omdata::fieldText(defs, "Form") == formName && omdata::fieldText(defs, "Name") == name;
 }
 
 bool fixedBorder(const QWidget *form)
 {
-    return form->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint)
-        || form->minimumSize() == form->maximumSize();
+    return form->windowFlags().testAnyFlags(Qt::FramelessWindowHint | Qt::MSWindowsFixedSizeDialogHint) ||
+           form->minimumSize() == form->maximumSize();
 }
 
 int number(const QString &line)
@@ -216,19 +218,19 @@ bool ResetGridLayout(QWidget *form, const QObject *view, bool confirm)
     omdata::Query *defs = userDefs();
     if (!form || !view || !defs || !defs->active())
         return false;
-    if (confirm
-        && omui::showMessage(QStringLiteral("Confirm"),
-                             QStringLiteral("Reset Grid Layout requires closing this form.\r\nDo you want to proceed?"),
-                             omui::Icon::Question, {omui::Button::Yes, omui::Button::No, omui::Button::Cancel})
-               != omui::Button::Yes)
+    if (confirm &&
+        omui::showMessage(QStringLiteral("Confirm"),
+                          QStringLiteral("Reset Grid Layout requires closing this form.\r\nDo you want to proceed?"),
+                          omui::Icon::Question,
+                          {omui::Button::Yes, omui::Button::No, omui::Button::Cancel}) != omui::Button::Yes)
         return false;
     const QString formName = form->objectName();
     const QString viewName = view->objectName();
     try {
         form->close();
         defs->setFiltered(false);
-        if (defs->locate(QStringLiteral("Form;Name"), {formName, viewName}) && omdata::fieldText(*defs, "Form") == formName
-            && omdata::fieldText(*defs, "Name") == viewName)
+        if (defs->locate(QStringLiteral("Form;Name"), {formName, viewName}) &&
+            omdata::fieldText(*defs, "Form") == formName && omdata::fieldText(*defs, "Name") == viewName)
             defs->deleteRecord();
         return true;
     } catch (...) {
@@ -249,7 +251,10 @@ WindowLayouts &StoredWindowLayouts()
         {
             SaveFormLayout(form, info, searchPanels);
         }
-        bool reset(QWidget *form, const QObject *view, bool confirm) override { return ResetGridLayout(form, view, confirm); }
+        bool reset(QWidget *form, const QObject *view, bool confirm) override
+        {
+            return ResetGridLayout(form, view, confirm);
+        }
     };
     static Stored stored;
     return stored;

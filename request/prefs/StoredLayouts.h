@@ -18,7 +18,7 @@ struct TAppInfo;
 
 // The parsed window row.
 struct TFormInfo {
-    int Maximized = 0;   // 1: maximized
+    int Maximized = 0;  // 1: maximized
     int Left = 0;
     int Top = 0;
     int Height = 0;

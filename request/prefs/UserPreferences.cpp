@@ -1,8 +1,10 @@
 #include "request/prefs/UserPreferences.h"
 
-#include "common/forms/TextRoutines.h"
-#include "platform/data/omQuery.h"
 #include "request/prefs/PreferencesLog.h"
+
+#include "common/forms/TextRoutines.h"
+
+#include "platform/data/omQuery.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

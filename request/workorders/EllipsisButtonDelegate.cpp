@@ -6,8 +6,7 @@
 
 EllipsisButtonDelegate::EllipsisButtonDelegate(HasButton hasButton, QObject *parent)
     : QStyledItemDelegate(parent), m_hasButton(std::move(hasButton))
-{
-}
+{}
 
 QRect EllipsisButtonDelegate::buttonRect(const QRect &cell)
 {
@@ -34,8 +33,8 @@ void EllipsisButtonDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
 }
 
-bool EllipsisButtonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                         const QStyleOptionViewItem &option, const QModelIndex &index)
+bool EllipsisButtonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                         const QModelIndex &index)
 {
     // Acts on the press: the view may scroll the row into view before the
     // release, and the release would then miss the button.

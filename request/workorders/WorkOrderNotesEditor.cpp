@@ -2,6 +2,7 @@
 
 #include "request/base/FormRoutines.h"
 #include "request/notes/NotesEditorWindow.h"
+
 #include "platform/sys/omReplaceableService.h"
 
 #include <QMenu>
@@ -12,10 +13,7 @@ namespace {
 
 class FullWindowEditor final : public WoNotesEditor {
 public:
-    void SetupHTMLEditor(QTextEdit *source, bool allowEdit) override
-    {
-        editor()->SetupHTMLEditor(source, allowEdit);
-    }
+    void SetupHTMLEditor(QTextEdit *source, bool allowEdit) override { editor()->SetupHTMLEditor(source, allowEdit); }
 
     void LoadEditor() override
     {
@@ -50,6 +48,12 @@ omsys::ReplaceableService<WoNotesEditor, FullWindowEditor> service;
 
 }  // namespace
 
-WoNotesEditor &woNotesEditor() { return service.get(); }
+WoNotesEditor &woNotesEditor()
+{
+    return service.get();
+}
 
-void SetWoNotesEditor(WoNotesEditor *editor) { service.install(editor); }
+void SetWoNotesEditor(WoNotesEditor *editor)
+{
+    service.install(editor);
+}

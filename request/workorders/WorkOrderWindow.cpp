@@ -1,24 +1,26 @@
 #include "request/workorders/WorkOrderWindow.h"
 
-#include "common/forms/AppInfo.h"
-#include "common/forms/WindowLayouts.h"
-#include "request/data/RequestDataModule.h"
-#include "common/forms/DetailBindings.h"
-#include "request/workorders/EllipsisButtonDelegate.h"
-#include "request/prefs/StoredLayouts.h"
 #include "request/base/NoteLinks.h"
+#include "request/data/RequestDataModule.h"
+#include "request/prefs/StoredLayouts.h"
+#include "request/workorders/EllipsisButtonDelegate.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/forms/DetailBindings.h"
 #include "common/forms/NullableDateEdit.h"
+#include "common/forms/WindowLayouts.h"
+
+#include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
 #include "platform/ui/omMessages.h"
-#include "platform/data/omQuery.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,11 +76,12 @@ void fitCaptions(omgrid::GridTableView *view)
     omdata::GridModel &model = *view->gridModel();
     const QHeaderView *header = view->header();
     const QStyle *style = header->style();
-    const int room = 3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
-                     + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int room = 3 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                     style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     for (int c = 0; c < model.columnCount(); ++c) {
         const QString caption = model.headerData(c, Qt::Horizontal).toString();
-        model.setColumnWidth(c, std::max(model.column(c).width, header->fontMetrics().horizontalAdvance(caption) + room));
+        model.setColumnWidth(c,
+                             std::max(model.column(c).width, header->fontMetrics().horizontalAdvance(caption) + room));
     }
 }
 
@@ -105,8 +108,7 @@ QString numberText(const QVariant &value)
 
 }  // namespace
 
-TfrmWo::TfrmWo(QWidget *owner)
-    : QDialog(owner)
+TfrmWo::TfrmWo(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmWo"));
     setWindowTitle(QStringLiteral("Work Order Info"));
@@ -116,7 +118,8 @@ TfrmWo::TfrmWo(QWidget *owner)
     sqlWkOrders = makeQuery("sqlWkOrders", QString());
     const auto lines = [](int type) {
         return QStringLiteral("select * from WoDetail\nwhere WorkOrder = :pWorkOrder\nand RecordTypeNumber=%1\n"
-                              "order by ItemSeq, RecordNumber").arg(type);
+                              "order by ItemSeq, RecordNumber")
+            .arg(type);
     };
     sqlWkServices = makeQuery("sqlWkServices", lines(1));
     sqlWkParts = makeQuery("sqlWkParts", lines(2));
@@ -206,7 +209,7 @@ QWidget *TfrmWo::buildHeader()
     const auto date = [&](const char *caption, const char *field) {
         auto *edit = new NullableDateEdit(header);
         edit->setObjectName(QStringLiteral("edit") + QLatin1String(field));
-        edit->setCalendarPopup(false);   // the calendar never opens here
+        edit->setCalendarPopup(false);  // the calendar never opens here
         edit->setReadOnly(true);
         FHeader->bind(edit, QLatin1String(field));
         place(caption, edit);
@@ -421,9 +424,9 @@ void ShowWorkOrderInfo(const QVariant &workOrder, QWidget *mainWindow)
         return;
     }
     const QString text = orders.isEmpty()
-        ? QStringLiteral("This requested work order was not found.")
-        : QStringLiteral("More than one Work Order exist for Number ") + numberText(workOrder)
-              + QStringLiteral(".\nPlease check with maintenance or system administrator.");
+                             ? QStringLiteral("This requested work order was not found.")
+                             : QStringLiteral("More than one Work Order exist for Number ") + numberText(workOrder) +
+                                   QStringLiteral(".\nPlease check with maintenance or system administrator.");
     omui::showMessage(caption, text, omui::Icon::Information);
     window->close();
 }

@@ -69,7 +69,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;   // Escape closes (and releases) the window too
+    void reject() override;  // Escape closes (and releases) the window too
 
 private:
     omdata::Query *makeQuery(const char *name, const QString &sql);
@@ -80,7 +80,7 @@ private:
     void buildPartColumns();
 
     DetailBindings *FHeader;
-    QPointer<DetailBindings> FNotesBinding;   // the hidden editor's current field
+    QPointer<DetailBindings> FNotesBinding;  // the hidden editor's current field
     bool FClosed = false;
 };
 

@@ -1,17 +1,19 @@
 #pragma once
 // Shared set-up of the common library's tests: a known computer and user,
 // a fresh GlobalRecord, the request client's variant, recorded message boxes.
-#include "common/omGlobals.h"
-#include "platform/ui/omProgramEnd.h"
-#include "platform/sys/omProgramFile.h"
-#include "common/omProgramVariant.h"
 #include "tests/support/omFakeHost.h"
 #include "tests/support/omRecordingMessages.h"
 
-#include <gtest/gtest.h>
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
+
+#include "platform/sys/omProgramFile.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace omtest {
 

@@ -1,6 +1,8 @@
-#include "common/omBaseDM.h"
 #include "tests/common/omCommonTestSupport.h"
+
+#include "common/omBaseDM.h"
 #include "common/omCore.h"
+
 #include "platform/ui/omProgramEnd.h"
 
 #include <QCoreApplication>
@@ -57,8 +59,8 @@ TEST_F(BaseDM, AfterCreateFiresOnceBeforeTheCreatorGoesOn)
     std::unique_ptr<CountingModule> module(CreateDataModule<CountingModule>());
     EXPECT_EQ(module->afterCreate, 1);
     EXPECT_EQ(module->lastSender, module.get());
-    EXPECT_TRUE(earlierEventHandled);                 // waiting events run there too
-    EXPECT_FALSE(module->FDConnMain->connected());    // the utility never connects
+    EXPECT_TRUE(earlierEventHandled);               // waiting events run there too
+    EXPECT_FALSE(module->FDConnMain->connected());  // the utility never connects
     EXPECT_EQ(module->objectName(), "dmOmBase");
     EXPECT_EQ(module->FDConnMain->objectName(), "FDConnMain");
     QCoreApplication::processEvents();
@@ -114,10 +116,10 @@ TEST_F(BaseDM, FailedBaseConnectionShowsNothing)
 TEST(SqlServerVersion, Labels)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"8.00.2039", "SQL2000"}, {"9.00.5000", "SQL2005"},   {"10.0.6000.29", "SQL2008"},
-        {"10.50.6000.34", "SQL2008 R2"}, {"11.0.7001.0", "SQL2012"}, {"12.0.6024.0", "SQL2014"},
-        {"13.0.5026.0", "SQL2016"}, {"14.0.3045.24", "SQL2017"}, {"15.0.2000.5", "SQL2019"},
-        {"16.0.1000.6", "SQL2022"}, {"17.0.1", "unknown"},         {"", "unknown"},
+        {"8.00.2039", "SQL2000"},        {"9.00.5000", "SQL2005"},    {"10.0.6000.29", "SQL2008"},
+        {"10.50.6000.34", "SQL2008 R2"}, {"11.0.7001.0", "SQL2012"},  {"12.0.6024.0", "SQL2014"},
+        {"13.0.5026.0", "SQL2016"},      {"14.0.3045.24", "SQL2017"}, {"15.0.2000.5", "SQL2019"},
+        {"16.0.1000.6", "SQL2022"},      {"17.0.1", "unknown"},       {"", "unknown"},
     };
     for (const auto &[version, label] : cases)
         EXPECT_EQ(SqlServerMajorVersion(version), label) << version;

@@ -1,9 +1,11 @@
 #include "tests/common/omCommonTestSupport.h"
+#include "tests/support/omLogCapture.h"
+#include "tests/support/omOdbcInstFixture.h"
+
+#include "common/omCore.h"
+
 #include "platform/data/omConnection.h"
 #include "platform/data/omConnectionString.h"
-#include "common/omCore.h"
-#include "tests/support/omOdbcInstFixture.h"
-#include "tests/support/omLogCapture.h"
 
 #include <QSqlQuery>
 

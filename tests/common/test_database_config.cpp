@@ -1,10 +1,12 @@
 #include "tests/common/omCommonTestSupport.h"
+#include "tests/support/omOdbcInstFixture.h"
+
 #include "common/omConfigError.h"
 #include "common/omDatabaseConfig.h"
-#include "platform/settings/omIniFile.h"
-#include "tests/support/omOdbcInstFixture.h"
-#include "platform/ui/omProgramEnd.h"
 #include "common/omSysUtils.h"
+
+#include "platform/settings/omIniFile.h"
+#include "platform/ui/omProgramEnd.h"
 
 using omtest::kTestIV;
 using omtest::kTestKey;
@@ -27,13 +29,20 @@ protected:
         const QByteArray user = EncryptValue("sqluser", "").toUtf8();
         const QByteArray pass = EncryptValue(QString::fromUtf8("p@ss;wörd"), "").toUtf8();
         GlobalRecord = omGlobalRecord{};
-        return writeFile("OrvaneMaintenance.ini",
-                         before + "[Database Configuration]\n"
-                         "key=" + Rot18Text(kTestKey).toUtf8() + "\n"
-                         "iv=" + Rot18Text(kTestIV).toUtf8() + "\n"
-                         "db=mssql\napplication=OrvaneMaintenance\n"
-                         "username=" + user + "\npassword=" + pass + "\n"
-                         "server=HOST\\SQL2019\nport=1433\ndatabase=Maint\n" + extra);
+        return writeFile("OrvaneMaintenance.ini", before +
+                                                      "[Database Configuration]\n"
+                                                      "key=" +
+                                                      Rot18Text(kTestKey).toUtf8() +
+                                                      "\n"
+                                                      "iv=" +
+                                                      Rot18Text(kTestIV).toUtf8() +
+                                                      "\n"
+                                                      "db=mssql\napplication=OrvaneMaintenance\n"
+                                                      "username=" +
+                                                      user + "\npassword=" + pass +
+                                                      "\n"
+                                                      "server=HOST\\SQL2019\nport=1433\ndatabase=Maint\n" +
+                                                      extra);
     }
 
     void read(const QString &path, const QStringList &params = {})
@@ -105,7 +114,8 @@ TEST_F(DatabaseConfig, BlankIvGivesTheDefaultAndBlankKeyCannotDecrypt)
     EXPECT_TRUE(GlobalRecord.Key.isEmpty());
     EXPECT_TRUE(GlobalRecord.DBId.isEmpty());
 
-    const QString path = writeFile("b.ini", "[Database Configuration]\nkey=\nusername=ENCRYPTED|tu/V7lSsKf0WK1xLZSnbkQ==\n");
+    const QString path =
+        writeFile("b.ini", "[Database Configuration]\nkey=\nusername=ENCRYPTED|tu/V7lSsKf0WK1xLZSnbkQ==\n");
     try {
         read(path);
         FAIL() << "no error";
@@ -185,23 +195,23 @@ TEST_F(DatabaseConfig, CommandLine)
         {{"srv", "db", "NoUser", "pw", "0", "1"}, "srv", "db", "NoUser", "pw", true, true},
     };
     for (const omProgramVariant variant : {omProgramVariant::RequestClient, omProgramVariant::ConfigUtility})
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.params.join('|').toStdString());
-        SetProgramVariant(variant);
-        GlobalRecord = omGlobalRecord{};
-        ReadDatabaseConfig(nullptr, c.params);
-        const omGlobalRecord &g = GlobalRecord;
-        EXPECT_EQ(g.DBServerName, c.server);
-        EXPECT_EQ(g.DBName, c.db);
-        EXPECT_EQ(g.DBUserName, c.login);
-        EXPECT_EQ(g.DBUserPassword, c.password);
-        EXPECT_EQ(g.UseWindowsAuthentication, c.windowsAuth);
-        EXPECT_EQ(g.UseWindowsLogin, c.windowsLogin);
-        EXPECT_TRUE(g.UserLogin.isEmpty());
-        EXPECT_EQ(g.IV, DefaultIVText());
-        EXPECT_EQ(g.DBDriver, "MSSQL");
-        EXPECT_TRUE(g.DBDriverName.isEmpty());
-    }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.params.join('|').toStdString());
+            SetProgramVariant(variant);
+            GlobalRecord = omGlobalRecord{};
+            ReadDatabaseConfig(nullptr, c.params);
+            const omGlobalRecord &g = GlobalRecord;
+            EXPECT_EQ(g.DBServerName, c.server);
+            EXPECT_EQ(g.DBName, c.db);
+            EXPECT_EQ(g.DBUserName, c.login);
+            EXPECT_EQ(g.DBUserPassword, c.password);
+            EXPECT_EQ(g.UseWindowsAuthentication, c.windowsAuth);
+            EXPECT_EQ(g.UseWindowsLogin, c.windowsLogin);
+            EXPECT_TRUE(g.UserLogin.isEmpty());
+            EXPECT_EQ(g.IV, DefaultIVText());
+            EXPECT_EQ(g.DBDriver, "MSSQL");
+            EXPECT_TRUE(g.DBDriverName.isEmpty());
+        }
 }
 
 TEST_F(DatabaseConfig, DetectedSqlServerDriver)

@@ -1,8 +1,10 @@
-#include "common/omBuildSettings.h"
 #include "tests/common/omCommonTestSupport.h"
 #include "tests/support/omOdbcInstFixture.h"
-#include "platform/ui/omProgramEnd.h"
+
+#include "common/omBuildSettings.h"
 #include "common/omSysUtils.h"
+
+#include "platform/ui/omProgramEnd.h"
 
 #include <QDate>
 #include <QDir>
@@ -86,7 +88,8 @@ TEST_F(Globals, LauncherUsesItsOwnHome)
 
 TEST_F(Globals, UnreadableSettingsAreShownBeforeTheEnd)
 {
-    writeFile("cwd/OrvaneMaintenance.ini", "[Database Configuration]\nkey=\npassword=ENCRYPTED|tu/V7lSsKf0WK1xLZSnbkQ==\n");
+    writeFile("cwd/OrvaneMaintenance.ini",
+              "[Database Configuration]\nkey=\npassword=ENCRYPTED|tu/V7lSsKf0WK1xLZSnbkQ==\n");
     CurrentFolder cwd(dir.filePath("cwd"));
     omtest::expectProgramEnd([&] { Initialize_OmGlobalRecord(); }, 1);
     ASSERT_EQ(messages.shown.size(), 1);

@@ -1,7 +1,8 @@
 #include "tests/common/omCommonTestSupport.h"
+#include "tests/support/omLogCapture.h"
+
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
-#include "tests/support/omLogCapture.h"
 
 #include <QCursor>
 #include <QGuiApplication>

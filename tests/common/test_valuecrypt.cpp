@@ -1,5 +1,6 @@
-#include "common/omBuildSettings.h"
 #include "tests/common/omCommonTestSupport.h"
+
+#include "common/omBuildSettings.h"
 #include "common/omConfigError.h"
 #include "common/omSysUtils.h"
 
@@ -63,7 +64,10 @@ TEST_F(ValueCrypt, EncryptRoundTripsOnOneLine)
 TEST_F(ValueCrypt, ConfigurationErrors)
 {
     const QString value = "ENCRYPTED|tu/V7lSsKf0WK1xLZSnbkQ==";
-    struct Case { const char *what; QString key, iv, value; };
+    struct Case {
+        const char *what;
+        QString key, iv, value;
+    };
     const Case cases[] = {
         {"no key", "", kTestIV, value},
         {"key of 15", "0123456789abcde", kTestIV, value},

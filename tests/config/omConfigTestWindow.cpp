@@ -1,7 +1,8 @@
 #include "tests/config/omConfigTestWindow.h"
 
-#include "platform/sys/omProgramFile.h"
 #include "common/omProgramVariant.h"
+
+#include "platform/sys/omProgramFile.h"
 
 #include <QFile>
 

@@ -2,10 +2,11 @@
 // The utility's main window as the program creates it, with the program file
 // placed in a temporary folder, messages recorded, the data module made, and
 // the application's exception hook the utility runs with.
-#include "config/ConfigWindow.h"
-#include "config/omConfigDM.h"
 #include "tests/support/omExceptionHook.h"
 #include "tests/support/omRecordingMessages.h"
+
+#include "config/ConfigWindow.h"
+#include "config/omConfigDM.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,11 @@
 #include "tests/config/omConfigTestWindow.h"
-#include "platform/data/omConnection.h"
-#include "common/omGlobals.h"
-#include "common/omSysUtils.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/net/omTestResponders.h"
+
+#include "common/omGlobals.h"
+#include "common/omSysUtils.h"
+
+#include "platform/data/omConnection.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -196,11 +198,14 @@ TEST(ConfigServiceTest, EachRowTestsItsAddressWithTheAccessToken)
         QByteArray resource;
         QString success;
     } rows[] = {
-        {t.window->editOMAppBaseUrl, t.window->btnOMAppTestUrl, "/util/test", "Successfully connected to OM Application Server."},
-        {t.window->editOMSrvBaseUrl, t.window->btnOMSrvTestUrl, "/util/test", "Successfully connected to OM API Server."},
+        {t.window->editOMAppBaseUrl, t.window->btnOMAppTestUrl, "/util/test",
+         "Successfully connected to OM Application Server."},
+        {t.window->editOMSrvBaseUrl, t.window->btnOMSrvTestUrl, "/util/test",
+         "Successfully connected to OM API Server."},
         {t.window->editAuthAppBaseUrl, t.window->btnAuthAppTestUrl, "/auth/test",
          "Successfully connected to Auth Application Server."},
-        {t.window->editAuthSrvBaseUrl, t.window->btnAuthSrvTestUrl, "/auth/test", "Successfully connected to Auth API Server."},
+        {t.window->editAuthSrvBaseUrl, t.window->btnAuthSrvTestUrl, "/auth/test",
+         "Successfully connected to Auth API Server."},
     };
     for (const auto &r : rows) {
         t.messages.shown.clear();
@@ -277,6 +282,7 @@ TEST(ConfigServerList, ListsTheInstancesThatAnswer)
     // silence is reported, not left to guess
     ASSERT_EQ(t.messages.shown.size(), 1);
     EXPECT_EQ(t.messages.shown[0].icon, omui::Icon::Information);
-    EXPECT_TRUE(t.messages.shown[0].text.startsWith("No SQL Server answered on the network.")) << t.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(t.messages.shown[0].text.startsWith("No SQL Server answered on the network."))
+        << t.messages.shown[0].text.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

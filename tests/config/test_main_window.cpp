@@ -1,6 +1,7 @@
-#include "config/HelpWindow.h"
 #include "tests/config/omConfigTestWindow.h"
 #include "tests/support/omRecordingFileDialogs.h"
+
+#include "config/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +47,10 @@ TEST(ConfigMainWindow, ShowsEveryControlWithItsCaptionAndDefault)
     const struct {
         const char *name;
         const char *caption;
-    } buttons[] = {{"btnLoad", "Load Config File"},     {"btnTest", "Test Connection"},
-                   {"btnSave", "Write Encrypted Config File"}, {"btnHelp", "&Help"},
+    } buttons[] = {{"btnLoad", "Load Config File"},
+                   {"btnTest", "Test Connection"},
+                   {"btnSave", "Write Encrypted Config File"},
+                   {"btnHelp", "&Help"},
                    {"btnClose", "Close"}};
     for (const auto &b : buttons)
         EXPECT_EQ(child<QPushButton>(t, b.name)->text(), b.caption);
@@ -56,11 +59,16 @@ TEST(ConfigMainWindow, ShowsEveryControlWithItsCaptionAndDefault)
     const struct {
         const char *name;
         const char *text;
-    } labels[] = {{"lblFile", "Config File Name"},     {"lblApp", "Application Name"},
-                  {"lblDriver", "Driver"},             {"lblServer", "Server Name"},
-                  {"lblDatabase", "Database Name"},    {"lblLogin", "Login Account"},
-                  {"lblPassword", "Login Password"},   {"lblTimeout", "Connect Timeout"},
-                  {"lblInstallFolder", "Install Folder"}, {"lblWindowsLoginNote", "(for logging into application, if applicable)"}};
+    } labels[] = {{"lblFile", "Config File Name"},
+                  {"lblApp", "Application Name"},
+                  {"lblDriver", "Driver"},
+                  {"lblServer", "Server Name"},
+                  {"lblDatabase", "Database Name"},
+                  {"lblLogin", "Login Account"},
+                  {"lblPassword", "Login Password"},
+                  {"lblTimeout", "Connect Timeout"},
+                  {"lblInstallFolder", "Install Folder"},
+                  {"lblWindowsLoginNote", "(for logging into application, if applicable)"}};
     for (const auto &l : labels)
         EXPECT_EQ(child<QLabel>(t, l.name)->text(), l.text);
 
@@ -76,8 +84,10 @@ TEST(ConfigMainWindow, ShowsEveryControlWithItsCaptionAndDefault)
     EXPECT_EQ(child<QLabel>(t, "lbStatus")->text(), "");
     EXPECT_TRUE(child<QLabel>(t, "lblVersion")->text().startsWith("OrvaneConfig Version: "));
     EXPECT_TRUE(child<QLabel>(t, "lblCopyright")->text().startsWith("Copyright"));
-    EXPECT_TRUE(child<QPlainTextEdit>(t, "memoInfo")->toPlainText().startsWith(
-        "This utility will write data to the configuration file for the selected application."));
+    EXPECT_TRUE(
+        child<QPlainTextEdit>(t, "memoInfo")
+            ->toPlainText()
+            .startsWith("This utility will write data to the configuration file for the selected application."));
     EXPECT_TRUE(child<QPlainTextEdit>(t, "memoInfo")->isReadOnly());
     EXPECT_NE(child<QToolButton>(t, "imgDB"), nullptr);
     EXPECT_EQ(t.window->focusWidget(), child<QLineEdit>(t, "editFile"));
@@ -144,16 +154,23 @@ TEST(ConfigMainWindow, DriverListHoldsTheInstalledDriversWithTheNewestMicrosoftO
 {
     const struct {
         bool has17, has18;
-        QStringList others;   // every installed driver that reaches SQL Server
+        QStringList others;  // every installed driver that reaches SQL Server
         QStringList items;
         QString selected;
     } cases[] = {
         {true, false, {}, {"ODBC Driver 17 for SQL Server"}, "ODBC Driver 17 for SQL Server"},
-        {true, true, {}, {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server"}, "ODBC Driver 18 for SQL Server"},
+        {true,
+         true,
+         {},
+         {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server"},
+         "ODBC Driver 18 for SQL Server"},
         {false, false, {}, {"Driver needs to be installed"}, "Driver needs to be installed"},
         {false, false, {"FreeTDS"}, {"FreeTDS"}, "FreeTDS"},
-        {true, true, {"ODBC Driver 18 for SQL Server", "FreeTDS", "odbc driver 17 for sql server"},
-         {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server", "FreeTDS"}, "ODBC Driver 18 for SQL Server"},
+        {true,
+         true,
+         {"ODBC Driver 18 for SQL Server", "FreeTDS", "odbc driver 17 for sql server"},
+         {"ODBC Driver 17 for SQL Server", "ODBC Driver 18 for SQL Server", "FreeTDS"},
+         "ODBC Driver 18 for SQL Server"},
     };
     for (const auto &c : cases) {
         ConfigTestWindow t({}, false);
@@ -186,7 +203,7 @@ TEST(ConfigMainWindow, ASettingsFileInTheCurrentFolderComesFirst)
         t.window->FormCreate();
         const QString folder = QFileInfo(work.path()).absoluteFilePath();
         EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneMaintenance.ini");
-        EXPECT_EQ(t.window->cbServer->currentText(), "");   // a file exists: the command line is not read
+        EXPECT_EQ(t.window->cbServer->currentText(), "");  // a file exists: the command line is not read
         t.window->editApp->setCurrentText("OrvaneRequest");
         EXPECT_EQ(t.window->editFile->text(), folder + "/OrvaneRequest.ini");
         t.window->editFileButton->trigger();

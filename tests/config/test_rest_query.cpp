@@ -1,13 +1,15 @@
-#include "config/omConfigDM.h"
-#include "common/omGlobals.h"
-#include "common/omProgramVariant.h"
-#include "config/omRESTQuery.h"
 #include "tests/support/net/omTestResponders.h"
 
+#include "config/omConfigDM.h"
+#include "config/omRESTQuery.h"
+
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 using omnet::FieldType;
 
@@ -152,13 +154,17 @@ TEST(RestQuery, MalformedAnswersFailWithTheirMessage)
         QList<omnet::FieldDef> fields;
         std::string message;
     } cases[] = {
-        {"[[],[],[]]", {{"a", FieldType::Integer, 0}, {"b", FieldType::Integer, 0}},
+        {"[[],[],[]]",
+         {{"a", FieldType::Integer, 0}, {"b", FieldType::Integer, 0}},
          "Responce JSON array should have 2 Arrays in it"},
-        {R"([{"id":1}])", {{"id", FieldType::Integer, 0}, {"Created", FieldType::DateTime, 0}},
+        {R"([{"id":1}])",
+         {{"id", FieldType::Integer, 0}, {"Created", FieldType::DateTime, 0}},
          "Created not found in dsItems"},
-        {R"([{"Created":"yesterday"}])", {{"id", FieldType::Integer, 0}, {"Created", FieldType::DateTime, 0}},
+        {R"([{"Created":"yesterday"}])",
+         {{"id", FieldType::Integer, 0}, {"Created", FieldType::DateTime, 0}},
          "Date time conversion error. Value:yesterday"},
-        {R"([[],[{"id":1}]])", {{"a", FieldType::Integer, 0}, {"b", FieldType::Integer, 0}},
+        {R"([[],[{"id":1}]])",
+         {{"a", FieldType::Integer, 0}, {"b", FieldType::Integer, 0}},
          "List index out of bounds (0)"},
     };
     for (const auto &c : cases) {

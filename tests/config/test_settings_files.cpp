@@ -1,12 +1,13 @@
 #include "tests/config/omConfigTestWindow.h"
+
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
-#include "platform/settings/omIniFile.h"
 #include "common/omProgramVariant.h"
 #include "common/omSysUtils.h"
 
 #include "platform/crypto/omBlowfish.h"
 #include "platform/crypto/omSha1.h"
+#include "platform/settings/omIniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,18 +161,24 @@ TEST(ConfigSettingsFile, LegacyFileLoadsAndIsUpgradedByTheWrite)
 {
     ConfigTestWindow t;
     QByteArray legacy = "[Connection Info]\nSQLServer=PLAIN\n[Connection Info Encrypted]\n";
-    const QList<QPair<const char *, QString>> values = {
-        {"Application", "OrvaneMaintenance"}, {"SQLDriver", "ODBC Driver 17 for SQL Server"},
-        {"SQLServer", "OLDHOST"},             {"SQLDatabase", "OldDb"},
-        {"UseWindowsAuthentication", "yes"},  {"SQLLogin", "olduser"},
-        {"SQLPassword", "oldpass"},           {"OMAppBaseURL", "app.old"},
-        {"OMSrvBaseURL", "api.old"},          {"AuthAppBaseURL", "auth.old"},
-        {"AuthSrvBaseURL", "authapi.old"},    {"SQLTimeout", "30"},
-        {"UseWindowsLogin", "No"}};
+    const QList<QPair<const char *, QString>> values = {{"Application", "OrvaneMaintenance"},
+                                                        {"SQLDriver", "ODBC Driver 17 for SQL Server"},
+                                                        {"SQLServer", "OLDHOST"},
+                                                        {"SQLDatabase", "OldDb"},
+                                                        {"UseWindowsAuthentication", "yes"},
+                                                        {"SQLLogin", "olduser"},
+                                                        {"SQLPassword", "oldpass"},
+                                                        {"OMAppBaseURL", "app.old"},
+                                                        {"OMSrvBaseURL", "api.old"},
+                                                        {"AuthAppBaseURL", "auth.old"},
+                                                        {"AuthSrvBaseURL", "authapi.old"},
+                                                        {"SQLTimeout", "30"},
+                                                        {"UseWindowsLogin", "No"}};
     for (const auto &[key, value] : values)
         legacy += QByteArray(key) + '=' + legacyValue(value).toLatin1() + '\n';
     // a current section beside the legacy one is not read
-    legacy += "[Database Configuration]\nkey=" + Rot18Text("ffffffffffffffffffffffffffffffff").toLatin1() + "\nserver=NEW\n";
+    legacy +=
+        "[Database Configuration]\nkey=" + Rot18Text("ffffffffffffffffffffffffffffffff").toLatin1() + "\nserver=NEW\n";
     t.writeFile("OrvaneMaintenance.ini", legacy);
 
     useKey();
@@ -213,7 +220,7 @@ TEST(ConfigSettingsFile, LoadProblemsShowTheirMessageAndKeepTheWindow)
         ConfigTestWindow t({"KEPT", "DB"});
         if (!c.content.isEmpty())
             t.writeFile("OrvaneMaintenance.ini", c.content);
-        QTest::mouseClick(t.window->btnLoad, Qt::LeftButton);   // as the user clicks: through the event loop
+        QTest::mouseClick(t.window->btnLoad, Qt::LeftButton);  // as the user clicks: through the event loop
         ASSERT_EQ(t.messages.shown.size(), 1);
         EXPECT_EQ(t.messages.shown[0].icon, omui::Icon::Error);
         EXPECT_EQ(t.messages.shown[0].caption, "Error");
@@ -229,7 +236,8 @@ TEST(ConfigSettingsFile, LoadProblemsShowTheirMessageAndKeepTheWindow)
 TEST(ConfigSettingsFile, OldestLayoutGivesItsPlainServerOnly)
 {
     ConfigTestWindow t({"SRV", "DB"});
-    t.writeFile("OrvaneMaintenance.ini", "[Connection Info]\nSQLServer=PLAINHOST\n[Connection Info Encrypted]\nSQLDatabase=x\n");
+    t.writeFile("OrvaneMaintenance.ini",
+                "[Connection Info]\nSQLServer=PLAINHOST\n[Connection Info Encrypted]\nSQLDatabase=x\n");
     t.window->btnLoad->click();
     EXPECT_TRUE(t.messages.shown.isEmpty());
     EXPECT_EQ(t.window->cbServer->currentText(), "PLAINHOST");
@@ -263,8 +271,9 @@ TEST(ConfigSettingsFile, BlankIvLoadsWithTheDefaultIv)
     const QString defaultIV = GlobalRecord.IV;
     GlobalRecord.Key = DbKey;
     const QString login = EncryptValue("someone", {});
-    t.writeFile("OrvaneMaintenance.ini", "[Database Configuration]\nkey=" + Rot18Text(DbKey).toLatin1()
-                                             + "\niv=\nusername=" + login.toLatin1() + "\napplication=OrvaneMaintenance\n");
+    t.writeFile("OrvaneMaintenance.ini", "[Database Configuration]\nkey=" + Rot18Text(DbKey).toLatin1() +
+                                             "\niv=\nusername=" + login.toLatin1() +
+                                             "\napplication=OrvaneMaintenance\n");
     useKey("x", "y");
     t.window->btnLoad->click();
     EXPECT_EQ(GlobalRecord.IV, defaultIV);

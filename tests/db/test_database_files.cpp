@@ -1,28 +1,33 @@
 // Creating the database file: it appears whole or not at all, and a failure
 // says why.
-#include "db/omDatabaseFiles.h"
-#include "platform/data/omDatabaseError.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+
+#include "db/omDatabaseFiles.h"
+
+#include "platform/data/omDatabaseError.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <optional>
-
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 struct CreateFailure {
     const char *name;
-    const char *folder;   // under the temporary folder; made unless "missing"
-    int fillAtPercent;    // the disk fills at this share of a whole database; -1: never
+    const char *folder;  // under the temporary folder; made unless "missing"
+    int fillAtPercent;   // the disk fills at this share of a whole database; -1: never
     const char *cause;
 };
 
-void PrintTo(const CreateFailure &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CreateFailure &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DatabaseCreateFailure : public testing::TestWithParam<CreateFailure> {};
 
@@ -62,11 +67,10 @@ TEST_P(DatabaseCreateFailure, LeavesNothingAndNamesTheCause)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DatabaseCreateFailure,
-    testing::Values(CreateFailure{"DiskFullAtOnce", "db", 0, "File too large"},
-                    CreateFailure{"DiskFullPartWay", "db", 60, "File too large"},
-                    CreateFailure{"FolderMissing", "missing", -1, "No such file or directory"}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseCreateFailure,
+                         testing::Values(CreateFailure{"DiskFullAtOnce", "db", 0, "File too large"},
+                                         CreateFailure{"DiskFullPartWay", "db", 60, "File too large"},
+                                         CreateFailure{"FolderMissing", "missing", -1, "No such file or directory"}),
+                         omtest::RowName());
 
 }  // namespace

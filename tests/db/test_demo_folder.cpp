@@ -1,18 +1,20 @@
 // The demo folder: a database with demo rows and settings that the programs'
 // own settings reader turns into a working connection.
-#include <gtest/gtest.h>
+#include "db/omDemoFolder.h"
+
+#include "common/omCore.h"
+#include "common/omDatabaseConfig.h"
+#include "common/omGlobals.h"
+#include "common/omProgramVariant.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "platform/settings/omIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/data/omConnection.h"
-#include "common/omCore.h"
-#include "common/omDatabaseConfig.h"
-#include "db/omDemoFolder.h"
-#include "common/omGlobals.h"
-#include "platform/settings/omIniFile.h"
-#include "common/omProgramVariant.h"
-#include "platform/data/omQuery.h"
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -24,14 +26,15 @@ int count(Connection &conn, const QString &sql)
     q.open();
     return q.field(0).asInteger();
 }
-} // namespace
+}  // namespace
 
 TEST(DemoFolder, SettingsReachTheDemoDatabaseAndASecondRunKeepsTheData)
 {
     SetProgramVariant(omProgramVariant::RequestClient);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("demo folder"));
-    const omdb::DemoFolder first = omdb::prepareDemoFolder(folder, QStringLiteral("demo"), QStringLiteral("s3cret;{x}"));
+    const omdb::DemoFolder first =
+        omdb::prepareDemoFolder(folder, QStringLiteral("demo"), QStringLiteral("s3cret;{x}"));
     EXPECT_TRUE(first.databaseCreated);
     EXPECT_TRUE(first.settingsWritten);
 
@@ -54,11 +57,16 @@ TEST(DemoFolder, SettingsReachTheDemoDatabaseAndASecondRunKeepsTheData)
     EXPECT_EQ(conn.dialect(), Dialect::Sqlite);
 
     // demo rows the programs rely on
-    struct Case { const char *sql; int atLeast; };
+    struct Case {
+        const char *sql;
+        int atLeast;
+    };
     const Case cases[] = {
         {"select count(*) from Employees where Requester='Y' and RequesterComputer='<All>'", 1},
-        {"select count(*) from Employees e left outer join EmployeeAuthorizations a on a.EmployeeRecord = e.RecordNumber "
-         "where e.Requester='Y' and e.RequesterComputer='<All>'", 1},
+        {"select count(*) from Employees e left outer join EmployeeAuthorizations a on a.EmployeeRecord = "
+         "e.RecordNumber "
+         "where e.Requester='Y' and e.RequesterComputer='<All>'",
+         1},
         {"select count(distinct Status) from Requests", 8},
         {"select count(*) from Requests where ReviewerChanged=1", 1},
         {"select count(*) from Codes where Code='Normal' and CodeType='Priority - Requests'", 1},
@@ -68,12 +76,15 @@ TEST(DemoFolder, SettingsReachTheDemoDatabaseAndASecondRunKeepsTheData)
     };
     for (const Case &c : cases)
         EXPECT_GE(count(conn, QString::fromLatin1(c.sql)), c.atLeast) << c.sql;
-    EXPECT_EQ(count(conn, QStringLiteral("select count(*) from Employees e left outer join EmployeeAuthorizations a "
-                                         "on a.EmployeeRecord = e.RecordNumber where e.Requester='Y' and e.RequesterComputer='<All>'")),
-              1);   // exactly one row: the demo identifies its requester without asking
+    EXPECT_EQ(
+        count(conn, QStringLiteral(
+                        "select count(*) from Employees e left outer join EmployeeAuthorizations a "
+                        "on a.EmployeeRecord = e.RecordNumber where e.Requester='Y' and e.RequesterComputer='<All>'")),
+        1);  // exactly one row: the demo identifies its requester without asking
 
     Query add(&conn);
-    add.setSql(QStringLiteral("insert into Requests (Requester, UnitName, Status) values ('Jordan Doe', 'Kept', 'Drafts')"));
+    add.setSql(
+        QStringLiteral("insert into Requests (Requester, UnitName, Status) values ('Jordan Doe', 'Kept', 'Drafts')"));
     add.execSql();
     conn.close();
 

@@ -1,12 +1,13 @@
 // The embedded database's schema serves the request list's search: the
 // requester's rows come through an index in date order, with no sort step,
 // on a new database and on the demo database with its statistics.
-#include <gtest/gtest.h>
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omNamedRows.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
-#include "tests/support/omNamedRows.h"
+
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -15,9 +16,12 @@ namespace {
 struct SearchCase {
     const char *name;
     bool demo;
-    const char *condition;   // the search's condition after the date range
+    const char *condition;  // the search's condition after the date range
 };
-void PrintTo(const SearchCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SearchCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SearchPlan : public ::testing::TestWithParam<SearchCase> {};
 
@@ -48,12 +52,11 @@ TEST_P(SearchPlan, ReadsTheRequesterInDateOrderWithoutSorting)
     EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Searches, SearchPlan,
-    ::testing::Values(SearchCase{"by_status_new_database", false, "and Requests.Status=:pStatus"},
-                      SearchCase{"by_status_demo", true, "and Requests.Status=:pStatus"},
-                      SearchCase{"replies_demo", true, "and ReviewerChanged=1"},
-                      SearchCase{"all_demo", true, ""}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Searches, SearchPlan,
+                         ::testing::Values(SearchCase{"by_status_new_database", false, "and Requests.Status=:pStatus"},
+                                           SearchCase{"by_status_demo", true, "and Requests.Status=:pStatus"},
+                                           SearchCase{"replies_demo", true, "and ReviewerChanged=1"},
+                                           SearchCase{"all_demo", true, ""}),
+                         omtest::RowName());
 
-} // namespace
+}  // namespace

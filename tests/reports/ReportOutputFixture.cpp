@@ -1,8 +1,10 @@
 #include "tests/reports/ReportOutputFixture.h"
 
-#include "common/omGlobals.h"
-#include "platform/report/devices/omFileDevices.h"
 #include "tests/support/report/omReportSamples.h"
+
+#include "common/omGlobals.h"
+
+#include "platform/report/devices/omFileDevices.h"
 
 namespace omtest {
 
@@ -11,7 +13,8 @@ void ReportOutputTest::SetUp()
     ReportDataTest::SetUp();
     omreport::registerFileDevices();
     addSampleRequests(*seed);
-    exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values ('Requests List', 'Requests', :p0)"),
+    exec(QStringLiteral(
+             "insert into Reports (ReportName, ReportGroup, EmailList) values ('Requests List', 'Requests', :p0)"),
          {QStringLiteral("ann@example.com\r\nBob Ray <bob@example.com>")});
     setDefaults(QStringLiteral("ExportsFolder = :p0, EmailFrom = 'reports@example.com', EmailFormat = 'HTML', "
                                "EmailPriority = 1, EmailProtocol = 0, EmailAuthType = -1, EmailPort = '25'"),

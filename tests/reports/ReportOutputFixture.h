@@ -4,9 +4,10 @@
 // pointing the exports at a folder of the test, and mail settings for an
 // SMTP server on 127.0.0.1. The files the dialogs open are recorded instead
 // of opened.
-#include "platform/report/devices/omReport.h"
 #include "tests/reports/ReportDataFixture.h"
 #include "tests/support/omUrlRecorder.h"
+
+#include "platform/report/devices/omReport.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -34,7 +35,7 @@ public:
     bool whileModal(const std::function<void()> &command, const std::function<void(Window &)> &check)
     {
         bool shown = false;
-        QTimer probe;   // goes with this call, so it never fires into a later one
+        QTimer probe;  // goes with this call, so it never fires into a later one
         probe.setSingleShot(true);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             if (auto *w = qobject_cast<Window *>(QApplication::activeModalWidget())) {

@@ -14,8 +14,7 @@ public:
     explicit ExceptionHook(std::function<void(const std::exception &)> hook = {})
         : m_app(dynamic_cast<omui::Application *>(QCoreApplication::instance())),
           m_saved(std::exchange(m_app->OnException, std::move(hook)))
-    {
-    }
+    {}
     ~ExceptionHook() { m_app->OnException = std::move(m_saved); }
     ExceptionHook(const ExceptionHook &) = delete;
     ExceptionHook &operator=(const ExceptionHook &) = delete;

@@ -10,8 +10,7 @@ namespace omtest {
 class FixedClock final : public omsys::Clock {
 public:
     // A weekday morning, away from midnight and from a change of daylight time.
-    explicit FixedClock(QDateTime at = QDateTime(QDate(2027, 3, 9), QTime(9, 30)))
-        : time(std::move(at))
+    explicit FixedClock(QDateTime at = QDateTime(QDate(2027, 3, 9), QTime(9, 30))) : time(std::move(at))
     {
         omsys::setClock(this);
     }

@@ -15,7 +15,10 @@ UninstallSandbox::UninstallSandbox()
         QDir(dir_.path()).mkpath(QLatin1String(d));
 }
 
-QString UninstallSandbox::path(const QString &relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+QString UninstallSandbox::path(const QString &relative) const
+{
+    return dir_.path() + QLatin1Char('/') + relative;
+}
 
 QString UninstallSandbox::writeFile(const QString &relative, const QByteArray &data) const
 {

@@ -3,8 +3,9 @@
 // folder), temporary folder, product folder, registry file, helper-program
 // folder and event log, all inside one temporary directory. Installing it points the uninstaller's
 // system and state at the sandbox.
-#include "uninstall/UninstallSystem.h"
 #include "tests/support/omQtPrinters.h"
+
+#include "uninstall/UninstallSystem.h"
 
 #include <QProcessEnvironment>
 #include <QString>

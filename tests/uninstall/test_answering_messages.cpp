@@ -1,7 +1,8 @@
 // The message service that answers the boxes of the tests' runs from a file.
-#include "uninstall/AnsweringMessages.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omLogCapture.h"
+
+#include "uninstall/AnsweringMessages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,17 +41,23 @@ TEST(AnsweringMessages, FullDiskKeepsTheAnswersAndIsLogged)
     omui::Button answer = omui::Button::None;
     {
         omtest::FileSizeLimit full(20);
-        answer = messages.show({QStringLiteral("Confirm"), QStringLiteral("Remove the product?\nAll its files go."),
-                                omui::Icon::Question, {omui::Button::Yes, omui::Button::No}});
+        answer = messages.show({QStringLiteral("Confirm"),
+                                QStringLiteral("Remove the product?\nAll its files go."),
+                                omui::Icon::Question,
+                                {omui::Button::Yes, omui::Button::No}});
     }
     EXPECT_EQ(answer, omui::Button::Yes);
     EXPECT_EQ(contents(answers), given);
     const QStringList logged = omtest::LogCapture::lines;
-    EXPECT_EQ(logged.filter("om.uninstall: The answers file").filter("File too large").size(), 1) << logged.join('\n').toStdString();
-    EXPECT_EQ(logged.filter("om.uninstall: The event log").filter("File too large").size(), 1) << logged.join('\n').toStdString();
+    EXPECT_EQ(logged.filter("om.uninstall: The answers file").filter("File too large").size(), 1)
+        << logged.join('\n').toStdString();
+    EXPECT_EQ(logged.filter("om.uninstall: The event log").filter("File too large").size(), 1)
+        << logged.join('\n').toStdString();
 
     // With room again the next box takes the same answer, as it was never used up.
-    EXPECT_EQ(messages.show({QStringLiteral("Confirm"), QStringLiteral("Sure?"), omui::Icon::Question,
+    EXPECT_EQ(messages.show({QStringLiteral("Confirm"),
+                             QStringLiteral("Sure?"),
+                             omui::Icon::Question,
                              {omui::Button::Yes, omui::Button::No}}),
               omui::Button::Yes);
     EXPECT_EQ(contents(answers), "Cancel\nNo\nRetry\nIgnore\nAbort\n");

@@ -1,8 +1,9 @@
 // Command entries: placeholders, conditions, questions, programs and keywords.
-#include "uninstall/CommandEntries.h"
-#include "tests/uninstall/UninstallSandbox.h"
-#include "uninstall/UninstallState.h"
 #include "tests/support/omRecordingMessages.h"
+#include "tests/uninstall/UninstallSandbox.h"
+
+#include "uninstall/CommandEntries.h"
+#include "uninstall/UninstallState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,8 +111,8 @@ TEST(CommandEntries, ElevatedStartGoesThroughPkexec)
     qputenv("OM_UNINSTALL_TOOLS", box.tools().toUtf8());
     ExecuteCommandEntry(program + QStringLiteral("*?-x*?*?YES*?YES"));
     qunsetenv("OM_UNINSTALL_TOOLS");
-    EXPECT_EQ(box.events(), QStringList{"pkexec /usr/bin/env QT_QPA_PLATFORM=offscreen OM_UNINSTALL_TOOLS="
-                                        + box.tools() + " " + program + " -x"});
+    EXPECT_EQ(box.events(), QStringList{"pkexec /usr/bin/env QT_QPA_PLATFORM=offscreen OM_UNINSTALL_TOOLS=" +
+                                        box.tools() + " " + program + " -x"});
 }
 
 TEST(CommandEntries, QuestionsRunTheirCommandLineOnYes)

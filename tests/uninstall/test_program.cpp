@@ -1,8 +1,10 @@
 // The Uninstall program run as real processes: both stages, silent and with
 // scripted answers, inside a sandbox.
 #include "tests/uninstall/UninstallSandbox.h"
-#include "platform/registry/omRegistryStore.h"
+
 #include "uninstall/ProcessRoutines.h"
+
+#include "platform/registry/omRegistryStore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -224,8 +226,8 @@ TEST(UninstallProgram, OnlyTheTestsBuildReadsTheSandboxVariables)
         EXPECT_EQ(box.events(), c.events) << c.name;
     }
 
-    const char *const sandboxVariables[] = {"OM_UNINSTALL_HOME",    "OM_UNINSTALL_TEMP",    "OM_UNINSTALL_REGISTRY",
-                                            "OM_UNINSTALL_TOOLS",   "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG",
+    const char *const sandboxVariables[] = {"OM_UNINSTALL_HOME",  "OM_UNINSTALL_TEMP",    "OM_UNINSTALL_REGISTRY",
+                                            "OM_UNINSTALL_TOOLS", "OM_UNINSTALL_ANSWERS", "OM_UNINSTALL_EVENT_LOG",
                                             "OM_UNINSTALL_ADMIN"};
     for (const char *name : sandboxVariables)
         qputenv(name, name == QByteArray("OM_UNINSTALL_ADMIN") ? "1" : "/sandbox/x");

@@ -1,23 +1,23 @@
 // Removal entries against a sandbox: environment, registry, INI values,
 // fonts, component registrations and folders.
+#include "tests/uninstall/UninstallSandbox.h"
+
 #include "uninstall/ComponentEntries.h"
 #include "uninstall/EnvironmentEntry.h"
 #include "uninstall/FolderRoutines.h"
 #include "uninstall/IniValueEntry.h"
 #include "uninstall/RegistryEntries.h"
-#include "tests/uninstall/UninstallSandbox.h"
 #include "uninstall/UninstallState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <functional>
+#include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 

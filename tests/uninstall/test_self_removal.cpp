@@ -1,9 +1,10 @@
 // The self-removal script, the clean-up list and the run-once entry.
-#include "uninstall/SelfRemoval.h"
-#include "tests/uninstall/UninstallSandbox.h"
-#include "uninstall/UninstallState.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+#include "tests/uninstall/UninstallSandbox.h"
+
+#include "uninstall/SelfRemoval.h"
+#include "uninstall/UninstallState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,13 +13,12 @@
 #include <QMap>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
-
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,10 +54,9 @@ TEST(SelfRemoval, ScriptDeletesTheCopyWhateverItsName)
 
     EXPECT_EQ(WriteSelfDeleteBatch(), script);
     const QString tmp = box.temp();
-    EXPECT_EQ(linesOf(script),
-              (QStringList{"sleep 2", "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x'",
-                           "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x.ini'",
-                           "rm -f -- '" + tmp + "/PUCommand.sh'"}));
+    EXPECT_EQ(linesOf(script), (QStringList{"sleep 2", "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x'",
+                                            "rm -f -- '" + tmp + "/Un'\\''install $(touch pwned) x.ini'",
+                                            "rm -f -- '" + tmp + "/PUCommand.sh'"}));
     runWithoutPause(script, box.temp());
     EXPECT_EQ(QDir(box.temp()).entryList(QDir::Files), QStringList{});
 }
@@ -131,9 +130,9 @@ TEST(SelfRemoval, RunOnceEntryRunsOnlyAListThisRunWrote)
 {
     const struct {
         const char *name;
-        bool write;      // the clean-up list is written before
-        bool planted;    // a folder already holds the list's name, so saving fails
-        bool entry;      // the autostart entry is written
+        bool write;    // the clean-up list is written before
+        bool planted;  // a folder already holds the list's name, so saving fails
+        bool entry;    // the autostart entry is written
     } cases[] = {
         {"written", true, false, true},
         {"never written", false, false, false},
@@ -167,11 +166,14 @@ QMap<QString, QByteArray> filesIn(const UninstallSandbox &box)
 
 struct FullDiskCase {
     const char *name;
-    std::function<void(UninstallSandbox &)> prepare;   // runs before the disk is full
-    std::function<std::optional<bool>()> write;         // what the writer reports; none: only its log
+    std::function<void(UninstallSandbox &)> prepare;  // runs before the disk is full
+    std::function<std::optional<bool>()> write;       // what the writer reports; none: only its log
 };
 
-void PrintTo(const FullDiskCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FullDiskCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SelfRemovalOnAFullDisk : public testing::TestWithParam<FullDiskCase> {};
 
@@ -221,8 +223,8 @@ TEST(SelfRemoval, ElevatedStageWritesTheEntryAsTheUserItRunsFor)
         GTEST_SKIP() << "needs the superuser";
     const omproc::UserIds user{4242, 4243};
     UninstallSandbox box;
-    QFile::setPermissions(box.path(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                            | QFile::ExeOther);
+    QFile::setPermissions(box.path(""),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     ASSERT_EQ(::chown(QFile::encodeName(box.home()).constData(), user.uid, user.gid), 0);
     box.activate("[General]\nAppName=Orvane\nAdmin=0\n");
     UninstallSystem().Invoker = user;

@@ -1,9 +1,11 @@
 // The uninstall sequence run in this process against a sandbox.
+#include "tests/support/omRecordingMessages.h"
 #include "tests/uninstall/UninstallSandbox.h"
+
 #include "uninstall/UninstallSequence.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallWindow.h"
-#include "tests/support/omRecordingMessages.h"
+
 #include "platform/registry/omRegistryStore.h"
 
 #include <QDir>
@@ -16,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <sys/stat.h>
 
 namespace {
@@ -35,7 +36,10 @@ std::unique_ptr<QProcess> startSleeper(const QString &path)
     return p;
 }
 
-bool ended(QProcess &p) { return p.state() == QProcess::NotRunning || p.waitForFinished(3000); }
+bool ended(QProcess &p)
+{
+    return p.state() == QProcess::NotRunning || p.waitForFinished(3000);
+}
 
 QString uniqueName(const char *stem)
 {
@@ -76,15 +80,14 @@ TEST(UninstallSequence, RemovesEverythingInOrderWithProgress)
         reg.writeValue(omreg::Root::CurrentUser, omreg::View::Bits32, "Environment", "ORVANE",
                        {omreg::ValueType::String, "1"});
     }
-    QString settings = QStringLiteral(
-                           "[General]\nAppName=Orvane\nInstallDir=%1\n[ExecBeforeUninstall]\n1=%2*?one*?*?yes*?no\n"
-                           "[Environment]\n1=DUORVANE\n[INIValues]\n1=%3*?Main*?Key\n[Files]\n")
-                           .arg(box.install(), before, ini);
+    QString settings =
+        QStringLiteral("[General]\nAppName=Orvane\nInstallDir=%1\n[ExecBeforeUninstall]\n1=%2*?one*?*?yes*?no\n"
+                       "[Environment]\n1=DUORVANE\n[INIValues]\n1=%3*?Main*?Key\n[Files]\n")
+            .arg(box.install(), before, ini);
     for (int i = 0; i < files.size(); ++i)
         settings += QStringLiteral("%1=%2\n").arg(i).arg(files[i]);
-    settings += QStringLiteral(
-                    "[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n[Folders]\n1=%1\n2=%2\n3=%3\n"
-                    "[ExecAfterUninstall]\n1=%4*?two <ExitCode>*?*?yes*?no\n")
+    settings += QStringLiteral("[RegistryKeys]\n1=3HKEY_CURRENT_USER\\Software\\Orvane\n[Folders]\n1=%1\n2=%2\n3=%3\n"
+                               "[ExecAfterUninstall]\n1=%4*?two <ExitCode>*?*?yes*?no\n")
                     .arg(box.path("install/empty"), box.path("install/full"), box.path("install/bin"), after);
     box.activate(settings.toUtf8());
     UninstallState().Silent = true;

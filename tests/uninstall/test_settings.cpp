@@ -1,9 +1,9 @@
 // The uninstaller's settings file, entry splitting, switches and names.
-#include "uninstall/UninstallWindow.h"
 #include "uninstall/UninstallSettings.h"
+#include "uninstall/UninstallWindow.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,21 @@ TUninstallSettings settingsFrom(const QTemporaryDir &dir, const QByteArray &data
     return TUninstallSettings(path);
 }
 
-const QByteArray kSample =
-    "; comment\n"
-    "Orphan=before any section\n"
-    "  [ General ]  \n"
-    "AppName = Orvane Request \n"
-    "Admin=0x1F\n"
-    "SilentMode=abc\n"
-    "Empty=\n"
-    "Url=http://x/?a=b=c\n"
-    "[Files]\n"
-    "no equals sign here\n"
-    "\n"
-    "[Lonely]\n"
-    "[Messages]\r\n"
-    "1=First\r\n"
-    "1=Second\r\n";
+const QByteArray kSample = "; comment\n"
+                           "Orphan=before any section\n"
+                           "  [ General ]  \n"
+                           "AppName = Orvane Request \n"
+                           "Admin=0x1F\n"
+                           "SilentMode=abc\n"
+                           "Empty=\n"
+                           "Url=http://x/?a=b=c\n"
+                           "[Files]\n"
+                           "no equals sign here\n"
+                           "\n"
+                           "[Lonely]\n"
+                           "[Messages]\r\n"
+                           "1=First\r\n"
+                           "1=Second\r\n";
 
 TEST(UninstallSettings, ReadsSectionsKeysAndValuesByItsRules)
 {

@@ -1,19 +1,19 @@
 // The start in this process: switches, the settings file's lookup and the
 // first stage's copies.
+#include "tests/support/omRecordingMessages.h"
 #include "tests/uninstall/UninstallSandbox.h"
+
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallWindow.h"
-#include "tests/support/omRecordingMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <functional>
+#include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -31,10 +31,12 @@ std::vector<const Criterion *> effectiveItems(const std::vector<Criterion> &crit
             continue;
         }
         while (!items.empty() && items.back()->kind == CriteriaKind::Not)
-            items.pop_back();   // a NOT of a criterion left out goes with it
+            items.pop_back();  // a NOT of a criterion left out goes with it
     }
     auto kindAt = [&items](size_t i) { return i < items.size() ? items[i]->kind : CriteriaKind::End; };
-    auto startsCondition = [](CriteriaKind k) { return k == CriteriaKind::Field || k == CriteriaKind::Not || k == CriteriaKind::Begin; };
+    auto startsCondition = [](CriteriaKind k) {
+        return k == CriteriaKind::Field || k == CriteriaKind::Not || k == CriteriaKind::Begin;
+    };
     auto endsCondition = [](CriteriaKind k) { return k == CriteriaKind::Field || k == CriteriaKind::End; };
     for (bool changed = true; changed;) {
         changed = false;
@@ -47,8 +49,8 @@ std::vector<const Criterion *> effectiveItems(const std::vector<Criterion> &crit
             } else if (k == CriteriaKind::Begin && !atEnd && kindAt(i + 1) == CriteriaKind::End) {
                 items.erase(items.begin() + qsizetype(i), items.begin() + qsizetype(i) + 2);
                 changed = true;
-            } else if (k == CriteriaKind::Or
-                       && (i == 0 || atEnd || !endsCondition(kindAt(i - 1)) || !startsCondition(kindAt(i + 1)))) {
+            } else if (k == CriteriaKind::Or &&
+                       (i == 0 || atEnd || !endsCondition(kindAt(i - 1)) || !startsCondition(kindAt(i + 1)))) {
                 items.erase(items.begin() + qsizetype(i));
                 changed = true;
             }
@@ -61,21 +63,18 @@ class Builder {
 public:
     Builder(const std::vector<ViewField> &fields, const QString &viewName, omdata::Dialect dialect)
         : m_fields(fields), m_view(viewName), m_dialect(dialect)
-    {
-    }
+    {}
 
     CriteriaSql build(const std::vector<Criterion> &criteria)
     {
         for (const Criterion &c : criteria)
             if (c.kind == CriteriaKind::Field)
-                fieldOf(c);   // a filter on a missing field must stop the run, even without a value
+                fieldOf(c);  // a filter on a missing field must stop the run, even without a value
         bool afterCondition = false, orPending = false;
         int depth = 0;
         for (const Criterion *c : effectiveItems(criteria)) {
             switch (c->kind) {
-            case CriteriaKind::Or:
-                orPending = true;
-                break;
+            case CriteriaKind::Or: orPending = true; break;
             case CriteriaKind::End:
                 if (--depth < 0)
                     unpaired();
@@ -104,7 +103,8 @@ public:
 private:
     [[noreturn]] void unpaired() const
     {
-        throw DataViewError(QStringLiteral("The criteria of the data view \"%1\" open and close their groups unevenly.").arg(m_view));
+        throw DataViewError(
+            QStringLiteral("The criteria of the data view \"%1\" open and close their groups unevenly.").arg(m_view));
     }
 
     const ViewField &fieldOf(const Criterion &c) const
@@ -112,8 +112,9 @@ private:
         for (const ViewField &f : m_fields)
             if (f.name.compare(c.field.trimmed(), Qt::CaseInsensitive) == 0)
                 return f;
-        throw DataViewError(QStringLiteral("The report cannot be filtered on \"%1\": its data view \"%2\" has no such field.")
-                                .arg(c.field, m_view));
+        throw DataViewError(
+            QStringLiteral("The report cannot be filtered on \"%1\": its data view \"%2\" has no such field.")
+                .arg(c.field, m_view));
     }
 
     QString bind(const QVariant &value)
@@ -133,7 +134,9 @@ private:
     {
         const QString text = raw.trimmed();
         switch (f.type) {
-        case FieldType::Integer: case FieldType::LargeInt: case FieldType::AutoInc: {
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+        case FieldType::AutoInc: {
             bool ok = false;
             const qlonglong n = text.toLongLong(&ok);
             if (!ok)
@@ -149,12 +152,12 @@ private:
         }
         case FieldType::Bit: {
             const QString t = text.toLower();
-            if (QStringList{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("t"),
-                             QStringLiteral("yes"), QStringLiteral("y")}
+            if (QStringList{QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("t"), QStringLiteral("yes"),
+                            QStringLiteral("y")}
                     .contains(t))
                 return true;
-            if (QStringList{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("f"),
-                             QStringLiteral("no"), QStringLiteral("n")}
+            if (QStringList{QStringLiteral("0"), QStringLiteral("false"), QStringLiteral("f"), QStringLiteral("no"),
+                            QStringLiteral("n")}
                     .contains(t))
                 return false;
             badValue(text, f, "true or false");
@@ -165,8 +168,7 @@ private:
                 badValue(text, f, "a date");
             return t;
         }
-        default:
-            return raw;
+        default: return raw;
         }
     }
 
@@ -208,8 +210,11 @@ private:
         if (dates && needsValue(c.op))
             criterionDateTime(c.value.trimmed(), &dateOnly);
         switch (c.op) {
-        case CriteriaOperator::Equal: case CriteriaOperator::NotEqual: case CriteriaOperator::LessThan:
-        case CriteriaOperator::LessThanOrEqualTo: case CriteriaOperator::GreaterThan:
+        case CriteriaOperator::Equal:
+        case CriteriaOperator::NotEqual:
+        case CriteriaOperator::LessThan:
+        case CriteriaOperator::LessThanOrEqualTo:
+        case CriteriaOperator::GreaterThan:
         case CriteriaOperator::GreaterThanOrEqualTo: {
             const QVariant v = typed(c.value, f);
             if (dates && dateOnly)
@@ -217,14 +222,17 @@ private:
             static const char *const ops[] = {"=", "<>", "<", "<=", ">", ">="};
             return QStringLiteral("%1 %2 %3").arg(column, QLatin1String(ops[int(c.op)]), bind(v));
         }
-        case CriteriaOperator::Like: case CriteriaOperator::NotLike: {
+        case CriteriaOperator::Like:
+        case CriteriaOperator::NotLike: {
             QString pattern = c.value;
             if (!pattern.contains(u'%') && !pattern.contains(u'_'))
                 pattern += u'%';
-            return QStringLiteral("%1 %2 %3").arg(column, c.op == CriteriaOperator::Like ? QStringLiteral("like") : QStringLiteral("not like"),
-                                                  bind(pattern));
+            return QStringLiteral("%1 %2 %3")
+                .arg(column, c.op == CriteriaOperator::Like ? QStringLiteral("like") : QStringLiteral("not like"),
+                     bind(pattern));
         }
-        case CriteriaOperator::Between: case CriteriaOperator::NotBetween: {
+        case CriteriaOperator::Between:
+        case CriteriaOperator::NotBetween: {
             const QStringList parts = c.value.split(u',');
             if (parts.size() != 2 || parts[0].trimmed().isEmpty() || parts[1].trimmed().isEmpty())
                 badValue(c.value, f, "two values separated by a comma");
@@ -243,17 +251,20 @@ private:
             const QString first = bind(typed(parts[0], f));
             return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(typed(parts[1], f)));
         }
-        case CriteriaOperator::InList: case CriteriaOperator::NotInList: {
+        case CriteriaOperator::InList:
+        case CriteriaOperator::NotInList: {
             QStringList markers;
             for (const QString &item : listValues(c.value))
                 markers << bind(typed(item, f));
-            return QStringLiteral("%1 %2in (%3)").arg(column, c.op == CriteriaOperator::NotInList ? QStringLiteral("not ") : QString(),
-                                                     markers.join(QStringLiteral(", ")));
+            return QStringLiteral("%1 %2in (%3)")
+                .arg(column, c.op == CriteriaOperator::NotInList ? QStringLiteral("not ") : QString(),
+                     markers.join(QStringLiteral(", ")));
         }
         case CriteriaOperator::Blank:
             if (!isText(f.type))
                 return column + QStringLiteral(" is null");
-            return QStringLiteral("(%1 is null or %1 %2 '')").arg(column, f.type == FieldType::Memo ? QStringLiteral("like") : QStringLiteral("="));
+            return QStringLiteral("(%1 is null or %1 %2 '')")
+                .arg(column, f.type == FieldType::Memo ? QStringLiteral("like") : QStringLiteral("="));
         case CriteriaOperator::NotBlank:
             if (!isText(f.type))
                 return column + QStringLiteral(" is not null");
@@ -296,8 +307,8 @@ QDateTime criterionDateTime(const QString &text, bool *dateOnly)
     return QDateTime();
 }
 
-CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields, const QString &viewName,
-                        omdata::Dialect dialect)
+CriteriaSql criteriaSql(const std::vector<Criterion> &criteria, const std::vector<ViewField> &fields,
+                        const QString &viewName, omdata::Dialect dialect)
 {
     return Builder(fields, viewName, dialect).build(criteria);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The criteria of a data view as an SQL condition over the view's fields:
 // field names checked and quoted, every value bound by the field's type.
+#include "platform/data/omConnection.h"
+#include "platform/data/omField.h"
 #include "platform/report/data/omDataViewError.h"
 #include "platform/report/model/omReportModel.h"
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omField.h"
-
 #include <QList>
 #include <QPair>
+
 #include <vector>
 
 namespace omreport {
@@ -19,8 +19,8 @@ struct ViewField {
 };
 
 struct CriteriaSql {
-    QString condition;                          // empty: every row
-    QList<QPair<QString, QVariant>> values;     // parameter name (without ':') and bound value
+    QString condition;                       // empty: every row
+    QList<QPair<QString, QVariant>> values;  // parameter name (without ':') and bound value
 };
 
 // Throws DataViewError for a criterion on a field the view lacks, a value

@@ -32,13 +32,15 @@ std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::C
 QString DataViewQuery::statementText(const DataView &view, omdata::Connection *connection)
 {
     const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
-    return statement.filtered(criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection)).condition);
+    return statement.filtered(
+        criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection)).condition);
 }
 
 DataViewQuery::DataViewQuery(const DataView &view, omdata::Connection *connection) : m_query(connection)
 {
     const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
-    const CriteriaSql criteria = criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection));
+    const CriteriaSql criteria =
+        criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection));
     m_query.setSql(statement.filtered(criteria.condition));
     for (const auto &[name, value] : criteria.values)
         m_query.paramByName(name).setValue(value);

@@ -1,10 +1,9 @@
 #pragma once
 // A data view run on a connection: its fields are read first (for no rows),
 // the criteria are checked against them and bound, then its rows are read.
+#include "platform/data/omQuery.h"
 #include "platform/report/data/omCriteriaSql.h"
 #include "platform/report/data/omPipeline.h"
-
-#include "platform/data/omQuery.h"
 
 namespace omreport {
 

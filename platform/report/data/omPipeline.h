@@ -17,8 +17,8 @@ class Pipeline {
 public:
     virtual ~Pipeline() = default;
     virtual int rowCount() const = 0;
-    virtual int fieldIndex(const QString &name) const = 0;   // case-insensitive; -1 when absent
-    virtual QVariant value(int row, int field) const = 0;    // a null QVariant for a database null
+    virtual int fieldIndex(const QString &name) const = 0;  // case-insensitive; -1 when absent
+    virtual QVariant value(int row, int field) const = 0;   // a null QVariant for a database null
 };
 
 // The rows of an open dataset, read in place (not copied).

@@ -17,10 +17,10 @@ enum class TokenKind { Word, Name, Text, Mark };
 struct Token {
     qsizetype start = 0;
     qsizetype end = 0;
-    int depth = 0;      // parentheses around it
+    int depth = 0;  // parentheses around it
     TokenKind kind = TokenKind::Mark;
-    QString word;       // lower case, for a word
-    QChar mark;         // for punctuation
+    QString word;  // lower case, for a word
+    QChar mark;    // for punctuation
 };
 
 bool isWordChar(QChar c)
@@ -33,18 +33,22 @@ bool isWordChar(QChar c)
 const QSet<QString> &statementWords()
 {
     static const QSet<QString> words{
-        QStringLiteral("alter"), QStringLiteral("backup"), QStringLiteral("begin"), QStringLiteral("break"),
-        QStringLiteral("bulk"), QStringLiteral("checkpoint"), QStringLiteral("close"), QStringLiteral("commit"),
-        QStringLiteral("continue"), QStringLiteral("create"), QStringLiteral("dbcc"), QStringLiteral("deallocate"),
-        QStringLiteral("declare"), QStringLiteral("delete"), QStringLiteral("deny"), QStringLiteral("drop"),
-        QStringLiteral("exec"), QStringLiteral("execute"), QStringLiteral("goto"), QStringLiteral("grant"),
-        QStringLiteral("if"), QStringLiteral("insert"), QStringLiteral("kill"), QStringLiteral("merge"),
-        QStringLiteral("open"), QStringLiteral("print"), QStringLiteral("raiserror"), QStringLiteral("readtext"),
-        QStringLiteral("reconfigure"), QStringLiteral("restore"), QStringLiteral("return"), QStringLiteral("revert"),
-        QStringLiteral("revoke"), QStringLiteral("rollback"), QStringLiteral("save"), QStringLiteral("set"),
-        QStringLiteral("setuser"), QStringLiteral("shutdown"), QStringLiteral("throw"), QStringLiteral("truncate"),
-        QStringLiteral("update"), QStringLiteral("updatetext"), QStringLiteral("use"), QStringLiteral("waitfor"),
-        QStringLiteral("while"), QStringLiteral("writetext")};
+        QStringLiteral("alter"),    QStringLiteral("backup"),      QStringLiteral("begin"),
+        QStringLiteral("break"),    QStringLiteral("bulk"),        QStringLiteral("checkpoint"),
+        QStringLiteral("close"),    QStringLiteral("commit"),      QStringLiteral("continue"),
+        QStringLiteral("create"),   QStringLiteral("dbcc"),        QStringLiteral("deallocate"),
+        QStringLiteral("declare"),  QStringLiteral("delete"),      QStringLiteral("deny"),
+        QStringLiteral("drop"),     QStringLiteral("exec"),        QStringLiteral("execute"),
+        QStringLiteral("goto"),     QStringLiteral("grant"),       QStringLiteral("if"),
+        QStringLiteral("insert"),   QStringLiteral("kill"),        QStringLiteral("merge"),
+        QStringLiteral("open"),     QStringLiteral("print"),       QStringLiteral("raiserror"),
+        QStringLiteral("readtext"), QStringLiteral("reconfigure"), QStringLiteral("restore"),
+        QStringLiteral("return"),   QStringLiteral("revert"),      QStringLiteral("revoke"),
+        QStringLiteral("rollback"), QStringLiteral("save"),        QStringLiteral("set"),
+        QStringLiteral("setuser"),  QStringLiteral("shutdown"),    QStringLiteral("throw"),
+        QStringLiteral("truncate"), QStringLiteral("update"),      QStringLiteral("updatetext"),
+        QStringLiteral("use"),      QStringLiteral("waitfor"),     QStringLiteral("while"),
+        QStringLiteral("writetext")};
     return words;
 }
 
@@ -58,14 +62,16 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
         bool closed = true;
         const qsizetype skipped = omdata::skipQuotedOrComment(sql, i, dialect, &closed);
         if (!closed)
-            throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" leaves a quoted text or a comment open.").arg(viewName));
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" leaves a quoted text or a comment open.")
+                    .arg(viewName));
         const QChar c = sql.at(i);
         Token t;
         t.start = i;
         if (skipped != i) {
             i = skipped;
             if (c == u'-' || c == u'/')
-                continue;   // a comment
+                continue;  // a comment
             t.kind = c == u'\'' ? TokenKind::Text : TokenKind::Name;
         } else if (c.isSpace()) {
             ++i;
@@ -79,7 +85,9 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
             t.mark = c;
             ++i;
             if (c == u')' && --depth < 0)
-                throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" closes a parenthesis it never opened.").arg(viewName));
+                throw DataViewError(
+                    QStringLiteral("The SQL of the data view \"%1\" closes a parenthesis it never opened.")
+                        .arg(viewName));
         }
         t.end = i;
         t.depth = depth;
@@ -215,7 +223,7 @@ private:
                 return k;
             ++k;
             if (isMark(k - 1, u'|') && isMark(k, u'|'))
-                ++k;   // "||"
+                ++k;  // "||"
         }
     }
 
@@ -234,9 +242,9 @@ private:
             return caseEnd(k);
         if (!isName(k))
             return fail();
-        if (t.kind == TokenKind::Word && t.word == QLatin1String("n") && k + 1 < m_toks.size()
-            && m_toks[k + 1].kind == TokenKind::Text && m_toks[k + 1].start == t.end)
-            return k + 2;   // N'text'
+        if (t.kind == TokenKind::Word && t.word == QLatin1String("n") && k + 1 < m_toks.size() &&
+            m_toks[k + 1].kind == TokenKind::Text && m_toks[k + 1].start == t.end)
+            return k + 2;  // N'text'
         ++k;
         while (isMark(k, u'.') && isName(k + 1))
             k += 2;
@@ -284,10 +292,10 @@ QString withoutTablePrefixes(const QString &clause, Dialect dialect)
             continue;
         }
         const bool name = quotedName || clause.at(i).isLetter() || clause.at(i) == u'_';
-        const bool prefix = name && end < clause.size() && clause.at(end) == u'.'
-                            && end + 1 < clause.size() && !clause.at(end + 1).isSpace();
+        const bool prefix = name && end < clause.size() && clause.at(end) == u'.' && end + 1 < clause.size() &&
+                            !clause.at(end + 1).isSpace();
         if (prefix)
-            i = end + 1;   // drop the name and its dot
+            i = end + 1;  // drop the name and its dot
         else {
             out += clause.mid(i, end - i);
             i = end;
@@ -301,7 +309,8 @@ QString withoutTablePrefixes(const QString &clause, Dialect dialect)
 ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialect dialect)
 {
     const auto notOneSelect = [&viewName] {
-        return DataViewError(QStringLiteral("The SQL of the data view \"%1\" must be one SELECT statement.").arg(viewName));
+        return DataViewError(
+            QStringLiteral("The SQL of the data view \"%1\" must be one SELECT statement.").arg(viewName));
     };
     std::vector<Token> toks = tokens(sql, dialect, viewName);
     qsizetype end = sql.size();
@@ -310,8 +319,8 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
         toks.pop_back();
     }
     for (const Token &t : toks)
-        if ((t.kind == TokenKind::Mark && t.mark == u';')
-            || (dialect == Dialect::SqlServer && t.depth == 0 && statementWords().contains(t.word)))
+        if ((t.kind == TokenKind::Mark && t.mark == u';') ||
+            (dialect == Dialect::SqlServer && t.depth == 0 && statementWords().contains(t.word)))
             throw notOneSelect();
     const Reader reader(toks, dialect);
     size_t main = 0;
@@ -328,9 +337,8 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
     for (size_t k = main + 1; k < toks.size() && orderAt == toks.size(); ++k) {
         if (toks[k].depth != 0)
             continue;
-        if (reader.isWord(k, "select")
-            && !(reader.isWord(k - 1, "union") || reader.isWord(k - 1, "all") || reader.isWord(k - 1, "except")
-                 || reader.isWord(k - 1, "intersect")))
+        if (reader.isWord(k, "select") && !(reader.isWord(k - 1, "union") || reader.isWord(k - 1, "all") ||
+                                            reader.isWord(k - 1, "except") || reader.isWord(k - 1, "intersect")))
             throw notOneSelect();
         if (reader.isWord(k, "order") && reader.isWord(k + 1, "by"))
             orderAt = k;
@@ -350,9 +358,9 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
 
 QString ViewStatement::wrapped(const QString &condition, bool ordered) const
 {
-    QString sql = m_withList.isEmpty()
-                      ? QStringLiteral("select * from (\n") + m_body + QStringLiteral("\n) om_view")
-                      : m_withList + QStringLiteral(",\nom_view as (\n") + m_body + QStringLiteral("\n)\nselect * from om_view");
+    QString sql = m_withList.isEmpty() ? QStringLiteral("select * from (\n") + m_body + QStringLiteral("\n) om_view")
+                                       : m_withList + QStringLiteral(",\nom_view as (\n") + m_body +
+                                             QStringLiteral("\n)\nselect * from om_view");
     if (!condition.isEmpty())
         sql += QStringLiteral("\nwhere ") + condition;
     if (ordered && !m_orderBy.isEmpty())

@@ -4,9 +4,8 @@
 // statement rebuilt as "select * from (...) om_view where ... order by ...".
 // The text is read as its database reads it, so that nothing the guard takes
 // for a quoted text or a comment runs as a second statement there.
-#include "platform/report/data/omDataViewError.h"
-
 #include "platform/data/omConnection.h"
+#include "platform/report/data/omDataViewError.h"
 
 namespace omreport {
 
@@ -26,9 +25,9 @@ public:
 private:
     QString wrapped(const QString &condition, bool ordered) const;
 
-    QString m_withList;   // "with a as (...), b as (...)" when the statement has one
-    QString m_body;       // the SELECT without its ORDER BY
-    QString m_orderBy;    // the ORDER BY items, their table prefixes dropped
+    QString m_withList;  // "with a as (...), b as (...)" when the statement has one
+    QString m_body;      // the SELECT without its ORDER BY
+    QString m_orderBy;   // the ORDER BY items, their table prefixes dropped
 };
 
 }  // namespace omreport

@@ -45,9 +45,10 @@ void registerFileDevices()
     addUnavailable(kMetaFileDevice,
                    QStringLiteral("Windows metafiles (.wmf) cannot be written on this computer.\r\n"
                                   "Please choose PDF, which keeps every page as a drawing, or a picture format."));
-    addUnavailable(kArchiveDevice,
-                   QStringLiteral("Report archives of the earlier report designer cannot be written on this computer.\r\n"
-                                  "Please choose PDF, which keeps every page as printed."));
+    addUnavailable(
+        kArchiveDevice,
+        QStringLiteral("Report archives of the earlier report designer cannot be written on this computer.\r\n"
+                       "Please choose PDF, which keeps every page as printed."));
 }
 
 }  // namespace omreport

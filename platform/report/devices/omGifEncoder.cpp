@@ -4,7 +4,6 @@
 #include <QList>
 
 #include <gif_lib.h>
-
 #include <memory>
 
 namespace omreport {
@@ -68,7 +67,8 @@ bool encodeGif(const QImage &image, QByteArray *out, QString *error)
     int bits = 1;
     while ((1 << bits) < table.size())
         ++bits;
-    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(GifMakeMapObject(1 << bits, nullptr), GifFreeMapObject);
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject *)> map(GifMakeMapObject(1 << bits, nullptr),
+                                                                    GifFreeMapObject);
     if (!map) {
         *error = QStringLiteral("Not enough memory for the colour table.");
         return false;
@@ -85,8 +85,8 @@ bool encodeGif(const QImage &image, QByteArray *out, QString *error)
         *error = gifError(code);
         return false;
     }
-    bool ok = EGifPutScreenDesc(gif, pixels.width(), pixels.height(), bits, 0, map.get()) == GIF_OK
-              && EGifPutImageDesc(gif, 0, 0, pixels.width(), pixels.height(), false, nullptr) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif, pixels.width(), pixels.height(), bits, 0, map.get()) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, pixels.width(), pixels.height(), false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < pixels.height(); ++y)
         ok = EGifPutLine(gif, const_cast<GifPixelType *>(pixels.constScanLine(y)), pixels.width()) == GIF_OK;
     const int failure = gif->Error;

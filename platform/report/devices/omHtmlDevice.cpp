@@ -17,7 +17,8 @@ QString mm(int micrometres)
 
 QString place(const QRect &r)
 {
-    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+        .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
 }
 
 QString colour(const QColor &c)
@@ -58,11 +59,13 @@ QString textBlock(const RenderedReport &report, const PageText &t)
         style += QStringLiteral("font-style:italic;");
     if (s.underline || s.strikeOut)
         style += QStringLiteral("text-decoration:%1;")
-                     .arg(QStringLiteral("%1 %2").arg(s.underline ? QStringLiteral("underline") : QString(),
-                                                      s.strikeOut ? QStringLiteral("line-through") : QString())
+                     .arg(QStringLiteral("%1 %2")
+                              .arg(s.underline ? QStringLiteral("underline") : QString(),
+                                   s.strikeOut ? QStringLiteral("line-through") : QString())
                               .trimmed());
     if (t.alignment != Alignment::Left)
-        style += t.alignment == Alignment::Right ? QStringLiteral("text-align:right;") : QStringLiteral("text-align:center;");
+        style += t.alignment == Alignment::Right ? QStringLiteral("text-align:right;")
+                                                 : QStringLiteral("text-align:center;");
     return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, t.text.toHtmlEscaped());
 }
 
@@ -90,8 +93,9 @@ QString lineBlock(const DisplayItem &item)
     const QRect box = item.rect.normalized().adjusted(0, 0, 1, 1);
     const QPoint from = item.rect.topLeft() - box.topLeft();
     const QPoint to = from + QPoint(item.rect.width(), item.rect.height());
-    return QStringLiteral("<svg style=\"%1overflow:visible;\" viewBox=\"0 0 %2 %3\"><line x1=\"%4\" y1=\"%5\" x2=\"%6\" "
-                          "y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\"/></svg>\n")
+    return QStringLiteral(
+               "<svg style=\"%1overflow:visible;\" viewBox=\"0 0 %2 %3\"><line x1=\"%4\" y1=\"%5\" x2=\"%6\" "
+               "y2=\"%7\" stroke=\"%8\" stroke-width=\"%9\"/></svg>\n")
         .arg(place(box), QString::number(box.width()), QString::number(box.height()), QString::number(from.x()),
              QString::number(from.y()), QString::number(to.x()), QString::number(to.y()), colour(item.color),
              QString::number(qMax(1, item.penWidth)));
@@ -114,31 +118,25 @@ QString pictureBlock(const RenderedReport &report, const DisplayItem &item)
 
 QString htmlDocument(const RenderedReport &report)
 {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-                                  "body{background:#808080;margin:0;padding:8mm 0;}\n"
-                                  ".page{position:relative;overflow:hidden;background:#ffffff;margin:0 auto 8mm auto;"
-                                  "width:%2;height:%3;page-break-after:always;}\n"
-                                  ".page>*{position:absolute;margin:0;}\n"
-                                  ".t{white-space:pre;line-height:1.15;overflow:visible;}\n"
-                                  "@media print{body{background:none;padding:0;}.page{margin:0;}}\n"
-                                  "</style>\n</head>\n<body>\n")
-                       .arg(report.name.toHtmlEscaped(), mm(report.page.pageWidth()), mm(report.page.pageHeight()));
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+                       "body{background:#808080;margin:0;padding:8mm 0;}\n"
+                       ".page{position:relative;overflow:hidden;background:#ffffff;margin:0 auto 8mm auto;"
+                       "width:%2;height:%3;page-break-after:always;}\n"
+                       ".page>*{position:absolute;margin:0;}\n"
+                       ".t{white-space:pre;line-height:1.15;overflow:visible;}\n"
+                       "@media print{body{background:none;padding:0;}.page{margin:0;}}\n"
+                       "</style>\n</head>\n<body>\n")
+            .arg(report.name.toHtmlEscaped(), mm(report.page.pageWidth()), mm(report.page.pageHeight()));
     for (int page = 0; page < report.pageCount(); ++page) {
         html += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(page + 1);
         for (const DisplayItem &item : report.pages[size_t(page)].items) {
             switch (item.kind) {
             case ItemKind::Fill:
-            case ItemKind::Frame:
-                html += shapeBlock(item);
-                break;
-            case ItemKind::Line:
-                html += lineBlock(item);
-                break;
-            case ItemKind::Picture:
-                html += pictureBlock(report, item);
-                break;
-            default:
-                break;
+            case ItemKind::Frame: html += shapeBlock(item); break;
+            case ItemKind::Line: html += lineBlock(item); break;
+            case ItemKind::Picture: html += pictureBlock(report, item); break;
+            default: break;
             }
         }
         for (const PageText &text : pageTexts(report, page))

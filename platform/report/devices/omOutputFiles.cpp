@@ -1,8 +1,7 @@
 #include "platform/report/devices/omOutputFiles.h"
 
-#include "platform/report/devices/omReportDevice.h"
-
 #include "platform/folders/omWholeFile.h"
+#include "platform/report/devices/omReportDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,8 @@ namespace omreport {
 
 DeviceError outputError(const QString &fileName, const QString &cause)
 {
-    return DeviceError(QStringLiteral("The file \"%1\" could not be written:\r\n%2").arg(QDir::toNativeSeparators(fileName), cause));
+    return DeviceError(
+        QStringLiteral("The file \"%1\" could not be written:\r\n%2").arg(QDir::toNativeSeparators(fileName), cause));
 }
 
 QString pageFileName(const QString &fileName, int pageNumber)
@@ -53,8 +53,8 @@ StagedFiles::~StagedFiles()
 void StagedFiles::add(const QString &target, const QByteArray &bytes)
 {
     const QFileInfo info(target);
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-                         + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                         QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     QString error;
     if (!omfolders::writeWholeFile(temp, bytes, &error))
         throw outputError(target, error);

@@ -32,7 +32,7 @@ void writeOutputFile(const QString &fileName, const QByteArray &bytes);
 class StagedFiles {
 public:
     StagedFiles() = default;
-    ~StagedFiles();   // removes the temporary files of a set never committed
+    ~StagedFiles();  // removes the temporary files of a set never committed
     StagedFiles(const StagedFiles &) = delete;
     StagedFiles &operator=(const StagedFiles &) = delete;
 

@@ -28,13 +28,14 @@ void requirePageImageSize(const RenderedReport &report, int dotsPerInch)
     if (width <= kMaxPageImageSide && height <= kMaxPageImageSide && width * height * 4 <= kMaxPageImageBytes)
         return;
     const double pixelsPerMillimetre = dotsPerInch / 25.4;
-    throw DeviceError(QStringLiteral("The paper of the report \"%1\" (%2 x %3 mm) is too large for a picture of each page:\r\n"
-                                     "a page picture may measure at most %4 mm on a side and %5 square metres in all.\r\n"
-                                     "Please choose PDF, which keeps pages of any size.")
-                          .arg(report.name, QString::number(report.page.pageWidth() / 1000),
-                               QString::number(report.page.pageHeight() / 1000),
-                               QString::number(int(kMaxPageImageSide / pixelsPerMillimetre)),
-                               QString::number(kMaxPageImageBytes / 4 / pixelsPerMillimetre / pixelsPerMillimetre / 1e6, 'f', 1)));
+    throw DeviceError(
+        QStringLiteral("The paper of the report \"%1\" (%2 x %3 mm) is too large for a picture of each page:\r\n"
+                       "a page picture may measure at most %4 mm on a side and %5 square metres in all.\r\n"
+                       "Please choose PDF, which keeps pages of any size.")
+            .arg(report.name, QString::number(report.page.pageWidth() / 1000),
+                 QString::number(report.page.pageHeight() / 1000),
+                 QString::number(int(kMaxPageImageSide / pixelsPerMillimetre)),
+                 QString::number(kMaxPageImageBytes / 4 / pixelsPerMillimetre / pixelsPerMillimetre / 1e6, 'f', 1)));
 }
 
 QImage pageImage(const RenderedReport &report, int page, int dotsPerInch)

@@ -1,9 +1,8 @@
 #include "platform/report/devices/omPdfDevice.h"
 
+#include "platform/folders/omWholeFile.h"
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/layout/omPagePainter.h"
-
-#include "platform/folders/omWholeFile.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>
@@ -27,18 +26,21 @@ void writePdf(const RenderedReport &report, const QString &fileName, const std::
     // once every byte of it was written.
     requireOutputName(fileName);
     QString error;
-    const bool written = omfolders::writeWholeFile(fileName, [&](QIODevice &file) {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(report.name);
-        writer.setCreator(QCoreApplication::applicationName());
-        writer.setPageLayout(pageLayoutOf(report));
-        PagedPainting painting(writer);
-        if (painting.isActive())
-            paint(painting);
-        if (!painting.finish())
-            throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
-    }, &error);
+    const bool written = omfolders::writeWholeFile(
+        fileName,
+        [&](QIODevice &file) {
+            QPdfWriter writer(&file);
+            writer.setResolution(kPdfResolution);
+            writer.setTitle(report.name);
+            writer.setCreator(QCoreApplication::applicationName());
+            writer.setPageLayout(pageLayoutOf(report));
+            PagedPainting painting(writer);
+            if (painting.isActive())
+                paint(painting);
+            if (!painting.finish())
+                throw DeviceError(QStringLiteral("The PDF file %1 could not be written.").arg(fileName));
+        },
+        &error);
     if (!written)
         throw outputError(fileName, error);
 }

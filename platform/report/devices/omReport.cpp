@@ -88,7 +88,9 @@ bool Report::print()
     PagesInTurn pages;
     pages.counted = layoutReport(m_definition, m_pipelines, options, [](const RenderedReport &, int) {});
     options.pageCount = pages.counted->pageCount();
-    pages.layOut = [this, &options](const PageSink &onPage) { layoutReport(m_definition, m_pipelines, options, onPage); };
+    pages.layOut = [this, &options](const PageSink &onPage) {
+        layoutReport(m_definition, m_pipelines, options, onPage);
+    };
     return pageByPage->print(pages, job);
 }
 

@@ -91,7 +91,7 @@ private:
         std::unique_ptr<DataViewQuery> rows;
     };
     std::vector<RunView> m_views;
-    Pipelines m_pipelines;   // of m_views and the program's pipelines
+    Pipelines m_pipelines;  // of m_views and the program's pipelines
     std::shared_ptr<const RenderedReport> m_lastRun;
 };
 

@@ -23,11 +23,11 @@ public:
 };
 
 struct PrintJob {
-    QString fileName;             // file devices write here
-    bool printToFile = false;     // the printer prints to fileName (as PDF) instead of paper
-    bool showPrintDialog = false; // the printer's dialog (printer, pages, copies) first
-    QWidget *parent = nullptr;    // for the device's dialogs and windows
-    Report *source = nullptr;     // the report printed, for the preview's plug-in (may be nullptr)
+    QString fileName;              // file devices write here
+    bool printToFile = false;      // the printer prints to fileName (as PDF) instead of paper
+    bool showPrintDialog = false;  // the printer's dialog (printer, pages, copies) first
+    QWidget *parent = nullptr;     // for the device's dialogs and windows
+    Report *source = nullptr;      // the report printed, for the preview's plug-in (may be nullptr)
 };
 
 class ReportDevice {

@@ -13,12 +13,8 @@ QByteArray rtfDocument(const RenderedReport &report)
             rtf.newPage();
         for (const DisplayItem &item : report.pages[size_t(page)].items) {
             switch (item.kind) {
-            case ItemKind::Fill:
-                rtf.addShape(item.rect, ShapeKind::Rectangle, QColor(), 0, item.color);
-                break;
-            case ItemKind::Frame:
-                rtf.addShape(item.rect, item.shape, item.color, item.penWidth, item.fill);
-                break;
+            case ItemKind::Fill: rtf.addShape(item.rect, ShapeKind::Rectangle, QColor(), 0, item.color); break;
+            case ItemKind::Frame: rtf.addShape(item.rect, item.shape, item.color, item.penWidth, item.fill); break;
             case ItemKind::Line:
                 rtf.addLine(item.rect.topLeft(), item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height()),
                             item.color, item.penWidth);
@@ -27,8 +23,7 @@ QByteArray rtfDocument(const RenderedReport &report)
                 if (const QImage *image = report.picture(item.resource))
                     rtf.addPicture(item.rect, *image);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         for (const PageText &text : pageTexts(report, page))

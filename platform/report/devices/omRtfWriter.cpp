@@ -43,9 +43,9 @@ int shapeType(ShapeKind kind)
 
 QByteArray frame(const QRect &r)
 {
-    return "\\pard\\plain\\pvpg\\phpg\\posx" + number(twips(r.left())) + "\\posy" + number(twips(r.top())) + "\\absw"
-           + number(qMax(1, twips(r.width()))) + "\\absh" + number(qMax(1, twips(r.height())))
-           + "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0\\sb0\\sa0";
+    return "\\pard\\plain\\pvpg\\phpg\\posx" + number(twips(r.left())) + "\\posy" + number(twips(r.top())) + "\\absw" +
+           number(qMax(1, twips(r.width()))) + "\\absh" + number(qMax(1, twips(r.height()))) +
+           "\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0\\sb0\\sa0";
 }
 
 }  // namespace
@@ -76,10 +76,7 @@ QByteArray rtfText(const QString &text)
     return out;
 }
 
-RtfWriter::RtfWriter(int pageWidth, int pageHeight)
-    : m_pageWidth(pageWidth), m_pageHeight(pageHeight)
-{
-}
+RtfWriter::RtfWriter(int pageWidth, int pageHeight) : m_pageWidth(pageWidth), m_pageHeight(pageHeight) {}
 
 int RtfWriter::fontIndex(const QString &family)
 {
@@ -99,7 +96,7 @@ int RtfWriter::colourIndex(const QColor &colour)
         m_colours << rgb;
         i = m_colours.size() - 1;
     }
-    return int(i) + 1;   // 0 is the reader's automatic colour
+    return int(i) + 1;  // 0 is the reader's automatic colour
 }
 
 void RtfWriter::addText(const QRect &box, const QString &text, const TextStyle &style, Alignment alignment)
@@ -107,8 +104,8 @@ void RtfWriter::addText(const QRect &box, const QString &text, const TextStyle &
     QByteArray &f = m_frames;
     f += '{' + frame(box);
     f += alignment == Alignment::Right ? "\\qr" : alignment == Alignment::Center ? "\\qc" : "\\ql";
-    f += "\\f" + number(fontIndex(style.family)) + "\\fs" + number(qRound(style.points * 2)) + "\\cf"
-         + number(colourIndex(style.color));
+    f += "\\f" + number(fontIndex(style.family)) + "\\fs" + number(qRound(style.points * 2)) + "\\cf" +
+         number(colourIndex(style.color));
     if (style.bold)
         f += "\\b";
     if (style.italic)
@@ -123,25 +120,26 @@ void RtfWriter::addText(const QRect &box, const QString &text, const TextStyle &
 void RtfWriter::addLine(const QPoint &from, const QPoint &to, const QColor &color, int penWidth)
 {
     const QRect box = QRect(from, to).normalized();
-    QByteArray s = "{\\shp{\\*\\shpinst\\shpleft" + number(twips(box.left())) + "\\shptop" + number(twips(box.top()))
-                   + "\\shpright" + number(twips(box.right())) + "\\shpbottom" + number(twips(box.bottom()))
-                   + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz"
-                   + number(m_shapeCount++);
+    QByteArray s = "{\\shp{\\*\\shpinst\\shpleft" + number(twips(box.left())) + "\\shptop" + number(twips(box.top())) +
+                   "\\shpright" + number(twips(box.right())) + "\\shpbottom" + number(twips(box.bottom())) +
+                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz" +
+                   number(m_shapeCount++);
     s += property("shapeType", "20");
     if ((to.x() - from.x()) * qint64(to.y() - from.y()) < 0)
         s += property("fFlipV", "1");
-    s += property("lineColor", shapeColour(color)) + property("lineWidth", number(qint64(penWidth) * kEmuPerMicrometre));
+    s +=
+        property("lineColor", shapeColour(color)) + property("lineWidth", number(qint64(penWidth) * kEmuPerMicrometre));
     s += "}}\n";
     m_shapes += s;
 }
 
 void RtfWriter::addShape(const QRect &rect, ShapeKind shape, const QColor &pen, int penWidth, const QColor &fill)
 {
-    QByteArray s = "{\\shp{\\*\\shpinst\\shpleft" + number(twips(rect.left())) + "\\shptop" + number(twips(rect.top()))
-                   + "\\shpright" + number(twips(rect.left() + rect.width())) + "\\shpbottom"
-                   + number(twips(rect.top() + rect.height()))
-                   + "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz"
-                   + number(m_shapeCount++);
+    QByteArray s = "{\\shp{\\*\\shpinst\\shpleft" + number(twips(rect.left())) + "\\shptop" +
+                   number(twips(rect.top())) + "\\shpright" + number(twips(rect.left() + rect.width())) +
+                   "\\shpbottom" + number(twips(rect.top() + rect.height())) +
+                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz" +
+                   number(m_shapeCount++);
     s += property("shapeType", number(shapeType(shape)));
     s += property("fFilled", fill.isValid() ? "1" : "0");
     if (fill.isValid())
@@ -149,7 +147,8 @@ void RtfWriter::addShape(const QRect &rect, ShapeKind shape, const QColor &pen, 
     const bool outlined = pen.isValid() && penWidth > 0;
     s += property("fLine", outlined ? "1" : "0");
     if (outlined)
-        s += property("lineColor", shapeColour(pen)) + property("lineWidth", number(qint64(penWidth) * kEmuPerMicrometre));
+        s += property("lineColor", shapeColour(pen)) +
+             property("lineWidth", number(qint64(penWidth) * kEmuPerMicrometre));
     s += "}}\n";
     m_shapes += s;
 }
@@ -160,8 +159,9 @@ void RtfWriter::addPicture(const QRect &rect, const QImage &image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    m_frames += '{' + frame(rect) + "{\\pict\\pngblip\\picw" + number(image.width()) + "\\pich" + number(image.height())
-                + "\\picwgoal" + number(twips(rect.width())) + "\\pichgoal" + number(twips(rect.height())) + '\n';
+    m_frames += '{' + frame(rect) + "{\\pict\\pngblip\\picw" + number(image.width()) + "\\pich" +
+                number(image.height()) + "\\picwgoal" + number(twips(rect.width())) + "\\pichgoal" +
+                number(twips(rect.height())) + '\n';
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
         m_frames += hex.mid(i, 128) + '\n';
@@ -196,8 +196,8 @@ QByteArray RtfWriter::finish()
     out += "}\n{\\colortbl;";
     for (QRgb c : std::as_const(m_colours))
         out += "\\red" + number(qRed(c)) + "\\green" + number(qGreen(c)) + "\\blue" + number(qBlue(c)) + ';';
-    out += "}\n\\paperw" + number(twips(m_pageWidth)) + "\\paperh" + number(twips(m_pageHeight))
-           + "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
+    out += "}\n\\paperw" + number(twips(m_pageWidth)) + "\\paperh" + number(twips(m_pageHeight)) +
+           "\\margl0\\margr0\\margt0\\margb0\\viewkind1\n";
     out += m_body;
     out += "}\n";
     return out;

@@ -42,8 +42,8 @@ private:
     QStringList m_fonts;
     QList<QRgb> m_colours;
     QByteArray m_body;
-    QByteArray m_shapes;        // the drawing shapes of the current page
-    QByteArray m_frames;        // the frames of the current page
+    QByteArray m_shapes;  // the drawing shapes of the current page
+    QByteArray m_frames;  // the frames of the current page
     int m_page = 0;
     int m_shapeCount = 0;
 };

@@ -13,7 +13,7 @@ namespace omreport {
 
 namespace {
 
-constexpr int kSameEdge = 1000;   // µm
+constexpr int kSameEdge = 1000;  // µm
 
 // The styles of a sheet, each found once: by the report's font and the
 // alignment for texts with a font of their own, by comparison otherwise.
@@ -86,7 +86,8 @@ bool mayBeNumber(const QString &t)
 
 QVariant cellValue(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^-?(0|[1-9]\d{0,2}(,\d{3})+|[1-9]\d*)(\.\d+)?$|^-?0?\.\d+$)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^-?(0|[1-9]\d{0,2}(,\d{3})+|[1-9]\d*)(\.\d+)?$|^-?0?\.\d+$)"));
     const QString t = text.trimmed();
     if (t.isEmpty())
         return text;

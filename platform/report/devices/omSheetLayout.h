@@ -21,14 +21,14 @@ struct CellStyle {
 struct SheetCell {
     int row = 0;
     int column = 0;
-    QVariant value;      // a double, QDate, QDateTime or QString
-    int style = 0;       // in SheetLayout::styles
+    QVariant value;  // a double, QDate, QDateTime or QString
+    int style = 0;   // in SheetLayout::styles
 };
 
 struct SheetLayout {
-    std::vector<SheetCell> cells;       // by row, then column
-    std::vector<CellStyle> styles;      // each distinct look once
-    std::vector<int> columnWidths;      // µm, one a column
+    std::vector<SheetCell> cells;   // by row, then column
+    std::vector<CellStyle> styles;  // each distinct look once
+    std::vector<int> columnWidths;  // µm, one a column
     int rowCount = 0;
 };
 

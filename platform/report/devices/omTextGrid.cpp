@@ -10,7 +10,7 @@ namespace omreport {
 
 namespace {
 
-constexpr int kSameLine = 1000;   // µm
+constexpr int kSameLine = 1000;  // µm
 
 QString printable(const QString &text)
 {

@@ -5,8 +5,8 @@
 
 namespace omreport {
 
-inline constexpr double kGridColumnWidth = 25400.0 / 10;   // µm
-inline constexpr double kGridRowHeight = 25400.0 / 6;      // µm
+inline constexpr double kGridColumnWidth = 25400.0 / 10;  // µm
+inline constexpr double kGridRowHeight = 25400.0 / 6;     // µm
 
 // The page's lines, each ended by CR LF, without trailing blanks. Texts
 // whose tops lie within a millimetre share a line and lines keep their

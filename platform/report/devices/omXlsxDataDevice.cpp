@@ -2,9 +2,8 @@
 
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/devices/omReport.h"
-#include "platform/report/layout/omRichText.h"
 #include "platform/report/devices/omXlsxReportDevice.h"
-
+#include "platform/report/layout/omRichText.h"
 #include "platform/xlsx/omXlsxWorkbook.h"
 
 #include <algorithm>
@@ -41,8 +40,8 @@ std::vector<DataColumn> dataColumns(const ReportTemplate &definition)
         return columns;
     std::vector<const ReportObject *> objects;
     for (const ReportObject &o : detail->objects)
-        if (o.isDataAware() && o.kind != ObjectKind::Calc
-            && (o.dataPipeline.isEmpty() || o.dataPipeline.compare(definition.mainPipeline, Qt::CaseInsensitive) == 0))
+        if (o.isDataAware() && o.kind != ObjectKind::Calc &&
+            (o.dataPipeline.isEmpty() || o.dataPipeline.compare(definition.mainPipeline, Qt::CaseInsensitive) == 0))
             objects.push_back(&o);
     std::stable_sort(objects.begin(), objects.end(),
                      [](const ReportObject *a, const ReportObject *b) { return a->left < b->left; });
@@ -67,7 +66,8 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
     requireOutputName(job.fileName);
     refuseLegacyWorkbook(job.fileName);
     const Pipeline *rows = job.source ? job.source->mainRows() : nullptr;
-    const std::vector<DataColumn> columns = job.source ? dataColumns(job.source->definition()) : std::vector<DataColumn>();
+    const std::vector<DataColumn> columns =
+        job.source ? dataColumns(job.source->definition()) : std::vector<DataColumn>();
     if (!rows || columns.empty())
         throw DeviceError(QStringLiteral("This report has no data rows to write as data.\r\n"
                                          "Please choose Excel Report (xlsx) instead."));
@@ -87,7 +87,8 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
     for (int r = 0; r < rows->rowCount() && error == LXW_NO_ERROR; ++r)
         for (size_t c = 0; c < columns.size() && error == LXW_NO_ERROR; ++c)
             if (indexes[c] >= 0)
-                error = book.writeValue(sheet, lxw_row_t(r + 1), lxw_col_t(c), dataCellValue(columns[c], rows->value(r, indexes[c])));
+                error = book.writeValue(sheet, lxw_row_t(r + 1), lxw_col_t(c),
+                                        dataCellValue(columns[c], rows->value(r, indexes[c])));
     const QString failure = book.commit(error);
     if (!failure.isEmpty())
         throw DeviceError(failure);

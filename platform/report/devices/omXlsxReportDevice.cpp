@@ -2,7 +2,6 @@
 
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/devices/omSheetLayout.h"
-
 #include "platform/xlsx/omXlsxWorkbook.h"
 
 namespace omreport {
@@ -25,8 +24,7 @@ class CellFormats {
 public:
     CellFormats(lxw_workbook *book, const std::vector<CellStyle> &styles)
         : m_book(book), m_styles(styles), m_formats(styles.size() * CellKinds, nullptr)
-    {
-    }
+    {}
 
     lxw_format *of(const SheetCell &cell)
     {

@@ -78,19 +78,15 @@ BandBlock BandLayout::build(const Band &band) const
 QString BandLayout::textOf(const ReportObject &o) const
 {
     switch (o.kind) {
-    case ObjectKind::Label:
-        return o.caption;
+    case ObjectKind::Label: return o.caption;
     case ObjectKind::Memo:
-    case ObjectKind::RichText:
-        return o.isDataAware() ? formatValue(m_values.fieldValue(o), QString()) : o.caption;
-    case ObjectKind::DataText:
-        return formatValue(m_values.fieldValue(o), o.displayFormat);
-    case ObjectKind::Calc:
-        return formatValue(m_values.totalValue(o), o.displayFormat);
+    case ObjectKind::RichText: return o.isDataAware() ? formatValue(m_values.fieldValue(o), QString()) : o.caption;
+    case ObjectKind::DataText: return formatValue(m_values.fieldValue(o), o.displayFormat);
+    case ObjectKind::Calc: return formatValue(m_values.totalValue(o), o.displayFormat);
     case ObjectKind::SystemVariable:
-        return m_options.printedAt.toString(o.displayFormat.isEmpty() ? defaultDateFormat(o.variable) : o.displayFormat);
-    default:
-        return QString();
+        return m_options.printedAt.toString(o.displayFormat.isEmpty() ? defaultDateFormat(o.variable)
+                                                                      : o.displayFormat);
+    default: return QString();
     }
 }
 
@@ -152,11 +148,8 @@ void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
         addText(o, text, true, block);
         return;
     }
-    case ObjectKind::Memo:
-        addText(o, textOf(o), true, block);
-        return;
-    default:
-        break;
+    case ObjectKind::Memo: addText(o, textOf(o), true, block); return;
+    default: break;
     }
     addText(o, textOf(o), o.wordWrap, block);
 }
@@ -176,7 +169,8 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
         for (const QString &paragraph : normalized.split(u'\n'))
             t.lines << fonts.fitLine(t.font, paragraph, o.width);
     }
-    const bool stretches = o.stretch && (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText);
+    const bool stretches =
+        o.stretch && (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText);
     if (!stretches) {
         const int fitting = qMax(1, t.lineHeight > 0 ? o.height / t.lineHeight : 1);
         while (t.lines.size() > fitting)
@@ -244,7 +238,8 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
     const int resource = m_out.addRichText(source, std::move(layout));
     const ReportObject *object = &o;
     const QColor back = o.backColor;
-    auto emitContent = [lines, resource, object, back](int from, int to, int x, int y, std::vector<DisplayItem> &items) {
+    auto emitContent = [lines, resource, object, back](int from, int to, int x, int y,
+                                                       std::vector<DisplayItem> &items) {
         const QRect box(x + object->left, y, object->width, qMax(to - from, 0));
         if (back.isValid())
             items.push_back(fillItem(box, back));
@@ -294,8 +289,8 @@ void BandLayout::addPicture(const ReportObject &o, const QByteArray &bytes, Band
     QRect rect(o.left, o.top, o.width, o.height);
     if (o.keepAspect) {
         const QSize fitted = size.scaled(rect.size(), Qt::KeepAspectRatio);
-        rect = QRect(rect.left() + (rect.width() - fitted.width()) / 2, rect.top() + (rect.height() - fitted.height()) / 2,
-                     fitted.width(), fitted.height());
+        rect = QRect(rect.left() + (rect.width() - fitted.width()) / 2,
+                     rect.top() + (rect.height() - fitted.height()) / 2, fitted.width(), fitted.height());
     }
     DisplayItem i;
     i.kind = ItemKind::Picture;

@@ -12,27 +12,27 @@
 namespace omreport {
 
 struct LayoutOptions {
-    QDateTime printedAt;              // the time date variables print
-    QString richTextFont;             // the default font of HTML text; the object's own font when empty
-    double richTextFontSize = 0;      // points; the object's own size when 0
-    int pageCount = 0;                // the pages an earlier run of the same rows made (page variables need it before the end)
+    QDateTime printedAt;          // the time date variables print
+    QString richTextFont;         // the default font of HTML text; the object's own font when empty
+    double richTextFontSize = 0;  // points; the object's own size when 0
+    int pageCount = 0;  // the pages an earlier run of the same rows made (page variables need it before the end)
 };
 
 // Where a band's objects get their values.
 class BandValues {
 public:
     virtual ~BandValues() = default;
-    virtual QVariant fieldValue(const ReportObject &object) const = 0;   // its field in the current row
-    virtual QVariant totalValue(const ReportObject &object) const = 0;   // a total so far
+    virtual QVariant fieldValue(const ReportObject &object) const = 0;  // its field in the current row
+    virtual QVariant totalValue(const ReportObject &object) const = 0;  // a total so far
 };
 
 // A stretching object's content. Its lines start at content position 0;
 // cuts are the positions where it may be split.
 struct Flow {
-    int objectTop = 0;            // in the band
+    int objectTop = 0;  // in the band
     int designHeight = 0;
     int contentHeight = 0;
-    std::vector<int> cuts;        // ascending, the last one is contentHeight
+    std::vector<int> cuts;  // ascending, the last one is contentHeight
     // Adds the items of content [from, to), content position `from` going to
     // page position y and the band's left edge to x.
     std::function<void(int from, int to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
@@ -52,7 +52,7 @@ struct FixedItems {
 };
 
 struct BandBlock {
-    int height = 0;               // with every flow at full length
+    int height = 0;  // with every flow at full length
     int designHeight = 0;
     std::vector<FixedItems> fixed;
     std::vector<Flow> flows;
@@ -62,8 +62,7 @@ class BandLayout {
 public:
     BandLayout(RenderedReport &out, const BandValues &values, const LayoutOptions &options)
         : m_out(out), m_values(values), m_options(options)
-    {
-    }
+    {}
 
     BandBlock build(const Band &band) const;
 

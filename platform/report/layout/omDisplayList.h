@@ -14,30 +14,30 @@
 namespace omreport {
 
 enum class ItemKind {
-    Text,           // one line: text, font, baseline; rect is the line's box
-    Fill,           // a filled rectangle (a background)
-    Frame,          // a shape: rect, pen, optional fill; shape tells which
-    Line,           // from rect.topLeft() to rect.topLeft() + (width, height)
-    Picture,        // the picture resource, drawn into rect
-    RichSlice,      // rows sliceTop .. sliceTop + rect height of a rich text resource
-    RichLineText,   // the plain text of one line of rich text (for search and text output); not painted
-    PageVariable,   // page number, page count or "Page n of m", set when painted
+    Text,          // one line: text, font, baseline; rect is the line's box
+    Fill,          // a filled rectangle (a background)
+    Frame,         // a shape: rect, pen, optional fill; shape tells which
+    Line,          // from rect.topLeft() to rect.topLeft() + (width, height)
+    Picture,       // the picture resource, drawn into rect
+    RichSlice,     // rows sliceTop .. sliceTop + rect height of a rich text resource
+    RichLineText,  // the plain text of one line of rich text (for search and text output); not painted
+    PageVariable,  // page number, page count or "Page n of m", set when painted
 };
 
 struct DisplayItem {
     ItemKind kind = ItemKind::Text;
     QRect rect;
-    QRect box;                          // Text: the box of the object the line is aligned in
+    QRect box;  // Text: the box of the object the line is aligned in
     QString text;
-    int font = -1;                      // Text, PageVariable
-    int baseline = 0;                   // Text: y of the baseline
-    QColor color;                       // Text: colour; Frame and Line: pen colour; Fill: colour
-    QColor fill;                        // Frame: brush (invalid: none)
-    int penWidth = 0;                   // Frame, Line
+    int font = -1;     // Text, PageVariable
+    int baseline = 0;  // Text: y of the baseline
+    QColor color;      // Text: colour; Frame and Line: pen colour; Fill: colour
+    QColor fill;       // Frame: brush (invalid: none)
+    int penWidth = 0;  // Frame, Line
     ShapeKind shape = ShapeKind::Rectangle;
-    int resource = -1;                  // Picture, RichSlice
-    int sliceTop = 0;                   // RichSlice
-    Alignment alignment = Alignment::Left;          // PageVariable
+    int resource = -1;                      // Picture, RichSlice
+    int sliceTop = 0;                       // RichSlice
+    Alignment alignment = Alignment::Left;  // PageVariable
     SystemVariable variable = SystemVariable::PageNofM;
 };
 
@@ -48,8 +48,8 @@ struct DisplayPage {
 // A place in the report's outline: a group that starts on a page.
 struct OutlineEntry {
     QString text;
-    int page = 0;                       // 0-based
-    int level = 0;                      // 0: the outermost group
+    int page = 0;   // 0-based
+    int level = 0;  // 0: the outermost group
 };
 
 // The text a page variable shows on a page (1-based number, page count).

@@ -124,7 +124,7 @@ QString FontTable::fitLine(int id, const QString &text, qreal lineWidth) const
     const QString line = paragraphs(text).first();
     if (width(id, line) <= lineWidth)
         return line;
-    qsizetype low = 0, high = line.size();   // low fits, high does not
+    qsizetype low = 0, high = line.size();  // low fits, high does not
     while (high - low > 1) {
         const qsizetype mid = (low + high) / 2;
         if (width(id, line.left(mid)) <= lineWidth)

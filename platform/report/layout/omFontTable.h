@@ -37,8 +37,8 @@ public:
     DeviceFont deviceFont(int id, qreal dotsPerMicrometre, const QPaintDevice *device) const;
     QColor color(int id) const { return m_fonts[size_t(id)]->spec.color; }
     qreal ascent(int id) const { return m_fonts[size_t(id)]->metrics.ascent(); }
-    qreal lineHeight(int id) const;                         // ascent + descent + leading, µm
-    qreal width(int id, const QString &text) const;         // advance of a line, µm
+    qreal lineHeight(int id) const;                  // ascent + descent + leading, µm
+    qreal width(int id, const QString &text) const;  // advance of a line, µm
 
     // The lines of a text broken to fit the width (at word boundaries, or
     // anywhere in a word longer than a line); explicit line breaks kept.
@@ -51,7 +51,7 @@ private:
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
-        mutable QHash<char16_t, qreal> advances;   // characters that need no shaping
+        mutable QHash<char16_t, qreal> advances;  // characters that need no shaping
     };
     std::vector<std::unique_ptr<Entry>> m_fonts;
 };

@@ -30,9 +30,7 @@ public:
     void paint(const DisplayItem &item, int page)
     {
         switch (item.kind) {
-        case ItemKind::Text:
-            paintText(item.font, item.color, item.text, item.rect.left(), item.baseline);
-            break;
+        case ItemKind::Text: paintText(item.font, item.color, item.text, item.rect.left(), item.baseline); break;
         case ItemKind::Fill:
             drawInDots();
             p.fillRect(dots(item.rect), item.color);
@@ -49,26 +47,25 @@ public:
             break;
         case ItemKind::Line:
             setPen(item);
-            p.drawLine(dots(item.rect.topLeft()), dots(item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height())));
+            p.drawLine(dots(item.rect.topLeft()),
+                       dots(item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height())));
             break;
         case ItemKind::Picture:
             drawInDots();
             if (const QImage *image = m_report.picture(item.resource))
                 p.drawImage(dots(item.rect), *image);
             break;
-        case ItemKind::RichSlice:
-            paintRichSlice(item);
-            break;
-        case ItemKind::PageVariable:
-            paintPageVariable(item, page);
-            break;
-        case ItemKind::RichLineText:
-            break;
+        case ItemKind::RichSlice: paintRichSlice(item); break;
+        case ItemKind::PageVariable: paintPageVariable(item, page); break;
+        case ItemKind::RichLineText: break;
         }
     }
 
 private:
-    QRectF dots(const QRect &r) const { return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale); }
+    QRectF dots(const QRect &r) const
+    {
+        return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
+    }
     QPointF dots(const QPoint &point) const { return QPointF(point) * m_scale; }
 
     // Shapes are drawn in dots; a text in the dots of its font's whole size.
@@ -125,11 +122,12 @@ private:
 
     void paintRichSlice(const DisplayItem &item)
     {
-        p.save();   // the painter's pen, font and transform come back after
+        p.save();  // the painter's pen, font and transform come back after
         p.setWorldTransform(m_micrometres);
         p.translate(item.rect.left(), item.rect.top() - item.sliceTop);
-        m_report.richText(item.resource)->draw(p, item.sliceTop, item.sliceTop + item.rect.height(),
-                                               item.color.isValid() ? item.color : QColor(Qt::black));
+        m_report.richText(item.resource)
+            ->draw(p, item.sliceTop, item.sliceTop + item.rect.height(),
+                   item.color.isValid() ? item.color : QColor(Qt::black));
         p.restore();
     }
 
@@ -137,12 +135,12 @@ private:
     const RenderedReport &m_report;
     const QTransform m_micrometres;
     const qreal m_scale;
-    const QTransform m_dots;                     // the painter's transform in the device's dots
-    qreal m_textScale = 1;                       // the painter's transform is m_dots scaled by this
-    std::vector<std::optional<DeviceFont>> m_fonts;   // by the report's font id, made when first drawn
-    int m_font = -1;                             // the painter's font, -1: another
+    const QTransform m_dots;                         // the painter's transform in the device's dots
+    qreal m_textScale = 1;                           // the painter's transform is m_dots scaled by this
+    std::vector<std::optional<DeviceFont>> m_fonts;  // by the report's font id, made when first drawn
+    int m_font = -1;                                 // the painter's font, -1: another
     QColor m_ink;
-    bool m_textInk = false;                      // the painter's pen is the plain pen of m_ink
+    bool m_textInk = false;  // the painter's pen is the plain pen of m_ink
 };
 
 }  // namespace
@@ -159,7 +157,7 @@ void paintPage(QPainter &p, const RenderedReport &report, int page)
     // directions where they differ).
     const qreal dotsPerMicrometre = std::sqrt(std::abs(p.worldTransform().determinant()));
     if (!(dotsPerMicrometre > 0))
-        return;   // the page shrinks to nothing
+        return;  // the page shrinks to nothing
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -196,8 +194,8 @@ bool paintPages(QPagedPaintDevice &device, const RenderedReport &report, int fir
 
 QPageLayout pageLayoutOf(const RenderedReport &report)
 {
-    const QPageSize size(QSizeF(report.page.pageWidth() / 1000.0, report.page.pageHeight() / 1000.0), QPageSize::Millimeter,
-                         report.page.paperName, QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(report.page.pageWidth() / 1000.0, report.page.pageHeight() / 1000.0),
+                         QPageSize::Millimeter, report.page.paperName, QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 

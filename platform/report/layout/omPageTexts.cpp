@@ -42,11 +42,8 @@ std::vector<PageText> pageTexts(const RenderedReport &report, int page)
         case ItemKind::RichLineText:
             out.push_back({item.rect, item.rect, item.text, -1, item.color.isValid() ? item.color : QColor(Qt::black)});
             break;
-        case ItemKind::PageVariable:
-            out.push_back(placedPageVariable(report, item, page));
-            break;
-        default:
-            break;
+        case ItemKind::PageVariable: out.push_back(placedPageVariable(report, item, page)); break;
+        default: break;
         }
     }
     return out;
@@ -62,8 +59,12 @@ PageText placedPageVariable(const RenderedReport &report, const DisplayItem &ite
     else if (item.alignment == Alignment::Center)
         left += (item.rect.width() - width) / 2;
     const int height = int(std::lround(report.fonts.lineHeight(item.font)));
-    return {QRect(left, item.rect.top(), width, height), QRect(item.rect.topLeft(), QSize(item.rect.width(), height)),
-            text, item.font, report.fonts.color(item.font), item.alignment};
+    return {QRect(left, item.rect.top(), width, height),
+            QRect(item.rect.topLeft(), QSize(item.rect.width(), height)),
+            text,
+            item.font,
+            report.fonts.color(item.font),
+            item.alignment};
 }
 
 TextStyle textStyle(const RenderedReport &report, const PageText &text)

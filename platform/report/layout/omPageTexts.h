@@ -10,12 +10,12 @@
 namespace omreport {
 
 struct PageText {
-    QRect rect;          // the line's box in µm; the text starts at its left edge
-    QRect box;           // the box it is aligned in (its object's; for other texts the line's box)
+    QRect rect;  // the line's box in µm; the text starts at its left edge
+    QRect box;   // the box it is aligned in (its object's; for other texts the line's box)
     QString text;
-    int font = -1;       // -1: a line of rich text, which has no font of its own
+    int font = -1;  // -1: a line of rich text, which has no font of its own
     QColor color;
-    Alignment alignment = Alignment::Left;   // in its box
+    Alignment alignment = Alignment::Left;  // in its box
 };
 
 // How a text looks, in the terms document formats use.

@@ -6,7 +6,7 @@ int RenderedReport::addPicture(const QByteArray &encoded)
 {
     const auto known = m_pictureIds.constFind(encoded);
     if (known != m_pictureIds.constEnd())
-        return *known;   // a logo on every page is kept once
+        return *known;  // a logo on every page is kept once
     m_pictures.push_back(encoded);
     m_pictureIds.insert(encoded, int(m_pictures.size() - 1));
     return int(m_pictures.size() - 1);

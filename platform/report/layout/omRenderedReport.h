@@ -17,7 +17,7 @@ namespace omreport {
 
 class RenderedReport {
 public:
-    QString name;                              // the template's name
+    QString name;  // the template's name
     PageSetup page;
     PrinterSetup printer;
     std::vector<DisplayPage> pages;
@@ -55,7 +55,7 @@ private:
     std::vector<QByteArray> m_pictures;
     QHash<QByteArray, int> m_pictureIds;
     std::vector<RichTextSource> m_richTexts;
-    mutable QCache<int, QImage> m_decoded{256 * 1024};   // KB
+    mutable QCache<int, QImage> m_decoded{256 * 1024};  // KB
     mutable QCache<int, RichTextLayout> m_layouts{32};
     mutable std::unordered_map<std::type_index, std::shared_ptr<const void>> m_derived;
 };

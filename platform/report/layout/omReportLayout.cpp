@@ -1,7 +1,7 @@
 #include "platform/report/layout/omReportLayout.h"
 
-#include "platform/report/model/omReportLog.h"
 #include "platform/report/layout/omValueFormat.h"
+#include "platform/report/model/omReportLog.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,8 +23,8 @@ struct Total {
 
 bool matchesGroup(const QString &reset, const Group &g)
 {
-    return !reset.isEmpty()
-           && (reset.compare(g.breakField, Qt::CaseInsensitive) == 0 || reset.compare(g.name, Qt::CaseInsensitive) == 0);
+    return !reset.isEmpty() &&
+           (reset.compare(g.breakField, Qt::CaseInsensitive) == 0 || reset.compare(g.name, Qt::CaseInsensitive) == 0);
 }
 
 class LayoutRun : public BandValues {
@@ -56,7 +56,7 @@ public:
             const int changed = firstChangedGroup();
             if (m_row > 0 && changed < groups) {
                 const int current = m_row;
-                m_row = current - 1;   // footers show the group's last row
+                m_row = current - 1;  // footers show the group's last row
                 for (int g = groups - 1; g >= changed; --g)
                     printGroupFooter(g);
                 m_row = current;
@@ -101,10 +101,7 @@ public:
     }
 
 private:
-    static QVariant number(double d, bool integral)
-    {
-        return integral ? QVariant(qlonglong(d)) : QVariant(d);
-    }
+    static QVariant number(double d, bool integral) { return integral ? QVariant(qlonglong(d)) : QVariant(d); }
 
     const Band *visibleBand(BandKind kind) const
     {
@@ -122,8 +119,8 @@ private:
         ref.pipeline = m_pipelines.find(pipelineName);
         ref.field = ref.pipeline ? ref.pipeline->fieldIndex(o.dataField) : -1;
         if (ref.field < 0)
-            qCWarning(lcReport) << "report" << m_t.name << "object" << o.name << "prints nothing: no field" << o.dataField
-                                << "in the pipeline" << pipelineName;
+            qCWarning(lcReport) << "report" << m_t.name << "object" << o.name << "prints nothing: no field"
+                                << o.dataField << "in the pipeline" << pipelineName;
         m_fields.insert(&o, ref);
         return ref;
     }
@@ -197,7 +194,8 @@ private:
         for (const FixedItems &fixed : block.fixed)
             emitFixed(fixed, x, y + fixed.shiftedBy);
         for (const Flow &f : block.flows)
-            f.emitContent(0, clipFlows ? qMin(f.contentHeight, f.designHeight) : f.contentHeight, x, y + f.objectTop, items());
+            f.emitContent(0, clipFlows ? qMin(f.contentHeight, f.designHeight) : f.contentHeight, x, y + f.objectTop,
+                          items());
     }
 
     void place(const Band &band, bool canSplit)
@@ -211,7 +209,7 @@ private:
         if (!canSplit || block.flows.empty()) {
             if (!pageIsFresh())
                 newPage();
-            emitWhole(block, 0, m_y, false);   // taller than a page: it runs over the bottom
+            emitWhole(block, 0, m_y, false);  // taller than a page: it runs over the bottom
             m_y += block.height;
             return;
         }
@@ -245,7 +243,7 @@ private:
                     continue;
                 const int top = firstPage ? pageY + f.objectTop : pageY;
                 int cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
-                if (cut == done[i] && !firstPage) {   // a line taller than a page prints anyway
+                if (cut == done[i] && !firstPage) {  // a line taller than a page prints anyway
                     const auto next = std::upper_bound(f.cuts.begin(), f.cuts.end(), done[i]);
                     cut = next != f.cuts.end() ? *next : f.contentHeight;
                 }
@@ -267,7 +265,7 @@ private:
         int designBottom = 0;
         for (const Flow &f : block.flows)
             designBottom = qMax(designBottom, f.designBottom());
-        int tail = end - designBottom;   // where design position 0 of what follows the flows lands
+        int tail = end - designBottom;  // where design position 0 of what follows the flows lands
         int shiftedTop = std::numeric_limits<int>::max(), shiftedBottom = 0;
         for (const FixedItems &fixed : block.fixed)
             if (fixed.shiftedBy > 0)
@@ -307,7 +305,8 @@ private:
         if (group.newPage && m_row > 0 && !pageIsFresh())
             newPage();
         const int field = m_breakFields[size_t(g)];
-        m_pendingOutline.push_back({field >= 0 ? formatValue(m_main->value(m_row, field), QString()) : group.name, 0, g});
+        m_pendingOutline.push_back(
+            {field >= 0 ? formatValue(m_main->value(m_row, field), QString()) : group.name, 0, g});
         for (const ReportObject *calc : m_calcs)
             if (matchesGroup(calc->resetGroup, group))
                 m_totals.remove(calc);
@@ -470,7 +469,8 @@ int labelPositionsPerPage(const ReportTemplate &report)
     return detail->columns * rows;
 }
 
-std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines, const LayoutOptions &options)
+std::unique_ptr<RenderedReport> layoutReport(const ReportTemplate &report, const Pipelines &pipelines,
+                                             const LayoutOptions &options)
 {
     return LayoutRun(report, pipelines, options, {}).run();
 }

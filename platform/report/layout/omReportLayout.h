@@ -5,8 +5,8 @@
 // summary, and page headers and footers on every page. Stretching content
 // is cut across pages at line boundaries; page numbers are left to paint
 // time, so no second pass over the data is needed.
-#include "platform/report/layout/omBandLayout.h"
 #include "platform/report/data/omPipeline.h"
+#include "platform/report/layout/omBandLayout.h"
 
 #include <functional>
 #include <memory>

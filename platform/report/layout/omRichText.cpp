@@ -1,8 +1,7 @@
 #include "platform/report/layout/omRichText.h"
 
-#include "platform/report/layout/omFontTable.h"
-
 #include "platform/htmledit/omHtmlElements.h"
+#include "platform/report/layout/omFontTable.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -11,8 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
-#include <QTextList>
 #include <QTextLayout>
+#include <QTextList>
 #include <QUrl>
 
 #include <algorithm>
@@ -41,9 +40,8 @@ protected:
             return blank();
         const QString header = address.mid(5, comma - 5);
         const QByteArray payload = QUrl::fromPercentEncoding(address.mid(comma + 1).toLatin1()).toLatin1();
-        const QByteArray bytes = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
-                                     ? QByteArray::fromBase64(payload)
-                                     : payload;
+        const QByteArray bytes =
+            header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive) ? QByteArray::fromBase64(payload) : payload;
         const QImage image = QImage::fromData(bytes);
         return image.isNull() ? blank() : QVariant(image);
     }
@@ -173,13 +171,13 @@ std::vector<std::pair<int, int>> pieceRanges(QTextDocument &document)
     QTextBlock previous;
     for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
-        if (!block.isValid()) {   // a table: it stays with the paragraphs around it
+        if (!block.isValid()) {  // a table: it stays with the paragraphs around it
             characters += it.currentFrame()->lastPosition() - it.currentFrame()->firstPosition();
             previous = QTextBlock();
             continue;
         }
-        const bool listGoesOn = isNumbered(block.textList()) && previous.isValid()
-                                && previous.textList() == block.textList() && characters < kListCharacters;
+        const bool listGoesOn = isNumbered(block.textList()) && previous.isValid() &&
+                                previous.textList() == block.textList() && characters < kListCharacters;
         if (previous.isValid() && characters >= kPieceCharacters && !listGoesOn) {
             ranges.emplace_back(start, previous.position() + previous.length() - 1);
             start = block.position();
@@ -229,8 +227,9 @@ std::vector<UnitLine> unitLines(QTextDocument &document)
         const QTextLayout *text = block.layout();
         for (int i = 0; text && i < text->lineCount(); ++i) {
             const QTextLine line = text->lineAt(i);
-            lines.push_back({QRectF(box.left() + line.x(), box.top() + line.y(), line.naturalTextWidth(), line.height()),
-                             block.text().mid(line.textStart(), line.textLength()).trimmed()});
+            lines.push_back(
+                {QRectF(box.left() + line.x(), box.top() + line.y(), line.naturalTextWidth(), line.height()),
+                 block.text().mid(line.textStart(), line.textLength()).trimmed()});
         }
     }
     return lines;
@@ -272,8 +271,7 @@ QString richTextPlain(const QString &html)
     return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
-RichTextLayout::RichTextLayout(const RichTextSource &source)
-    : m_width(source.width)
+RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
 {
     // The whole text is read into a document that is never laid out.
     std::unique_ptr<QTextDocument> whole = richTextDocument(source);

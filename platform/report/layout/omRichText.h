@@ -27,8 +27,8 @@ QString richTextPlain(const QString &html);
 // What a rich text needs to be laid out again, identically.
 struct RichTextSource {
     QString html;
-    FontSpec font;        // the default font of text without a font of its own
-    int width = 0;        // µm
+    FontSpec font;  // the default font of text without a font of its own
+    int width = 0;  // µm
 };
 
 // The text read into one document, not laid out.
@@ -54,9 +54,9 @@ public:
     explicit RichTextLayout(const RichTextSource &source);
     ~RichTextLayout();
 
-    int height() const { return m_height; }                    // µm
-    int width() const { return m_width; }                      // µm
-    const std::vector<RichTextLine> &lines() const { return m_lines; }   // by their tops
+    int height() const { return m_height; }                             // µm
+    int width() const { return m_width; }                               // µm
+    const std::vector<RichTextLine> &lines() const { return m_lines; }  // by their tops
     int pieceCount() const { return int(m_pieces.size()); }
 
     // Every height at which the text can be cut without cutting through a
@@ -70,7 +70,7 @@ public:
 
 private:
     struct Piece {
-        double top = 0;                  // µm
+        double top = 0;  // µm
         std::unique_ptr<QTextDocument> document;
     };
     std::vector<Piece> m_pieces;

@@ -12,11 +12,15 @@ namespace {
 bool isNumber(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -42,8 +46,7 @@ QString formatValue(const QVariant &value, const QString &displayFormat)
     case QMetaType::QDateTime: return value.toDateTime().toString(displayFormat);
     case QMetaType::QDate: return value.toDate().toString(displayFormat);
     case QMetaType::QTime: return value.toTime().toString(displayFormat);
-    default:
-        break;
+    default: break;
     }
     if (isNumber(value))
         return formatNumber(value.toDouble(), displayFormat);

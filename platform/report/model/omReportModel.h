@@ -41,32 +41,35 @@ enum class CalcFunction { Sum, Count, Min, Max, Average };
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Label;
-    QString name;                       // the user name
+    QString name;  // the user name
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
     FontSpec font;
     Alignment alignment = Alignment::Left;
-    QColor backColor;                   // invalid: transparent
+    QColor backColor;  // invalid: transparent
     bool wordWrap = false;
-    bool stretch = false;               // grows (and splits across pages) with its content
-    QString caption;                    // label caption; static text of memo and rich text
-    QString dataPipeline, dataField;    // data-aware objects and totals
+    bool stretch = false;             // grows (and splits across pages) with its content
+    QString caption;                  // label caption; static text of memo and rich text
+    QString dataPipeline, dataField;  // data-aware objects and totals
     QString displayFormat;
     LinePosition linePosition = LinePosition::Top;
-    int penWidth = 265;                 // 0.75 pt
+    int penWidth = 265;  // 0.75 pt
     QColor penColor = QColor(Qt::black);
     ShapeKind shape = ShapeKind::Rectangle;
-    QColor brushColor;                  // invalid: not filled
+    QColor brushColor;  // invalid: not filled
     QByteArray imageData;
     bool keepAspect = true;
     SystemVariable variable = SystemVariable::PageNofM;
     CalcFunction function = CalcFunction::Sum;
-    QString resetGroup;                 // break field of the group that restarts a total; empty: never
+    QString resetGroup;  // break field of the group that restarts a total; empty: never
     UnknownEntries unknown;
 
     bool isDataAware() const { return !dataField.isEmpty(); }
     // Labels, memos and rich texts: the kinds that carry a caption.
-    bool hasCaption() const { return kind == ObjectKind::Label || kind == ObjectKind::Memo || kind == ObjectKind::RichText; }
+    bool hasCaption() const
+    {
+        return kind == ObjectKind::Label || kind == ObjectKind::Memo || kind == ObjectKind::RichText;
+    }
     bool operator==(const ReportObject &) const = default;
 };
 
@@ -76,8 +79,8 @@ struct Band {
     BandKind kind = BandKind::Detail;
     int height = 0;
     bool visible = true;
-    int columns = 1;                    // detail band: labels across the page
-    int columnWidth = 0;                // 0: the printable width shared out
+    int columns = 1;      // detail band: labels across the page
+    int columnWidth = 0;  // 0: the printable width shared out
     int columnGap = 0;
     std::vector<ReportObject> objects;
     UnknownEntries unknown;
@@ -93,9 +96,9 @@ struct Band {
 
 struct Group {
     QString name;
-    QString breakField;                 // a field of the main pipeline
-    bool newPage = false;               // each group starts a page
-    bool reprintHeader = true;          // the header again on a page the group continues on
+    QString breakField;         // a field of the main pipeline
+    bool newPage = false;       // each group starts a page
+    bool reprintHeader = true;  // the header again on a page the group continues on
     Band header = Band::ofKind(BandKind::GroupHeader);
     Band footer = Band::ofKind(BandKind::GroupFooter);
     UnknownEntries unknown;
@@ -104,8 +107,20 @@ struct Group {
 
 enum class CriteriaKind { Field, Or, Not, Begin, End };
 enum class CriteriaOperator {
-    Equal, NotEqual, LessThan, LessThanOrEqualTo, GreaterThan, GreaterThanOrEqualTo,
-    Like, NotLike, Between, NotBetween, InList, NotInList, Blank, NotBlank
+    Equal,
+    NotEqual,
+    LessThan,
+    LessThanOrEqualTo,
+    GreaterThan,
+    GreaterThanOrEqualTo,
+    Like,
+    NotLike,
+    Between,
+    NotBetween,
+    InList,
+    NotInList,
+    Blank,
+    NotBlank
 };
 
 struct Criterion {
@@ -122,7 +137,7 @@ struct Criterion {
 // A query data view: its rows come from one SELECT (or WITH) statement and
 // reach the bands through the pipeline of the same name.
 struct DataView {
-    QString name;                       // the pipeline name
+    QString name;  // the pipeline name
     QString description;
     QString sql;
     std::vector<Criterion> criteria;
@@ -132,7 +147,7 @@ struct DataView {
 
 struct Parameter {
     QString name;
-    QVariant value;                     // integer, double, Boolean or text
+    QVariant value;  // integer, double, Boolean or text
     UnknownEntries unknown;
     bool operator==(const Parameter &o) const
     {
@@ -170,17 +185,17 @@ struct ReportTemplate {
     QString name;
     PageSetup page;
     PrinterSetup printer;
-    QString mainPipeline;               // the pipeline the detail band runs over
+    QString mainPipeline;  // the pipeline the detail band runs over
     std::vector<Parameter> parameters;
     std::vector<DataView> dataViews;
-    std::vector<Band> bands;            // title, page header, detail, summary, page footer
-    std::vector<Group> groups;          // outermost first
+    std::vector<Band> bands;    // title, page header, detail, summary, page footer
+    std::vector<Group> groups;  // outermost first
     UnknownEntries unknown;
     bool operator==(const ReportTemplate &) const = default;
 
     Band *band(BandKind kind);
     const Band *band(BandKind kind) const;
-    DataView *dataView(const QString &name);            // case-insensitive
+    DataView *dataView(const QString &name);  // case-insensitive
     const Parameter *parameter(const QString &name) const;
 
     // Every object of every band, group bands included.
@@ -202,6 +217,7 @@ QString nameOf(Orientation o);
 QString nameOf(Duplex d);
 
 // The value a name stands for; false when the name is not one of them.
-template <typename E> bool enumFromName(const QString &name, E &out);
+template <typename E>
+bool enumFromName(const QString &name, E &out);
 
 }  // namespace omreport

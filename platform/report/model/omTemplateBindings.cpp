@@ -11,28 +11,48 @@ namespace {
 
 using Type = TemplateValue::Type;
 
-QString typeFault(const char *what) { return QStringLiteral("the value must be %1").arg(QLatin1String(what)); }
+QString typeFault(const char *what)
+{
+    return QStringLiteral("the value must be %1").arg(QLatin1String(what));
+}
 
 // Conversions between member types and template values.
-TemplateValue toValue(int n) { return TemplateValue::ofInteger(n); }
-TemplateValue toValue(double d) { return TemplateValue::ofNumber(d); }
-TemplateValue toValue(bool b) { return TemplateValue::ofBoolean(b); }
-TemplateValue toValue(const QString &s) { return TemplateValue::ofString(s); }
-TemplateValue toValue(const QByteArray &b) { return TemplateValue::ofBinary(b); }
+TemplateValue toValue(int n)
+{
+    return TemplateValue::ofInteger(n);
+}
+TemplateValue toValue(double d)
+{
+    return TemplateValue::ofNumber(d);
+}
+TemplateValue toValue(bool b)
+{
+    return TemplateValue::ofBoolean(b);
+}
+TemplateValue toValue(const QString &s)
+{
+    return TemplateValue::ofString(s);
+}
+TemplateValue toValue(const QByteArray &b)
+{
+    return TemplateValue::ofBinary(b);
+}
 TemplateValue toValue(const QColor &c)
 {
     if (!c.isValid())
         return TemplateValue::ofString(QString());
     return TemplateValue::ofString(c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb).toUpper());
 }
-template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>> TemplateValue toValue(E e)
+template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>>
+TemplateValue toValue(E e)
 {
     return TemplateValue::ofIdentifier(nameOf(e));
 }
 
 QString fromValue(const TemplateValue &v, int &out)
 {
-    if (v.type != Type::Integer || v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max())
+    if (v.type != Type::Integer || v.integer < std::numeric_limits<int>::min() ||
+        v.integer > std::numeric_limits<int>::max())
         return typeFault("a whole number");
     out = int(v.integer);
     return {};
@@ -83,7 +103,8 @@ QString fromValue(const TemplateValue &v, QColor &out)
     out = c;
     return {};
 }
-template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>> QString fromValue(const TemplateValue &v, E &out)
+template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>>
+QString fromValue(const TemplateValue &v, E &out)
 {
     if (v.type != Type::Identifier || !enumFromName(v.text, out))
         return QStringLiteral("'%1' is not one of the words this key takes").arg(v.text);
@@ -91,7 +112,8 @@ template <typename E, typename = std::enable_if_t<std::is_enum_v<E>>> QString fr
 }
 
 // A binding over the member an accessor returns.
-template <typename T, typename Access> Binding<T> bind(const QString &key, Access access, unsigned kinds = ~0u)
+template <typename T, typename Access>
+Binding<T> bind(const QString &key, Access access, unsigned kinds = ~0u)
 {
     Binding<T> b;
     b.key = key;
@@ -108,7 +130,8 @@ Binding<T> bindRange(const QString &key, Access access, M low, M high, const cha
 {
     Binding<T> b = bind<T>(key, access, kinds);
     b.set = [access, low, high, unit](T &t, const TemplateValue &v) {
-        const QString outside = QStringLiteral("the value must be from %1 to %2%3").arg(low).arg(high).arg(QString::fromUtf8(unit));
+        const QString outside =
+            QStringLiteral("the value must be from %1 to %2%3").arg(low).arg(high).arg(QString::fromUtf8(unit));
         if (v.type == Type::Integer && (double(v.integer) < double(low) || double(v.integer) > double(high)))
             return outside;
         M value{};
@@ -130,25 +153,34 @@ constexpr const char *kMicrometres = " µm";
 constexpr int kMaxColumns = 100;
 constexpr double kMinFontSize = 1, kMaxFontSize = 1000;
 
-template <typename T, typename Access> Binding<T> bindLength(const QString &key, Access access, unsigned kinds = ~0u)
+template <typename T, typename Access>
+Binding<T> bindLength(const QString &key, Access access, unsigned kinds = ~0u)
 {
     return bindRange<T>(key, access, 0, kMaxLength, kMicrometres, kinds);
 }
 
-template <typename T, typename Access> Binding<T> bindPosition(const QString &key, Access access, unsigned kinds = ~0u)
+template <typename T, typename Access>
+Binding<T> bindPosition(const QString &key, Access access, unsigned kinds = ~0u)
 {
     return bindRange<T>(key, access, -kMaxLength, kMaxLength, kMicrometres, kinds);
 }
 
-#define OM_MEMBER(path) [](auto &t) -> auto & { return t.path; }
+#define OM_MEMBER(path)                                                                                                \
+    [](auto &t) -> auto &                                                                                              \
+    {                                                                                                                  \
+        return t.path;                                                                                                 \
+    }
 
 constexpr unsigned kAll = ~0u;
-constexpr unsigned kText = kindBit(ObjectKind::Label) | kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo)
-                           | kindBit(ObjectKind::RichText) | kindBit(ObjectKind::SystemVariable) | kindBit(ObjectKind::Calc);
-constexpr unsigned kData = kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo) | kindBit(ObjectKind::RichText)
-                           | kindBit(ObjectKind::Image) | kindBit(ObjectKind::Calc);
-constexpr unsigned kStretching = kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo) | kindBit(ObjectKind::RichText);
-constexpr unsigned kFormatted = kindBit(ObjectKind::DataText) | kindBit(ObjectKind::SystemVariable) | kindBit(ObjectKind::Calc);
+constexpr unsigned kText = kindBit(ObjectKind::Label) | kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo) |
+                           kindBit(ObjectKind::RichText) | kindBit(ObjectKind::SystemVariable) |
+                           kindBit(ObjectKind::Calc);
+constexpr unsigned kData = kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo) | kindBit(ObjectKind::RichText) |
+                           kindBit(ObjectKind::Image) | kindBit(ObjectKind::Calc);
+constexpr unsigned kStretching =
+    kindBit(ObjectKind::DataText) | kindBit(ObjectKind::Memo) | kindBit(ObjectKind::RichText);
+constexpr unsigned kFormatted =
+    kindBit(ObjectKind::DataText) | kindBit(ObjectKind::SystemVariable) | kindBit(ObjectKind::Calc);
 constexpr unsigned kCaption = kindBit(ObjectKind::Label) | kindBit(ObjectKind::Memo) | kindBit(ObjectKind::RichText);
 
 }  // namespace

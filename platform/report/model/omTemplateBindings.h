@@ -9,14 +9,16 @@
 
 namespace omreport {
 
-template <typename T> struct Binding {
+template <typename T>
+struct Binding {
     QString key;
-    unsigned kinds = ~0u;                                     // object kinds the key applies to (bit per ObjectKind)
+    unsigned kinds = ~0u;  // object kinds the key applies to (bit per ObjectKind)
     std::function<TemplateValue(const T &)> get;
-    std::function<QString(T &, const TemplateValue &)> set;   // the fault, empty when the value was taken
+    std::function<QString(T &, const TemplateValue &)> set;  // the fault, empty when the value was taken
 };
 
-template <typename T> using Bindings = std::vector<Binding<T>>;
+template <typename T>
+using Bindings = std::vector<Binding<T>>;
 
 const Bindings<ReportTemplate> &templateBindings();
 const Bindings<Band> &bandBindings();
@@ -25,7 +27,10 @@ const Bindings<ReportObject> &objectBindings();
 const Bindings<DataView> &dataViewBindings();
 const Bindings<Criterion> &criterionBindings();
 
-constexpr unsigned kindBit(ObjectKind k) { return 1u << unsigned(k); }
+constexpr unsigned kindBit(ObjectKind k)
+{
+    return 1u << unsigned(k);
+}
 
 // Block words of the text.
 inline const QString kParameterBlock = QStringLiteral("parameter");

@@ -13,7 +13,8 @@ const QStringList kPageBands{QStringLiteral("title"), QStringLiteral("pageheader
 const QString kHeaderBlock = QStringLiteral("header");
 const QString kFooterBlock = QStringLiteral("footer");
 
-template <typename T> const Binding<T> *findBinding(const Bindings<T> &bindings, const QString &key, unsigned kind)
+template <typename T>
+const Binding<T> *findBinding(const Bindings<T> &bindings, const QString &key, unsigned kind)
 {
     for (const Binding<T> &b : bindings)
         if (b.key == key && (b.kinds & kind))
@@ -102,7 +103,8 @@ private:
             case TemplateValue::Type::Boolean: p.value = QVariant(prop.value.boolean); break;
             case TemplateValue::Type::String: p.value = QVariant(prop.value.text); break;
             default:
-                throw TemplateError(prop.line, QStringLiteral("a parameter's value must be a number, True, False or a quoted text"));
+                throw TemplateError(
+                    prop.line, QStringLiteral("a parameter's value must be a number, True, False or a quoted text"));
             }
         }
         for (const TemplateNode &child : node.children)
@@ -231,10 +233,11 @@ private:
         TemplateValue v;
         switch (p.value.typeId()) {
         case QMetaType::Bool: v = TemplateValue::ofBoolean(p.value.toBool()); break;
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
-            v = TemplateValue::ofInteger(p.value.toLongLong());
-            break;
-        case QMetaType::Double: case QMetaType::Float: v = TemplateValue::ofNumber(p.value.toDouble()); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt: v = TemplateValue::ofInteger(p.value.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: v = TemplateValue::ofNumber(p.value.toDouble()); break;
         default: v = TemplateValue::ofString(p.value.toString()); break;
         }
         n.properties.push_back({kParameterValueKey, v, 0});

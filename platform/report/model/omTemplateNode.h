@@ -11,8 +11,8 @@ namespace omreport {
 struct TemplateValue {
     enum class Type { Integer, Number, Boolean, Identifier, String, Binary };
     Type type = Type::String;
-    QString text;          // the identifier, the string, or the number as written
-    QByteArray bytes;      // binary data
+    QString text;      // the identifier, the string, or the number as written
+    QByteArray bytes;  // binary data
     qint64 integer = 0;
     double number = 0;
     bool boolean = false;
@@ -34,7 +34,7 @@ struct TemplateProperty {
 };
 
 struct TemplateNode {
-    QString kind;          // "band", "label", ...; empty for the root
+    QString kind;  // "band", "label", ...; empty for the root
     QString name;
     bool hasName = false;
     int line = 0;
@@ -43,8 +43,8 @@ struct TemplateNode {
 
     bool operator==(const TemplateNode &o) const
     {
-        return kind == o.kind && name == o.name && hasName == o.hasName && properties == o.properties
-               && children == o.children;
+        return kind == o.kind && name == o.name && hasName == o.hasName && properties == o.properties &&
+               children == o.children;
     }
 };
 

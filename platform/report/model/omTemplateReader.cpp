@@ -10,8 +10,7 @@ namespace omreport {
 
 TemplateError::TemplateError(int line, const QString &message)
     : ReportError(QStringLiteral("line %1: %2").arg(line).arg(message)), m_line(line)
-{
-}
+{}
 
 const QStringList &templateGuardWords()
 {
@@ -58,7 +57,7 @@ public:
         static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         m_lines = withoutBom(text).split(lineBreak);
         if (m_lines.size() > 1 && m_lines.last().isEmpty())
-            m_lines.removeLast();   // the break that ends the last line
+            m_lines.removeLast();  // the break that ends the last line
     }
 
     // The value of a line that is exactly one quoted text.
@@ -88,7 +87,7 @@ public:
             m_pos = 0;
             skipBlanks(raw);
             if (m_pos == raw.size())
-                continue;   // a blank line carries nothing
+                continue;  // a blank line carries nothing
             const QString rest = raw.mid(m_pos).trimmed();
             if (rest == QLatin1String("end")) {
                 if (stack.size() == 1)
@@ -99,10 +98,11 @@ public:
             readLine(raw, *stack.back(), stack);
         }
         if (stack.size() > 1)
-            throw TemplateError(int(m_lines.size()),
-                                QStringLiteral("the template ends inside the block '%1' opened at line %2; 'end' is missing")
-                                    .arg(stack.back()->kind)
-                                    .arg(stack.back()->line));
+            throw TemplateError(
+                int(m_lines.size()),
+                QStringLiteral("the template ends inside the block '%1' opened at line %2; 'end' is missing")
+                    .arg(stack.back()->kind)
+                    .arg(stack.back()->line));
         return root;
     }
 
@@ -117,13 +117,17 @@ private:
         const QString first = m_lines.isEmpty() ? QString() : m_lines.first().trimmed();
         const QString prefix = kTemplateSignature + u' ';
         if (!first.startsWith(prefix))
-            fail(QStringLiteral("the template must begin with the line \"%1 %2\"").arg(kTemplateSignature).arg(kTemplateVersion));
+            fail(QStringLiteral("the template must begin with the line \"%1 %2\"")
+                     .arg(kTemplateSignature)
+                     .arg(kTemplateVersion));
         bool ok = false;
         const int version = first.mid(prefix.size()).toInt(&ok);
         if (!ok || version < 1)
             fail(QStringLiteral("the version after %1 must be a whole number").arg(kTemplateSignature));
         if (version > kTemplateVersion)
-            fail(QStringLiteral("the template has version %1; this program reads version %2").arg(version).arg(kTemplateVersion));
+            fail(QStringLiteral("the template has version %1; this program reads version %2")
+                     .arg(version)
+                     .arg(kTemplateVersion));
     }
 
     void skipBlanks(const QString &s)
@@ -247,7 +251,7 @@ private:
 
     QString readQuoted(const QString &raw)
     {
-        ++m_pos;   // the opening quote
+        ++m_pos;  // the opening quote
         QString out;
         while (m_pos < raw.size()) {
             const QChar c = raw.at(m_pos++);
@@ -303,7 +307,7 @@ private:
         QByteArray out;
         int high = -1;
         QString raw = m_lines.at(m_index);
-        ++m_pos;   // '{'
+        ++m_pos;  // '{'
         for (;;) {
             for (; m_pos < raw.size(); ++m_pos) {
                 const QChar c = raw.at(m_pos);
@@ -357,7 +361,7 @@ std::optional<QString> unquotedTemplateText(const QString &text)
     try {
         return Reader(text).readWholeQuoted();
     } catch (const TemplateError &) {
-        return std::nullopt;   // not a quoted text: the caller reads it in its own way
+        return std::nullopt;  // not a quoted text: the caller reads it in its own way
     }
 }
 

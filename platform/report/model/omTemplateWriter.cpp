@@ -94,7 +94,7 @@ public:
         // tree can exhaust the stack; the depth limit keeps the indent short.
         struct Open {
             const TemplateNode *node;
-            size_t next;   // the child to write next
+            size_t next;  // the child to write next
         };
         std::vector<Open> open{{&root, 0}};
         while (!open.empty()) {
@@ -108,9 +108,10 @@ public:
             }
             const TemplateNode &child = top.node->children[top.next++];
             if (depth + 1 > kMaxBlockDepth)
-                throw ReportError(QStringLiteral("The block '%1' nests more than %2 levels deep; the template cannot be written.")
-                                      .arg(child.kind)
-                                      .arg(kMaxBlockDepth));
+                throw ReportError(
+                    QStringLiteral("The block '%1' nests more than %2 levels deep; the template cannot be written.")
+                        .arg(child.kind)
+                        .arg(kMaxBlockDepth));
             m_out += indent(depth) + child.kind;
             if (child.hasName)
                 m_out += u' ' + quotedTemplateText(child.name);

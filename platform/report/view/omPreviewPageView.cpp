@@ -11,8 +11,8 @@ namespace omreport {
 
 namespace {
 
-constexpr int kGap = 12;            // grey border around the page, pixels
-constexpr double kLine = 25400.0 / 6;   // a line of 12-point text, µm: the scroll step
+constexpr int kGap = 12;               // grey border around the page, pixels
+constexpr double kLine = 25400.0 / 6;  // a line of 12-point text, µm: the scroll step
 constexpr size_t kCachedPages = 6;
 
 }  // namespace
@@ -115,7 +115,8 @@ QPoint PreviewPageView::pageOrigin() const
 {
     const double s = scale();
     const int width = int(std::lround(m_report->page.pageWidth() * s));
-    const int x = width + 2 * kGap < viewport()->width() ? (viewport()->width() - width) / 2 : kGap - horizontalScrollBar()->value();
+    const int x = width + 2 * kGap < viewport()->width() ? (viewport()->width() - width) / 2
+                                                         : kGap - horizontalScrollBar()->value();
     return QPoint(x, kGap - verticalScrollBar()->value());
 }
 

@@ -21,11 +21,11 @@ public:
     explicit PreviewPageView(QWidget *parent = nullptr);
 
     void setReport(std::shared_ptr<const RenderedReport> report);
-    void setPage(int page);                 // 0-based; kept within the report
+    void setPage(int page);  // 0-based; kept within the report
     int page() const { return m_page; }
     void setZoom(ZoomMode mode, int percent = 100);
     ZoomMode zoomMode() const { return m_mode; }
-    int zoomPercent() const;                // the size shown, as a percentage of the real size
+    int zoomPercent() const;  // the size shown, as a percentage of the real size
     // Rectangles (µm) to mark on the current page; `current` is marked stronger.
     void setHighlights(const std::vector<QRect> &rects, int current);
 
@@ -39,7 +39,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    double scale() const;                   // pixels per µm as shown
+    double scale() const;  // pixels per µm as shown
     QPoint pageOrigin() const;
     void updateScrollBars();
 
@@ -54,7 +54,7 @@ private:
     int m_percent = 100;
     std::vector<QRect> m_highlights;
     int m_current = -1;
-    std::list<Cached> m_cache;              // most recent first
+    std::list<Cached> m_cache;  // most recent first
 };
 
 }  // namespace omreport

@@ -23,8 +23,14 @@ omsys::ReplaceableService<PrintDialogs, QtPrintDialogs> service;
 
 }  // namespace
 
-PrintDialogs &printDialogs() { return service.get(); }
+PrintDialogs &printDialogs()
+{
+    return service.get();
+}
 
-void setPrintDialogs(PrintDialogs *dialogs) { service.install(dialogs); }
+void setPrintDialogs(PrintDialogs *dialogs)
+{
+    service.install(dialogs);
+}
 
 }  // namespace omreport

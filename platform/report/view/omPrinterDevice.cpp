@@ -1,10 +1,9 @@
 #include "platform/report/view/omPrinterDevice.h"
 
-#include "platform/report/layout/omPagePainter.h"
 #include "platform/report/devices/omPdfDevice.h"
-#include "platform/report/view/omPrintDialogs.h"
+#include "platform/report/layout/omPagePainter.h"
 #include "platform/report/model/omReportLog.h"
-
+#include "platform/report/view/omPrintDialogs.h"
 #include "platform/ui/omFileDialogs.h"
 #include "platform/ui/omMessages.h"
 
@@ -32,7 +31,8 @@ void PrinterDevice::setUp(QPrinter &printer, const RenderedReport &report)
     const QString wanted = report.printer.printerName;
     if (!wanted.isEmpty() && wanted.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0) {
         if (QPrinterInfo::printerInfo(wanted).isNull())
-            qCWarning(lcReport) << "the printer" << wanted << "of report" << report.name << "is not installed; the default printer is used";
+            qCWarning(lcReport) << "the printer" << wanted << "of report" << report.name
+                                << "is not installed; the default printer is used";
         else
             printer.setPrinterName(wanted);
     }
@@ -76,15 +76,18 @@ bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, c
 
 bool PrinterDevice::printPdfInstead(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
 {
-    const omui::Button answer = omui::showMessage(
-        QStringLiteral("Print"),
-        QStringLiteral("No printer is installed on this computer.\r\n\r\nWould you like to print the report to a PDF file instead?"),
-        omui::Icon::Question, {omui::Button::Yes, omui::Button::No});
+    const omui::Button answer =
+        omui::showMessage(QStringLiteral("Print"),
+                          QStringLiteral("No printer is installed on this computer.\r\n\r\nWould you like to print the "
+                                         "report to a PDF file instead?"),
+                          omui::Icon::Question, {omui::Button::Yes, omui::Button::No});
     if (answer != omui::Button::Yes)
         return false;
-    const QString file = omui::chooseFile(job.parent, {omui::FileDialogKind::Save, QStringLiteral("Print to PDF File"),
+    const QString file = omui::chooseFile(job.parent, {omui::FileDialogKind::Save,
+                                                       QStringLiteral("Print to PDF File"),
                                                        QDir::home().filePath(report->name + QStringLiteral(".pdf")),
-                                                       {QStringLiteral("PDF Files (*.pdf)")}, QString()});
+                                                       {QStringLiteral("PDF Files (*.pdf)")},
+                                                       QString()});
     if (file.isEmpty())
         return false;
     PrintJob toFile = job;

@@ -1,8 +1,7 @@
 #include "platform/report/view/omReportPreview.h"
 
-#include "platform/report/view/omPreviewPanel.h"
 #include "platform/report/devices/omReportDevice.h"
-
+#include "platform/report/view/omPreviewPanel.h"
 #include "platform/ui/omMessages.h"
 
 #include <QAction>
@@ -76,14 +75,15 @@ void ReportPreview::buildToolBar()
 {
     if (plugin())
         plugin()(*this, *m_toolBar);
-    connect(addToolAction(m_toolBar, "actPrint", QStringLiteral("Print"), QKeySequence::Print), &QAction::triggered, this,
-            &ReportPreview::print);
+    connect(addToolAction(m_toolBar, "actPrint", QStringLiteral("Print"), QKeySequence::Print), &QAction::triggered,
+            this, &ReportPreview::print);
     m_toolBar->addSeparator();
     connect(addToolAction(m_toolBar, "actFirst", QStringLiteral("First Page"), Qt::CTRL | Qt::Key_Home,
-                          QStyle::SP_MediaSkipBackward), &QAction::triggered,
-            this, [this] { showPage(0); });
-    connect(addToolAction(m_toolBar, "actPrior", QStringLiteral("Prior Page"), Qt::Key_PageUp, QStyle::SP_MediaSeekBackward), &QAction::triggered, this,
-            [this] { showPage(currentPage() - 1); });
+                          QStyle::SP_MediaSkipBackward),
+            &QAction::triggered, this, [this] { showPage(0); });
+    connect(addToolAction(m_toolBar, "actPrior", QStringLiteral("Prior Page"), Qt::Key_PageUp,
+                          QStyle::SP_MediaSeekBackward),
+            &QAction::triggered, this, [this] { showPage(currentPage() - 1); });
     m_pageBox = new QSpinBox(m_toolBar);
     m_pageBox->setObjectName(QStringLiteral("editPage"));
     m_pageBox->setRange(1, 1);
@@ -93,11 +93,12 @@ void ReportPreview::buildToolBar()
     m_pageCount->setObjectName(QStringLiteral("lblPageCount"));
     m_toolBar->addWidget(m_pageCount);
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
-    connect(addToolAction(m_toolBar, "actNext", QStringLiteral("Next Page"), Qt::Key_PageDown, QStyle::SP_MediaSeekForward), &QAction::triggered, this,
-            [this] { showPage(currentPage() + 1); });
+    connect(
+        addToolAction(m_toolBar, "actNext", QStringLiteral("Next Page"), Qt::Key_PageDown, QStyle::SP_MediaSeekForward),
+        &QAction::triggered, this, [this] { showPage(currentPage() + 1); });
     connect(addToolAction(m_toolBar, "actLast", QStringLiteral("Last Page"), Qt::CTRL | Qt::Key_End,
-                          QStyle::SP_MediaSkipForward), &QAction::triggered,
-            this, [this] { showPage(m_rendered ? m_rendered->pageCount() - 1 : 0); });
+                          QStyle::SP_MediaSkipForward),
+            &QAction::triggered, this, [this] { showPage(m_rendered ? m_rendered->pageCount() - 1 : 0); });
     m_toolBar->addSeparator();
     m_zoom = new QComboBox(m_toolBar);
     m_zoom->setObjectName(QStringLiteral("cbZoom"));
@@ -125,8 +126,8 @@ void ReportPreview::buildToolBar()
                           QStyle::SP_ArrowUp),
             &QAction::triggered, this, &ReportPreview::findPrior);
     connect(addToolAction(m_toolBar, "actFindNext", QStringLiteral("Find Next"), QKeySequence::FindNext,
-                          QStyle::SP_ArrowDown), &QAction::triggered,
-            this, &ReportPreview::findNext);
+                          QStyle::SP_ArrowDown),
+            &QAction::triggered, this, &ReportPreview::findNext);
     m_toolBar->addSeparator();
     QAction *panel = addToolAction(m_toolBar, "actPanel", QStringLiteral("Outline and Thumbnails"), {},
                                    QStyle::SP_FileDialogDetailedView);
@@ -238,7 +239,8 @@ int ReportPreview::findText(const QString &text)
         m_match = 0;
     showMatch();
     if (m_matches.empty() && !text.isEmpty())
-        omui::showMessage(QStringLiteral("Find"), QStringLiteral("\"%1\" was not found.").arg(text), omui::Icon::Information);
+        omui::showMessage(QStringLiteral("Find"), QStringLiteral("\"%1\" was not found.").arg(text),
+                          omui::Icon::Information);
     return int(m_matches.size());
 }
 

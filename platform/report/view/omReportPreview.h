@@ -3,8 +3,8 @@
 // print, page navigation with a page box, zoom, find), the page, and the
 // outline and thumbnails panel. It shows a laid-out report; printing from it
 // sends the same pages to the "Printer" device.
-#include "platform/report/view/omPreviewPageView.h"
 #include "platform/report/devices/omReport.h"
+#include "platform/report/view/omPreviewPageView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +37,7 @@ public:
     PreviewPageView *pageView() const { return m_view; }
     PreviewPanel *panel() const { return m_panel; }
 
-    int currentPage() const;                 // 0-based
+    int currentPage() const;  // 0-based
     void showPage(int page);
     void setZoom(ZoomMode mode, int percent = 100);
 
@@ -63,7 +63,7 @@ private:
     void zoomChosen();
 
     std::shared_ptr<const RenderedReport> m_rendered;
-    QPointer<Report> m_source;   // gone when the report is freed before the preview
+    QPointer<Report> m_source;  // gone when the report is freed before the preview
     QToolBar *m_toolBar;
     PreviewPageView *m_view;
     PreviewPanel *m_panel;

@@ -1,11 +1,12 @@
 // TKRNSendEmail sending real mail to a local SMTP server.
-#include "common/SendMail/SendEmail.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
-#include <gtest/gtest.h>
+#include "common/SendMail/SendEmail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -87,8 +88,8 @@ TEST_F(SendEmailTest, Utf8SubjectAndBodyArriveIntactWithStandardHeaders)
 {
     auto mail = makeSender();
     mail->SetBodyType(EmailBodyTypeNormal);
-    const QString subject = QStringLiteral("Solicitud de mantenimiento – 這是一條測試消息 – ")
-                            + QString(QStringLiteral("Größe ")).repeated(15);
+    const QString subject = QStringLiteral("Solicitud de mantenimiento – 這是一條測試消息 – ") +
+                            QString(QStringLiteral("Größe ")).repeated(15);
     const QString body = QStringLiteral(
         "English - This is a test message from the SMTP Email Test \r\nProgram.\r\n"
         "Chinese - 這是一條測試消息\r\nGerman - Dies ist eine Testnachricht.\r\n"
@@ -123,14 +124,14 @@ TEST_F(SendEmailTest, AVeryLongSubjectIsFoldedAndArrivesWhole)
 TEST_F(SendEmailTest, RecipientsOfEachKindReachTheServerAndBlindCopiesStayHidden)
 {
     auto mail = makeSender();
-    EXPECT_TRUE(mail->AddRecipient(QStringLiteral("Main Office"), QStringLiteral("office@example.com"),
-                                   RecipientNormal));
+    EXPECT_TRUE(
+        mail->AddRecipient(QStringLiteral("Main Office"), QStringLiteral("office@example.com"), RecipientNormal));
     EXPECT_TRUE(mail->AddRecipients(QStringLiteral("a@example.com, \"Doe, Jane\" <jane@example.com>;b@example.com"),
                                     RecipientCC));
     EXPECT_TRUE(mail->AddRecipients(QStringLiteral("hidden@example.com"), RecipientBCC));
     const ReceivedMail m = sendOne(*mail);
-    EXPECT_EQ(m.recipients, (QStringList{"office@example.com", "a@example.com", "jane@example.com",
-                                         "b@example.com", "hidden@example.com"}));
+    EXPECT_EQ(m.recipients, (QStringList{"office@example.com", "a@example.com", "jane@example.com", "b@example.com",
+                                         "hidden@example.com"}));
     EXPECT_EQ(m.header("To"), QStringLiteral("Main Office <office@example.com>"));
     EXPECT_EQ(m.header("Cc"), QStringLiteral("a@example.com, \"Doe, Jane\" <jane@example.com>, b@example.com"));
     EXPECT_FALSE(m.hasHeader("Bcc"));
@@ -143,8 +144,7 @@ TEST_F(SendEmailTest, WithoutToTheHeadersStillReadWell)
         TMailRecipientMethodEnum method;
         QString to, cc;
     };
-    const Case cases[] = {{RecipientCC, "", "copy@example.com"},
-                          {RecipientBCC, "undisclosed-recipients:;", ""}};
+    const Case cases[] = {{RecipientCC, "", "copy@example.com"}, {RecipientBCC, "undisclosed-recipients:;", ""}};
     for (const Case &c : cases) {
         auto mail = makeSender();
         mail->AddRecipients(QStringLiteral("copy@example.com"), c.method);
@@ -273,8 +273,8 @@ TEST_F(SendEmailTest, BadInputIsRefusedBeforeAnythingIsSent)
     };
     const QString to = QStringLiteral("tech@example.com");
     const Case cases[] = {
-        {"line break in subject",
-         [](TKRNSendEmail &m) { m.SetSubject("Hello\r\nBcc: victim@example.net"); }, "line break"},
+        {"line break in subject", [](TKRNSendEmail &m) { m.SetSubject("Hello\r\nBcc: victim@example.net"); },
+         "line break"},
         {"line break in a listed address",
          [](TKRNSendEmail &m) { m.AddRecipients("a@example.com\nBcc: victim@example.net", RecipientCC); },
          "line break"},

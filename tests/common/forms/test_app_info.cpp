@@ -41,8 +41,7 @@ TEST_F(AppInfoDefaults, DefaultsUseTheProgramFolder)
     EXPECT_EQ(info.Rap, 1);
     EXPECT_EQ(info.DropDownArrows, 1);
     EXPECT_EQ(info.PromptClose, 1);
-    EXPECT_EQ(info.DockPosition + info.ButtonDisplay + info.ImagePosition + info.ShowName + info.HideImages +
-                  info.Tabs,
+    EXPECT_EQ(info.DockPosition + info.ButtonDisplay + info.ImagePosition + info.ShowName + info.HideImages + info.Tabs,
               0);
     EXPECT_EQ(info.FormFont, "Ms Sans Serif");
     EXPECT_EQ(info.FormFontSize, 8);

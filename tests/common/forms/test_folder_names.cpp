@@ -29,11 +29,11 @@ TEST(FolderNames, ResolveFolderNameKeepsOtherFolders)
         QString folder;
     } cases[] = {
         {"/srv/exports", "/srv/exports"},
-        {"/srv/exports/", "/srv/exports"},        // a trailing separator is dropped
-        {"  /srv/exports  ", "/srv/exports"},     // blanks are trimmed
-        {"/srv/exports/ ", "/srv/exports/"},      // but a separator before a blank stays
+        {"/srv/exports/", "/srv/exports"},           // a trailing separator is dropped
+        {"  /srv/exports  ", "/srv/exports"},        // blanks are trimmed
+        {"/srv/exports/ ", "/srv/exports/"},         // but a separator before a blank stays
         {"/srv/My Documents", "/srv/My Documents"},  // a keyword only counts as the whole setting
-        {"/", "/"},                               // the root folder stays a folder
+        {"/", "/"},                                  // the root folder stays a folder
     };
     for (const auto &c : cases)
         EXPECT_EQ(ResolveFolderName(c.setting), c.folder) << c.setting.toStdString();

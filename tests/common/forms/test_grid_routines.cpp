@@ -1,10 +1,11 @@
 // The grid routines on a real grid view over a dataset.
+#include "tests/support/db/omTestDatabase.h"
+
 #include "common/forms/GridRoutines.h"
 
 #include "platform/data/omConnection.h"
-#include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+#include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QLabel>

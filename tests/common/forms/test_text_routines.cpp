@@ -11,8 +11,7 @@ TEST(TextRoutines, CopyFromTo)
         int end;
         QString result;
     } cases[] = {
-        {1, 3, "abc"}, {0, 3, "abc"}, {-5, 2, "ab"}, {4, 6, "def"}, {4, 2, ""},
-        {5, 99, "ef"}, {7, 9, ""},    {3, 3, "c"},
+        {1, 3, "abc"}, {0, 3, "abc"}, {-5, 2, "ab"}, {4, 6, "def"}, {4, 2, ""}, {5, 99, "ef"}, {7, 9, ""}, {3, 3, "c"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CopyFromTo("abcdef", c.start, c.end), c.result) << c.start << ".." << c.end;

@@ -3,9 +3,9 @@
 #include "platform/crypto/omBlowfish.h"
 #include "platform/crypto/omSha1.h"
 
-#include <gtest/gtest.h>
-
 #include <QString>
+
+#include <gtest/gtest.h>
 
 using namespace omcrypto;
 
@@ -28,7 +28,10 @@ const QByteArray kAesIv = utf16le("k3y9iv0e");
 
 TEST(Aes, MatchesKnownCiphertextsBothWays)
 {
-    struct Case { QString plain; QByteArray base64; };
+    struct Case {
+        QString plain;
+        QByteArray base64;
+    };
     const Case cases[] = {
         {"sa", "tu/V7lSsKf0WK1xLZSnbkQ=="},
         {QString::fromUtf8("Pässwörd;{x}"), "oucUbU/C+tHtCW68Gds7pA=="},
@@ -46,7 +49,7 @@ TEST(Aes, RefusesBadInput)
     QByteArray otherKey = kAesKey;
     otherKey[0] = 'X';
     EXPECT_THROW(aes256CbcDecrypt(otherKey, kAesIv, cipher), CryptoError);          // wrong key: bad padding
-    EXPECT_THROW(aes256CbcDecrypt(kAesKey, kAesIv, cipher.left(10)), CryptoError);   // not whole blocks
+    EXPECT_THROW(aes256CbcDecrypt(kAesKey, kAesIv, cipher.left(10)), CryptoError);  // not whole blocks
     EXPECT_THROW(aes256CbcEncrypt(kAesKey.left(31), kAesIv, "x"), CryptoError);
     EXPECT_THROW(aes256CbcDecrypt(kAesKey, kAesIv.left(8), cipher), CryptoError);
 }
@@ -59,14 +62,18 @@ TEST(Sha1, KnownDigest)
 TEST(Blowfish, Cfb8DecryptsKnownValues)
 {
     const QByteArray key = sha1(utf16le("TESTKEY1234567"));
-    struct Case { QString plain; QByteArray base64; };
+    struct Case {
+        QString plain;
+        QByteArray base64;
+    };
     const Case cases[] = {
         {QString::fromUtf8("Säm Pass;1"), "1xnSjLSt+rsvFZWK1geCzRpgJVw="},
         {"otuser", "6/rpQS+QSKh9/bpV"},
         {"HOST\\SQL2019", "zF09hy5wU4w6oLfLpmW2SOxdbJsU1sDJ"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(blowfishCfb8Decrypt(key, QByteArray::fromBase64(c.base64)), utf16le(c.plain)) << c.plain.toStdString();
+        EXPECT_EQ(blowfishCfb8Decrypt(key, QByteArray::fromBase64(c.base64)), utf16le(c.plain))
+            << c.plain.toStdString();
     EXPECT_TRUE(blowfishCfb8Decrypt(key, {}).isEmpty());
     EXPECT_THROW(blowfishCfb8Decrypt("abc", "x"), CryptoError);
 }

@@ -1,9 +1,9 @@
 // The connection: settings-syntax strings mapped onto ODBC attributes, and a
 // real SQLite file opened through the SQLite3 ODBC driver.
-#include <gtest/gtest.h>
+#include "tests/support/db/omTestDatabase.h"
 
-#include <sql.h>
-#include <sqlext.h>
+#include "platform/data/omConnection.h"
+#include "platform/data/omConnectionString.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +11,10 @@
 #include <QSqlResult>
 #include <QTemporaryDir>
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omConnectionString.h"
-#include "tests/support/db/omTestDatabase.h"
+#include <gtest/gtest.h>
+
+#include <sql.h>
+#include <sqlext.h>
 
 using namespace omdata;
 
@@ -26,21 +27,30 @@ QString sqliteString(const QString &file, const QString &server = QStringLiteral
                           "MetaDefSchema=dbo;MetaCurSchema=dbo;DriverID=ODBC")
         .arg(quoteConnectionValue(file), server);
 }
-} // namespace
+}  // namespace
 
 TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
 {
-    struct Case { QString in; QString attributes; int timeout; bool sqlite; };
+    struct Case {
+        QString in;
+        QString attributes;
+        int timeout;
+        bool sqlite;
+    };
     const Case cases[] = {
         {QStringLiteral("SERVER={db1,1433};User_Name=sa;Password=p;ApplicationName=;Workstation=PC1;DATABASE=Maint;"
                         "MARS=yes;LoginTimeout=0;OSAuthent=No;MetaDefCatalog=Maint;DriverID=MSSQL"),
-         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8"), 0, false},
+         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8"),
+         0, false},
         {QStringLiteral("SERVER={db1};User_Name=WINDOWS;Password=NA;OSAuthent=Yes;DriverID=MSSQL"),
-         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8"), -1, false},
+         QStringLiteral(
+             "DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8"),
+         -1, false},
         {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;LoginTimeout=15;User_Name=u;Password=p;Database=M;"
                         "ODBCAdvanced={SERVER=s\\inst;Trusted_Connection=No;APP=;WSID=w};DriverID=ODBC"),
          QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;DATABASE=M;UID=u;PWD=p;SERVER=s\\inst;"
-                        "Trusted_Connection=No;APP=;WSID=w"), 15, false},
+                        "Trusted_Connection=No;APP=;WSID=w"),
+         15, false},
         // a password holding ";" and "}" stays one value and adds no attribute
         {QStringLiteral("ODBCDriver=ODBC Driver 17 for SQL Server;Password={a;DRIVER=x}};b};Database=M;DriverID=ODBC"),
          QStringLiteral("DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b}"), -1, false},
@@ -67,23 +77,28 @@ TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
 
 TEST(ConnectionString, RejectsBrokenStrings)
 {
-    for (const QString &s : {QStringLiteral("ODBCDriver={SQLite3;Database=x;DriverID=ODBC"),
-                             QStringLiteral("ODBCDriver=;LoginTimeout=5;DriverID=ODBC"),
-                             QStringLiteral("Database=x;DriverID=Oracle"),
-                             // the SQLite driver reads no quoted values: such a path is refused, not misread
-                             QStringLiteral("ODBCDriver=SQLite3;Database={/tmp/a;b.db};DriverID=ODBC")})
+    for (const QString &s :
+         {QStringLiteral("ODBCDriver={SQLite3;Database=x;DriverID=ODBC"),
+          QStringLiteral("ODBCDriver=;LoginTimeout=5;DriverID=ODBC"), QStringLiteral("Database=x;DriverID=Oracle"),
+          // the SQLite driver reads no quoted values: such a path is refused, not misread
+          QStringLiteral("ODBCDriver=SQLite3;Database={/tmp/a;b.db};DriverID=ODBC")})
         EXPECT_THROW(odbcTargetFor(s, QStringLiteral("ODBC")), DatabaseError) << s.toStdString();
 }
 
 TEST(ConnectionString, RefusesAValueThatWouldBeReadAsAFileDataSource)
 {
-    struct Case { QString in; QString named; QString hidden; };
+    struct Case {
+        QString in;
+        QString named;
+        QString hidden;
+    };
     const Case cases[] = {
         {QStringLiteral("SERVER={db.dsn.example};User_Name=u;Password=p;DATABASE=M;DriverID=MSSQL"),
          QStringLiteral("SERVER (\"db.dsn.example\")"), QString()},
         {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;Database=Sales.dsn;DriverID=ODBC"),
          QStringLiteral("DATABASE (\"Sales.dsn\")"), QString()},
-        {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;User_Name=u;Password=sec.dsn.ret;Database=M;DriverID=ODBC"),
+        {QStringLiteral(
+             "ODBCDriver=ODBC Driver 18 for SQL Server;User_Name=u;Password=sec.dsn.ret;Database=M;DriverID=ODBC"),
          QStringLiteral("PWD"), QStringLiteral("sec.dsn.ret")},
     };
     for (const Case &c : cases) {
@@ -107,7 +122,8 @@ TEST(ConnectionString, QuotesOnlyWhatNeedsIt)
     EXPECT_EQ(quoteConnectionValue(QStringLiteral("a;b")), QStringLiteral("{a;b}"));
     EXPECT_EQ(quoteConnectionValue(QStringLiteral("x}")), QStringLiteral("{x}}}"));
     const QString tricky = QStringLiteral(" {a}};b=c ");
-    const auto pieces = parseConnectionString(QStringLiteral("K=") + quoteConnectionValue(tricky) + QStringLiteral(";L=1"));
+    const auto pieces =
+        parseConnectionString(QStringLiteral("K=") + quoteConnectionValue(tricky) + QStringLiteral(";L=1"));
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[0].second, tricky);
     EXPECT_EQ(pieces[1].second, QStringLiteral("1"));
@@ -119,7 +135,7 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     const QString file = dir.filePath(QStringLiteral("with blank.db"));
     {
         QFile empty(file);
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));   // an empty file is a new SQLite database
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));  // an empty file is a new SQLite database
     }
     Connection conn;
     conn.setDriverName(QStringLiteral("ODBC"));
@@ -158,8 +174,9 @@ TEST(Connection, AStatementBeingFreedIsFreedBeforeTheNextStatementAndTheClose)
     {
         QSqlQuery q(conn.database());
         ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer, s varchar(20))")));
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into t with recursive c(i) as (select 1 union all select i + 1 from c "
-                                          "where i < 20000) select i, 'row ' || i from c")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("insert into t with recursive c(i) as (select 1 union all select i + 1 from c "
+                                  "where i < 20000) select i, 'row ' || i from c")));
     }
     const auto handedOver = [&conn] {
         QSqlQuery q(conn.database());
@@ -210,7 +227,8 @@ TEST(Connection, OpensSqliteFileInAFolderNamedLikeAFileDataSource)
     ASSERT_TRUE(again.exec(QStringLiteral("select n from t")));
     ASSERT_TRUE(again.next());
     EXPECT_EQ(again.value(0).toInt(), 7);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("my.dsn.files"))).entryList(QDir::Files), QStringList{QStringLiteral("demo.db")});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("my.dsn.files"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("demo.db")});
 }
 
 TEST(Connection, FailureThrowsWithTheDriversMessage)

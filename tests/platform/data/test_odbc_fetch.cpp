@@ -2,21 +2,22 @@
 // answers about itself, the rows come out as the values Qt's driver reads,
 // on a table of every column kind with nulls, texts longer than their
 // column, long notes, binaries and values the driver cannot convert.
-#include <gtest/gtest.h>
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omNamedRows.h"
 
-#include <functional>
+#include "platform/data/omConnection.h"
+#include "platform/data/omOdbcFetch.h"
+#include "platform/data/omQuery.h"
+#include "platform/data/omRowCache.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omOdbcFetch.h"
-#include "platform/data/omQuery.h"
-#include "platform/data/omRowCache.h"
-#include "tests/support/db/omTestDatabase.h"
-#include "tests/support/omNamedRows.h"
+#include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace omdata;
 
@@ -55,9 +56,12 @@ from n)";
 
 struct PlanCase {
     const char *name;
-    std::function<void(OdbcDriverTraits &)> change;   // what differs from the driver's own answers
+    std::function<void(OdbcDriverTraits &)> change;  // what differs from the driver's own answers
 };
-void PrintTo(const PlanCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PlanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OdbcFetch : public ::testing::TestWithParam<PlanCase> {
 protected:
@@ -120,8 +124,9 @@ TEST_P(OdbcFetch, EveryReadPlanGivesTheValuesQtReads)
                 const QVariant want = expected[r][c], got = cache.value(r, c);
                 const bool same = want.metaType() == got.metaType() && want.isNull() == got.isNull() && want == got;
                 if (!same && ++mismatches <= 5)
-                    ADD_FAILURE() << "row " << r + 1 << " column " << c << ": Qt " << qPrintable(want.toString().left(60))
-                                  << " (" << want.typeName() << (want.isNull() ? ", null" : "") << "), fetch "
+                    ADD_FAILURE() << "row " << r + 1 << " column " << c << ": Qt "
+                                  << qPrintable(want.toString().left(60)) << " (" << want.typeName()
+                                  << (want.isNull() ? ", null" : "") << "), fetch "
                                   << qPrintable(got.toString().left(60)) << " (" << got.typeName()
                                   << (got.isNull() ? ", null" : "") << ")";
             }
@@ -159,14 +164,16 @@ TEST_P(OdbcFetch, ATextLongerThanItsColumnIsReadWholeOrRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, OdbcFetch,
-    ::testing::Values(
-        PlanCase{"the_drivers_answers", [](OdbcDriverTraits &) {}},
-        PlanCase{"wide_text", [](OdbcDriverTraits &traits) { traits.wideText = true; }},
-        PlanCase{"reading_only_after_the_bound_columns", [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = false; }},
-        PlanCase{"no_reading_beside_bound_columns",
-                 [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = traits.getDataBound = false; }},
-        PlanCase{"wide_text_without_reading_beside_bound_columns",
-                 [](OdbcDriverTraits &traits) { traits.wideText = true, traits.getDataAnyColumn = traits.getDataBound = false; }}),
+    ::testing::Values(PlanCase{"the_drivers_answers", [](OdbcDriverTraits &) {}},
+                      PlanCase{"wide_text", [](OdbcDriverTraits &traits) { traits.wideText = true; }},
+                      PlanCase{"reading_only_after_the_bound_columns",
+                               [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = false; }},
+                      PlanCase{"no_reading_beside_bound_columns",
+                               [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = traits.getDataBound = false; }},
+                      PlanCase{"wide_text_without_reading_beside_bound_columns",
+                               [](OdbcDriverTraits &traits) {
+                                   traits.wideText = true, traits.getDataAnyColumn = traits.getDataBound = false;
+                               }}),
     omtest::RowName());
 
 // The SQLite driver knows no wide character types and reads any column,
@@ -185,4 +192,4 @@ TEST(OdbcDriver, AnswersDecideTheReadPlan)
     EXPECT_THROW(askOdbcDriver(QVariant(42)), DatabaseError);
 }
 
-} // namespace
+}  // namespace

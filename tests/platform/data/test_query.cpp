@@ -1,9 +1,10 @@
 // The dataset against real SQLite files reached through the ODBC driver.
-#include <gtest/gtest.h>
+#include "tests/support/db/omTestDatabase.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -71,10 +72,15 @@ struct EventLog {
         q.afterScroll = rec("AfterScroll");
         q.afterCancel = rec("AfterCancel");
     }
-    QString take() { const QString s = events.join(u','); events.clear(); return s; }
+    QString take()
+    {
+        const QString s = events.join(u',');
+        events.clear();
+        return s;
+    }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QueryTest, OpensAllRowsAndNavigates)
 {
@@ -85,7 +91,7 @@ TEST_F(QueryTest, OpensAllRowsAndNavigates)
     EXPECT_FALSE(q.eof());
     EXPECT_EQ(codes(q), QStringList({"Normal", "Urgent", "normal", "PM"}));
     EXPECT_TRUE(q.eof());
-    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("PM"));   // stays on the last row
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("PM"));  // stays on the last row
     q.last();
     q.prior();
     EXPECT_EQ(q.recNo(), 3);
@@ -112,11 +118,15 @@ TEST_F(QueryTest, FieldMetadataFollowsTheSchema)
     q.setSql(QStringLiteral("select * from Requests"));
     q.setAutoIncField(QStringLiteral("RecordNumber"));
     q.open();
-    struct Case { const char *field; FieldType type; int size; };
+    struct Case {
+        const char *field;
+        FieldType type;
+        int size;
+    };
     const Case cases[] = {
-        {"RecordNumber", FieldType::AutoInc, 0}, {"Requester", FieldType::String, 35},
-        {"UnitName", FieldType::String, 80}, {"Status", FieldType::String, 15},
-        {"ServiceNotes", FieldType::Memo, 0}, {"DateRequested", FieldType::DateTime, 0},
+        {"RecordNumber", FieldType::AutoInc, 0},     {"Requester", FieldType::String, 35},
+        {"UnitName", FieldType::String, 80},         {"Status", FieldType::String, 15},
+        {"ServiceNotes", FieldType::Memo, 0},        {"DateRequested", FieldType::DateTime, 0},
         {"RequesterChanged", FieldType::Integer, 0}, {"InsertUserID", FieldType::LargeInt, 0},
     };
     for (const Case &c : cases) {
@@ -225,7 +235,10 @@ TEST_F(QueryTest, BeforeHandlersAbortSilentlyAndKeepTheState)
     openCodes(q);
     q.last();
     bool refuse = true;
-    q.beforeEdit = q.beforeInsert = q.beforeDelete = [&](Query &) { if (refuse) abortAction(); };
+    q.beforeEdit = q.beforeInsert = q.beforeDelete = [&](Query &) {
+        if (refuse)
+            abortAction();
+    };
     EXPECT_FALSE(q.edit());
     EXPECT_FALSE(q.insert());
     EXPECT_FALSE(q.deleteRecord());
@@ -235,7 +248,10 @@ TEST_F(QueryTest, BeforeHandlersAbortSilentlyAndKeepTheState)
 
     // an aborted post keeps the insert and its values; nothing is written
     refuse = false;
-    q.beforePost = [&](Query &) { if (refuse) abortAction(); };
+    q.beforePost = [&](Query &) {
+        if (refuse)
+            abortAction();
+    };
     ASSERT_TRUE(q.insert());
     q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Held"));
     refuse = true;
@@ -243,14 +259,19 @@ TEST_F(QueryTest, BeforeHandlersAbortSilentlyAndKeepTheState)
     EXPECT_EQ(q.state(), DataSetState::Insert);
     EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("Held"));
     EXPECT_EQ(count(QStringLiteral("Code='Held'")), 0);
-    q.next();   // moving must post, which is refused: the row stays
+    q.next();  // moving must post, which is refused: the row stays
     EXPECT_EQ(q.state(), DataSetState::Insert);
     refuse = false;
     EXPECT_TRUE(q.post());
     EXPECT_EQ(count(QStringLiteral("Code='Held'")), 1);
 
     // a handler that cancels and aborts discards the changes
-    q.beforePost = [](Query &ds) { if (ds.fieldByName(QStringLiteral("Code")).asString().isEmpty()) { ds.cancel(); abortAction(); } };
+    q.beforePost = [](Query &ds) {
+        if (ds.fieldByName(QStringLiteral("Code")).asString().isEmpty()) {
+            ds.cancel();
+            abortAction();
+        }
+    };
     q.append();
     EXPECT_FALSE(q.post());
     EXPECT_EQ(q.state(), DataSetState::Browse);
@@ -300,7 +321,11 @@ TEST_F(QueryTest, FiltersDecideWhatNavigationLocateAndCountSee)
     EXPECT_FALSE(q.locate(QStringLiteral("Code"), QStringLiteral("Urgent")));
 
     q.onFilterRecord = nullptr;
-    struct Case { QString filter; bool caseInsensitive; QStringList expected; };
+    struct Case {
+        QString filter;
+        bool caseInsensitive;
+        QStringList expected;
+    };
     const Case cases[] = {
         {QStringLiteral("Code='Normal'"), false, {"Normal"}},
         {QStringLiteral("Code='Normal'"), true, {"Normal", "normal"}},
@@ -336,13 +361,15 @@ TEST_F(QueryTest, LocateIsExactAndKeepsThePositionOnAMiss)
     EXPECT_EQ(q.recNo(), 3);
     EXPECT_TRUE(q.locate(QStringLiteral("Code"), QStringLiteral("NORMAL"), LocateCaseInsensitive));
     EXPECT_EQ(q.recNo(), 1);
-    EXPECT_TRUE(q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Reference - Work Orders"), QStringLiteral("PM")}));
+    EXPECT_TRUE(
+        q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Reference - Work Orders"), QStringLiteral("PM")}));
     EXPECT_EQ(q.recNo(), 4);
-    EXPECT_FALSE(q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Priority - Requests"), QStringLiteral("PM")}));
+    EXPECT_FALSE(
+        q.locate(QStringLiteral("CodeType;Code"), {QStringLiteral("Priority - Requests"), QStringLiteral("PM")}));
     EXPECT_EQ(q.recNo(), 4);
-    EXPECT_TRUE(q.locate(QStringLiteral("RecordNumber"), 2));   // numbers match across types
+    EXPECT_TRUE(q.locate(QStringLiteral("RecordNumber"), 2));  // numbers match across types
     EXPECT_EQ(q.fieldByName(QStringLiteral("Code")).asString(), QStringLiteral("Urgent"));
-    EXPECT_TRUE(q.locate(QStringLiteral("Description"), QVariant()));   // a null finds a null
+    EXPECT_TRUE(q.locate(QStringLiteral("Description"), QVariant()));  // a null finds a null
     EXPECT_EQ(q.recNo(), 2);
 }
 
@@ -351,11 +378,11 @@ TEST_F(QueryTest, ChangesThatReachNoRowAreErrors)
     Query q(&conn);
     openCodes(q);
     q.locate(QStringLiteral("Code"), QStringLiteral("PM"));
-    exec("delete from Codes where Code='PM'");   // another user removes the row
+    exec("delete from Codes where Code='PM'");  // another user removes the row
     q.edit();
     q.fieldByName(QStringLiteral("Description")).setAsString(QStringLiteral("lost"));
     EXPECT_THROW(q.post(), DatabaseError);
-    EXPECT_EQ(q.state(), DataSetState::Edit);      // the user's values stay for another try
+    EXPECT_EQ(q.state(), DataSetState::Edit);  // the user's values stay for another try
     EXPECT_EQ(q.fieldByName(QStringLiteral("Description")).asString(), QStringLiteral("lost"));
     q.cancel();
     EXPECT_THROW(q.deleteRecord(), DatabaseError);
@@ -380,7 +407,7 @@ TEST_F(QueryTest, InsertReadsBackTheKeyAndTheStoredRow)
         q.fieldByName(QStringLiteral("UnitName")).setAsString(QStringLiteral("Boiler %1").arg(i));
         ASSERT_TRUE(q.post());
         EXPECT_EQ(q.fieldByName(QStringLiteral("RecordNumber")).asInteger(), i);
-        EXPECT_EQ(q.fieldByName(QStringLiteral("Checked")).asString(), QStringLiteral("N"));   // default from the table
+        EXPECT_EQ(q.fieldByName(QStringLiteral("Checked")).asString(), QStringLiteral("N"));  // default from the table
         EXPECT_TRUE(q.fieldByName(QStringLiteral("InsertUTCTimeStamp")).asDateTime().isValid());
     }
     // the new row can be edited at once: its key is known
@@ -476,25 +503,34 @@ TEST_F(QueryTest, DisabledControlsHearNothingUntilEnabled)
 
 TEST_F(QueryTest, DialectRunsServerStatementsOnSqlite)
 {
-    exec("insert into Defaults (CompanyName, Address, City, State, Zip) values ('Orvane', '1 Main St', 'Springfield', 'IL', '62701')");
+    exec("insert into Defaults (CompanyName, Address, City, State, Zip) values ('Orvane', '1 Main St', 'Springfield', "
+         "'IL', '62701')");
     Query q(&conn);
-    q.setSql(QStringLiteral("select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,\n"
-                            "(City+', '+State+'  '+Zip) As CityStateZip, (Address+', '+City+', '+State+' '+Zip) As FullAddress\n"
-                            "from dbo.Defaults"));
+    q.setSql(QStringLiteral(
+        "select top 1 CompanyName, Address, City, State, Zip, Phone, Fax, Country,\n"
+        "(City+', '+State+'  '+Zip) As CityStateZip, (Address+', '+City+', '+State+' '+Zip) As FullAddress\n"
+        "from dbo.Defaults"));
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("CityStateZip")).asString(), QStringLiteral("Springfield, IL  62701"));
-    EXPECT_EQ(q.fieldByName(QStringLiteral("FullAddress")).asString(), QStringLiteral("1 Main St, Springfield, IL 62701"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("FullAddress")).asString(),
+              QStringLiteral("1 Main St, Springfield, IL 62701"));
 
-    struct Case { QString sql; int rows; };
+    struct Case {
+        QString sql;
+        int rows;
+    };
     const Case cases[] = {
         {QStringLiteral("select top 2 Code from dbo.Codes where Code<>'dbo.x' order by Code"), 2},
         {QStringLiteral("select * from Codes where CodeType=N'Priority - Requests'"), 2},
         {QStringLiteral("select Name as TableName, Name as TableAlias from sysobjects where Name<>'dtproperties' "
-                        "and (xtype='U' or xtype='V') order by TableName"), 18},
-        {QStringLiteral("select sysobjects.name as TableName, syscolumns.Name as FieldName, systypes.name as SQLDataType "
-                        "from sysobjects, syscolumns, systypes where (sysobjects.xtype='U' or sysobjects.xtype='V') "
-                        "and sysobjects.id = syscolumns.id and syscolumns.xtype=systypes.xtype and sysobjects.name='Codes' "
-                        "order by sysobjects.Name, syscolumns.Name"), 5},
+                        "and (xtype='U' or xtype='V') order by TableName"),
+         18},
+        {QStringLiteral(
+             "select sysobjects.name as TableName, syscolumns.Name as FieldName, systypes.name as SQLDataType "
+             "from sysobjects, syscolumns, systypes where (sysobjects.xtype='U' or sysobjects.xtype='V') "
+             "and sysobjects.id = syscolumns.id and syscolumns.xtype=systypes.xtype and sysobjects.name='Codes' "
+             "order by sysobjects.Name, syscolumns.Name"),
+         5},
         {QStringLiteral("select groupid, size, name, filename from sysfiles order by groupid asc"), 1},
     };
     for (const Case &c : cases) {
@@ -542,13 +578,14 @@ TEST_F(QueryTest, LookupFieldsShowTheLookedUpValueAndAreNeverWritten)
     Query q(&conn);
     q.setSql(QStringLiteral("select RecordNumber, UnitNumber, UnitName from Requests order by RecordNumber"));
     q.setAutoIncField(QStringLiteral("RecordNumber"));
-    q.addLookupField(QStringLiteral("Unit"), QStringLiteral("UnitNumber"), &units, QStringLiteral("RecordNumber"), QStringLiteral("Unit"));
+    q.addLookupField(QStringLiteral("Unit"), QStringLiteral("UnitNumber"), &units, QStringLiteral("RecordNumber"),
+                     QStringLiteral("Unit"));
     q.open();
     Field &unit = q.fieldByName(QStringLiteral("Unit"));
     EXPECT_TRUE(unit.readOnly());
     EXPECT_EQ(unit.asString(), QStringLiteral("P-002"));
     EXPECT_EQ(q.rowText(1, unit.index()), QStringLiteral("B-001"));
-    EXPECT_TRUE(q.rowValue(2, unit.index()).isNull());   // no such unit
+    EXPECT_TRUE(q.rowValue(2, unit.index()).isNull());  // no such unit
     EXPECT_TRUE(q.locate(QStringLiteral("Unit"), QStringLiteral("B-001")));
     EXPECT_EQ(q.recNo(), 2);
 
@@ -557,7 +594,7 @@ TEST_F(QueryTest, LookupFieldsShowTheLookedUpValueAndAreNeverWritten)
     q.fieldByName(QStringLiteral("UnitNumber")).setAsInteger(2);
     EXPECT_EQ(unit.asString(), QStringLiteral("P-002"));
     EXPECT_THROW(unit.setAsString(QStringLiteral("x")), DatabaseError);
-    ASSERT_TRUE(q.post());   // the update names no lookup column
+    ASSERT_TRUE(q.post());  // the update names no lookup column
     units.setFilterText(QStringLiteral("Site='North'"));
     units.setFiltered(true);
     EXPECT_TRUE(unit.isNull());
@@ -646,16 +683,16 @@ TEST_F(QueryTest, StoredTextsAreReadInPlaceOnlyWhereTheyAreTheRowsValue)
             }
         }
     EXPECT_EQ(q.rowStoredText(0, code), u"Normal");
-    EXPECT_TRUE(q.rowStoredText(1, description).isNull());   // null
-    EXPECT_TRUE(q.rowStoredText(0, number).isNull());        // a number
-    EXPECT_TRUE(q.rowStoredText(0, unit).isNull());          // a lookup
+    EXPECT_TRUE(q.rowStoredText(1, description).isNull());  // null
+    EXPECT_TRUE(q.rowStoredText(0, number).isNull());       // a number
+    EXPECT_TRUE(q.rowStoredText(0, unit).isNull());         // a lookup
     EXPECT_TRUE(q.rowStoredText(-1, code).isNull());
     EXPECT_TRUE(q.rowStoredText(q.recordCount(), code).isNull());
 
     q.first();
     q.edit();
     q.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("Changed"));
-    EXPECT_TRUE(q.rowStoredText(0, code).isNull());          // the edit buffer is the row's value
+    EXPECT_TRUE(q.rowStoredText(0, code).isNull());  // the edit buffer is the row's value
     EXPECT_EQ(q.rowValue(0, code).toString(), QStringLiteral("Changed"));
     EXPECT_FALSE(q.rowStoredText(1, code).isNull());
     q.cancel();
@@ -669,7 +706,8 @@ TEST_F(QueryTest, ALargeResultLeavesTheConnectionFreeForWhatFollows)
 {
     const auto fill = [this] {
         exec("create table Many (Id integer primary key, Name varchar(20))");
-        exec("insert into Many (Id, Name) with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000) "
+        exec("insert into Many (Id, Name) with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+             "5000) "
              "select i, 'Name ' || i from n");
     };
     const auto openMany = [](Query &q) {

@@ -1,12 +1,13 @@
 // The typed row cache gives back exactly what was stored in a cell: a value
 // of the column's type, the driver's null of that kind, and any other value
 // an edit stores (another type, another null, no value at all).
-#include <gtest/gtest.h>
+#include "tests/support/omNamedRows.h"
+
+#include "platform/data/omRowCache.h"
 
 #include <QDateTime>
 
-#include "platform/data/omRowCache.h"
-#include "tests/support/omNamedRows.h"
+#include <gtest/gtest.h>
 
 using omdata::RowCache;
 
@@ -15,10 +16,13 @@ namespace {
 struct KindCase {
     const char *name;
     RowCache::Kind kind;
-    QVariant typed;        // a value of the column's own type
-    QVariant null;         // the null the driver gives for the kind
+    QVariant typed;  // a value of the column's own type
+    QVariant null;   // the null the driver gives for the kind
 };
-void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KindCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 bool same(const QVariant &a, const QVariant &b)
 {
@@ -30,13 +34,18 @@ class RowCacheKinds : public ::testing::TestWithParam<KindCase> {};
 TEST_P(RowCacheKinds, CellsReadBackWhatWasStored)
 {
     const KindCase &c = GetParam();
-    for (const int reserved : {0, 2, 100}) {   // rows grown one batch after another, or room made beforehand
+    for (const int reserved : {0, 2, 100}) {  // rows grown one batch after another, or room made beforehand
         SCOPED_TRACE(reserved);
         RowCache cache;
         cache.reset({c.kind, RowCache::Kind::Text});
         cache.reserve(reserved);
-        const QList<QVariant> values = {c.typed, c.null, QVariant(), QVariant(QStringLiteral("7")), QVariant(qint64(7)),
-                                        QVariant(QMetaType::fromType<bool>()), QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))};
+        const QList<QVariant> values = {c.typed,
+                                        c.null,
+                                        QVariant(),
+                                        QVariant(QStringLiteral("7")),
+                                        QVariant(qint64(7)),
+                                        QVariant(QMetaType::fromType<bool>()),
+                                        QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4)))};
         for (int i = 0; i < values.size(); ++i)
             EXPECT_EQ(cache.appendRow(), i);
         EXPECT_TRUE(same(cache.value(0, 0), c.null)) << "a new row is null";
@@ -74,8 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindCase{"int", RowCache::Kind::Int, QVariant(-5), QVariant(QMetaType::fromType<int>())},
         KindCase{"uint", RowCache::Kind::UInt, QVariant(5u), QVariant(QMetaType::fromType<int>())},
-        KindCase{"longlong", RowCache::Kind::LongLong, QVariant(qlonglong(1) << 40), QVariant(QMetaType::fromType<qlonglong>())},
-        KindCase{"ulonglong", RowCache::Kind::ULongLong, QVariant(qulonglong(1) << 63), QVariant(QMetaType::fromType<qlonglong>())},
+        KindCase{"longlong", RowCache::Kind::LongLong, QVariant(qlonglong(1) << 40),
+                 QVariant(QMetaType::fromType<qlonglong>())},
+        KindCase{"ulonglong", RowCache::Kind::ULongLong, QVariant(qulonglong(1) << 63),
+                 QVariant(QMetaType::fromType<qlonglong>())},
         KindCase{"double", RowCache::Kind::Double, QVariant(2.5), QVariant(QMetaType::fromType<double>())},
         KindCase{"date", RowCache::Kind::Date, QVariant(QDate(2024, 2, 29)), QVariant(QMetaType::fromType<QDate>())},
         KindCase{"time", RowCache::Kind::Time, QVariant(QTime(13, 45, 10)), QVariant(QMetaType::fromType<QTime>())},
@@ -86,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QVariant(QMetaType::fromType<QByteArray>())}),
     omtest::RowName());
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -134,7 +145,7 @@ TEST(RowCacheTexts, EachCellReadsItsOwnText)
         }
     };
     expectRows(rows);
-    EXPECT_TRUE(cache.storedText(0, 1).isNull());   // a column of numbers
+    EXPECT_TRUE(cache.storedText(0, 1).isNull());  // a column of numbers
 
     cache.squeeze();
     QList<QList<QVariant>> edited = rows;
@@ -142,7 +153,7 @@ TEST(RowCacheTexts, EachCellReadsItsOwnText)
     edited[1][0] = QStringLiteral("South");
     cache.setValue(2, 2, QStringLiteral("Done"));
     edited[2][1] = QStringLiteral("Done");
-    cache.setValue(3, 0, QVariant(7));               // kept aside: no text in place
+    cache.setValue(3, 0, QVariant(7));  // kept aside: no text in place
     edited[3][0] = QVariant(7);
     const int added = cache.appendRow();
     storeText(cache, added, 0, QStringLiteral("North"));
@@ -164,13 +175,13 @@ TEST(RowCacheTexts, EachCellReadsItsOwnText)
 TEST(RowCacheDateTimes, ReadBackAsTheDateTimeOfTheirDateAndTime)
 {
     const std::pair<QDate, QTime> cases[] = {
-        {QDate(2024, 3, 31), QTime(2, 30)},          // skipped where clocks go forward
-        {QDate(2024, 10, 27), QTime(2, 30)},         // repeated where they go back
+        {QDate(2024, 3, 31), QTime(2, 30)},   // skipped where clocks go forward
+        {QDate(2024, 10, 27), QTime(2, 30)},  // repeated where they go back
         {QDate(2024, 2, 29), QTime(23, 59, 59, 999)},
         {QDate(2024, 2, 29), QTime(23, 59, 59, 999)},
         {QDate(1, 1, 1), QTime(0, 0)},
-        {QDate(2024, 2, 30), QTime(1, 2, 3)},        // no such date
-        {QDate(2024, 1, 1), QTime(25, 0, 0)},        // no such time
+        {QDate(2024, 2, 30), QTime(1, 2, 3)},  // no such date
+        {QDate(2024, 1, 1), QTime(25, 0, 0)},  // no such time
         {QDate(-100, 3, 1), QTime(12, 0)},
     };
     RowCache cache;
@@ -181,7 +192,7 @@ TEST(RowCacheDateTimes, ReadBackAsTheDateTimeOfTheirDateAndTime)
         cache.storeDateTime(row, 1, date, time);
     }
     cache.appendRow();
-    for (int read = 0; read < 2; ++read) {   // a second time from the date-times kept
+    for (int read = 0; read < 2; ++read) {  // a second time from the date-times kept
         for (int r = 0; r < int(std::size(cases)); ++r) {
             const QDateTime want(cases[r].first, cases[r].second);
             for (int c : {0, 1}) {
@@ -198,4 +209,4 @@ TEST(RowCacheDateTimes, ReadBackAsTheDateTimeOfTheirDateAndTime)
     EXPECT_TRUE(same(cache.value(int(std::size(cases)), 0), QVariant(QMetaType::fromType<QDateTime>())));
 }
 
-} // namespace
+}  // namespace

@@ -2,10 +2,10 @@
 // and the SQLite rewrite leave quoted texts and comments alone (the rewrite
 // never joins marks into a comment), and generated statements quote every
 // name from its bare text.
-#include <gtest/gtest.h>
-
 #include "platform/data/omParams.h"
 #include "platform/data/omSqlDialect.h"
+
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -13,10 +13,14 @@ namespace {
 
 TEST(SqlText, ParameterMarkersOutsideQuotedTextsAndComments)
 {
-    struct Case { Dialect dialect; const char *sql; QStringList names; };
+    struct Case {
+        Dialect dialect;
+        const char *sql;
+        QStringList names;
+    };
     const Case cases[] = {
         {Dialect::SqlServer, "select [a]]:x] from t where b = :p", {"p"}},
-        {Dialect::Sqlite, "select [a]]:x] from t where b = :p", {"x", "p"}},   // the bracket ends at its first "]"
+        {Dialect::Sqlite, "select [a]]:x] from t where b = :p", {"x", "p"}},  // the bracket ends at its first "]"
         {Dialect::Sqlite, "select `a:x` from t where b = :p", {"p"}},
         {Dialect::SqlServer, "select 1 /* /* */ :x */ where b = :p -- :y", {"p"}},
         {Dialect::Sqlite, "select 1 /* /* */ where b = :p -- :y", {"p"}},
@@ -28,9 +32,13 @@ TEST(SqlText, ParameterMarkersOutsideQuotedTextsAndComments)
 
 TEST(SqlText, SqliteRewriteDropsSchemaAndUnicodePrefixesOfCodeOnly)
 {
-    struct Case { const char *sql; const char *sqlite; };
+    struct Case {
+        const char *sql;
+        const char *sqlite;
+    };
     const Case cases[] = {
-        {"select * from dbo.Codes where Code <> 'dbo.x' and Name = N'A'", "select * from Codes where Code <> 'dbo.x' and Name = 'A'"},
+        {"select * from dbo.Codes where Code <> 'dbo.x' and Name = N'A'",
+         "select * from Codes where Code <> 'dbo.x' and Name = 'A'"},
         {"select [dbo].[Codes].Code, x.dbo.y from [dbo].Codes", "select [Codes].Code, x.y from Codes"},
         {"select \"dbo.a\", [it's dbo.x], `N'b` from dbo.\"T\"", "select \"dbo.a\", [it's dbo.x], `N'b` from \"T\""},
         {"select 1 -- dbo.x N'y'\nfrom mydbo.T", "select 1 -- dbo.x N'y'\nfrom mydbo.T"},
@@ -46,7 +54,11 @@ TEST(SqlText, SqliteRewriteDropsSchemaAndUnicodePrefixesOfCodeOnly)
 
 TEST(SqlText, NamesAreQuotedFromTheirBareText)
 {
-    struct Case { const char *name; Dialect dialect; const char *quoted; };
+    struct Case {
+        const char *name;
+        Dialect dialect;
+        const char *quoted;
+    };
     const Case names[] = {
         {"Requester", Dialect::SqlServer, "[Requester]"},
         {"[Requester] or 1=1 or [Requester]", Dialect::SqlServer, "[[Requester]] or 1=1 or [Requester]]]"},

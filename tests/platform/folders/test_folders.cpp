@@ -113,8 +113,8 @@ TEST(FolderTree, DeleteNeverFollowsAFolderSwappedForALink)
         const bool gone = omfolders::deleteFolderTree(root + "/tree", [&](const QString &entry) {
             if (swapped || entry != root + "/" + c.swapAt)
                 return;
-            swapped = QDir().rename(root + "/" + c.swapped, root + "/moved")
-                      && QFile::link(root + "/outside", root + "/" + c.swapped);
+            swapped = QDir().rename(root + "/" + c.swapped, root + "/moved") &&
+                      QFile::link(root + "/outside", root + "/" + c.swapped);
         });
         EXPECT_TRUE(swapped) << c.name;
         EXPECT_TRUE(gone) << c.name;

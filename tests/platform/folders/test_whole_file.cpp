@@ -1,8 +1,9 @@
 // Files written whole: the content arrives complete or the old file stays,
 // and a failure names its cause.
-#include "platform/folders/omWholeFile.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+
+#include "platform/folders/omWholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,10 @@ struct FailureCase {
     int cause;              // errno whose text the error must hold
     bool streamed = false;  // written in small pieces into the open file
 };
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class WholeFileFailure : public ::testing::TestWithParam<FailureCase> {};
 
@@ -66,10 +70,13 @@ TEST_P(WholeFileFailure, KeepsTheOldFileAndNamesTheCause)
         if (c.limit)
             full.emplace(c.limit);
         if (c.streamed)
-            written = omfolders::writeWholeFile(path, [&c](QIODevice &file) {
-                for (qsizetype n = 0; n < c.size; n += 100)
-                    file.write(QByteArray(100, 'y'));
-            }, &error);
+            written = omfolders::writeWholeFile(
+                path,
+                [&c](QIODevice &file) {
+                    for (qsizetype n = 0; n < c.size; n += 100)
+                        file.write(QByteArray(100, 'y'));
+                },
+                &error);
         else
             written = omfolders::writeWholeFile(path, QByteArray(c.size, 'y'), &error);
     }
@@ -95,18 +102,26 @@ TEST(WholeFile, StreamedContentArrivesWholeOrNotAtAll)
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
     QString error;
-    ASSERT_TRUE(omfolders::writeWholeFile(path, [](QIODevice &file) {
-        for (int n = 0; n < 5000; ++n)
-            file.write(QByteArray::number(n) + ' ');
-    }, &error)) << error.toStdString();
+    ASSERT_TRUE(omfolders::writeWholeFile(
+        path,
+        [](QIODevice &file) {
+            for (int n = 0; n < 5000; ++n)
+                file.write(QByteArray::number(n) + ' ');
+        },
+        &error))
+        << error.toStdString();
     const QByteArray written = readAll(path);
     EXPECT_TRUE(written.startsWith("0 1 2 ") && written.endsWith(" 4998 4999 ")) << written.size();
 
     // A writer that gives up part-way leaves the earlier file and no piece of its own.
-    EXPECT_THROW(omfolders::writeWholeFile(path, [](QIODevice &file) {
-        file.write("half");
-        throw std::runtime_error("the painter failed");
-    }, &error), std::runtime_error);
+    EXPECT_THROW(omfolders::writeWholeFile(
+                     path,
+                     [](QIODevice &file) {
+                         file.write("half");
+                         throw std::runtime_error("the painter failed");
+                     },
+                     &error),
+                 std::runtime_error);
     EXPECT_EQ(readAll(path), written);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The grid tests' rows: a Requests table filled on a fresh database and the
 // dataset opened over it.
-#include <QString>
+#include "tests/support/db/omTestDatabase.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
+
+#include <QString>
 
 namespace omtest {
 
@@ -23,4 +24,4 @@ inline void openRequests(const TestDatabase &db, omdata::Connection &conn, omdat
     requests.open();
 }
 
-} // namespace omtest
+}  // namespace omtest

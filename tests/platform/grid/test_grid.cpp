@@ -1,15 +1,16 @@
 // The grid model and view over a dataset on a real SQLite file.
-#include <gtest/gtest.h>
+#include "tests/platform/grid/GridRequests.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omGridModel.h"
+#include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPixmap>
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omGridModel.h"
-#include "platform/grid/omGridView.h"
-#include "platform/data/omQuery.h"
-#include "tests/platform/grid/GridRequests.h"
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -21,11 +22,13 @@ protected:
     {
         omtest::openRequests(
             db, conn, requests,
-            QStringLiteral("insert into Requests (Requester, UnitName, Status, Site, Checked) values "
-                           "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
-                           "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
-                           "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"),
-            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
+            QStringLiteral(
+                "insert into Requests (Requester, UnitName, Status, Site, Checked) values "
+                "('Ann', 'Boiler', 'Submitted', 'North', 'Y'), ('Bob', 'chiller', 'Drafts', 'South', 'N'),"
+                "('Ann', 'Pump 2', 'Completed', 'North', 'N'), ('Cy', 'Air handler', 'Submitted', 'South', 'Y'),"
+                "('Bob', 'Boiler room fan', 'Submitted', 'North', null)"),
+            QStringLiteral(
+                "select RecordNumber, Requester, UnitName, Status, Site, Checked from Requests order by RecordNumber"));
         model = std::make_unique<GridModel>(&requests);
         model->createDefaultColumns(QStringLiteral("View1"));
     }
@@ -44,14 +47,16 @@ protected:
     std::unique_ptr<GridModel> model;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GridTest, FollowsTheDatasetAndEditsThroughIt)
 {
     EXPECT_EQ(model->rowCount(), 5);
-    EXPECT_EQ(model->headerData(model->findColumn(QStringLiteral("UnitName")), Qt::Horizontal).toString(), QStringLiteral("UnitName"));
+    EXPECT_EQ(model->headerData(model->findColumn(QStringLiteral("UnitName")), Qt::Horizontal).toString(),
+              QStringLiteral("UnitName"));
     requests.fieldByName(QStringLiteral("UnitName")).setDisplayLabel(QStringLiteral("Eqp Name"));
-    EXPECT_EQ(model->headerData(model->findColumn(QStringLiteral("UnitName")), Qt::Horizontal).toString(), QStringLiteral("Eqp Name"));
+    EXPECT_EQ(model->headerData(model->findColumn(QStringLiteral("UnitName")), Qt::Horizontal).toString(),
+              QStringLiteral("Eqp Name"));
 
     QModelIndex seen;
     QObject::connect(model.get(), &GridModel::currentChanged, [&](const QModelIndex &i) { seen = i; });
@@ -75,7 +80,7 @@ TEST_F(GridTest, FollowsTheDatasetAndEditsThroughIt)
     box.name = QStringLiteral("View1Chk");
     const int boxCol = model->addColumn(box);
     EXPECT_EQ(model->index(0, boxCol).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    EXPECT_EQ(model->index(4, boxCol).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));   // null
+    EXPECT_EQ(model->index(4, boxCol).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));  // null
     EXPECT_TRUE(model->index(0, boxCol).data(Qt::DisplayRole).isNull());
     ASSERT_TRUE(model->setData(model->index(4, boxCol), int(Qt::Checked), Qt::CheckStateRole));
     EXPECT_EQ(requests.fieldByName(QStringLiteral("Checked")).asString(), QStringLiteral("Y"));
@@ -117,13 +122,19 @@ TEST_F(GridTest, SortsAndFiltersWithoutMovingTheDataset)
     const int unit = model->findColumn(QStringLiteral("UnitName"));
     const int req = model->findColumn(QStringLiteral("Requester"));
     model->setSort(unit, Qt::AscendingOrder);
-    EXPECT_EQ(column(QStringLiteral("UnitName")), QStringList({"Air handler", "Boiler", "Boiler room fan", "chiller", "Pump 2"}));
+    EXPECT_EQ(column(QStringLiteral("UnitName")),
+              QStringList({"Air handler", "Boiler", "Boiler room fan", "chiller", "Pump 2"}));
     model->setSort(req, Qt::DescendingOrder);
     model->setSort(unit, Qt::DescendingOrder, true);
-    EXPECT_EQ(column(QStringLiteral("UnitName")), QStringList({"Air handler", "chiller", "Boiler room fan", "Pump 2", "Boiler"}));
+    EXPECT_EQ(column(QStringLiteral("UnitName")),
+              QStringList({"Air handler", "chiller", "Boiler room fan", "Pump 2", "Boiler"}));
     EXPECT_EQ(requests.recNo(), 1);
 
-    struct Case { QString value; FilterOperator op; QStringList units; };
+    struct Case {
+        QString value;
+        FilterOperator op;
+        QStringList units;
+    };
     const Case cases[] = {
         {QStringLiteral("BOILER"), FilterOperator::Contains, {"Boiler room fan", "Boiler"}},
         {QStringLiteral("boiler"), FilterOperator::Equals, {"Boiler"}},
@@ -162,11 +173,11 @@ TEST_F(GridTest, GroupsRowsByColumnValues)
     EXPECT_EQ(ann.data().toString(), QStringLiteral("Requester : Ann (2)"));
     EXPECT_EQ(model->rowCount(bob), 2);
     EXPECT_EQ(model->dataSetRow(ann), -1);
-    EXPECT_EQ(model->recordPosition(model->index(1, 0, bob)), 3);   // two of Ann before
+    EXPECT_EQ(model->recordPosition(model->index(1, 0, bob)), 3);  // two of Ann before
     EXPECT_EQ(model->recordCount(), 5);
 
     // the dataset's current row is found inside its group
-    requests.setRecNo(4);   // Cy
+    requests.setRecNo(4);  // Cy
     EXPECT_EQ(model->currentIndex().parent().row(), 2);
 
     // two levels, the outer one inserted before the existing one
@@ -176,7 +187,7 @@ TEST_F(GridTest, GroupsRowsByColumnValues)
     ASSERT_EQ(model->rowCount(), 2);
     const QModelIndex north = model->index(0, 0);
     EXPECT_EQ(north.data().toString(), QStringLiteral("Site : North (3)"));
-    EXPECT_EQ(model->rowCount(north), 2);   // Ann, Bob
+    EXPECT_EQ(model->rowCount(north), 2);  // Ann, Bob
     model->setGroupIndex(site, -1);
     model->setGroupIndex(req, -1);
     EXPECT_EQ(model->rowCount(), 5);
@@ -197,7 +208,8 @@ TEST_F(GridTest, LayoutTextRoundTrips)
     GridModel other(&requests);
     other.createDefaultColumns(QStringLiteral("View1"));
     const QList<GridColumn> before = other.columns();
-    for (const QString &bad : {QString(), QStringLiteral("[Something]\r\nx=1"), QStringLiteral("[GridLayout]\r\n[Column0]\r\nWidth=wide")}) {
+    for (const QString &bad :
+         {QString(), QStringLiteral("[Something]\r\nx=1"), QStringLiteral("[GridLayout]\r\n[Column0]\r\nWidth=wide")}) {
         EXPECT_FALSE(other.restoreLayoutFromText(bad));
         EXPECT_EQ(other.columns().size(), before.size());
         EXPECT_EQ(other.column(0).name, before[0].name);
@@ -208,7 +220,7 @@ TEST_F(GridTest, LayoutTextRoundTrips)
     EXPECT_EQ(other.column(0).width, 222);
     EXPECT_FALSE(other.column(other.findColumn(QStringLiteral("Status"))).visible);
     EXPECT_EQ(other.groupCount(), 1);
-    EXPECT_EQ(other.rowCount(), 2);   // North, South
+    EXPECT_EQ(other.rowCount(), 2);  // North, South
 
     // a layout naming columns the view does not have keeps the view's own
     other.clearColumns();
@@ -266,7 +278,7 @@ TEST_F(GridTest, ViewKeepsFocusFilterRowAndGroupsInStep)
     EXPECT_EQ(find->placeholderText(), QStringLiteral("Enter text to find..."));
     view.gridModel()->setFindText(QStringLiteral("cy"));
     EXPECT_EQ(view.filteredRecordCount(), 1);
-    view.setFindPanelVisible(false);   // hiding clears the search
+    view.setFindPanelVisible(false);  // hiding clears the search
     EXPECT_EQ(view.gridModel()->findText(), QString());
 
     view.gridModel()->clearFilters();

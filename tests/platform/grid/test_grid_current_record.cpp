@@ -1,14 +1,15 @@
 // The dataset's current row and the rows the view shows: filters, the find
 // panel and collapsed groups never leave a hidden row current.
-#include <gtest/gtest.h>
-
-#include <functional>
+#include "tests/platform/grid/GridRequests.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
 #include "platform/grid/omGridView.h"
-#include "tests/platform/grid/GridRequests.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace omdata;
 
@@ -24,7 +25,8 @@ public:
                            "('Ann', 'Boiler', 'Drafts', 'North'), ('Bob', 'Chiller', 'Submitted', 'South'),"
                            "('Ann', 'Pump', 'Completed', 'North'), ('Cy', 'Air handler', 'Submitted', 'South'),"
                            "('Bob', 'Fan', 'Submitted', 'North')"),
-            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
+            QStringLiteral(
+                "select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
         view.setDataSet(&requests);
         model().createDefaultColumns(QStringLiteral("View1"));
         view.resize(600, 300);
@@ -42,7 +44,7 @@ public:
     omgrid::GridTableView view;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GridCurrentRecordTest, RowsThatLeaveTheCurrentRecordOutMoveItToTheFirstShown)
 {
@@ -50,7 +52,7 @@ TEST_F(GridCurrentRecordTest, RowsThatLeaveTheCurrentRecordOutMoveItToTheFirstSh
         const char *name;
         const char *from;
         std::function<void(GridCurrentRecordTest &)> change;
-        QString current;   // empty: no record is left to show
+        QString current;  // empty: no record is left to show
     };
     const Case cases[] = {
         {"a filter cell hides it", "Boiler",
@@ -59,8 +61,8 @@ TEST_F(GridCurrentRecordTest, RowsThatLeaveTheCurrentRecordOutMoveItToTheFirstSh
         {"a filter cell keeps it", "Fan",
          [](GridCurrentRecordTest &t) { t.model().setFilterValue(t.columnOf("Status"), QStringLiteral("Submitted")); },
          "Fan"},
-        {"the find panel hides it", "Boiler", [](GridCurrentRecordTest &t) { t.model().setFindText(QStringLiteral("air")); },
-         "Air handler"},
+        {"the find panel hides it", "Boiler",
+         [](GridCurrentRecordTest &t) { t.model().setFindText(QStringLiteral("air")); }, "Air handler"},
         {"a filter on grouped rows: the first group opens on its first record", "Pump",
          [](GridCurrentRecordTest &t) {
              t.model().setGroupIndex(t.columnOf("Site"), 0);
@@ -68,7 +70,8 @@ TEST_F(GridCurrentRecordTest, RowsThatLeaveTheCurrentRecordOutMoveItToTheFirstSh
          },
          "Fan"},
         {"nothing passes", "Pump",
-         [](GridCurrentRecordTest &t) { t.model().setFilterValue(t.columnOf("Status"), QStringLiteral("Rejected")); }, ""},
+         [](GridCurrentRecordTest &t) { t.model().setFilterValue(t.columnOf("Status"), QStringLiteral("Rejected")); },
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,15 @@
 // A sorted grid after posts, and the view's horizontal position while the
 // dataset moves.
-#include <gtest/gtest.h>
-
-#include <QScrollBar>
+#include "tests/platform/grid/GridRequests.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omGridModel.h"
-#include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/platform/grid/GridRequests.h"
+#include "platform/grid/omGridView.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
 
 using namespace omdata;
 
@@ -23,7 +24,8 @@ protected:
             QStringLiteral("insert into Requests (Requester, UnitName, Status, Site) values "
                            "('Ann', 'Boiler', 'Submitted', 'North'), ('Bob', 'Chiller', 'Drafts', 'South'),"
                            "('Cy', 'Pump', 'Completed', 'North')"),
-            QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
+            QStringLiteral(
+                "select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
         view.setDataSet(&requests);
         model()->createDefaultColumns(QStringLiteral("View1"));
     }
@@ -44,17 +46,17 @@ protected:
     omgrid::GridTableView view;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GridPostingTest, PostedRowsTakeTheirSortedPlaceAndStayCurrent)
 {
     model()->setSort(unitColumn(), Qt::AscendingOrder);
     ASSERT_EQ(units(), QStringList({"Boiler", "Chiller", "Pump"}));
 
-    requests.first();   // Boiler
+    requests.first();  // Boiler
     requests.edit();
     requests.fieldByName(QStringLiteral("UnitName")).setAsString(QStringLiteral("Zone valve"));
-    EXPECT_EQ(units(), QStringList({"Zone valve", "Chiller", "Pump"}));   // no jumping while typing
+    EXPECT_EQ(units(), QStringList({"Zone valve", "Chiller", "Pump"}));  // no jumping while typing
     ASSERT_TRUE(requests.post());
     EXPECT_EQ(units(), QStringList({"Chiller", "Pump", "Zone valve"}));
     EXPECT_EQ(currentUnit(), QStringLiteral("Zone valve"));
@@ -79,7 +81,7 @@ TEST_F(GridPostingTest, MovingTheDatasetKeepsTheHorizontalPosition)
 {
     for (int c = 0; c < model()->columnCount(); ++c)
         model()->setColumnWidth(c, 300);
-    model()->setSort(unitColumn(), Qt::AscendingOrder);   // applies the widths
+    model()->setSort(unitColumn(), Qt::AscendingOrder);  // applies the widths
     view.resize(400, 300);
     view.show();
     QScrollBar *bar = view.horizontalScrollBar();
@@ -97,7 +99,7 @@ TEST_F(GridPostingTest, MovingTheDatasetKeepsTheHorizontalPosition)
     requests.first();
     requests.edit();
     requests.fieldByName(QStringLiteral("UnitName")).setAsString(QStringLiteral("Zone valve"));
-    ASSERT_TRUE(requests.post());   // re-sorted: the row moves to the end
+    ASSERT_TRUE(requests.post());  // re-sorted: the row moves to the end
     EXPECT_EQ(view.currentIndex().row(), 2);
     EXPECT_EQ(view.currentIndex().column(), focusedColumn);
     EXPECT_EQ(bar->value(), x);

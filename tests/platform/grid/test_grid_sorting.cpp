@@ -1,16 +1,17 @@
 // The grid sorts by keys taken once per row, in the order the stored values
 // compare in: numbers as numbers, date-times as date-times, texts without
 // regard to case, nulls first, and columns of mixed kinds value by value.
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include "tests/platform/grid/GridRequests.h"
+#include "tests/support/omNamedRows.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omFilterText.h"
 #include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
-#include "tests/platform/grid/GridRequests.h"
-#include "tests/support/omNamedRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace omdata;
 
@@ -19,9 +20,12 @@ namespace {
 struct SortCase {
     const char *name;
     QList<std::pair<const char *, Qt::SortOrder>> keys;
-    bool mixUnitNumbers = false;   // two unit numbers stored as texts by edits
+    bool mixUnitNumbers = false;  // two unit numbers stored as texts by edits
 };
-void PrintTo(const SortCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SortCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GridSorting : public ::testing::TestWithParam<SortCase> {
 protected:
@@ -33,7 +37,8 @@ protected:
                 "insert into Requests (Requester, UnitNumber, UnitName, DateRequested) values "
                 "('Ann', 12, 'boiler', '2026-03-04 05:06:07.089'), ('Bob', null, 'Boiler', '2026-03-04 05:06:07.089'),"
                 "('ann', 3, 'BOILER 2', null), ('Cy', 12, null, '2025-12-31 23:59:59.999'),"
-                "('Bob', -1.5, 'air handler', '2026-01-01 00:00:00.000'), ('Ann', 100, 'Air', '2024-02-29 12:00:00.000'),"
+                "('Bob', -1.5, 'air handler', '2026-01-01 00:00:00.000'), ('Ann', 100, 'Air', '2024-02-29 "
+                "12:00:00.000'),"
                 "('Di', 3, 'chiller', null), ('Bob', 2.25, 'Chiller', '2026-03-04 05:06:07.088')"),
             QStringLiteral("select RecordNumber, Requester, UnitNumber, UnitName, DateRequested from Requests "
                            "order by RecordNumber"));
@@ -91,4 +96,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{"numbers_and_texts", {{"UnitNumber", Qt::DescendingOrder}}, true}),
     omtest::RowName());
 
-} // namespace
+}  // namespace

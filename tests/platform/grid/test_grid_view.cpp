@@ -1,6 +1,12 @@
 // The grid view on screen: leaving filter cells, grouped rows, the filter box
 // and the header's sort arrow.
-#include <gtest/gtest.h>
+#include "tests/platform/grid/GridRequests.h"
+#include "tests/support/omNamedRows.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omGridModel.h"
+#include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,14 +17,9 @@
 #include <QStyle>
 #include <QTest>
 
-#include <ostream>
+#include <gtest/gtest.h>
 
-#include "platform/data/omConnection.h"
-#include "platform/data/omGridModel.h"
-#include "platform/data/omQuery.h"
-#include "platform/grid/omGridView.h"
-#include "tests/platform/grid/GridRequests.h"
-#include "tests/support/omNamedRows.h"
+#include <ostream>
 
 using namespace omdata;
 
@@ -34,9 +35,11 @@ protected:
     {
         omtest::openRequests(
             db, conn, requests,
-            QStringLiteral("insert into Requests (ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange) values "
-                           "(1, 'Ann', 'Boiler', 'Submitted', 'North', 'Y'), (0, 'Bob', 'Chiller', 'Drafts', 'South', 'N'),"
-                           "(1, 'Ann', 'Plumbing', 'Completed', 'North', 'N'), (0, 'Cy', 'Boiler room fan', 'Submitted', 'South', 'Y')"),
+            QStringLiteral(
+                "insert into Requests (ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange) values "
+                "(1, 'Ann', 'Boiler', 'Submitted', 'North', 'Y'), (0, 'Bob', 'Chiller', 'Drafts', 'South', 'N'),"
+                "(1, 'Ann', 'Plumbing', 'Completed', 'North', 'N'), (0, 'Cy', 'Boiler room fan', 'Submitted', 'South', "
+                "'Y')"),
             QStringLiteral("select RecordNumber, ReviewerChanged, Requester, UnitName, Status, Site, MgmtOfChange "
                            "from Requests order by RecordNumber"));
         view.setObjectName(QStringLiteral("View1"));
@@ -80,7 +83,7 @@ protected:
         model().setGroupIndex(columnOf("Site"), 0);
         view.expandAll();
         QApplication::processEvents();
-        return model().index(0, 0);   // "Site : North (2)"
+        return model().index(0, 0);  // "Site : North (2)"
     }
 
     omtest::TestDatabase db;
@@ -94,13 +97,16 @@ protected:
 struct LeaveCase {
     const char *name;
     void (*leave)(QLineEdit *cell, QWidget *elsewhere);
-    const char *focusAfter;   // object name of the widget holding the focus afterwards
+    const char *focusAfter;  // object name of the widget holding the focus afterwards
 };
-void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LeaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FilterCellTest : public GridViewTest, public ::testing::WithParamInterface<LeaveCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(FilterCellTest, LeavingTheCellAppliesItsValueAndKeepsTheRow)
 {
@@ -109,7 +115,7 @@ TEST_P(FilterCellTest, LeavingTheCellAppliesItsValueAndKeepsTheRow)
     ASSERT_NE(cell, nullptr);
     cell->setFocus();
     QTest::keyClicks(cell, QStringLiteral("plumb"));
-    EXPECT_EQ(model().recordCount(), 4);   // typing alone filters nothing
+    EXPECT_EQ(model().recordCount(), 4);  // typing alone filters nothing
 
     GetParam().leave(cell, view.viewport());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -134,10 +140,13 @@ TEST_P(FilterCellTest, LeavingTheCellAppliesItsValueAndKeepsTheRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Leaving, FilterCellTest,
-    ::testing::Values(
-        LeaveCase{"Tab", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Tab); }, "FilterRowEdit_View1Status"},
-        LeaveCase{"Return", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Return); }, "FilterRowEdit_View1UnitName"},
-        LeaveCase{"ClickElsewhere", [](QLineEdit *, QWidget *elsewhere) { elsewhere->setFocus(Qt::MouseFocusReason); }, "View1"}),
+    ::testing::Values(LeaveCase{"Tab", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Tab); },
+                                "FilterRowEdit_View1Status"},
+                      LeaveCase{"Return", [](QLineEdit *cell, QWidget *) { QTest::keyClick(cell, Qt::Key_Return); },
+                                "FilterRowEdit_View1UnitName"},
+                      LeaveCase{"ClickElsewhere",
+                                [](QLineEdit *, QWidget *elsewhere) { elsewhere->setFocus(Qt::MouseFocusReason); },
+                                "View1"}),
     omtest::RowName());
 
 // ---- grouped rows ---------------------------------------------------------------
@@ -159,7 +168,7 @@ TEST_F(GridViewTest, GroupedRowsKeepTheRecordHeightAndTheFirstColumnsWidth)
     // the indent of the records comes on top of the picture column's own width
     EXPECT_EQ(view.visualRect(record).width(), kReplyWidth);
     EXPECT_FALSE(record.data(Qt::DecorationRole).value<QIcon>().isNull());
-    EXPECT_EQ(model().column(0).width, kReplyWidth);   // the layout keeps the column's own width
+    EXPECT_EQ(model().column(0).width, kReplyWidth);  // the layout keeps the column's own width
 
     // a width the user gives the column is its own, without the indent
     view.header()->resizeSection(0, view.header()->sectionSize(0) + 10);
@@ -176,11 +185,14 @@ struct GroupCaptionCase {
     bool scrolledRight;
     bool firstColumnHidden;
 };
-void PrintTo(const GroupCaptionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GroupCaptionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GroupCaptionTest : public GridViewTest, public ::testing::WithParamInterface<GroupCaptionCase> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(GroupCaptionTest, GroupRowsShowTheirCaption)
 {
@@ -193,14 +205,14 @@ TEST_P(GroupCaptionTest, GroupRowsShowTheirCaption)
     QApplication::processEvents();
 
     const QImage shot = view.viewport()->grab().toImage();
-    const QRect row = view.visualRect(group.siblingAtColumn(columnOf("Status")));   // its band across the view
+    const QRect row = view.visualRect(group.siblingAtColumn(columnOf("Status")));  // its band across the view
     ASSERT_GT(row.height(), 0);
     const QColor text = view.palette().color(QPalette::Text);
     int inked = 0;
     for (int y = row.top(); y <= row.bottom(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             inked += qAbs(qGray(shot.pixel(x, y)) - qGray(text.rgb())) < 64;
-    EXPECT_GT(inked, 20);   // the caption's letters are on screen
+    EXPECT_GT(inked, 20);  // the caption's letters are on screen
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GroupCaptionTest,
@@ -221,7 +233,7 @@ struct WidthRow {
 
 class FilterBoxTest : public GridViewTest, public ::testing::WithParamInterface<WidthRow> {};
 
-} // namespace
+}  // namespace
 
 TEST_P(FilterBoxTest, FilterBoxLiesBetweenTheRowsAndTheScrollBar)
 {
@@ -252,12 +264,19 @@ TEST_F(GridViewTest, HeaderArrowShowsTheFirstSortColumn)
         const int c = columnOf(field);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(c) + 5, 5));
     };
-    struct Step { const char *name; std::function<void()> act; const char *field; Qt::SortOrder order; };
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        const char *field;
+        Qt::SortOrder order;
+    };
     const Step steps[] = {
         {"sorted by a click", [&] { click("Requester"); }, "Requester", Qt::AscendingOrder},
         {"clicked again", [&] { click("Requester"); }, "Requester", Qt::DescendingOrder},
-        {"sorted from the menu", [&] { model().setSort(columnOf("Status"), Qt::DescendingOrder); }, "Status", Qt::DescendingOrder},
-        {"a second sort column", [&] { model().setSort(columnOf("Site"), Qt::AscendingOrder, true); }, "Status", Qt::DescendingOrder},
+        {"sorted from the menu", [&] { model().setSort(columnOf("Status"), Qt::DescendingOrder); }, "Status",
+         Qt::DescendingOrder},
+        {"a second sort column", [&] { model().setSort(columnOf("Site"), Qt::AscendingOrder, true); }, "Status",
+         Qt::DescendingOrder},
         {"sorting cleared", [&] { model().clearSort(); }, nullptr, Qt::AscendingOrder},
     };
     for (const Step &s : steps) {

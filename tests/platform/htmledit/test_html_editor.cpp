@@ -1,11 +1,11 @@
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
 
-#include <gtest/gtest.h>
-
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
+
+#include <gtest/gtest.h>
 
 TEST(WithSingleAttributes, MergesRepeatedStylesAndKeepsTheFirstOfOtherNames)
 {

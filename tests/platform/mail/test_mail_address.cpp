@@ -48,8 +48,7 @@ TEST(MailAddress, ReadsTheFormsUsersTypeAndRefusesTheRest)
 
 TEST(MailAddress, SplitsListsOnlyOutsideQuotesAndBrackets)
 {
-    EXPECT_EQ(splitAddressList("a@x.org, b@x.org;c@x.org ,, ; "),
-              (QStringList{"a@x.org", "b@x.org", "c@x.org"}));
+    EXPECT_EQ(splitAddressList("a@x.org, b@x.org;c@x.org ,, ; "), (QStringList{"a@x.org", "b@x.org", "c@x.org"}));
     EXPECT_EQ(splitAddressList("\"Doe; Jane\" <j@x.org>, <odd,name@x.org>"),
               (QStringList{"\"Doe; Jane\" <j@x.org>", "<odd,name@x.org>"}));
     EXPECT_TRUE(splitAddressList("  ").isEmpty());

@@ -1,12 +1,13 @@
 // The mail component over TLS: STARTTLS, direct TLS, certificate checks and
 // the Gmail kind (XOAUTH2), against a local server with a throw-away certificate.
-#include "platform/mail/omMail.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
-#include <gtest/gtest.h>
+#include "platform/mail/omMail.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -1,13 +1,14 @@
 // The conversation log file: written whole, or the old one stays.
-#include "platform/mail/omMailLog.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omFixedClock.h"
 
-#include <gtest/gtest.h>
+#include "platform/mail/omMailLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,6 @@
-#include "platform/net/omRestClient.h"
 #include "tests/support/net/omTestResponders.h"
+
+#include "platform/net/omRestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,17 @@ TEST(RestClient, AFailureNeverShowsTheLoginOfTheAddress)
         omtest::HttpResponder closed;
         freePort = closed.port();
     }
-    struct Case { QString base; QString shown; };
+    struct Case {
+        QString base;
+        QString shown;
+    };
     const Case cases[] = {
-        {QStringLiteral("http://admin:s3cret@127.0.0.1:%1").arg(freePort), QStringLiteral("GET http://127.0.0.1:%1/util/test: ").arg(freePort)},
-        {QStringLiteral("admin:s3cret@127.0.0.1:%1").arg(freePort), QStringLiteral("GET 127.0.0.1:%1/util/test: ").arg(freePort)},
-        {QStringLiteral("https://token@127.0.0.1:%1").arg(freePort), QStringLiteral("GET https://127.0.0.1:%1/util/test: ").arg(freePort)},
+        {QStringLiteral("http://admin:s3cret@127.0.0.1:%1").arg(freePort),
+         QStringLiteral("GET http://127.0.0.1:%1/util/test: ").arg(freePort)},
+        {QStringLiteral("admin:s3cret@127.0.0.1:%1").arg(freePort),
+         QStringLiteral("GET 127.0.0.1:%1/util/test: ").arg(freePort)},
+        {QStringLiteral("https://token@127.0.0.1:%1").arg(freePort),
+         QStringLiteral("GET https://127.0.0.1:%1/util/test: ").arg(freePort)},
     };
     for (const Case &c : cases) {
         omnet::RestClient client;

@@ -1,5 +1,6 @@
-#include "platform/net/omSqlBrowser.h"
 #include "tests/support/net/omTestResponders.h"
+
+#include "platform/net/omSqlBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "platform/odbc/omOdbcDrivers.h"
 #include "tests/support/omOdbcInstFixture.h"
+
+#include "platform/odbc/omOdbcDrivers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ TEST(OdbcDrivers, DefaultsToTheDriverManagersOwnFile)
 TEST(OdbcDrivers, ListsTheDriverManagersDrivers)
 {
     omtest::OdbcInstFixture fixture("[ODBC Driver 17 for SQL Server]\nDriver=/x/libmsodbcsql-17.so\n\n"
-                                    "[odbc driver 18 FOR sql server]\nDriver=/x/libmsodbcsql-18.so\n\n"
-                                    + omtest::OdbcInstFixture::sqliteDriver());
+                                    "[odbc driver 18 FOR sql server]\nDriver=/x/libmsodbcsql-18.so\n\n" +
+                                    omtest::OdbcInstFixture::sqliteDriver());
     EXPECT_EQ(omodbc::installedDrivers(),
               QStringList({"ODBC Driver 17 for SQL Server", "odbc driver 18 FOR sql server", "SQLite3"}));
     EXPECT_TRUE(omodbc::isDriverInstalled("ODBC Driver 17 for SQL Server"));
@@ -28,11 +29,11 @@ TEST(OdbcDrivers, ListsTheDriverManagersDrivers)
 TEST(OdbcDrivers, SqlServerDriversAreMicrosoftsAndFreeTds)
 {
     omtest::OdbcInstFixture fixture("[ODBC]\nTrace=No\n\n"
-                                    "[FreeTDS]\nDriver=libtdsodbc.so\n\n"
-                                    + omtest::OdbcInstFixture::sqliteDriver()
-                                    + "\n[ODBC Driver 13 for SQL Server]\nDriver=/opt/microsoft/libmsodbcsql-13.so\n\n"
-                                      "[TDS]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n\n"
-                                      "[PostgreSQL]\nDriver=psqlodbcw.so\n");
+                                    "[FreeTDS]\nDriver=libtdsodbc.so\n\n" +
+                                    omtest::OdbcInstFixture::sqliteDriver() +
+                                    "\n[ODBC Driver 13 for SQL Server]\nDriver=/opt/microsoft/libmsodbcsql-13.so\n\n"
+                                    "[TDS]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n\n"
+                                    "[PostgreSQL]\nDriver=psqlodbcw.so\n");
     EXPECT_EQ(omodbc::sqlServerDrivers(), QStringList({"FreeTDS", "ODBC Driver 13 for SQL Server", "TDS"}));
 }
 

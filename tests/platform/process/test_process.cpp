@@ -1,16 +1,16 @@
 // Finding, starting and ending processes; finding helper programs.
+#include "platform/process/omHelperPrograms.h"
 #include "platform/process/omProcessList.h"
 #include "platform/process/omProcessRun.h"
-#include "platform/process/omHelperPrograms.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QCoreApplication>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +108,8 @@ TEST(ProcessRun, RunsProgramsWithArgumentsAndWaits)
 {
     QTemporaryDir dir;
     const QString log = dir.filePath("log");
-    const QString script = makeScript(
-        dir.filePath("tool"), "pwd > '" + log.toUtf8() + "'\nprintf '%s|' \"$@\" >> '" + log.toUtf8() + "'\nexit 3\n");
+    const QString script = makeScript(dir.filePath("tool"), "pwd > '" + log.toUtf8() + "'\nprintf '%s|' \"$@\" >> '" +
+                                                                log.toUtf8() + "'\nexit 3\n");
     const omproc::RunResult r = omproc::runProgram(script, {"a b", "$(id)", ";"}, dir.path(), true);
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.finished);

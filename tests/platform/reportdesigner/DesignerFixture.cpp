@@ -1,4 +1,5 @@
 #include "tests/platform/reportdesigner/DesignerFixture.h"
+
 #include "tests/support/report/omReportSamples.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ void DesignerTest::SetUp()
     t.dataViews.push_back(view);
     omreport::Band header = omreport::Band::ofKind(omreport::BandKind::PageHeader);
     header.height = 10000;
-    omreport::ReportObject title = object(omreport::ObjectKind::Label, QStringLiteral("lblTitle"), 0, 2000, 40000, 6000);
+    omreport::ReportObject title =
+        object(omreport::ObjectKind::Label, QStringLiteral("lblTitle"), 0, 2000, 40000, 6000);
     title.caption = QStringLiteral("Requests");
     header.objects.push_back(title);
     omreport::Band detail = omreport::Band::ofKind(omreport::BandKind::Detail);
@@ -59,7 +61,8 @@ void DesignerTest::SetUp()
     window = std::make_unique<omreport::DesignerWindow>(*report);
     omreport::DesignerServices services;
     services.dictionary = &dictionary;
-    services.programPipelines = {{QStringLiteral("CompanyInfo"), {QStringLiteral("CompanyName"), QStringLiteral("City")}}};
+    services.programPipelines = {
+        {QStringLiteral("CompanyInfo"), {QStringLiteral("CompanyName"), QStringLiteral("City")}}};
     document = omreport::addDesignerPages(*window, services);
 }
 

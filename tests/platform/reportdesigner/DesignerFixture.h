@@ -2,12 +2,13 @@
 // A designer window with its data, calculations and design pages over a
 // small template on a fresh database: a "Requests" view, a page header with
 // a label and a detail band with a data text.
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omRecordingMessages.h"
+
+#include "platform/data/omConnection.h"
 #include "platform/reportdesigner/omDataDictionary.h"
 #include "platform/reportdesigner/omDesignerPages.h"
 #include "platform/reportdesigner/omReportDesigner.h"
-#include "platform/data/omConnection.h"
-#include "tests/support/omRecordingMessages.h"
-#include "tests/support/db/omTestDatabase.h"
 
 #include <gtest/gtest.h>
 

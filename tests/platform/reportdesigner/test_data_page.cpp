@@ -35,7 +35,11 @@ public:
         return out;
     }
     DataView &view(int i) { return definition().dataViews.at(size_t(i)); }
-    template <typename W> W *cell(int row, int column) { return qobject_cast<W *>(page->gridCriteria->cellWidget(row, column)); }
+    template <typename W>
+    W *cell(int row, int column)
+    {
+        return qobject_cast<W *>(page->gridCriteria->cellWidget(row, column));
+    }
 
     DataPage *page = nullptr;
 };
@@ -138,7 +142,8 @@ TEST_F(DataPageTest, TheDictionaryGivesTablesAndBuildsTheViewsSql)
 
     messages.answers = {omui::Button::No};
     page->btnUseFields->click();
-    EXPECT_EQ(view(0).sql, QStringLiteral("select RecordNumber, Requester, Status from dbo.Requests order by RecordNumber"))
+    EXPECT_EQ(view(0).sql,
+              QStringLiteral("select RecordNumber, Requester, Status from dbo.Requests order by RecordNumber"))
         << "declined: the SQL stays";
     EXPECT_EQ(messages.texts(), QStringList{"Replace the SQL of the data view \"Requests\"?"});
 

@@ -2,11 +2,11 @@
 // dragging, the eight handles, nudging, deleting, adding every kind of
 // object, band heights and dropped fields, all reaching the template in µm.
 #include "tests/platform/reportdesigner/DesignerFixture.h"
+#include "tests/support/omNamedRows.h"
 
 #include "platform/reportdesigner/omDesignCanvas.h"
 #include "platform/reportdesigner/omDesignPage.h"
 #include "platform/reportdesigner/omFieldPicker.h"
-#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +73,8 @@ namespace {
 struct HandleCase {
     const char *name;
     int handle;
-    QPoint by;          // pixels
-    QRect expected;     // µm; the object starts at (10, 4) mm, 25 x 5 mm
+    QPoint by;       // pixels
+    QRect expected;  // µm; the object starts at (10, 4) mm, 25 x 5 mm
 };
 
 class HandleTest : public CanvasTest, public ::testing::WithParamInterface<HandleCase> {};
@@ -87,19 +87,19 @@ TEST_P(HandleTest, ResizesFromThatEdgeOrCorner)
     EXPECT_EQ(bounds(detailObject(0)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handles, HandleTest,
-    ::testing::Values(HandleCase{"top left", 0, {-8, -4}, {8000, 3000, 27000, 6000}},
-                      HandleCase{"top", 1, {30, -8}, {10000, 2000, 25000, 7000}},
-                      HandleCase{"top right", 2, {12, 4}, {10000, 5000, 28000, 4000}},
-                      HandleCase{"right", 3, {-20, 40}, {10000, 4000, 20000, 5000}},
-                      HandleCase{"bottom right", 4, {8, 4}, {10000, 4000, 27000, 6000}},
-                      HandleCase{"bottom", 5, {0, 12}, {10000, 4000, 25000, 8000}},
-                      HandleCase{"bottom left", 6, {4, 8}, {11000, 4000, 24000, 7000}},
-                      HandleCase{"left", 7, {-40, 0}, {0, 4000, 35000, 5000}},
-                      HandleCase{"never below one step", 4, {-200, -200}, {10000, 4000, 1000, 1000}},
-                      HandleCase{"never turned over", 0, {200, 200}, {34000, 8000, 1000, 1000}}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Handles, HandleTest,
+                         ::testing::Values(HandleCase{"top left", 0, {-8, -4}, {8000, 3000, 27000, 6000}},
+                                           HandleCase{"top", 1, {30, -8}, {10000, 2000, 25000, 7000}},
+                                           HandleCase{"top right", 2, {12, 4}, {10000, 5000, 28000, 4000}},
+                                           HandleCase{"right", 3, {-20, 40}, {10000, 4000, 20000, 5000}},
+                                           HandleCase{"bottom right", 4, {8, 4}, {10000, 4000, 27000, 6000}},
+                                           HandleCase{"bottom", 5, {0, 12}, {10000, 4000, 25000, 8000}},
+                                           HandleCase{"bottom left", 6, {4, 8}, {11000, 4000, 24000, 7000}},
+                                           HandleCase{"left", 7, {-40, 0}, {0, 4000, 35000, 5000}},
+                                           HandleCase{
+                                               "never below one step", 4, {-200, -200}, {10000, 4000, 1000, 1000}},
+                                           HandleCase{"never turned over", 0, {200, 200}, {34000, 8000, 1000, 1000}}),
+                         RowName());
 
 }  // namespace
 
@@ -140,7 +140,7 @@ TEST_P(AddKindTest, TheArmedToolAddsOneWhereTheBandIsClicked)
 {
     const KindCase &c = GetParam();
     page->tool(c.kind)->trigger();
-    const QPoint at = canvas->bandArea(kDetail).topLeft() + QPoint(161, 7);   // 40.25 mm, 1.75 mm
+    const QPoint at = canvas->bandArea(kDetail).topLeft() + QPoint(161, 7);  // 40.25 mm, 1.75 mm
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
     const std::vector<ReportObject> &objects = definition().band(BandKind::Detail)->objects;
     ASSERT_EQ(objects.size(), 2u);
@@ -157,15 +157,17 @@ TEST_P(AddKindTest, TheArmedToolAddsOneWhereTheBandIsClicked)
     EXPECT_EQ(definition().band(BandKind::Detail)->objects.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, AddKindTest,
-    ::testing::Values(KindCase{"label", ObjectKind::Label, "Label1"}, KindCase{"data text", ObjectKind::DataText, "DBText1"},
-                      KindCase{"memo", ObjectKind::Memo, "Memo1"}, KindCase{"rich text", ObjectKind::RichText, "RichText1"},
-                      KindCase{"line", ObjectKind::Line, "Line1"}, KindCase{"shape", ObjectKind::Shape, "Shape1"},
-                      KindCase{"image", ObjectKind::Image, "Image1"},
-                      KindCase{"system variable", ObjectKind::SystemVariable, "SystemVariable1"},
-                      KindCase{"calc", ObjectKind::Calc, "DBCalc1"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Kinds, AddKindTest,
+                         ::testing::Values(KindCase{"label", ObjectKind::Label, "Label1"},
+                                           KindCase{"data text", ObjectKind::DataText, "DBText1"},
+                                           KindCase{"memo", ObjectKind::Memo, "Memo1"},
+                                           KindCase{"rich text", ObjectKind::RichText, "RichText1"},
+                                           KindCase{"line", ObjectKind::Line, "Line1"},
+                                           KindCase{"shape", ObjectKind::Shape, "Shape1"},
+                                           KindCase{"image", ObjectKind::Image, "Image1"},
+                                           KindCase{"system variable", ObjectKind::SystemVariable, "SystemVariable1"},
+                                           KindCase{"calc", ObjectKind::Calc, "DBCalc1"}),
+                         RowName());
 
 }  // namespace
 
@@ -215,5 +217,6 @@ TEST_F(CanvasTest, TheBandListAddsAndRemovesOptionalBands)
     bands->findItems(QStringLiteral("Page Header"), Qt::MatchExactly).value(0)->setCheckState(Qt::Unchecked);
     QCoreApplication::processEvents();
     EXPECT_FALSE(definition().band(BandKind::PageHeader));
-    EXPECT_FALSE(bands->findItems(QStringLiteral("Detail"), Qt::MatchExactly).value(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(bands->findItems(QStringLiteral("Detail"), Qt::MatchExactly).value(0)->flags() &
+                 Qt::ItemIsUserCheckable);
 }

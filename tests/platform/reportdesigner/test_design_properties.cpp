@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -28,7 +28,8 @@ public:
         showOn(DesignerPage::Design);
         inspector = static_cast<DesignPage *>(window->page(DesignerPage::Design))->inspector();
     }
-    template <typename W> W *editor(const char *property)
+    template <typename W>
+    W *editor(const char *property)
     {
         auto *w = qobject_cast<W *>(inspector->editor(QLatin1String(property)));
         EXPECT_TRUE(w) << property;

@@ -1,14 +1,15 @@
 // The designer window: which pages each access shows, saving, a run that
 // fails and closing.
+#include "tests/support/omNamedRows.h"
+#include "tests/support/report/omTenPageReportTest.h"
+
 #include "platform/report/view/omReportPreview.h"
 #include "platform/reportdesigner/omReportDesigner.h"
-#include "tests/support/report/omTenPageReportTest.h"
-#include "tests/support/omNamedRows.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QTabWidget>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 
@@ -25,7 +26,10 @@ struct AccessCase {
     bool saves;
 };
 
-void PrintTo(const AccessCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AccessCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DesignerAccess : public PreviewTest, public ::testing::WithParamInterface<AccessCase> {};
 

@@ -1,15 +1,16 @@
-#include "platform/settings/omIniFile.h"
 #include "tests/support/omFileSizeLimit.h"
 
-#include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstring>
+#include "platform/settings/omIniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using omsys::IniFile;
 
@@ -31,23 +32,22 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-const QByteArray kSample =
-    "; settings\r\n"
-    "[Database Configuration]\r\n"
-    "  SQLServer =  HOST\\SQL2019  \r\n"
-    "Database=Maint\r\n"
-    "database=Second\r\n"
-    "Timeout=abc\r\n"
-    "Port= 42 \r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Encrypted=ENCRYPTED|QUJD==\r\n"
-    "NoEquals\r\n"
-    "\r\n"
-    "[Other]\r\n"
-    "Key=other\r\n"
-    "[database configuration]\r\n"
-    "SQLServer=ignored\r\n"
-    "Late=ignored\r\n";
+const QByteArray kSample = "; settings\r\n"
+                           "[Database Configuration]\r\n"
+                           "  SQLServer =  HOST\\SQL2019  \r\n"
+                           "Database=Maint\r\n"
+                           "database=Second\r\n"
+                           "Timeout=abc\r\n"
+                           "Port= 42 \r\n"
+                           "Quoted=\"  spaced  \"\r\n"
+                           "Encrypted=ENCRYPTED|QUJD==\r\n"
+                           "NoEquals\r\n"
+                           "\r\n"
+                           "[Other]\r\n"
+                           "Key=other\r\n"
+                           "[database configuration]\r\n"
+                           "SQLServer=ignored\r\n"
+                           "Late=ignored\r\n";
 
 }  // namespace
 
@@ -57,22 +57,23 @@ TEST(IniFile, ReadsLikeTheProfileFunctions)
     const IniFile ini(writeFile(dir, kSample));
     ASSERT_TRUE(ini.exists());
 
-    struct Case { const char *section, *key, *expected; };
+    struct Case {
+        const char *section, *key, *expected;
+    };
     const Case cases[] = {
-        {"Database Configuration", "SQLServer", "HOST\\SQL2019"},  // trimmed
-        {"DATABASE CONFIGURATION", "sqlserver", "HOST\\SQL2019"},  // case-insensitive
-        {"Database Configuration", "Database", "Maint"},           // first match wins
-        {"Database Configuration", "Quoted", "  spaced  "},        // quotes removed
+        {"Database Configuration", "SQLServer", "HOST\\SQL2019"},     // trimmed
+        {"DATABASE CONFIGURATION", "sqlserver", "HOST\\SQL2019"},     // case-insensitive
+        {"Database Configuration", "Database", "Maint"},              // first match wins
+        {"Database Configuration", "Quoted", "  spaced  "},           // quotes removed
         {"Database Configuration", "Encrypted", "ENCRYPTED|QUJD=="},  // "=" inside the value
-        {"Database Configuration", "Late", "def"},                 // later duplicate section unread
-        {"Database Configuration", "NoEquals", "def"},             // malformed line
+        {"Database Configuration", "Late", "def"},                    // later duplicate section unread
+        {"Database Configuration", "NoEquals", "def"},                // malformed line
         {"Database Configuration", "Missing", "def"},
         {"Missing", "Key", "def"},
         {"Other", "Key", "other"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ini.readString(c.section, c.key, "def"), QString::fromUtf8(c.expected))
-            << c.section << "/" << c.key;
+        EXPECT_EQ(ini.readString(c.section, c.key, "def"), QString::fromUtf8(c.expected)) << c.section << "/" << c.key;
 
     EXPECT_EQ(ini.readInteger("Database Configuration", "Port", 7), 42);
     EXPECT_EQ(ini.readInteger("Database Configuration", "Timeout", 7), 7);
@@ -102,29 +103,28 @@ TEST(IniFile, EditsKeepOtherLinesInPlace)
     IniFile ini(path);
     ini.writeString("database configuration", "DATABASE", "NewDb");  // replaces the first match
     ini.writeString("Other", "Added", "1");                          // appended to its section
-    ini.writeString("New Section", "K", "v");                         // new section at the end
+    ini.writeString("New Section", "K", "v");                        // new section at the end
     ini.deleteKey("Database Configuration", "Timeout");
     ASSERT_TRUE(ini.save());
 
-    const QByteArray expected =
-        "; settings\r\n"
-        "[Database Configuration]\r\n"
-        "  SQLServer =  HOST\\SQL2019  \r\n"
-        "Database=NewDb\r\n"
-        "database=Second\r\n"
-        "Port= 42 \r\n"
-        "Quoted=\"  spaced  \"\r\n"
-        "Encrypted=ENCRYPTED|QUJD==\r\n"
-        "NoEquals\r\n"
-        "\r\n"
-        "[Other]\r\n"
-        "Key=other\r\n"
-        "Added=1\r\n"
-        "[database configuration]\r\n"
-        "SQLServer=ignored\r\n"
-        "Late=ignored\r\n"
-        "[New Section]\r\n"
-        "K=v\r\n";
+    const QByteArray expected = "; settings\r\n"
+                                "[Database Configuration]\r\n"
+                                "  SQLServer =  HOST\\SQL2019  \r\n"
+                                "Database=NewDb\r\n"
+                                "database=Second\r\n"
+                                "Port= 42 \r\n"
+                                "Quoted=\"  spaced  \"\r\n"
+                                "Encrypted=ENCRYPTED|QUJD==\r\n"
+                                "NoEquals\r\n"
+                                "\r\n"
+                                "[Other]\r\n"
+                                "Key=other\r\n"
+                                "Added=1\r\n"
+                                "[database configuration]\r\n"
+                                "SQLServer=ignored\r\n"
+                                "Late=ignored\r\n"
+                                "[New Section]\r\n"
+                                "K=v\r\n";
     EXPECT_EQ(readFile(path), expected);
 
     const IniFile reread(path);
@@ -198,7 +198,10 @@ TEST(IniFile, RefusedSaveLeavesOldFile)
 TEST(IniFile, KeepsTheFilesEncoding)
 {
     QTemporaryDir dir;
-    struct Case { const char *what; QByteArray before, after; };
+    struct Case {
+        const char *what;
+        QByteArray before, after;
+    };
     const Case cases[] = {
         {"code page", "[S]\nName=Caf\xe9\nK=1\n", "[S]\nName=Caf\xe9\nK=2\n"},
         {"byte-order mark", "\xef\xbb\xbf[S]\nName=Caf\xc3\xa9\nK=1\n", "\xef\xbb\xbf[S]\nName=Caf\xc3\xa9\nK=2\n"},

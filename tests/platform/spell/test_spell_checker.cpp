@@ -2,10 +2,10 @@
 #include "platform/spell/omUserDictionary.h"
 #include "platform/spell/omWords.h"
 
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using omspell::DictionaryKind;
 using omspell::SpellChecker;
@@ -41,7 +41,7 @@ protected:
 TEST_F(CheckerTest, VerdictsFollowTheEnabledDictionaries)
 {
     ASSERT_TRUE(checker.isLoaded(0));
-    ASSERT_TRUE(checker.isLoaded(2));   // loaded though switched off
+    ASSERT_TRUE(checker.isLoaded(2));  // loaded though switched off
     struct Case {
         const char *word;
         bool valid;
@@ -80,7 +80,7 @@ TEST_F(CheckerTest, AddedAndIgnoredWordsAreAccepted)
     checker.ignoreAll(QStringLiteral("zzyzx"));
     EXPECT_TRUE(checker.isValidWord(QStringLiteral("zzyzx")));
 
-    SpellChecker again;   // a new session reads the saved words
+    SpellChecker again;  // a new session reads the saved words
     again.addDictionary({DictionaryKind::Hunspell, kSystem + "en_US.dic", kSystem + "en_US.aff", 1033, true});
     again.addDictionary({DictionaryKind::User, userFile, QString(), 0, true});
     again.loadDictionaries();
@@ -112,7 +112,7 @@ TEST_F(CheckerTest, AFailedWriteIsReportedAndKeepsTheOldFile)
     checker.setAddedWordsFile(dir.filePath(QStringLiteral("no/such/folder/words.dic")));
     EXPECT_FALSE(checker.addToUserDictionary(QStringLiteral("Kestrelx")));
     EXPECT_TRUE(checker.errorText().contains(QStringLiteral("could not be saved")));
-    EXPECT_TRUE(checker.isValidWord(QStringLiteral("Kestrelx")));   // still accepted this session
+    EXPECT_TRUE(checker.isValidWord(QStringLiteral("Kestrelx")));  // still accepted this session
     EXPECT_EQ(readAll(userFile), QStringLiteral("Orvane\n"));
 }
 

@@ -1,16 +1,17 @@
 #include "tests/support/omRecordingMessages.h"
+
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellDialog.h"
 #include "platform/spell/omSpellHighlighter.h"
 #include "platform/spell/omWords.h"
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+
+#include <gtest/gtest.h>
 
 using omspell::DictionaryKind;
 
@@ -51,7 +52,7 @@ TEST_F(EditingTest, MisspeltWordsAreUnderlinedWithoutChangingTheText)
     auto *marks = new omspell::SpellHighlighter(&checker, editor.document());
     EXPECT_EQ(underlined(), QStringList{"pumpp"});
     QCoreApplication::processEvents();
-    EXPECT_EQ(changes, 0);   // a data-bound editor must not see an edit
+    EXPECT_EQ(changes, 0);  // a data-bound editor must not see an edit
     EXPECT_FALSE(editor.document()->isModified());
 
     marks->setWordTest([](const QString &w) { return w != QLatin1String("leaks"); });
@@ -75,7 +76,8 @@ TEST_F(EditingTest, MarksComeWhenTheWordListsAreRead)
         e->setPlainText(QStringLiteral("The pumpp leaks"));
     QSignalSpy read(&checker, &omspell::SpellChecker::wordsChanged);
     checker.loadDictionaries();
-    new omspell::SpellHighlighter(&checker, notWaiting.document(), omspell::SpellHighlighter::WhileReading::MarkWhenRead);
+    new omspell::SpellHighlighter(&checker, notWaiting.document(),
+                                  omspell::SpellHighlighter::WhileReading::MarkWhenRead);
     if (checker.isLoading()) {
         EXPECT_TRUE(underlined(notWaiting).isEmpty());
     }
@@ -94,7 +96,7 @@ TEST_F(EditingTest, MarksComeWhenTheWordListsAreRead)
     read.clear();
     ASSERT_TRUE(read.wait(10000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(read.count(), 1);   // only the later reading reports
+    EXPECT_EQ(read.count(), 1);  // only the later reading reports
 }
 
 TEST_F(EditingTest, WordAtTheCursor)
@@ -122,7 +124,7 @@ TEST_F(EditingTest, DialogGoesFromTheCursorRoundToItAndChangesWords)
 {
     editor.setPlainText(QStringLiteral("aaxq fine bbxq fine ccxq"));
     QTextCursor c(editor.document());
-    c.setPosition(10);   // at "bbxq"
+    c.setPosition(10);  // at "bbxq"
     editor.setTextCursor(c);
     omspell::SpellDialog dialog(&checker, &editor);
     ASSERT_TRUE(dialog.findNext());
@@ -130,9 +132,9 @@ TEST_F(EditingTest, DialogGoesFromTheCursorRoundToItAndChangesWords)
     dialog.change(QStringLiteral("longer"));
     EXPECT_EQ(dialog.currentWord(), "ccxq");
     dialog.ignoreOnce();
-    EXPECT_EQ(dialog.currentWord(), "aaxq");   // wrapped to the start
+    EXPECT_EQ(dialog.currentWord(), "aaxq");  // wrapped to the start
     dialog.change(QStringLiteral("a"));
-    EXPECT_TRUE(dialog.currentWord().isEmpty());   // back at the starting point
+    EXPECT_TRUE(dialog.currentWord().isEmpty());  // back at the starting point
     EXPECT_EQ(editor.toPlainText(), "a fine longer fine ccxq");
 }
 
@@ -145,6 +147,6 @@ TEST_F(EditingTest, IgnoreAllSkipsLaterOccurrencesAndRunReportsTheEnd)
     dialog.ignoreAll();
     EXPECT_TRUE(dialog.currentWord().isEmpty());
 
-    omspell::SpellDialog::run(&checker, &editor, nullptr);   // nothing left: no dialog, one message
+    omspell::SpellDialog::run(&checker, &editor, nullptr);  // nothing left: no dialog, one message
     EXPECT_EQ(messages.texts(), QStringList{"The spelling check is complete."});
 }

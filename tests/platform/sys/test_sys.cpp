@@ -1,16 +1,16 @@
+#include "tests/support/omNamedRows.h"
+
 #include "platform/sys/omClock.h"
 #include "platform/sys/omHostIdentity.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/sys/omProgramFile.h"
 #include "platform/sys/omReplaceableService.h"
-#include "tests/support/omNamedRows.h"
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include <optional>
+#include <gtest/gtest.h>
 
+#include <optional>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -120,10 +120,13 @@ TEST(ReplaceableService, DefaultUntilInstalledAndBackAfterNull)
 // The zone the process starts with, and what TZ holds after the start-up.
 struct ZoneCase {
     const char *name;
-    std::optional<QByteArray> before;   // nullopt: TZ unset
+    std::optional<QByteArray> before;  // nullopt: TZ unset
     QByteArray after;
 };
-void PrintTo(const ZoneCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ZoneCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ProcessEnvironment : public ::testing::TestWithParam<ZoneCase> {
 protected:
@@ -148,16 +151,15 @@ TEST_P(ProcessEnvironment, NamesTheZoneFileOnlyWhenNoZoneIsSet)
     omsys::prepareProcessEnvironment();
     EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));
     EXPECT_EQ(qgetenv("TZ"), c.after);
-    omsys::prepareProcessEnvironment();   // a second call changes nothing
+    omsys::prepareProcessEnvironment();  // a second call changes nothing
     EXPECT_EQ(qgetenv("TZ"), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, ProcessEnvironment,
-    ::testing::Values(ZoneCase{"unset", std::nullopt, ":/etc/localtime"},
-                      ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
-                      ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Zones, ProcessEnvironment,
+                         ::testing::Values(ZoneCase{"unset", std::nullopt, ":/etc/localtime"},
+                                           ZoneCase{"named_zone_kept", QByteArray("Europe/Berlin"), "Europe/Berlin"},
+                                           ZoneCase{"empty_means_utc_and_is_kept", QByteArray(""), ""}),
+                         omtest::RowName());
 
 // The test main prepares the process like every program does, before any
 // database is opened: SQLite then counts no allocations.
@@ -165,8 +167,8 @@ TEST(ProcessEnvironment, SqliteKeepsNoMemoryStatistics)
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "create table t (a text); insert into t values (hex(randomblob(5000)))", nullptr, nullptr,
-                           nullptr),
+    EXPECT_EQ(sqlite3_exec(db, "create table t (a text); insert into t values (hex(randomblob(5000)))", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     EXPECT_EQ(sqlite3_memory_used(), 0);
     sqlite3_close(db);

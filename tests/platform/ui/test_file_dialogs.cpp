@@ -1,9 +1,8 @@
 // The file-dialog service: the Qt dialog it shows for each kind of request,
 // and what it answers when the user accepts or cancels.
-#include "platform/ui/omFileDialogs.h"
 #include "tests/support/omNamedRows.h"
 
-#include <gtest/gtest.h>
+#include "platform/ui/omFileDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,16 +11,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 struct DialogRow {
     const char *name;
     omui::FileDialogKind kind;
-    const char *start;       // in the test's folder; empty: the folder itself
+    const char *start;  // in the test's folder; empty: the folder itself
     bool accept;
     QFileDialog::AcceptMode acceptMode;
     QFileDialog::FileMode fileMode;
-    const char *answer;      // in the test's folder; nullptr: no answer
+    const char *answer;  // in the test's folder; nullptr: no answer
 };
 
 class QtFileDialog : public ::testing::TestWithParam<DialogRow> {};
@@ -36,8 +37,11 @@ TEST_P(QtFileDialog, ShowsTheRequestAndAnswersTheChoice)
     const auto inDir = [&](const char *name) { return *name ? dir.filePath(QLatin1String(name)) : dir.path(); };
 
     QWidget window;
-    omui::FileDialogRequest request{row.kind, QStringLiteral("Pick"), inDir(row.start),
-                                    {QStringLiteral("Text (*.txt)"), QStringLiteral("All (*)")}, QStringLiteral("txt")};
+    omui::FileDialogRequest request{row.kind,
+                                    QStringLiteral("Pick"),
+                                    inDir(row.start),
+                                    {QStringLiteral("Text (*.txt)"), QStringLiteral("All (*)")},
+                                    QStringLiteral("txt")};
     if (row.kind == omui::FileDialogKind::Folder)
         request.filters.clear();
     bool seen = false;
@@ -56,7 +60,7 @@ TEST_P(QtFileDialog, ShowsTheRequestAndAnswersTheChoice)
             EXPECT_EQ(d->nameFilters(), request.filters);
             EXPECT_EQ(d->defaultSuffix(), "txt");
         }
-        QDialog *dialog = d;   // accept() checks the choice as the dialog's own button does
+        QDialog *dialog = d;  // accept() checks the choice as the dialog's own button does
         if (row.accept)
             dialog->accept();
         else
@@ -69,15 +73,14 @@ TEST_P(QtFileDialog, ShowsTheRequestAndAnswersTheChoice)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, QtFileDialog,
-    ::testing::Values(
-        DialogRow{"open an existing file", omui::FileDialogKind::Open, "notes.txt", true, QFileDialog::AcceptOpen,
-                  QFileDialog::ExistingFile, "notes.txt"},
-        DialogRow{"open cancelled", omui::FileDialogKind::Open, "", false, QFileDialog::AcceptOpen,
-                  QFileDialog::ExistingFile, nullptr},
-        DialogRow{"save under the proposed name", omui::FileDialogKind::Save, "new.txt", true,
-                  QFileDialog::AcceptSave, QFileDialog::AnyFile, "new.txt"},
-        DialogRow{"choose the start folder", omui::FileDialogKind::Folder, "", true, QFileDialog::AcceptOpen,
-                  QFileDialog::Directory, ""}),
+    ::testing::Values(DialogRow{"open an existing file", omui::FileDialogKind::Open, "notes.txt", true,
+                                QFileDialog::AcceptOpen, QFileDialog::ExistingFile, "notes.txt"},
+                      DialogRow{"open cancelled", omui::FileDialogKind::Open, "", false, QFileDialog::AcceptOpen,
+                                QFileDialog::ExistingFile, nullptr},
+                      DialogRow{"save under the proposed name", omui::FileDialogKind::Save, "new.txt", true,
+                                QFileDialog::AcceptSave, QFileDialog::AnyFile, "new.txt"},
+                      DialogRow{"choose the start folder", omui::FileDialogKind::Folder, "", true,
+                                QFileDialog::AcceptOpen, QFileDialog::Directory, ""}),
     omtest::RowName());
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "platform/ui/omMessages.h"
 #include "tests/support/omRecordingMessages.h"
+
+#include "platform/ui/omMessages.h"
 
 #include <gtest/gtest.h>
 

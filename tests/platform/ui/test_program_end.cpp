@@ -1,12 +1,13 @@
-#include "platform/ui/omCursor.h"
-#include "platform/ui/omProgramEnd.h"
 #include "tests/support/omExceptionHook.h"
 #include "tests/support/omRecordingMessages.h"
 
-#include <gtest/gtest.h>
+#include "platform/ui/omCursor.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
@@ -66,7 +67,7 @@ TEST(Application, AnErrorNoHandlerCaughtGoesToTheHookAndTheProgramGoesOn)
     receiver.toThrow = [] { throw std::runtime_error("Disk full"); };
     QEvent event(QEvent::User);
     {
-        omtest::ExceptionHook none;   // the application object's own box
+        omtest::ExceptionHook none;  // the application object's own box
         omui::showWaitCursor();
         EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &event));
         ASSERT_EQ(messages.shown.size(), 1);

@@ -1,14 +1,15 @@
 // One entry of a zip archive rewritten: the archive is read back by
 // Python's zipfile, which checks every entry's size and checksum; archives
 // that cannot be read are left as they were.
-#include "platform/xlsx/omZipEntry.h"
 #include "tests/support/omTestScripts.h"
 
-#include <gtest/gtest.h>
+#include "platform/xlsx/omZipEntry.h"
 
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,9 +37,9 @@ TEST(ZipEntry, RewritesOneEntryAndCopiesTheOthers)
     QByteArray archive = sampleArchive();
     ASSERT_FALSE(archive.isEmpty());
     QString error;
-    ASSERT_TRUE(omxlsx::editZipEntry(archive, QByteArrayLiteral("docProps/app.xml"),
-                                     [](const QByteArray &xml) { return QByteArray(xml).replace("Library", "Ours"); },
-                                     &error))
+    ASSERT_TRUE(omxlsx::editZipEntry(
+        archive, QByteArrayLiteral("docProps/app.xml"),
+        [](const QByteArray &xml) { return QByteArray(xml).replace("Library", "Ours"); }, &error))
         << error.toStdString();
     QFile out(dir.filePath(QStringLiteral("out.zip")));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -58,7 +59,7 @@ TEST(ZipEntry, LeavesArchivesItCannotReadAsTheyWere)
     const QByteArray archive = sampleArchive();
     const qsizetype directory = archive.lastIndexOf(QByteArrayLiteral("PK\x01\x02"));
     QByteArray pointsAway = archive;
-    pointsAway[directory + 42] = char(0xFF);   // the last entry's header lies elsewhere
+    pointsAway[directory + 42] = char(0xFF);  // the last entry's header lies elsewhere
     struct Case {
         const char *name;
         QByteArray archive;
@@ -66,7 +67,8 @@ TEST(ZipEntry, LeavesArchivesItCannotReadAsTheyWere)
         const char *says;
     };
     const Case cases[] = {
-        {"not an archive", QByteArrayLiteral("<Application>Library</Application>"), "docProps/app.xml", "not a zip archive"},
+        {"not an archive", QByteArrayLiteral("<Application>Library</Application>"), "docProps/app.xml",
+         "not a zip archive"},
         {"no such entry", archive, "docProps/core.xml", "no entry docProps/core.xml"},
         {"cut short", archive.left(directory) + archive.right(22), "docProps/app.xml", "directory is damaged"},
         {"entry elsewhere", pointsAway, "docProps/app.xml", "directory is damaged"},
@@ -74,7 +76,8 @@ TEST(ZipEntry, LeavesArchivesItCannotReadAsTheyWere)
     for (const Case &c : cases) {
         QByteArray edited = c.archive;
         QString error;
-        EXPECT_FALSE(omxlsx::editZipEntry(edited, c.entry, [](const QByteArray &) { return QByteArray("x"); }, &error))
+        EXPECT_FALSE(omxlsx::editZipEntry(
+            edited, c.entry, [](const QByteArray &) { return QByteArray("x"); }, &error))
             << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.says))) << c.name << ": " << error.toStdString();
         EXPECT_EQ(edited, c.archive) << c.name;

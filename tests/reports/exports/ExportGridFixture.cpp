@@ -9,17 +9,17 @@ void ExportGridTest::SetUp()
     conn.setConnectionString(db.connectionString());
     conn.open();
     omdata::Query ins(&conn);
-    ins.setSql(QStringLiteral(
-        "insert into Requests (Requester, UnitName, Status, Site) values "
-        "('Ann', 'Boiler, east', 'Submitted', 'North'),"
-        "('Bob', 'Say \"hi\"', 'Drafts', 'South'),"
-        "('Zoë', 'Line one' || char(10) || 'line two', 'Submitted', 'North'),"
-        "('Cy', '<b>bold</b> & co', 'Submitted', 'North'),"
-        "('Di', '=cmd|calc', 'Submitted', 'North'),"
-        "('Ed', '-12.5', 'Submitted', 'North')"));
+    ins.setSql(QStringLiteral("insert into Requests (Requester, UnitName, Status, Site) values "
+                              "('Ann', 'Boiler, east', 'Submitted', 'North'),"
+                              "('Bob', 'Say \"hi\"', 'Drafts', 'South'),"
+                              "('Zoë', 'Line one' || char(10) || 'line two', 'Submitted', 'North'),"
+                              "('Cy', '<b>bold</b> & co', 'Submitted', 'North'),"
+                              "('Di', '=cmd|calc', 'Submitted', 'North'),"
+                              "('Ed', '-12.5', 'Submitted', 'North')"));
     ins.execSql();
     requests.setConnection(&conn);
-    requests.setSql(QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
+    requests.setSql(
+        QStringLiteral("select RecordNumber, Requester, UnitName, Status, Site from Requests order by RecordNumber"));
     requests.open();
     grid.setObjectName(QStringLiteral("gridData"));
     grid.setDataSet(&requests);

@@ -1,16 +1,17 @@
 #pragma once
 // A grid over a small request table on a temporary SQLite file, with texts
 // that need care in every export format, and a folder to export into.
-#include <gtest/gtest.h>
+#include "tests/reports/ReportDataFixture.h"
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omRecordingMessages.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
 
 #include <QTemporaryDir>
 
-#include "platform/data/omConnection.h"
-#include "platform/grid/omGridView.h"
-#include "platform/data/omQuery.h"
-#include "tests/support/omRecordingMessages.h"
-#include "tests/support/db/omTestDatabase.h"
-#include "tests/reports/ReportDataFixture.h"
+#include <gtest/gtest.h>
 
 namespace omtest {
 
@@ -22,7 +23,7 @@ public:
 protected:
     void SetUp() override;
     QString file(const QString &name) const { return dir.filePath(name); }
-    static QString readText(const QString &file);   // UTF-8, without the byte-order mark
+    static QString readText(const QString &file);  // UTF-8, without the byte-order mark
 
     TestDatabase db;
     omdata::Connection conn;

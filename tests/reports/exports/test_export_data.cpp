@@ -1,10 +1,12 @@
 // The "Export Data" dialog: its controls, the file name it proposes per
 // format, and what happens around an export (refusals, overwrite, opening).
-#include "reports/exports/ExportData.h"
-#include "tests/reports/exports/ExportGridFixture.h"
-#include "common/forms/FolderNames.h"
 #include "tests/reports/ReportDataFixture.h"
+#include "tests/reports/exports/ExportGridFixture.h"
 #include "tests/support/omRecordingFileDialogs.h"
+
+#include "reports/exports/ExportData.h"
+
+#include "common/forms/FolderNames.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,11 +70,15 @@ TEST_F(ExportDialogTest, ProposesAFileNamePerFormat)
 {
     dlg.listFormatClick();
     EXPECT_EQ(edit->text(), ResolveFolderName(QString()) + QStringLiteral("/DataExport.xlsx"));
-    struct Case { QString typed; int format; QString expected; };
+    struct Case {
+        QString typed;
+        int format;
+        QString expected;
+    };
     const Case cases[] = {
         {QStringLiteral("/data/out.xlsx"), 2, QStringLiteral("/data/out.csv")},
         {QStringLiteral("/data/out.v2.csv"), 3, QStringLiteral("/data/out.txt")},
-        {QStringLiteral("/data/my.files/out"), 4, QStringLiteral("/data/my.files/out.html")},   // dot in a folder
+        {QStringLiteral("/data/my.files/out"), 4, QStringLiteral("/data/my.files/out.html")},  // dot in a folder
         {QStringLiteral("   "), 0, ResolveFolderName(QString()) + QStringLiteral("/DataExport.xlsx")},
     };
     for (const Case &c : cases) {
@@ -89,7 +95,7 @@ TEST_F(ExportDialogTest, SaveDialogOffersTheFormatsFileAndStartsWhereTheLastChoi
     dlg.setFormatIndex(2);
     dlg.listFormatClick();
     const QString proposed = edit->text();
-    dlg.editFileNamePropertiesButtonClick();   // cancelled
+    dlg.editFileNamePropertiesButtonClick();  // cancelled
     EXPECT_EQ(edit->text(), proposed);
     ASSERT_EQ(dialogs.asked.size(), 1);
     const omui::FileDialogRequest &asked = dialogs.asked[0].request;
@@ -97,7 +103,8 @@ TEST_F(ExportDialogTest, SaveDialogOffersTheFormatsFileAndStartsWhereTheLastChoi
     EXPECT_EQ(asked.kind, omui::FileDialogKind::Save);
     EXPECT_EQ(asked.title, "Export File");
     EXPECT_EQ(asked.start, ResolveFolderName(QString()) + "/DataSQLExport.csv");
-    EXPECT_EQ(asked.filters, (QStringList{"Comma Delimited Text (*.csv)", "Comma Delimited Text (*.txt)", "All Files (*)"}));
+    EXPECT_EQ(asked.filters,
+              (QStringList{"Comma Delimited Text (*.csv)", "Comma Delimited Text (*.txt)", "All Files (*)"}));
     EXPECT_EQ(asked.defaultSuffix, "csv");
 
     dialogs.answer = file(QStringLiteral("picked.csv"));
@@ -140,7 +147,8 @@ TEST_F(ExportDialogTest, SaysAfterTheExportThatOverlongCellsWereCut)
     proceed();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].icon, omui::Icon::Warning);
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("1 cell(s) held more than"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("1 cell(s) held more than")))
+        << messages.shown[0].text.toStdString();
     EXPECT_TRUE(readBytes(file(QStringLiteral("grid.xlsx"))).startsWith("PK"));
     EXPECT_FALSE(dlg.isVisible());
 }
@@ -207,7 +215,7 @@ TEST_F(ExportGridTest, ShowExportDataDialogKeepsOneDialogAndClearsItsFileName)
     EXPECT_TRUE(ShowExportDataDialog(&grid));
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_EQ(names[1], names[0]);   // the second showing starts again from the default name
+    EXPECT_EQ(names[1], names[0]);  // the second showing starts again from the default name
     EXPECT_TRUE(names[0].endsWith(QStringLiteral("/DataExport.xlsx")));
     delete seen[0];
 }

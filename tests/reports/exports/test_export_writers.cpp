@@ -1,11 +1,13 @@
 // The grid export writers: what each format holds for a grid with hidden
 // columns, a caption, a filter and texts that need quoting or escaping.
 #include "tests/reports/exports/ExportGridFixture.h"
-#include "reports/exports/GridExportWriters.h"
-#include "platform/data/omGridColumn.h"
-#include "platform/data/omGridModel.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+
+#include "reports/exports/GridExportWriters.h"
+
+#include "platform/data/omGridColumn.h"
+#include "platform/data/omGridModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +17,20 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
-#include <cstring>
 
 using omtest::ExportGridTest;
 
 TEST_F(ExportGridTest, DelimitedFilesHoldTheVisibleColumnsAndFilteredRowsQuoted)
 {
     const ExportTable table = TableFromGrid(grid);
-    struct Case { QChar separator; QString expected; };
+    struct Case {
+        QChar separator;
+        QString expected;
+    };
     const Case cases[] = {
         {QLatin1Char(','), QStringLiteral("Requester,Eqp Name,Status\r\n"
                                           "Ann,\"Boiler, east\",Submitted\r\n"
@@ -45,11 +50,13 @@ TEST_F(ExportGridTest, DelimitedFilesHoldTheVisibleColumnsAndFilteredRowsQuoted)
             const QString out = file(QStringLiteral("out.txt"));
             EXPECT_EQ(WriteDelimitedFile(out, table, c.separator, formatted), QString());
             EXPECT_TRUE(readBytes(out).startsWith("\xEF\xBB\xBF"));
-            EXPECT_EQ(readText(out), c.expected) << "separator " << int(c.separator.unicode()) << " formatted " << formatted;
+            EXPECT_EQ(readText(out), c.expected)
+                << "separator " << int(c.separator.unicode()) << " formatted " << formatted;
         }
     }
     // a quote inside a field is doubled
-    ExportTable quoted{QString(), {QStringLiteral("A")}, {{ExportCell{QStringLiteral("x"), QStringLiteral("Say \"hi\"")}}}};
+    ExportTable quoted{
+        QString(), {QStringLiteral("A")}, {{ExportCell{QStringLiteral("x"), QStringLiteral("Say \"hi\"")}}}};
     const QString out = file(QStringLiteral("q.csv"));
     ASSERT_EQ(WriteDelimitedFile(out, quoted, QLatin1Char(','), true), QString());
     EXPECT_EQ(readText(out), QStringLiteral("A\r\n\"Say \"\"hi\"\"\"\r\n"));
@@ -60,22 +67,28 @@ TEST_F(ExportGridTest, DelimitedFilesHoldTheVisibleColumnsAndFilteredRowsQuoted)
 TEST_F(ExportGridTest, DelimitedFilesFromTheGridMatchTheGridsTable)
 {
     omdata::GridModel &model = *grid.gridModel();
-    struct View { const char *name; std::function<void()> apply; };
+    struct View {
+        const char *name;
+        std::function<void()> apply;
+    };
     const View views[] = {
         {"filtered", [] {}},
-        {"sorted descending, no filter", [&] {
+        {"sorted descending, no filter",
+         [&] {
              model.clearFilters();
              model.setSort(model.findColumn(QStringLiteral("Requester")), Qt::DescendingOrder);
          }},
-        {"grouped, a column moved, the record number shown", [&] {
+        {"grouped, a column moved, the record number shown",
+         [&] {
              model.setGroupIndex(model.findColumn(QStringLiteral("Status")), 0);
              model.moveColumn(model.findColumn(QStringLiteral("UnitName")), 0);
              model.setColumnVisible(model.findColumn(QStringLiteral("RecordNumber")), true);
          }},
-        {"check box and image columns, one without a field", [&] {
-             for (auto [field, kind] : {std::pair{"RecordNumber", omdata::ColumnKind::CheckBox},
-                                        std::pair{"Site", omdata::ColumnKind::Image},
-                                        std::pair{"NoSuchField", omdata::ColumnKind::Text}}) {
+        {"check box and image columns, one without a field",
+         [&] {
+             for (auto [field, kind] :
+                  {std::pair{"RecordNumber", omdata::ColumnKind::CheckBox},
+                   std::pair{"Site", omdata::ColumnKind::Image}, std::pair{"NoSuchField", omdata::ColumnKind::Text}}) {
                  omdata::GridColumn column;
                  column.name = QStringLiteral("Extra") + QLatin1String(field);
                  column.fieldName = QLatin1String(field);
@@ -83,16 +96,20 @@ TEST_F(ExportGridTest, DelimitedFilesFromTheGridMatchTheGridsTable)
                  model.addColumn(column);
              }
          }},
-        {"a date column, shown and stored", [&] {
+        {"a date column, shown and stored",
+         [&] {
              omdata::Query update(&conn);
-             update.setSql(QStringLiteral("update Requests set DateRequested = '2026-03-04 13:05:06.000' where Requester <> 'Cy'"));
+             update.setSql(QStringLiteral(
+                 "update Requests set DateRequested = '2026-03-04 13:05:06.000' where Requester <> 'Cy'"));
              update.execSql();
              requests.close();
-             requests.setSql(QStringLiteral("select RecordNumber, Requester, DateRequested, UnitName, Status from Requests"));
+             requests.setSql(
+                 QStringLiteral("select RecordNumber, Requester, DateRequested, UnitName, Status from Requests"));
              requests.open();
              model.createDefaultColumns(QStringLiteral("View1"));
          }},
-        {"nothing passes the filter", [&] { model.setFilterValue(model.findColumn(QStringLiteral("Status")), QStringLiteral("None")); }},
+        {"nothing passes the filter",
+         [&] { model.setFilterValue(model.findColumn(QStringLiteral("Status")), QStringLiteral("None")); }},
     };
     for (const View &view : views) {
         view.apply();
@@ -160,10 +177,13 @@ namespace {
 struct FieldCase {
     const char *name;
     QVariant value;
-    const char *field;                 // UTF-8
+    const char *field;  // UTF-8
     char separator = ',';
 };
-void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DelimitedField : public ::testing::TestWithParam<FieldCase> {};
 
@@ -187,8 +207,7 @@ TEST_P(DelimitedField, IsWrittenAsTheStoredValuesTextQuotedOrDefused)
 INSTANTIATE_TEST_SUITE_P(
     Values, DelimitedField,
     ::testing::Values(
-        FieldCase{"plain", QStringLiteral("Boiler"), "Boiler"},
-        FieldCase{"empty", QString(), ""},
+        FieldCase{"plain", QStringLiteral("Boiler"), "Boiler"}, FieldCase{"empty", QString(), ""},
         FieldCase{"separator in a short text", QStringLiteral("a,b"), "\"a,b\""},
         FieldCase{"separator past the eighth character", QStringLiteral("abcdefgh,ij"), "\"abcdefgh,ij\""},
         FieldCase{"other separator", QStringLiteral("a,b;c"), "\"a,b;c\"", ';'},
@@ -197,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"quotes doubled", QStringLiteral("say \"hi\" now"), "\"say \"\"hi\"\" now\""},
         FieldCase{"carriage return alone", QStringLiteral("first\rsecond"), "\"first\rsecond\""},
         FieldCase{"line feed in a short text", QStringLiteral("ab\ncd"), "\"ab\ncd\""},
-        FieldCase{"line feed late in a long text", QStringLiteral("the first line\nsecond"), "\"the first line\nsecond\""},
+        FieldCase{"line feed late in a long text", QStringLiteral("the first line\nsecond"),
+                  "\"the first line\nsecond\""},
         FieldCase{"accent in a short text", QStringLiteral("Zoë"), "Zoë"},
         FieldCase{"accents", QStringLiteral("Überprüfung der Anlage"), "Überprüfung der Anlage"},
         FieldCase{"accents quoted", QStringLiteral("Zoë \"Zed\", Ärger"), "\"Zoë \"\"Zed\"\", Ärger\""},
@@ -207,24 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"formula", QStringLiteral("=1"), "'=1"},
         FieldCase{"formula with a separator", QStringLiteral("=a,b"), "\"'=a,b\""},
         FieldCase{"at sign", QStringLiteral("@SUM(A1)"), "'@SUM(A1)"},
-        FieldCase{"plus text", QStringLiteral("+x"), "'+x"},
-        FieldCase{"minus text", QStringLiteral("-x"), "'-x"},
+        FieldCase{"plus text", QStringLiteral("+x"), "'+x"}, FieldCase{"minus text", QStringLiteral("-x"), "'-x"},
         FieldCase{"negative number as text", QStringLiteral("-2"), "-2"},
-        FieldCase{"positive number as text", QStringLiteral("+3.5e2"), "+3.5e2"},
-        FieldCase{"null", QVariant(), ""},
+        FieldCase{"positive number as text", QStringLiteral("+3.5e2"), "+3.5e2"}, FieldCase{"null", QVariant(), ""},
         FieldCase{"null number", QVariant(QMetaType::fromType<int>()), ""},
-        FieldCase{"null date time", QVariant(QMetaType::fromType<QDateTime>()), ""},
-        FieldCase{"int", 42, "42"},
-        FieldCase{"negative int", -7, "-7"},
-        FieldCase{"unsigned int", 4000000000u, "4000000000"},
+        FieldCase{"null date time", QVariant(QMetaType::fromType<QDateTime>()), ""}, FieldCase{"int", 42, "42"},
+        FieldCase{"negative int", -7, "-7"}, FieldCase{"unsigned int", 4000000000u, "4000000000"},
         FieldCase{"large int", qlonglong(-9007199254740993), "-9007199254740993"},
         FieldCase{"largest unsigned", std::numeric_limits<qulonglong>::max(), "18446744073709551615"},
-        FieldCase{"whole double", 5003.0, "5003"},
-        FieldCase{"largest five digit double", -99999.0, "-99999"},
-        FieldCase{"six digit double", 100000.0, "1e+05"},
-        FieldCase{"negative zero", -0.0, "0"},
-        FieldCase{"fraction", 2.5, "2.5"},
-        FieldCase{"negative fraction", -0.125, "-0.125"},
+        FieldCase{"whole double", 5003.0, "5003"}, FieldCase{"largest five digit double", -99999.0, "-99999"},
+        FieldCase{"six digit double", 100000.0, "1e+05"}, FieldCase{"negative zero", -0.0, "0"},
+        FieldCase{"fraction", 2.5, "2.5"}, FieldCase{"negative fraction", -0.125, "-0.125"},
         FieldCase{"bool", true, "true"},
         FieldCase{"local date time", localTime(13, 5, 6, 7), "2026-03-04T13:05:06.007"},
         FieldCase{"midnight", localTime(0, 0, 0, 0), "2026-03-04T00:00:00.000"},
@@ -243,8 +256,8 @@ TEST_F(ExportGridTest, HtmlEscapesCellTextAndKeepsLineBreaks)
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Line one<br>line two</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>Zoë</td>")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
-    EXPECT_FALSE(html.contains(QStringLiteral("Bob")));     // filtered out
-    EXPECT_FALSE(html.contains(QStringLiteral("North")));   // hidden column
+    EXPECT_FALSE(html.contains(QStringLiteral("Bob")));    // filtered out
+    EXPECT_FALSE(html.contains(QStringLiteral("North")));  // hidden column
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), 6);
 }
 
@@ -261,7 +274,8 @@ TEST_F(ExportGridTest, XlsxWorkbookHoldsCaptionsAndCells)
     p.start(unzip, {QStringLiteral("-p"), out, QStringLiteral("xl/sharedStrings.xml")});
     ASSERT_TRUE(p.waitForFinished());
     const QString strings = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *text : {"Requester", "Eqp Name", "Zoë", "Boiler, east", "&lt;b&gt;bold&lt;/b&gt; &amp; co", "=cmd|calc"})
+    for (const char *text :
+         {"Requester", "Eqp Name", "Zoë", "Boiler, east", "&lt;b&gt;bold&lt;/b&gt; &amp; co", "=cmd|calc"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(strings.contains(QStringLiteral("Bob")));
     EXPECT_FALSE(strings.contains(QStringLiteral("North")));
@@ -283,7 +297,10 @@ struct WriterCase {
     const char *file;
     QString (*write)(const QString &fileName, const ExportTable &table);
 };
-void PrintTo(const WriterCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WriterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class GridWriterOnFullDisk : public ExportGridTest, public ::testing::WithParamInterface<WriterCase> {};
 
@@ -302,17 +319,28 @@ TEST_P(GridWriterOnFullDisk, KeepsTheOldFileAndNamesTheCause)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
     EXPECT_EQ(readBytes(out), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(GetParam().file)});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QString::fromLatin1(GetParam().file)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, GridWriterOnFullDisk,
-    ::testing::Values(
-        WriterCase{"Csv", "out.csv", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char(','), true); }},
-        WriterCase{"Tab", "out.txt", [](const QString &f, const ExportTable &table) { return WriteDelimitedFile(f, table, QLatin1Char('\t'), false); }},
-        WriterCase{"Html", "out.html", [](const QString &f, const ExportTable &table) { return WriteHtmlFile(f, table, true); }},
-        WriterCase{"Xlsx", "out.xlsx", [](const QString &f, const ExportTable &table) { return WriteXlsxFile(f, table, true); }}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Formats, GridWriterOnFullDisk,
+                         ::testing::Values(WriterCase{"Csv", "out.csv",
+                                                      [](const QString &f, const ExportTable &table) {
+                                                          return WriteDelimitedFile(f, table, QLatin1Char(','), true);
+                                                      }},
+                                           WriterCase{"Tab", "out.txt",
+                                                      [](const QString &f, const ExportTable &table) {
+                                                          return WriteDelimitedFile(f, table, QLatin1Char('\t'), false);
+                                                      }},
+                                           WriterCase{"Html", "out.html",
+                                                      [](const QString &f, const ExportTable &table) {
+                                                          return WriteHtmlFile(f, table, true);
+                                                      }},
+                                           WriterCase{"Xlsx", "out.xlsx",
+                                                      [](const QString &f, const ExportTable &table) {
+                                                          return WriteXlsxFile(f, table, true);
+                                                      }}),
+                         omtest::RowName());
 
 TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)
 {
@@ -322,13 +350,16 @@ TEST_F(ExportGridTest, XlsxCutsTextsLongerThanACellWithAVisibleMark)
     const QString longText(40000, QLatin1Char('x'));
     // where the cut would fall inside a character, the whole character goes
     const QString wide = QString(32760, QLatin1Char('y')) + QString::fromUtf8("😀").repeated(10);
-    const ExportTable table{QString(), {QStringLiteral("A"), QStringLiteral("B")},
-                            {{ExportCell{longText, longText}, ExportCell{QStringLiteral("short"), QStringLiteral("short")}},
-                             {ExportCell{wide, wide}, ExportCell{}}}};
+    const ExportTable table{
+        QString(),
+        {QStringLiteral("A"), QStringLiteral("B")},
+        {{ExportCell{longText, longText}, ExportCell{QStringLiteral("short"), QStringLiteral("short")}},
+         {ExportCell{wide, wide}, ExportCell{}}}};
     const QString out = file(QStringLiteral("long.xlsx"));
     QString notice;
     ASSERT_EQ(WriteXlsxFile(out, table, false, &notice), QString());
-    EXPECT_TRUE(notice.startsWith(QStringLiteral("2 cell(s) held more than the 32,767 characters"))) << notice.toStdString();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("2 cell(s) held more than the 32,767 characters")))
+        << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("\"[cut]\""))) << notice.toStdString();
     QProcess p;
     p.start(unzip, {QStringLiteral("-p"), out, QStringLiteral("xl/sharedStrings.xml")});

@@ -1,11 +1,12 @@
 // "Ouput Report Document" and "Export Report Data": their controls, the
 // file names they propose, the device each format prints through, and what
 // happens around a written or failed file.
+#include "tests/reports/ReportOutputFixture.h"
+#include "tests/support/omNamedRows.h"
+
 #include "reports/exports/ExportData.h"
 #include "reports/exports/ExportReport.h"
 #include "reports/exports/ExportReportDocument.h"
-#include "tests/reports/ReportOutputFixture.h"
-#include "tests/support/omNamedRows.h"
 
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
@@ -72,12 +73,14 @@ TEST_F(DocumentExportTest, HasItsControlsAndTenFormatsEachWithItsDevice)
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Ouput Report Document"));
     EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("lblText"))->text(),
               QStringLiteral("Outputs report and includes as much report formatting as possible."));
-    EXPECT_EQ(dlg->findChild<QGroupBox *>(QStringLiteral("listFormat"))->title(), QStringLiteral("Select Output Format"));
+    EXPECT_EQ(dlg->findChild<QGroupBox *>(QStringLiteral("listFormat"))->title(),
+              QStringLiteral("Select Output Format"));
     const QStringList items = itemsOf(*dlg);
-    const QStringList devices = {"PDF", "XlsxReport", "XlsxData", "DOC", "HTMLFile", "RTF", "ReportTextFile", "JPEG", "GIF", "BMP"};
+    const QStringList devices = {"PDF", "XlsxReport",     "XlsxData", "DOC", "HTMLFile",
+                                 "RTF", "ReportTextFile", "JPEG",     "GIF", "BMP"};
     EXPECT_EQ(items, (QStringList{"Acrobat Document (pdf)", "Excel Report (xlsx)", "Excel Data Only (xlsx)",
-                                  "Word Document (doc)", "HTML File (html)", "Rich Text Document (rtf)", "Plain Text (txt)",
-                                  "JPEG Image (jpg)", "GIF Image (gif)", "BMP Image (bmp)"}));
+                                  "Word Document (doc)", "HTML File (html)", "Rich Text Document (rtf)",
+                                  "Plain Text (txt)", "JPEG Image (jpg)", "GIF Image (gif)", "BMP Image (bmp)"}));
     for (int i = 0; i < devices.size(); ++i)
         EXPECT_EQ(TfrmExportReportDocument::deviceOf(i), devices[i]) << i;
     EXPECT_EQ(dlg->formatIndex(), 0);
@@ -108,7 +111,7 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("Sales.2024"), QString(), 0, exportsFolder() + QStringLiteral("/Sales.pdf")},   // cut at its dot
+        {QStringLiteral("Sales.2024"), QString(), 0, exportsFolder() + QStringLiteral("/Sales.pdf")},  // cut at its dot
         {QStringLiteral("Costs/Month"), QString(), 5, exportsFolder() + QStringLiteral("/Costs_Month.rtf")},
         {QStringLiteral("x"), QStringLiteral("/data/my.files/out"), 3, QStringLiteral("/data/my.files/out.doc")},
         {QStringLiteral("x"), QStringLiteral("/data/out.v2.txt"), 9, QStringLiteral("/data/out.bmp")},
@@ -145,7 +148,8 @@ TEST_F(DocumentExportTest, WritesThroughTheDeviceClosesAndThenOpensTheFirstPage)
     EXPECT_TRUE(QFile::exists(exportsFolder() + QStringLiteral("/Sales_1.jpg")));
     EXPECT_TRUE(QFile::exists(exportsFolder() + QStringLiteral("/Sales_2.jpg")));
     EXPECT_FALSE(QFile::exists(exportsFolder() + QStringLiteral("/Sales.jpg")));
-    EXPECT_EQ(opened.texts(), QStringList{QUrl::fromLocalFile(exportsFolder() + QStringLiteral("/Sales_1.jpg")).toString()});
+    EXPECT_EQ(opened.texts(),
+              QStringList{QUrl::fromLocalFile(exportsFolder() + QStringLiteral("/Sales_1.jpg")).toString()});
     EXPECT_EQ(openedWhenClosed, 0) << "the dialog closes before the file is opened";
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(report->deviceType(), QStringLiteral("Screen"));
@@ -164,7 +168,8 @@ TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBac
     };
     const Case cases[] = {
         {"folder missing", 0, exportsFolder() + QStringLiteral("/missing/out.pdf"), "out.pdf"},
-        {"folder missing for text", 6, exportsFolder() + QStringLiteral("/missing/out.txt"), "No such file or directory"},
+        {"folder missing for text", 6, exportsFolder() + QStringLiteral("/missing/out.txt"),
+         "No such file or directory"},
         {"word's docx", 3, exportsFolder() + QStringLiteral("/out.docx"), ".docx form cannot be written"},
     };
     for (const Case &c : cases) {
@@ -174,7 +179,8 @@ TEST_F(DocumentExportTest, AFailedOutputSaysWhyKeepsTheDialogAndPutsTheReportBac
         proceed(*dlg);
         ASSERT_EQ(messages.shown.size(), 1) << c.name;
         EXPECT_EQ(messages.shown[0].icon, omui::Icon::Error) << c.name;
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The report could not be written.\r\n"))) << c.name;
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The report could not be written.\r\n")))
+            << c.name;
         EXPECT_TRUE(messages.shown[0].text.contains(QLatin1String(c.says))) << messages.shown[0].text.toStdString();
         EXPECT_TRUE(dlg->isVisible()) << c.name;
         EXPECT_EQ(report->deviceType(), QStringLiteral("Screen")) << c.name;
@@ -223,7 +229,8 @@ TEST_F(ReportOutputTest, EveryExportMakesAMissingExportFolderAndSaysWhenItCannot
     const struct {
         ExportFileDialog *dlg;
         const char *file;
-    } exportDialogs[] = {{&document, "/Requests List.pdf"}, {&data, "/Requests List.xlsx"}, {&grid, "/DataExport.xlsx"}};
+    } exportDialogs[] = {
+        {&document, "/Requests List.pdf"}, {&data, "/Requests List.xlsx"}, {&grid, "/DataExport.xlsx"}};
     for (const auto &d : exportDialogs) {
         SCOPED_TRACE(d.file);
         QDir(exportsFolder()).removeRecursively();
@@ -238,8 +245,8 @@ TEST_F(ReportOutputTest, EveryExportMakesAMissingExportFolderAndSaysWhenItCannot
         d.dlg->show();
         proceed(*d.dlg);
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The export folder \"") + exportsFolder()
-                                                      + QStringLiteral("\" could not be created.\r\n")))
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("The export folder \"") + exportsFolder() +
+                                                      QStringLiteral("\" could not be created.\r\n")))
             << messages.shown[0].text.toStdString();
         EXPECT_TRUE(d.dlg->isVisible());
         d.dlg->hide();
@@ -307,7 +314,8 @@ TEST_F(DataExportTest, WritesTheChosenRowsWithOrWithoutHeadings)
     dlg->setFormatIndex(2);
     box(*dlg, "cbClose")->setChecked(false);
     const QString withHeadings = exportTo(QStringLiteral("rows.csv"));
-    EXPECT_TRUE(withHeadings.startsWith(QStringLiteral("RecordNumber,UnitNumber,Requester,DateRequested,NotesText\r\n")))
+    EXPECT_TRUE(
+        withHeadings.startsWith(QStringLiteral("RecordNumber,UnitNumber,Requester,DateRequested,NotesText\r\n")))
         << withHeadings.toStdString();
     EXPECT_TRUE(withHeadings.contains(QStringLiteral("Ann & <Bob>")));
     EXPECT_TRUE(withHeadings.contains(QStringLiteral("\"Pump \"\"A\"\" leaks {fast} \\ now\"")));
@@ -318,12 +326,12 @@ TEST_F(DataExportTest, WritesTheChosenRowsWithOrWithoutHeadings)
     EXPECT_EQ(valuesOnly.count(QStringLiteral("\r\n")), withHeadings.count(QStringLiteral("\r\n")) - 1);
 
     box(*dlg, "cbFormatting")->setChecked(true);
-    dlg->listQuery->setCurrentIndex(2);   // "Unit list"
+    dlg->listQuery->setCurrentIndex(2);  // "Unit list"
     const QString units = exportTo(QStringLiteral("units.csv"));
     EXPECT_TRUE(units.startsWith(QStringLiteral("Name,Site\r\n"))) << units.toStdString();
     EXPECT_TRUE(units.contains(QStringLiteral("Boiler 1")));
 
-    dlg->listQuery->setCurrentIndex(0);   // back to the report's own rows
+    dlg->listQuery->setCurrentIndex(0);  // back to the report's own rows
     EXPECT_TRUE(exportTo(QStringLiteral("again.csv")).contains(QStringLiteral("Ann & <Bob>")));
 }
 
@@ -343,7 +351,8 @@ TEST_F(DataExportTest, RefusesTheOlderExcelFormatAndAReportWithoutRows)
     empty.setFormatIndex(2);
     proceed(empty);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("no rows of data"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("no rows of data")))
+        << messages.shown[0].text.toStdString();
     EXPECT_TRUE(empty.isVisible());
 }
 

@@ -1,6 +1,7 @@
 // Which device and extension a format text gives a report written to a file.
-#include "reports/exports/ReportExportFormat.h"
 #include "tests/support/omNamedRows.h"
+
+#include "reports/exports/ReportExportFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +24,22 @@ TEST_P(ExportFormats, TheFirstExtensionNamedChoosesDeviceAndExtension)
     EXPECT_EQ(f.extension, QLatin1String(GetParam().extension));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Report, ExportFormats,
-    ::testing::Values(FormatRow{"pdf", "Adobe (.pdf)", "PDF", ".pdf"},
-                      FormatRow{"metafile", "Windows Metafile (.wmf)", "MetaFile", ".wmf"},
-                      FormatRow{"workbook", "Excel (.xlsx)", "XLSReport", ".xlsx"},
-                      FormatRow{"older workbook", "Excel 97 (.xls)", "XLSReport", ".xls"},
-                      FormatRow{"jpg", "Picture (.jpg)", "JPEG", ".jpg"},
-                      FormatRow{"jpeg", "Picture (.jpeg)", "JPEG", ".jpeg"},
-                      FormatRow{"rtf", "Rich Text (.rtf)", "RTF", ".rtf"},
-                      FormatRow{"docx", "Word (.docx)", "DOC", ".docx"},
-                      FormatRow{"doc", "Word 97 (.doc)", "DOC", ".doc"},
-                      FormatRow{"nothing named", "Plain Text (.txt)", "PDF", ".pdf"},
-                      FormatRow{"workbook before picture", "(.jpg) or (.xlsx)", "XLSReport", ".xlsx"},
-                      FormatRow{"rtf before docx", "(.docx) or (.rtf)", "RTF", ".rtf"},
-                      FormatRow{"case counts", "Adobe (.PDF) (.DOC)", "PDF", ".pdf"}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Report, ExportFormats,
+                         ::testing::Values(FormatRow{"pdf", "Adobe (.pdf)", "PDF", ".pdf"},
+                                           FormatRow{"metafile", "Windows Metafile (.wmf)", "MetaFile", ".wmf"},
+                                           FormatRow{"workbook", "Excel (.xlsx)", "XLSReport", ".xlsx"},
+                                           FormatRow{"older workbook", "Excel 97 (.xls)", "XLSReport", ".xls"},
+                                           FormatRow{"jpg", "Picture (.jpg)", "JPEG", ".jpg"},
+                                           FormatRow{"jpeg", "Picture (.jpeg)", "JPEG", ".jpeg"},
+                                           FormatRow{"rtf", "Rich Text (.rtf)", "RTF", ".rtf"},
+                                           FormatRow{"docx", "Word (.docx)", "DOC", ".docx"},
+                                           FormatRow{"doc", "Word 97 (.doc)", "DOC", ".doc"},
+                                           FormatRow{"nothing named", "Plain Text (.txt)", "PDF", ".pdf"},
+                                           FormatRow{"workbook before picture", "(.jpg) or (.xlsx)", "XLSReport",
+                                                     ".xlsx"},
+                                           FormatRow{"rtf before docx", "(.docx) or (.rtf)", "RTF", ".rtf"},
+                                           FormatRow{"case counts", "Adobe (.PDF) (.DOC)", "PDF", ".pdf"}),
+                         RowName());
 
 }  // namespace
 }  // namespace omtest

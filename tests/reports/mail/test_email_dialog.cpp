@@ -1,15 +1,16 @@
 // The report mail dialog: what it refuses before sending, and what reaches
 // a real SMTP server (recipients, line ends, escaped text, the attachment).
-#include "reports/mail/EmailDialog.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/smtp/omSmtpServer.h"
 
+#include "reports/mail/EmailDialog.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,7 +118,7 @@ TEST_F(EmailDialogTest, SendsToEveryLineWithTheAttachmentAndClosesAfterwards)
     dlg->editBody->setPlainText(QStringLiteral("Costs < 5 & more\n\nAnn Smith"));
     const QByteArray pdf("%PDF-1.4 test");
     dlg->editAttachments->addItem(attachment(QStringLiteral("Requests List.pdf"), pdf));
-    dlg->editAttachments->addItem(dir.filePath(QStringLiteral("gone.pdf")));   // left out without a word
+    dlg->editAttachments->addItem(dir.filePath(QStringLiteral("gone.pdf")));  // left out without a word
     dlg->SetPriority(1);
     dlg->show();
     dlg->btnEmail->click();
@@ -183,14 +184,14 @@ TEST_F(EmailDialogTest, ARefusedSendShowsWhyAndKeepsTheDialogAsTyped)
 TEST_F(EmailDialogTest, AttachmentsAreAddedFromTheOpenDialogAndDeletedBySelection)
 {
     RecordingFileDialogs files;
-    dlg->btnInsertAttachment->click();   // cancelled
+    dlg->btnInsertAttachment->click();  // cancelled
     EXPECT_EQ(dlg->editAttachments->count(), 0);
     ASSERT_EQ(files.asked.size(), 1);
     EXPECT_EQ(files.asked[0].request.kind, omui::FileDialogKind::Open);
     EXPECT_EQ(files.asked[0].parent, dlg.data());
     files.answer = QStringLiteral("/tmp/a.pdf");
     dlg->btnInsertAttachment->click();
-    dlg->btnDeleteAttachment->click();   // nothing selected: nothing goes
+    dlg->btnDeleteAttachment->click();  // nothing selected: nothing goes
     EXPECT_EQ(dlg->editAttachments->count(), 1);
     dlg->editAttachments->setCurrentRow(0);
     dlg->btnDeleteAttachment->click();

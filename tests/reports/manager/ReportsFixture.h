@@ -2,9 +2,10 @@
 // The report manager over the request data module's fixture database, with
 // its file dialogs answered from fields and its window hooks recorded; and
 // the report output fixture printing through the report manager's report.
-#include "reports/manager/RBuilderWindow.h"
 #include "tests/reports/ReportDataFixture.h"
 #include "tests/reports/ReportOutputFixture.h"
+
+#include "reports/manager/RBuilderWindow.h"
 
 #include <memory>
 

@@ -1,18 +1,22 @@
 // Rewriting older templates, alone and on the current row of the list.
-#include "reports/manager/RBuilderConversion.h"
 #include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omNamedRows.h"
+
+#include "reports/manager/RBuilderConversion.h"
 
 using namespace omtest;
 
 TEST(ConvertReportStrings, RewritesLineByLineWithTheFirstMatchingRule)
 {
-    struct Case { QString in, out; };
+    struct Case {
+        QString in, out;
+    };
     const Case cases[] = {
         {"object Q: TdaADOQueryDataView", "object Q: TdaFireDacQueryDataView\r\n"},
         {"daADOQueryDataView Bitmap", "daFireDacQueryDataView Bitmap\r\n"},
         {"GraphicType = 'Bitmap' Bitmap1", "GraphicType = 'AutoDetect' AutoDetect1\r\n"},
-        {"A = GIF\nB = JPEG\r\nC = PNG\rD = MetaFile", "A = AutoDetect\r\nB = AutoDetect\r\nC = AutoDetect\r\nD = AutoDetect\r\n"},
+        {"A = GIF\nB = JPEG\r\nC = PNG\rD = MetaFile",
+         "A = AutoDetect\r\nB = AutoDetect\r\nC = AutoDetect\r\nD = AutoDetect\r\n"},
         {"GIF PNG", "AutoDetect PNG\r\n"},
         {"gif png bitmap", "gif png bitmap\r\n"},
         {"a\r\n\r\nb\n", "a\r\n\r\nb\r\n"},
@@ -29,7 +33,7 @@ TEST_F(ReportsTest, ConvertRebuildsTheRowFromItsOwnImportedTemplate)
     exec("update Reports set NewDef = 'a: TdaADOQueryDataView', Converted = 'N' where ReportGroup = 'A'");
     exec("update Reports set NewDef = 'b: TdaADOQueryDataView', Converted = 'N' where ReportGroup = 'B'");
     createBuilder();
-    rb->sqlReports->last();   // Costs/B: its own template, not the first row of that name
+    rb->sqlReports->last();  // Costs/B: its own template, not the first row of that name
     rb->dxBarButton4Click();
     EXPECT_EQ(messages.texts(), QStringList{"The report has been converted to latest version."});
     EXPECT_EQ(rb->dataViewShown, 0);
@@ -64,11 +68,12 @@ TEST_F(ReportsTest, OpeningConvertsOnlyTheRowAskedForAndOnlyFromAnImportedTempla
     rb->btnUnconvertClick();
     rb->RunSearch();
     const auto row = [this](const char *name) {
-        return scalar("select fdDef || '|' || Converted from Reports where ReportName = :p0", {QLatin1String(name)}).toString();
+        return scalar("select fdDef || '|' || Converted from Reports where ReportName = :p0", {QLatin1String(name)})
+            .toString();
     };
 
     ASSERT_TRUE(rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests Item")));
-    rb->OpenReport(QStringLiteral("Archive"), QStringLiteral("Costs"));   // not in that group
+    rb->OpenReport(QStringLiteral("Archive"), QStringLiteral("Costs"));  // not in that group
     EXPECT_EQ(row("Requests Item"), saved + "|N") << "the row the list stayed on is not converted";
     EXPECT_EQ(row("Archive"), saved + "|N") << "nor the report of that name in another group";
     EXPECT_TRUE(rb->ppReport1->definition().dataViews.empty()) << "a new report of that name";
@@ -103,9 +108,12 @@ namespace {
 
 struct RefusedCase {
     const char *name;
-    void (*prepare)(ReportsTest &t);   // leaves the list with nothing a post could store
+    void (*prepare)(ReportsTest &t);  // leaves the list with nothing a post could store
 };
-void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConvertRefused : public ReportsTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -123,13 +131,12 @@ TEST_P(ConvertRefused, IsAFailureAndChangesNothing)
     EXPECT_FALSE(rb->sqlReports->isEditing());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ConvertRefused,
-    ::testing::Values(RefusedCase{"EmptyList", [](ReportsTest &test) { test.createBuilder(); }},
-                      RefusedCase{"UnnamedNewRow",
-                                  [](ReportsTest &test) {
-                                      test.addReport("Costs", "A", "kept");
-                                      test.createBuilder();
-                                      test.rb->sqlReports->append();
-                                  }}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Lists, ConvertRefused,
+                         ::testing::Values(RefusedCase{"EmptyList", [](ReportsTest &test) { test.createBuilder(); }},
+                                           RefusedCase{"UnnamedNewRow",
+                                                       [](ReportsTest &test) {
+                                                           test.addReport("Costs", "A", "kept");
+                                                           test.createBuilder();
+                                                           test.rb->sqlReports->append();
+                                                       }}),
+                         omtest::RowName());

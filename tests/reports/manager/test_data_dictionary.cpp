@@ -1,9 +1,9 @@
 // The report designer's data dictionary: tables, fields with their data
 // type, joins, and the catalogue views it reads on the embedded database.
 #include "tests/reports/manager/ReportsFixture.h"
+#include "tests/support/omNamedRows.h"
 
 #include "reports/manager/ReportDataDictionary.h"
-#include "tests/support/omNamedRows.h"
 
 using namespace omtest;
 
@@ -83,9 +83,8 @@ TEST_F(DataDictionaryTest, ListsTheTablesAndViewsOfTheDatabaseButNotTheCatalogue
     for (const char *hidden : {"sysobjects", "syscolumns", "systypes", "sysfiles", "sqlite_sequence"})
         EXPECT_FALSE(names.contains(QLatin1String(hidden))) << hidden;
     QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(names, sorted);
 
     EXPECT_EQ(typedFields(QStringLiteral("openrequests")),
@@ -95,11 +94,14 @@ TEST_F(DataDictionaryTest, ListsTheTablesAndViewsOfTheDatabaseButNotTheCatalogue
 
 TEST_F(DataDictionaryTest, FieldsOfATableComeOnceEachInNameOrderWithTheirTypes)
 {
-    EXPECT_EQ(typedFields(QStringLiteral("Reports")),
-              (Typed{{"Converted", "varchar/dtString"}, {"EmailList", "text/dtMemo"}, {"fdDef", "text/dtMemo"},
-                     {"HasEmails", "varchar/dtString"}, {"NewDef", "text/dtMemo"},
-                     {"RecordNumber", "int/dtInteger"}, {"ReportGroup", "varchar/dtString"},
-                     {"ReportName", "varchar/dtString"}}));
+    EXPECT_EQ(typedFields(QStringLiteral("Reports")), (Typed{{"Converted", "varchar/dtString"},
+                                                             {"EmailList", "text/dtMemo"},
+                                                             {"fdDef", "text/dtMemo"},
+                                                             {"HasEmails", "varchar/dtString"},
+                                                             {"NewDef", "text/dtMemo"},
+                                                             {"RecordNumber", "int/dtInteger"},
+                                                             {"ReportGroup", "varchar/dtString"},
+                                                             {"ReportName", "varchar/dtString"}}));
     const std::vector<omreport::DictionaryField> fields = dictionary->fields(QStringLiteral("Reports"));
     ASSERT_FALSE(fields.empty());
     const omreport::DictionaryField &f = fields.front();
@@ -118,12 +120,18 @@ TEST_F(DataDictionaryTest, CatalogueViewsTypeEveryColumnAsTheServerWould)
     exec(QStringLiteral("create table Typed (Id integer primary key, Wide nvarchar(40), Label sysname, "
                         "Stamp timestamp, Flag bit, Amount money, Picture image, Raw blob, Ratio double precision, "
                         "Counter mediumint, Untyped, Notes clob)"));
-    EXPECT_EQ(typedFields(QStringLiteral("Typed")),
-              (Typed{{"Amount", "money/dtCurrency"}, {"Counter", "int/dtInteger"}, {"Flag", "bit/dtNotKnown"},
-                     {"Id", "int/dtInteger"}, {"Label", "sysname/dtNotKnown"}, {"Notes", "varchar/dtString"},
-                     {"Picture", "image/dtGraphic"}, {"Ratio", "float/dtDouble"}, {"Raw", "varbinary/dtString"},
-                     {"Stamp", "timestamp/dtDatetime"}, {"Untyped", "varbinary/dtString"},
-                     {"Wide", "nvarchar/dtString"}}));
+    EXPECT_EQ(typedFields(QStringLiteral("Typed")), (Typed{{"Amount", "money/dtCurrency"},
+                                                           {"Counter", "int/dtInteger"},
+                                                           {"Flag", "bit/dtNotKnown"},
+                                                           {"Id", "int/dtInteger"},
+                                                           {"Label", "sysname/dtNotKnown"},
+                                                           {"Notes", "varchar/dtString"},
+                                                           {"Picture", "image/dtGraphic"},
+                                                           {"Ratio", "float/dtDouble"},
+                                                           {"Raw", "varbinary/dtString"},
+                                                           {"Stamp", "timestamp/dtDatetime"},
+                                                           {"Untyped", "varbinary/dtString"},
+                                                           {"Wide", "nvarchar/dtString"}}));
 
     // Joined on xtype, as the server's own catalogue would be, the nvarchar
     // column also matches sysname: the dictionary joins on xusertype.
@@ -136,10 +144,12 @@ TEST_F(DataDictionaryTest, CatalogueViewsTypeEveryColumnAsTheServerWould)
 
 TEST_F(DataDictionaryTest, JoinsComeFromTheJoinTableInTableOrder)
 {
-    exec(QStringLiteral("insert into ReportJoins (TableName1, FieldNames1, TableName2, FieldNames2, JoinType, Operators) "
-                        "values ('WoDetail', 'WorkOrder', 'Requests', 'WorkOrder', 'dajtLeftOuter', '=')"));
-    exec(QStringLiteral("insert into ReportJoins (TableName1, FieldNames1, TableName2, FieldNames2, JoinType, Operators) "
-                        "values ('Requests', 'Unit', 'Units', 'RecordNumber', 'dajtInner', '=')"));
+    exec(QStringLiteral(
+        "insert into ReportJoins (TableName1, FieldNames1, TableName2, FieldNames2, JoinType, Operators) "
+        "values ('WoDetail', 'WorkOrder', 'Requests', 'WorkOrder', 'dajtLeftOuter', '=')"));
+    exec(QStringLiteral(
+        "insert into ReportJoins (TableName1, FieldNames1, TableName2, FieldNames2, JoinType, Operators) "
+        "values ('Requests', 'Unit', 'Units', 'RecordNumber', 'dajtInner', '=')"));
     const std::vector<omreport::DictionaryJoin> joins = dictionary->joins();
     ASSERT_EQ(joins.size(), 2u);
     EXPECT_EQ(joins[0].tableName1, QStringLiteral("Requests"));

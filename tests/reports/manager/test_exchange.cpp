@@ -1,8 +1,9 @@
 // Exchange files: header values, encodings, export, import and round trips.
-#include "reports/manager/RBuilderExchange.h"
 #include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+
+#include "reports/manager/RBuilderExchange.h"
 
 #include <QDir>
 
@@ -22,7 +23,9 @@ QString dataFile(const char *name)
 
 TEST(ExtractReportInfo, TakesTheValueAfterTheFirstEqualsSign)
 {
-    struct Case { QString line, value; };
+    struct Case {
+        QString line, value;
+    };
     const Case cases[] = {
         {"ReportName = Work Orders", "Work Orders"},
         {"ReportName = 'Costs'", "Costs"},
@@ -47,8 +50,8 @@ TEST(ExtractReportInfo, TakesTheValueAfterTheFirstEqualsSign)
 TEST(ExchangeHeaders, EveryNameAndGroupReadsBackAsWritten)
 {
     const QString names[] = {
-        "Owners'", "'Quoted'", "  leading blanks", "trailing blank ", "== equals", "O'Brien's",
-        "C:\\Temp\\", "ReportName = inner", "ReportGroup = inner", "two\r\nlines", "PNG Labels", "Caf\u00e9 \u65e5",
+        "Owners'",    "'Quoted'",           "  leading blanks",    "trailing blank ", "== equals",  "O'Brien's",
+        "C:\\Temp\\", "ReportName = inner", "ReportGroup = inner", "two\r\nlines",    "PNG Labels", "Caf\u00e9 \u65e5",
     };
     for (const QString &name : names) {
         QString text = exchangeEntry(name, name, "first\r\n") + exchangeEntry("Next", QString(), "second\r\n");
@@ -66,7 +69,10 @@ TEST(ExchangeHeaders, EveryNameAndGroupReadsBackAsWritten)
 TEST(ExchangeEncoding, MarksChooseTheEncodingAndPlainBytesAreReadSensibly)
 {
     const QString text = QStringLiteral("ReportName = Caf\u00e9 \u20ac");
-    struct Case { const char *what; QByteArray bytes; };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
     QByteArray utf16 = QByteArray("\xFF\xFE");
     for (QChar c : text)
         utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
@@ -89,9 +95,12 @@ namespace {
 struct EncodingCase {
     const char *name;
     QString text;
-    bool ansi;   // written as Windows-1252 without a mark
+    bool ansi;  // written as Windows-1252 without a mark
 };
-void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const EncodingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ExchangeRoundTrip : public ::testing::TestWithParam<EncodingCase> {};
 
@@ -149,10 +158,13 @@ TEST_F(ReportsTest, ReimportOverwritesByNameAndCountsDuplicates)
     exec("update Reports set Converted = 'N'");
     createBuilder();
     const QString file = tempFile("dup.rtm");
-    writeBytes(file, "ReportName = Costs\r\nReportGroup = New\r\nfirst\r\nReportName = Costs\r\nReportGroup = New\r\nsecond\r\n");
+    writeBytes(
+        file,
+        "ReportName = Costs\r\nReportGroup = New\r\nfirst\r\nReportName = Costs\r\nReportGroup = New\r\nsecond\r\n");
     EXPECT_EQ(rb->ImportReportFromFile(file, false), "Reports Imported: 2");
     EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 1);
-    EXPECT_EQ(scalar("select ReportGroup || '|' || NewDef || '|' || Converted from Reports").toString(), "New|second\r\n|N");
+    EXPECT_EQ(scalar("select ReportGroup || '|' || NewDef || '|' || Converted from Reports").toString(),
+              "New|second\r\n|N");
 }
 
 TEST_F(ReportsTest, ImportCommandAsksBeforeSeveralReportsAndReportsOutcomes)
@@ -167,13 +179,13 @@ TEST_F(ReportsTest, ImportCommandAsksBeforeSeveralReportsAndReportsOutcomes)
     EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 1);
 
     messages.shown.clear();
-    rb->ImportFromFileMenu2Click();   // default answer: Yes
+    rb->ImportFromFileMenu2Click();  // default answer: Yes
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[1].text, "Reports Imported: 3\r\n\r\nImport Completed.");
     EXPECT_EQ(rb->sqlReports->recordCount(), 4);
 
     messages.shown.clear();
-    dialogs.answer.clear();   // cancelled
+    dialogs.answer.clear();  // cancelled
     rb->ImportFromFileMenu2Click();
     EXPECT_TRUE(messages.shown.isEmpty());
 
@@ -190,11 +202,13 @@ TEST_F(ReportsTest, ImportFailingPartWayKeepsAndReportsWhatWasStored)
          "begin select raise(abort, 'refused'); end");
     createBuilder();
     dialogs.answer = tempFile("partial.rtm");
-    writeBytes(dialogs.answer, "ReportName = Good\r\nReportGroup = A\r\ng\r\nReportName = Bad\r\nb\r\nReportName = Later\r\nl\r\n");
+    writeBytes(dialogs.answer,
+               "ReportName = Good\r\nReportGroup = A\r\ng\r\nReportName = Bad\r\nb\r\nReportName = Later\r\nl\r\n");
     messages.answers = {omui::Button::Yes};
     rb->ImportFromFileMenu2Click();
     ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_TRUE(messages.shown[1].text.contains("1 Reports imported before the error.")) << messages.shown[1].text.toStdString();
+    EXPECT_TRUE(messages.shown[1].text.contains("1 Reports imported before the error."))
+        << messages.shown[1].text.toStdString();
     EXPECT_EQ(scalar("select group_concat(ReportName) from Reports order by ReportName").toString(), "Seed,Good");
     EXPECT_EQ(rb->sqlReports->recordCount(), 2);
 }
@@ -213,14 +227,15 @@ TEST_F(ReportsTest, SingleExportWritesExactBytesAndCanBeCancelled)
     EXPECT_EQ(dialogs.asked[0].request.start, "Costs.rtm");
     EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, "rtm");
     EXPECT_EQ(readBytes(dialogs.answer), "ReportName = 'Costs'\r\nReportGroup = 'Requests'\r\nobject A\r\nend\r\n\r\n");
-    EXPECT_EQ(messages.texts(), QStringList{"Report: Costs\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Completed."});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Report: Costs\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Completed."});
 
     // Two rows of the name and no group of an opened report: not exported.
     messages.shown.clear();
     rb->setCurrentReport(QString(), QString());
     EXPECT_EQ(rb->ExportReportToFile("Costs", "", tempFile("two.rtm")), "0");
     EXPECT_FALSE(QFile::exists(tempFile("two.rtm")));
-    dialogs.answer.clear();   // cancelled
+    dialogs.answer.clear();  // cancelled
     EXPECT_EQ(rb->ExportReportToFile("Costs", "Requests", QString()), "Cancel");
 }
 
@@ -232,14 +247,19 @@ TEST_F(ReportsTest, ExportAllThenImportRestoresEveryReport)
     createBuilder();
     dialogs.answer = tempFile("all.xrtm");
     rb->ExportAllReportsToFile1Click();
-    EXPECT_EQ(messages.texts(), QStringList{"Reports Exported: 3\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Complete."});
-    const QString before = scalar("select group_concat(ReportName || '/' || coalesce(ReportGroup,'') || '/' || fdDef, '#') "
-                                  "from (select * from Reports order by ReportName)").toString();
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Reports Exported: 3\r\nFile Name: " + dialogs.answer + "\r\n\r\nExport Complete."});
+    const QString before =
+        scalar("select group_concat(ReportName || '/' || coalesce(ReportGroup,'') || '/' || fdDef, '#') "
+               "from (select * from Reports order by ReportName)")
+            .toString();
 
     exec("delete from Reports");
     EXPECT_EQ(rb->ImportReportFromFile(dialogs.answer, false), "Reports Imported: 3");
-    const QString after = scalar("select group_concat(ReportName || '/' || coalesce(ReportGroup,'') || '/' || NewDef, '#') "
-                                 "from (select * from Reports order by ReportName)").toString();
+    const QString after =
+        scalar("select group_concat(ReportName || '/' || coalesce(ReportGroup,'') || '/' || NewDef, '#') "
+               "from (select * from Reports order by ReportName)")
+            .toString();
     EXPECT_EQ(after, QString(before).replace("object B\r\nend", "object B\r\nend\r\n"));
 }
 
@@ -286,7 +306,8 @@ TEST_F(ReportsTest, ExportToFolderSkipsVarnholdAndKeepsNamesInsideTheFolder)
     QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
     files.sort();
     EXPECT_EQ(files, (QStringList{"Costs.rtm", "_._Escape_Me.rtm"}));
-    EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"), "ReportName = '../Escape/Me'\r\nReportGroup = 'Requests'\r\ne\r\n");
+    EXPECT_EQ(readBytes(dialogs.answer + "/_._Escape_Me.rtm"),
+              "ReportName = '../Escape/Me'\r\nReportGroup = 'Requests'\r\ne\r\n");
 }
 
 TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWritten)
@@ -296,30 +317,29 @@ TEST_F(ReportsTest, ExportToFolderGivesEveryReportItsOwnFileAndCountsWhatWasWrit
     addReport("A/B", "G", "slash");
     addReport("A_B", "G", "underscore");
     addReport("Q", "A", "upper");
-    addReport("q", "C", "lower");        // the same file name where letter case is ignored
+    addReport("q", "C", "lower");  // the same file name where letter case is ignored
     addReport("Y/", "G", "slash again");
     addReport("Y_", "", "no group");
     addReport("Dup", "D", "first");
-    addReport("Dup", "D", "second");   // not told apart from the first: neither is written
+    addReport("Dup", "D", "second");  // not told apart from the first: neither is written
     createBuilder();
     dialogs.answer = tempFile("out");
     ASSERT_TRUE(QDir().mkpath(dialogs.answer));
     rb->btnExportAllClick();
     EXPECT_EQ(messages.texts(), QStringList{"Finished: 8 Reports exported."});
-    const struct { const char *file, *name, *text; } expected[] = {
-        {"A_B.rtm", "A/B", "slash"},
-        {"A_B (G).rtm", "A_B", "underscore"},
-        {"Costs.rtm", "Costs", "costs a"},
-        {"Costs (B).rtm", "Costs", "costs b"},
-        {"Q.rtm", "Q", "upper"},
-        {"q (C).rtm", "q", "lower"},
-        {"Y_.rtm", "Y/", "slash again"},
-        {"Y_ (2).rtm", "Y_", "no group"},
+    const struct {
+        const char *file, *name, *text;
+    } expected[] = {
+        {"A_B.rtm", "A/B", "slash"},       {"A_B (G).rtm", "A_B", "underscore"},
+        {"Costs.rtm", "Costs", "costs a"}, {"Costs (B).rtm", "Costs", "costs b"},
+        {"Q.rtm", "Q", "upper"},           {"q (C).rtm", "q", "lower"},
+        {"Y_.rtm", "Y/", "slash again"},   {"Y_ (2).rtm", "Y_", "no group"},
     };
     QStringList files = QDir(dialogs.answer).entryList(QDir::Files);
     EXPECT_EQ(files.size(), int(std::size(expected))) << files.join(", ").toStdString();
     for (const auto &e : expected)
-        EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = '") + e.name + "'\r\n"))
+        EXPECT_TRUE(
+            readBytes(dialogs.answer + "/" + e.file).startsWith(QByteArray("ReportName = '") + e.name + "'\r\n"))
             << e.file;
     for (const auto &e : expected)
         EXPECT_TRUE(readBytes(dialogs.answer + "/" + e.file).endsWith(QByteArray(e.text) + "\r\n")) << e.file;
@@ -348,7 +368,8 @@ TEST_F(ReportsTest, ExportOnAFullDiskKeepsTheOldFileAndSaysWhy)
         rb->ExportAllReportsToFile1Click();
     }
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Cannot write " + dialogs.answer + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(messages.shown[0].text,
+              "Cannot write " + dialogs.answer + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(readBytes(dialogs.answer), "old bundle");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"all.xrtm"});
 }

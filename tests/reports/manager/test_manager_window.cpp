@@ -2,12 +2,14 @@
 // counter, row editor, grid menu commands with their messages, help, close
 // and the window's layout.
 #include "tests/reports/manager/ReportsFixture.h"
-#include "request/prefs/StoredLayouts.h"
+#include "tests/support/omNamedRows.h"
 
 #include "reports/exports/ExportData.h"
+#include "request/prefs/StoredLayouts.h"
+
 #include "common/forms/NavigatorBar.h"
+
 #include "platform/grid/omGridView.h"
-#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,9 +83,14 @@ TEST_F(ManagerWindowTest, ShowsItsPagesToolBarColumnsAndMenu)
     EXPECT_EQ(window->PageControl1->tabText(1), QStringLiteral(" Data View"));
     EXPECT_EQ(page(), window->tabOverview);
 
-    struct Column { const char *field; int width; bool visible; const char *header; };
-    const Column expected[] = {{"ReportName", 285, true, "Report Name"}, {"ReportGroup", 137, true, "Report Group"},
-                               {"EmailList", 217, true, "Email List"},   {"HasEmails", 0, false, "Has Emails"},
+    struct Column {
+        const char *field;
+        int width;
+        bool visible;
+        const char *header;
+    };
+    const Column expected[] = {{"ReportName", 285, true, "Report Name"},   {"ReportGroup", 137, true, "Report Group"},
+                               {"EmailList", 217, true, "Email List"},     {"HasEmails", 0, false, "Has Emails"},
                                {"RecordNumber", 0, false, "RecordNumber"}, {"fdDef", 0, false, "FD Def"}};
     const omdata::GridModel &model = *window->View1->gridModel();
     ASSERT_EQ(model.columns().size(), std::size(expected));
@@ -128,7 +135,7 @@ namespace {
 struct MenuCase {
     const char *name;
     const char *action;
-    const char *fileAnswer;       // null: the file dialog is cancelled
+    const char *fileAnswer;  // null: the file dialog is cancelled
     QList<omui::Button> answers;
     QStringList messages;
     int reportsAfter;
@@ -159,29 +166,61 @@ const QString kCrLf = QStringLiteral("\r\n");
 INSTANTIATE_TEST_SUITE_P(
     Menu, MenuCommandTest,
     ::testing::Values(
-        MenuCase{"delete declined", "dxBarButton5", nullptr, {omui::Button::No},
-                 {"Are you sure you want to delete this report?"}, 3},
-        MenuCase{"delete confirmed", "dxBarButton5", nullptr, {omui::Button::Yes},
-                 {"Are you sure you want to delete this report?"}, 2},
-        MenuCase{"export selected", "ExportToFileMenu2", "%1/item.rtm", {},
-                 {"Report: Requests Item" + kCrLf + "File Name: %1/item.rtm" + kCrLf + kCrLf + "Export Completed."}, 3},
+        MenuCase{"delete declined",
+                 "dxBarButton5",
+                 nullptr,
+                 {omui::Button::No},
+                 {"Are you sure you want to delete this report?"},
+                 3},
+        MenuCase{"delete confirmed",
+                 "dxBarButton5",
+                 nullptr,
+                 {omui::Button::Yes},
+                 {"Are you sure you want to delete this report?"},
+                 2},
+        MenuCase{"export selected",
+                 "ExportToFileMenu2",
+                 "%1/item.rtm",
+                 {},
+                 {"Report: Requests Item" + kCrLf + "File Name: %1/item.rtm" + kCrLf + kCrLf + "Export Completed."},
+                 3},
         MenuCase{"export selected cancelled", "ExportToFileMenu2", nullptr, {}, {}, 3},
-        MenuCase{"export all single", "ExportAllReportsToFile1", "%1/all.rtm", {},
-                 {"Reports Exported: 3" + kCrLf + "File Name: %1/all.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"export all separate", "ExportAllReportsToSeperateFiles1", "%1", {},
-                 {"Finished: 3 Reports exported."}, 3},
-        MenuCase{"export work orders", "ExportAllWorkOrderReports1", "%1/wo.rtm", {},
-                 {"Reports Exported: 1" + kCrLf + "File Name: %1/wo.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"export purchase orders", "ExportAllPurchaseOrderReports1", "%1/po.rtm", {},
-                 {"Reports Exported: 0" + kCrLf + "File Name: %1/po.rtm" + kCrLf + kCrLf + "Export Complete."}, 3},
-        MenuCase{"import missing file", "ImportFromFileMenu2", "%1/none.rtm", {},
-                 {"The specified file was not found.\r%1/none.rtm", "Unable to Import report from file."}, 3},
-        MenuCase{"set all unconverted", "btnUnconvert", nullptr, {},
-                 {"All reports have been flagged as unconverted."}, 3},
-        MenuCase{"convert current", "dxBarButton4", nullptr, {},
-                 {"The report has been converted to latest version."}, 3},
-        MenuCase{"reset grid layout declined", "dxBarButton2", nullptr, {omui::Button::No},
-                 {"Reset Grid Layout requires closing this form." + kCrLf + "Do you want to proceed?"}, 3}),
+        MenuCase{"export all single",
+                 "ExportAllReportsToFile1",
+                 "%1/all.rtm",
+                 {},
+                 {"Reports Exported: 3" + kCrLf + "File Name: %1/all.rtm" + kCrLf + kCrLf + "Export Complete."},
+                 3},
+        MenuCase{
+            "export all separate", "ExportAllReportsToSeperateFiles1", "%1", {}, {"Finished: 3 Reports exported."}, 3},
+        MenuCase{"export work orders",
+                 "ExportAllWorkOrderReports1",
+                 "%1/wo.rtm",
+                 {},
+                 {"Reports Exported: 1" + kCrLf + "File Name: %1/wo.rtm" + kCrLf + kCrLf + "Export Complete."},
+                 3},
+        MenuCase{"export purchase orders",
+                 "ExportAllPurchaseOrderReports1",
+                 "%1/po.rtm",
+                 {},
+                 {"Reports Exported: 0" + kCrLf + "File Name: %1/po.rtm" + kCrLf + kCrLf + "Export Complete."},
+                 3},
+        MenuCase{"import missing file",
+                 "ImportFromFileMenu2",
+                 "%1/none.rtm",
+                 {},
+                 {"The specified file was not found.\r%1/none.rtm", "Unable to Import report from file."},
+                 3},
+        MenuCase{
+            "set all unconverted", "btnUnconvert", nullptr, {}, {"All reports have been flagged as unconverted."}, 3},
+        MenuCase{
+            "convert current", "dxBarButton4", nullptr, {}, {"The report has been converted to latest version."}, 3},
+        MenuCase{"reset grid layout declined",
+                 "dxBarButton2",
+                 nullptr,
+                 {omui::Button::No},
+                 {"Reset Grid Layout requires closing this form." + kCrLf + "Do you want to proceed?"},
+                 3}),
     RowName());
 
 }  // namespace
@@ -204,20 +243,24 @@ TEST_F(ManagerWindowTest, ExportGridDataOpensTheExportDialogOverTheGridInTheExpo
     window->dxBarButton1->trigger();
     ASSERT_NE(shown, nullptr) << "the export dialog came up";
     EXPECT_EQ(proposed, dir.filePath(QStringLiteral("exports/DataExport.xlsx")));
-    delete shown;   // the next window's dialog starts from its own Defaults row
+    delete shown;  // the next window's dialog starts from its own Defaults row
 }
 
 TEST_F(ManagerWindowTest, ResetGridLayoutConfirmedClosesTheWindowAndForgetsTheStoredLayout)
 {
     showWindow();
     window->View1->gridModel()->setColumnWidth(0, 150);
-    window->close();   // stores the layout
-    ASSERT_EQ(scalar(QStringLiteral("select count(*) from EmployeeDefs where Form='frmRBuilder' and Name='View1'")).toInt(), 1);
+    window->close();  // stores the layout
+    ASSERT_EQ(
+        scalar(QStringLiteral("select count(*) from EmployeeDefs where Form='frmRBuilder' and Name='View1'")).toInt(),
+        1);
     window->show();
     messages.answers = {omui::Button::Yes};
     window->dxBarButton2->trigger();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from EmployeeDefs where Form='frmRBuilder' and Name='View1'")).toInt(), 0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from EmployeeDefs where Form='frmRBuilder' and Name='View1'")).toInt(),
+        0);
 }
 
 TEST_F(ManagerWindowTest, FilterAndSearchToggleTheFilterRowAndTheFindPanelOnTheOverview)

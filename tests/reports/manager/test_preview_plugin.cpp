@@ -1,11 +1,12 @@
 // The preview plug-in: every preview the engine opens while the report
 // manager lives starts its tool bar with the export and mail buttons, and
 // each button reaches its dialog with the report the preview shows.
+#include "tests/reports/manager/ReportsFixture.h"
+#include "tests/support/omExceptionHook.h"
+
 #include "reports/exports/ExportReport.h"
 #include "reports/exports/ExportReportDocument.h"
 #include "reports/manager/PreviewPlugin.h"
-#include "tests/reports/manager/ReportsFixture.h"
-#include "tests/support/omExceptionHook.h"
 
 #include "platform/report/view/omReportPreview.h"
 
@@ -82,7 +83,7 @@ TEST_F(PreviewPlugInTest, EveryPreviewTheEngineOpensHasThemUntilTheManagerGoes)
     delete windows[0];
 
     preview.reset();
-    rb.reset();   // the report manager goes: so does the plug-in
+    rb.reset();  // the report manager goes: so does the plug-in
     omreport::ReportPreview plain;
     EXPECT_EQ(leadingActions(plain, 1), QStringList{QStringLiteral("actPrint")});
 }
@@ -101,17 +102,20 @@ TEST_F(PreviewPlugInTest, TheExportButtonsOpenTheirDialogsOnThePreviewedReport)
     TfrmExportReport *kept = nullptr;
     for (int showing = 0; showing < 2; ++showing) {
         QString dataName;
-        EXPECT_TRUE(whileModal<TfrmExportReport>([&] { button("FExportDataButton")->trigger(); }, [&](TfrmExportReport &dlg) {
-            dataName = dlg.fileNameEdit()->text();
-            if (showing == 0)
-                kept = &dlg;
-            EXPECT_EQ(&dlg, kept) << "one dialog, kept between showings";
-            dlg.setFormatIndex(3);
-            dlg.fileNameEdit()->setText(exportsFolder() + QStringLiteral("/rows%1.txt").arg(showing));
-            dlg.btrnOkClick();
-        }));
+        EXPECT_TRUE(whileModal<TfrmExportReport>([&] { button("FExportDataButton")->trigger(); },
+                                                 [&](TfrmExportReport &dlg) {
+                                                     dataName = dlg.fileNameEdit()->text();
+                                                     if (showing == 0)
+                                                         kept = &dlg;
+                                                     EXPECT_EQ(&dlg, kept) << "one dialog, kept between showings";
+                                                     dlg.setFormatIndex(3);
+                                                     dlg.fileNameEdit()->setText(
+                                                         exportsFolder() + QStringLiteral("/rows%1.txt").arg(showing));
+                                                     dlg.btrnOkClick();
+                                                 }));
         // a new name each time, in the format chosen last
-        EXPECT_EQ(dataName, exportsFolder() + (showing == 0 ? QStringLiteral("/Requests List.xlsx") : QStringLiteral("/Requests List.txt")));
+        EXPECT_EQ(dataName, exportsFolder() + (showing == 0 ? QStringLiteral("/Requests List.xlsx")
+                                                            : QStringLiteral("/Requests List.txt")));
     }
     EXPECT_TRUE(readBytes(exportsFolder() + QStringLiteral("/rows1.txt")).contains("Ann & <Bob>\t03/14/2024"));
 }
@@ -130,7 +134,7 @@ TEST_F(PreviewPlugInTest, AnyOtherFailureOfAButtonReachesTheProgramsErrorHook)
     QStringList reached;
     ExceptionHook hook([&](const std::exception &e) { reached << QString::fromUtf8(e.what()); });
     dm->sqlDefaults->close();
-    dm->sqlDefaults->setSql(QStringLiteral("select * from NoSuchTable"));   // the dialog cannot read its folder
+    dm->sqlDefaults->setSql(QStringLiteral("select * from NoSuchTable"));  // the dialog cannot read its folder
     button("FExportDataButton")->trigger();
     EXPECT_EQ(reached.size(), 1);
     EXPECT_TRUE(preview->isVisible());

@@ -3,11 +3,12 @@
 // saved to the report's row and come back when it is opened again, a moved
 // column in the next printout, Save As, the window's commands that open the
 // designer, and the data dictionary it offers.
+#include "tests/reports/manager/ReportRunFixture.h"
+#include "tests/support/omNamedRows.h"
+
 #include "reports/manager/DesignerPlacement.h"
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/ReportDataDictionary.h"
-#include "tests/reports/manager/ReportRunFixture.h"
-#include "tests/support/omNamedRows.h"
 
 #include "platform/registry/omRegistryStore.h"
 #include "platform/report/model/omTemplateFormat.h"
@@ -36,7 +37,7 @@ public:
     void SetUp() override
     {
         ReportRunTest::SetUp();
-        rb->userAccessSetting = nullptr;   // full access unless a test says otherwise
+        rb->userAccessSetting = nullptr;  // full access unless a test says otherwise
     }
 
     // Opens a stored report in the designer with the access letter given.
@@ -251,14 +252,15 @@ TEST_F(DesignerRunTest, SaveAsWritesATemplateFileThatImportsAsTheReport)
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Save);
     EXPECT_TRUE(dialogs.asked[0].request.start.endsWith(QStringLiteral("Requests Item.rtm")));
     const QByteArray bytes = readBytes(dialogs.answer);
-    EXPECT_TRUE(bytes.startsWith("ReportName = 'Requests Item'\r\nReportGroup = 'Requests'\r\nOrvaneReportTemplate 1\r\n"));
+    EXPECT_TRUE(
+        bytes.startsWith("ReportName = 'Requests Item'\r\nReportGroup = 'Requests'\r\nOrvaneReportTemplate 1\r\n"));
 
     exec("delete from Reports where ReportName = 'Requests Item'");
     rb->RunSearch();
     EXPECT_EQ(rb->ImportReportFromFile(dialogs.answer, false), QStringLiteral("Report: Requests Item"));
     EXPECT_EQ(reportValue(QStringLiteral("Requests Item"), "fdDef").toString(), saved);
 
-    dialogs.answer.clear();   // cancelled
+    dialogs.answer.clear();  // cancelled
     EXPECT_FALSE(rb->ppDesigner1SaveAs());
 }
 
@@ -307,7 +309,8 @@ TEST_F(DesignerRunTest, ShowSQLTextShowsTheMainQuerysStatementUnderTheHeader)
     rb->ShowSQLText(rb->ppReport1, QStringLiteral("Requests List runs:"));
     ASSERT_EQ(messages.shown.size(), 1);
     const QString text = messages.shown[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Requests List runs:\r\nselect * from (\nselect RecordNumber, Requester")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Requests List runs:\r\nselect * from (\nselect RecordNumber, Requester")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("where [Requester] = :"))) << "with the filter's condition";
     EXPECT_FALSE(text.contains(QStringLiteral("Ann Smith"))) << "the value is bound, not written into the statement";
@@ -318,9 +321,9 @@ namespace {
 struct RenameCase {
     const char *name;
     const char *newName;
-    omui::Button answer;   // to a question about replacing another report
+    omui::Button answer;  // to a question about replacing another report
     bool saved;
-    const char *item;      // the stored rows afterwards: the opened one, "Requests List", the work order's
+    const char *item;  // the stored rows afterwards: the opened one, "Requests List", the work order's
     const char *list;
     const char *workOrder;
 };
@@ -330,14 +333,15 @@ class DesignerRenameTest : public DesignerRunTest, public ::testing::WithParamIn
 TEST_P(DesignerRenameTest, SavesToTheOpenedRowAndReplacesAnotherReportOnlyWhenAsked)
 {
     const RenameCase &c = GetParam();
-    addReport(QStringLiteral("Work Order"), QStringLiteral("Work Orders"), QStringLiteral("OrvaneReportTemplate 1\r\n"));
+    addReport(QStringLiteral("Work Order"), QStringLiteral("Work Orders"),
+              QStringLiteral("OrvaneReportTemplate 1\r\n"));
     rb->RunSearch();
     const qint64 item = recordOf("Requests Item", "Requests");
     const qint64 list = recordOf("Requests List", "Requests");
     const qint64 workOrder = recordOf("Work Order", "Work Orders");
     const int rows = scalar("select count(*) from Reports").toInt();
     openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
-    rb->ppReport1->definition().name = QLatin1String(c.newName);   // the design page's ReportName
+    rb->ppReport1->definition().name = QLatin1String(c.newName);  // the design page's ReportName
     editOnDesignPage();
     messages.answers = {c.answer};
 
@@ -362,8 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Requests List|Requests|other", "Work Order|Work Orders|other"},
         RenameCase{"new name", "Requests Item Copy", omui::Button::None, true, "Requests Item Copy|Requests|this",
                    "Requests List|Requests|other", "Work Order|Work Orders|other"},
-        RenameCase{"name of another group's report", "Work Order", omui::Button::None, true,
-                   "Work Order|Requests|this", "Requests List|Requests|other", "Work Order|Work Orders|other"},
+        RenameCase{"name of another group's report", "Work Order", omui::Button::None, true, "Work Order|Requests|this",
+                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
         RenameCase{"name of the group's other report, declined", "Requests List", omui::Button::No, false,
                    "Requests Item|Requests|other", "Requests List|Requests|other", "Work Order|Work Orders|other"},
         RenameCase{"name of the group's other report, replaced", "Requests List", omui::Button::Yes, true,
@@ -383,34 +387,40 @@ TEST_P(DesignerSaveRefused, SaysWhyAndWritesNothing)
     const RefusedSaveCase &c = GetParam();
     openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
     editOnDesignPage();
-    const QString before = scalar("select group_concat(ReportName || ReportGroup || fdDef || coalesce(EmailList, ''), '|') "
-                                  "from Reports").toString();
+    const QString before =
+        scalar("select group_concat(ReportName || ReportGroup || fdDef || coalesce(EmailList, ''), '|') "
+               "from Reports")
+            .toString();
     c.prepare(*this);
     EXPECT_FALSE(rb->ppDesigner1->save());
     EXPECT_EQ(messages.texts(), QStringList{QLatin1String(c.message)});
     EXPECT_EQ(scalar("select group_concat(ReportName || ReportGroup || fdDef || coalesce(EmailList, ''), '|') "
-                     "from Reports").toString(), before);
+                     "from Reports")
+                  .toString(),
+              before);
     EXPECT_TRUE(rb->ppReport1->modified());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesignerSaveRefused,
     ::testing::Values(
-        RefusedSaveCase{"blank name", [](DesignerRunTest &test) { test.rb->ppReport1->definition().name = QStringLiteral("  "); },
-                        "The report cannot be saved without a name.\r\nPlease enter its ReportName on the design page."},
-        RefusedSaveCase{"another row half edited",
-                        [](DesignerRunTest &test) {
-                            test.rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests List"));
-                            test.rb->sqlReports->edit();
-                            test.rb->sqlReports->fieldByName(QStringLiteral("EmailList")).setAsString(QStringLiteral("half@"));
-                        },
-                        "Please post or cancel edits first."}),
+        RefusedSaveCase{
+            "blank name", [](DesignerRunTest &test) { test.rb->ppReport1->definition().name = QStringLiteral("  "); },
+            "The report cannot be saved without a name.\r\nPlease enter its ReportName on the design page."},
+        RefusedSaveCase{
+            "another row half edited",
+            [](DesignerRunTest &test) {
+                test.rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Requests List"));
+                test.rb->sqlReports->edit();
+                test.rb->sqlReports->fieldByName(QStringLiteral("EmailList")).setAsString(QStringLiteral("half@"));
+            },
+            "Please post or cancel edits first."}),
     RowName());
 
 struct CloseCase {
     const char *name;
     const char *access;
-    QList<omui::Button> answers;   // empty: no question
+    QList<omui::Button> answers;  // empty: no question
     bool closes;
     bool saved;
 };
@@ -436,13 +446,12 @@ TEST_P(DesignerCloseTest, AsksBeforeUnsavedChangesAreLost)
     EXPECT_EQ(reportValue(QStringLiteral("Requests Item"), "fdDef").toString() != stored, c.saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DesignerCloseTest,
-    ::testing::Values(CloseCase{"save", "F", {omui::Button::Yes}, true, true},
-                      CloseCase{"don't save", "F", {omui::Button::No}, true, false},
-                      CloseCase{"cancel", "F", {omui::Button::Cancel}, false, false},
-                      CloseCase{"read only", "R", {}, true, false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Answers, DesignerCloseTest,
+                         ::testing::Values(CloseCase{"save", "F", {omui::Button::Yes}, true, true},
+                                           CloseCase{"don't save", "F", {omui::Button::No}, true, false},
+                                           CloseCase{"cancel", "F", {omui::Button::Cancel}, false, false},
+                                           CloseCase{"read only", "R", {}, true, false}),
+                         RowName());
 
 }  // namespace
 
@@ -461,8 +470,9 @@ TEST_F(DesignerRunTest, TheDesignerKeepsItsSizeAndPositionBetweenRuns)
         omreg::Store registry(designerplacement::registryFile());
         QStringList values;
         for (const char *name : {"Left", "Top", "Width", "Height"}) {
-            const auto v = registry.readValue(omreg::Root::CurrentUser, omreg::View::Bits32,
-                                              QStringLiteral("Software\\OrvaneMaintenance\\RBuilder"), QLatin1String(name));
+            const auto v =
+                registry.readValue(omreg::Root::CurrentUser, omreg::View::Bits32,
+                                   QStringLiteral("Software\\OrvaneMaintenance\\RBuilder"), QLatin1String(name));
             values << (v ? v->data : QStringLiteral("-"));
         }
         return values.join(u',');
@@ -479,8 +489,9 @@ TEST_F(DesignerRunTest, TheDesignerKeepsItsSizeAndPositionBetweenRuns)
     openInDesigner(QStringLiteral("Requests List"), QStringLiteral("F"));
     const QSize firstRun = QSize(600, 400).expandedTo(rb->ppDesigner1->minimumSizeHint());
     const auto centred = [this] {
-        const QPoint off = rb->ppDesigner1->geometry().center() - rb->ppDesigner1->screen()->availableGeometry().center();
-        return off.manhattanLength() <= 8;   // a window frame's few pixels
+        const QPoint off =
+            rb->ppDesigner1->geometry().center() - rb->ppDesigner1->screen()->availableGeometry().center();
+        return off.manhattanLength() <= 8;  // a window frame's few pixels
     };
     EXPECT_EQ(rb->ppDesigner1->size(), firstRun);
     EXPECT_TRUE(centred());

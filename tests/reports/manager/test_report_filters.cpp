@@ -2,10 +2,12 @@
 // stand for no filter, criteria changed or added per field and the rows the
 // report then prints, the summary the "Params" labels show, the clearing of
 // an earlier run's filters, grouping items, detail filters and date ranges.
-#include "reports/manager/ReportFilters.h"
-#include "platform/report/data/omDataViewQuery.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/request/omRequestFixture.h"
+
+#include "reports/manager/ReportFilters.h"
+
+#include "platform/report/data/omDataViewQuery.h"
 
 using namespace omtest;
 using omreport::CriteriaKind;
@@ -24,7 +26,8 @@ public:
         addSampleRequests(*seed);
         report.setConnection(seed.get());
         report.setDefinition(requestsListTemplate());
-        omreport::ReportObject params = object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
+        omreport::ReportObject params =
+            object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
         params.caption = QStringLiteral("Params");
         report.definition().band(omreport::BandKind::Title)->objects.push_back(params);
     }
@@ -64,10 +67,15 @@ public:
 
 TEST_F(ReportFiltersTest, ScreensValuesAndChangesOrAddsCriteria)
 {
-    struct Refused { QString value; TppSearchOperatorType op; };
-    for (const Refused &r : {Refused{"ALL", soEqual}, Refused{"all", soEqual}, Refused{"x<All>y", soEqual},
-                             Refused{"", soEqual}, Refused{"  ", soLike}, Refused{"%", soEqual}, Refused{"5", soBetween}})
-        EXPECT_FALSE(filters.filter(QString(), QStringLiteral("Status"), r.op, r.value, QString())) << r.value.toStdString();
+    struct Refused {
+        QString value;
+        TppSearchOperatorType op;
+    };
+    for (const Refused &r :
+         {Refused{"ALL", soEqual}, Refused{"all", soEqual}, Refused{"x<All>y", soEqual}, Refused{"", soEqual},
+          Refused{"  ", soLike}, Refused{"%", soEqual}, Refused{"5", soBetween}})
+        EXPECT_FALSE(filters.filter(QString(), QStringLiteral("Status"), r.op, r.value, QString()))
+            << r.value.toStdString();
     EXPECT_TRUE(criteria().empty());
     EXPECT_TRUE(filters.params().isEmpty());
 
@@ -75,7 +83,8 @@ TEST_F(ReportFiltersTest, ScreensValuesAndChangesOrAddsCriteria)
     EXPECT_EQ(criterion("Priority")->op, CriteriaOperator::Blank);
 
     EXPECT_TRUE(filters.filter(QString(), QStringLiteral("Status"), soEqual, QStringLiteral("Submitted"), QString()));
-    EXPECT_TRUE(filters.filter(QStringLiteral("requests"), QStringLiteral("STATUS"), soEqual, QStringLiteral("Assigned"), QString()));
+    EXPECT_TRUE(filters.filter(QStringLiteral("requests"), QStringLiteral("STATUS"), soEqual,
+                               QStringLiteral("Assigned"), QString()));
     EXPECT_EQ(criteria().size(), 2u) << "the same operator changes the criterion";
     EXPECT_EQ(criterion("Status")->value, QStringLiteral("Assigned"));
     EXPECT_TRUE(filters.filter(QString(), QStringLiteral("Status"), soLike, QStringLiteral("Ass"), QString()));
@@ -148,7 +157,11 @@ TEST_F(ReportFiltersTest, ClearKeepsPlainCriteriaAndNotItems)
 
 TEST_F(ReportFiltersTest, DetailFiltersTakeTheirOperatorAsTextAndAreFoundAgain)
 {
-    struct Case { const char *condition; bool added; CriteriaOperator op; };
+    struct Case {
+        const char *condition;
+        bool added;
+        CriteriaOperator op;
+    };
     for (const Case &c : {Case{"soSideways", false, {}}, Case{"NotEqual", true, CriteriaOperator::NotEqual},
                           Case{"soLike", true, CriteriaOperator::Like}}) {
         criteria().clear();
@@ -173,7 +186,10 @@ TEST_F(ReportFiltersTest, DetailFiltersTakeTheirOperatorAsTextAndAreFoundAgain)
 TEST_F(ReportFiltersTest, SetLabelCaptionRelabelsEveryObjectThatHasACaption)
 {
     using omreport::ObjectKind;
-    struct Case { ObjectKind kind; bool relabelled; };
+    struct Case {
+        ObjectKind kind;
+        bool relabelled;
+    };
     const Case cases[] = {{ObjectKind::Label, true},     {ObjectKind::Memo, true},   {ObjectKind::RichText, true},
                           {ObjectKind::DataText, false}, {ObjectKind::Image, false}, {ObjectKind::Calc, false}};
     std::vector<omreport::ReportObject> &objects = report.definition().bands.front().objects;
@@ -193,7 +209,10 @@ TEST_F(ReportFiltersTest, SetLabelCaptionRelabelsEveryObjectThatHasACaption)
 
 TEST(ConvertToDateTime, SpansWholeDaysOrLeavesTheTextAlone)
 {
-    struct Case { const char *in; const char *out; };
+    struct Case {
+        const char *in;
+        const char *out;
+    };
     for (const Case &c : {Case{"03/01/2024,03/31/2024", "03/01/2024 12:00:00 AM,03/31/2024 11:59:59 PM"},
                           Case{"3/1/2024, 3/2/2024", "03/01/2024 12:00:00 AM,03/02/2024 11:59:59 PM"},
                           Case{"soon,later", "soon,later"}, Case{"03/01/2024", "03/01/2024"}, Case{"", ""}})

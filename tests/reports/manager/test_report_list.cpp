@@ -31,12 +31,14 @@ QStringList itemTexts(const QListWidget &list)
 TEST_F(ReportsTest, EmptyTableImportsTheShippedBundleOnce)
 {
     writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")),
-               "ReportName = Alpha\r\nReportGroup = Requests\r\nobject A\r\nReportName = Beta\r\nReportGroup = WO\r\nobject B\r\n");
+               "ReportName = Alpha\r\nReportGroup = Requests\r\nobject A\r\nReportName = Beta\r\nReportGroup = "
+               "WO\r\nobject B\r\n");
     createBuilder();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{QStringLiteral("This appears to be a new installation.\r\nAll Reports will now be imported."),
-                           QStringLiteral("Import of Reports complete.\r\nReports Imported: 2")}));
-    EXPECT_TRUE(rb->sqlReports->isEmpty());   // shown at the next search
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{QStringLiteral("This appears to be a new installation.\r\nAll Reports will now be imported."),
+                     QStringLiteral("Import of Reports complete.\r\nReports Imported: 2")}));
+    EXPECT_TRUE(rb->sqlReports->isEmpty());  // shown at the next search
     ASSERT_TRUE(rb->RunSearch());
     EXPECT_EQ(listNames(*rb->sqlReports), (QStringList{"Alpha", "Beta"}));
     EXPECT_EQ(messages.shown.size(), 2);
@@ -44,7 +46,8 @@ TEST_F(ReportsTest, EmptyTableImportsTheShippedBundleOnce)
 
 TEST_F(ReportsTest, TheBundleIsImportedInTheSecondConstructionStepNotInTheConstructor)
 {
-    writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")), "ReportName = Alpha\r\nReportGroup = A\r\nobject A\r\n");
+    writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")),
+               "ReportName = Alpha\r\nReportGroup = A\r\nobject A\r\n");
     rb = std::make_unique<TestRBuilder>(nullptr, *dm->ADO1, *dm->sqlUsers, dir.path());
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_FALSE(rb->sqlReports->active());
@@ -59,8 +62,8 @@ TEST_F(ReportsTest, EmptyTableWithoutBundleSaysWhichFileIsMissing)
 {
     createBuilder();
     ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Unable to locate the file containing Reports.\r\n")
-                                          + tempFile(QStringLiteral("OrvaneMaintenance.xrtm")));
+    EXPECT_EQ(messages.shown[1].text, QStringLiteral("Unable to locate the file containing Reports.\r\n") +
+                                          tempFile(QStringLiteral("OrvaneMaintenance.xrtm")));
 }
 
 TEST_F(ReportsTest, ListShowsPositiveRowsInNameAndGroupOrder)
@@ -73,7 +76,8 @@ TEST_F(ReportsTest, ListShowsPositiveRowsInNameAndGroupOrder)
     EXPECT_TRUE(messages.shown.isEmpty());
     QStringList rows;
     for (rb->sqlReports->first(); !rb->sqlReports->eof(); rb->sqlReports->next())
-        rows << rb->sqlReports->fieldByName("ReportName").asString() + "/" + rb->sqlReports->fieldByName("ReportGroup").asString();
+        rows << rb->sqlReports->fieldByName("ReportName").asString() + "/" +
+                    rb->sqlReports->fieldByName("ReportGroup").asString();
     EXPECT_EQ(rows, (QStringList{"Mike/A", "Mike/B", "Zulu/A"}));
     EXPECT_EQ(rb->sqlReports->fieldByName("ReportName").displayLabel(), "Report Name");
     EXPECT_FALSE(rb->sqlReports->fieldByName("RecordNumber").visible());
@@ -128,7 +132,9 @@ TEST_F(ReportsTest, PostWithoutNameStoresNothing)
 
 TEST_F(ReportsTest, PostFillsGroupAndMailFlag)
 {
-    struct Case { QString openGroup, emails, group, hasEmails; };
+    struct Case {
+        QString openGroup, emails, group, hasEmails;
+    };
     const Case cases[] = {
         {"Requests", "ann@example.com", "Requests", "Y"},
         {"<All>", " \r\n \n", "", "N"},
@@ -212,11 +218,15 @@ TEST_F(ReportsTest, AccessComesFromTheIdentifiedRequestersRights)
     addReport("One", "A", "x");
     identifyAnn();
     createBuilder();
-    struct Case { QString category, item; bool fullAdmin; QString access; };
+    struct Case {
+        QString category, item;
+        bool fullAdmin;
+        QString access;
+    };
     const Case cases[] = {
         {"Force", "N", true, "N"},
-        {"Administration", "Codes", false, "W"},   // Bob's "F" for the same right does not count
-        {"administration", "codes", false, "R"},    // exact case only
+        {"Administration", "Codes", false, "W"},  // Bob's "F" for the same right does not count
+        {"administration", "codes", false, "R"},  // exact case only
         {"Reports", "Missing", false, "R"},
         {"reports", "requests", true, "F"},
     };

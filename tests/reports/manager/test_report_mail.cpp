@@ -2,11 +2,12 @@
 // Defaults row and the report's recipients, and the mail as it reaches a
 // real SMTP server with the PDF attached. Failures end with their messages
 // and no dialog.
-#include "reports/mail/EmailDialog.h"
 #include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/smtp/omSmtpServer.h"
+
+#include "reports/mail/EmailDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,14 +34,16 @@ public:
 
 TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhenItCannot)
 {
-    omreport::ReportObject params = object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
+    omreport::ReportObject params =
+        object(omreport::ObjectKind::Label, QStringLiteral("lblParams"), 0, 10000, 150000, 5000);
     params.caption = QStringLiteral("Params");
     rb->ppReport1->definition().band(omreport::BandKind::Title)->objects.push_back(params);
     rb->OverrideReportParams(QStringLiteral("Requester: Ann Smith"));
     rb->ppReport1->setModified(true);
     ASSERT_TRUE(QDir().mkpath(exportsFolder()));
 
-    const QString file = rb->ExportReport2(exportsFolder(), QStringLiteral("Requests List"), QStringLiteral("Adobe (.pdf)"));
+    const QString file =
+        rb->ExportReport2(exportsFolder(), QStringLiteral("Requests List"), QStringLiteral("Adobe (.pdf)"));
     EXPECT_EQ(file, reportPdf());
     const QString text = pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Requester: Ann Smith"))) << text.toStdString();
@@ -49,15 +52,17 @@ TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhe
 
     // a format that cannot be written here: its reason, then the caller's end
     rb->ppReport1->setModified(true);
-    EXPECT_THROW(rb->ExportReport2(exportsFolder() + QLatin1Char('/'), QStringLiteral("List"), QStringLiteral("(.wmf)")),
-                 std::runtime_error);
+    EXPECT_THROW(
+        rb->ExportReport2(exportsFolder() + QLatin1Char('/'), QStringLiteral("List"), QStringLiteral("(.wmf)")),
+        std::runtime_error);
     ASSERT_EQ(messages.shown.size(), 1);
     const QString said = messages.shown[0].text;
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Failed to export report:Requests List.\r\nTo: ") + exportsFolder()
-                                + QStringLiteral("/List.wmf\r\n")))
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Failed to export report:Requests List.\r\nTo: ") + exportsFolder() +
+                                QStringLiteral("/List.wmf\r\n")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("Windows metafiles")));
-    EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings.")));
+    EXPECT_TRUE(said.endsWith(
+        QStringLiteral("\r\n\r\nPlease have your system administrator check permissions and firewall settings.")));
     EXPECT_EQ(rb->ppReport1->deviceType(), QStringLiteral("Screen"));
     EXPECT_TRUE(rb->ppReport1->showPrintDialog());
     EXPECT_FALSE(rb->ppReport1->modified());
@@ -69,20 +74,23 @@ TEST_F(ReportMailTest, MailsTheReportAsAPdfToItsRecipients)
     ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
     pointAt(server);
     QStringList seen;
-    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
-        seen << mail.windowTitle() << mail.editTo->toPlainText() << mail.editCopy->toPlainText()
-             << mail.editSubject->text() << mail.editSender->text() << mail.editBody->toPlainText()
-             << mail.editAttachments->item(0)->text();
-        EXPECT_EQ(mail.ServerAddr(), QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(mail.Priority(), 3);
-        EXPECT_TRUE(mail.windowFlags() & Qt::WindowStaysOnTopHint);
-        mail.btnEmail->click();
-    });
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                             [&](TfrmEmail &mail) {
+                                                 seen << mail.windowTitle() << mail.editTo->toPlainText()
+                                                      << mail.editCopy->toPlainText() << mail.editSubject->text()
+                                                      << mail.editSender->text() << mail.editBody->toPlainText()
+                                                      << mail.editAttachments->item(0)->text();
+                                                 EXPECT_EQ(mail.ServerAddr(), QStringLiteral("127.0.0.1"));
+                                                 EXPECT_EQ(mail.Priority(), 3);
+                                                 EXPECT_TRUE(mail.windowFlags() & Qt::WindowStaysOnTopHint);
+                                                 mail.btnEmail->click();
+                                             });
     ASSERT_TRUE(shown) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(seen, (QStringList{"Send Email - Work Order", "ann@example.com\nBob Ray <bob@example.com>", "",
-                                 "OrvaneMaintenance Report: Requests List", "reports@example.com",
-                                 "Attached is a report generated from OrvaneMaintenance.\n\nAnn Smith\nann.smith@example.com",
-                                 reportPdf()}));
+    EXPECT_EQ(seen,
+              (QStringList{"Send Email - Work Order", "ann@example.com\nBob Ray <bob@example.com>", "",
+                           "OrvaneMaintenance Report: Requests List", "reports@example.com",
+                           "Attached is a report generated from OrvaneMaintenance.\n\nAnn Smith\nann.smith@example.com",
+                           reportPdf()}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 
     const QList<ReceivedMail> mails = server.takeMessages(1);
@@ -103,21 +111,24 @@ TEST_F(ReportMailTest, AServerThatCannotBeReachedIsReportedInWordsWithItsSetting
     const quint16 port = closedLocalPort();
     ASSERT_NE(port, 0);
     setDefaults(QStringLiteral("EmailServer = '127.0.0.1', EmailPort = :p0"), {QString::number(port)});
-    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
-        mail.btnEmail->click();
-        EXPECT_TRUE(mail.isVisible()) << "the mail can be sent again";
-        mail.close();
-    });
+    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                             [&](TfrmEmail &mail) {
+                                                 mail.btnEmail->click();
+                                                 EXPECT_TRUE(mail.isVisible()) << "the mail can be sent again";
+                                                 mail.close();
+                                             });
     ASSERT_TRUE(shown);
     ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join('\n').toStdString();
     const omui::MessageRequest &said = messages.shown[0];
     EXPECT_EQ(said.icon, omui::Icon::Error);
-    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The report mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ")
-                                     + QString::number(port) + QStringLiteral("\r\nReason: ")))
+    EXPECT_TRUE(
+        said.text.startsWith(QStringLiteral("The report mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ") +
+                             QString::number(port) + QStringLiteral("\r\nReason: ")))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(QStringLiteral("onnect"))) << "the sender's own reason follows";
-    EXPECT_TRUE(said.text.endsWith(QStringLiteral("are set in the staff's Defaults (Administration / Defaults) and cannot be "
-                                                  "changed here. Please ask your system administrator to check them.")))
+    EXPECT_TRUE(
+        said.text.endsWith(QStringLiteral("are set in the staff's Defaults (Administration / Defaults) and cannot be "
+                                          "changed here. Please ask your system administrator to check them.")))
         << said.text.toStdString();
 }
 
@@ -130,22 +141,25 @@ TEST_F(ReportMailTest, PlainTextSettingsAndABlankSenderAreTakenFromTheirFallback
     exec(QStringLiteral("update Reports set EmailList = null"));
     rb->RunSearch();
     rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
-    const bool shown = whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
-        EXPECT_EQ(mail.editSender->text(), QStringLiteral("ann.smith@example.com"));
-        EXPECT_TRUE(mail.editTo->toPlainText().isEmpty());
-        EXPECT_EQ(mail.BodyType(), EmailBodyTypeNormal);
-        EXPECT_EQ(mail.Priority(), 1);
-        mail.btnEmail->click();   // nobody to send to: refused, the dialog stays
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please input To or Cc email addresses.")});
-        mail.editCopy->setPlainText(QStringLiteral("cc@example.com"));
-        mail.btnEmail->click();
-    });
+    const bool shown = whileModal<TfrmEmail>(
+        [&] { rb->RunEmailDialog(); },
+        [&](TfrmEmail &mail) {
+            EXPECT_EQ(mail.editSender->text(), QStringLiteral("ann.smith@example.com"));
+            EXPECT_TRUE(mail.editTo->toPlainText().isEmpty());
+            EXPECT_EQ(mail.BodyType(), EmailBodyTypeNormal);
+            EXPECT_EQ(mail.Priority(), 1);
+            mail.btnEmail->click();  // nobody to send to: refused, the dialog stays
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please input To or Cc email addresses.")});
+            mail.editCopy->setPlainText(QStringLiteral("cc@example.com"));
+            mail.btnEmail->click();
+        });
     ASSERT_TRUE(shown);
     const QList<ReceivedMail> mails = server.takeMessages(1);
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].recipients, QStringList{QStringLiteral("cc@example.com")});
-    EXPECT_EQ(mails[0].text, QStringLiteral("Attached is a report generated from OrvaneMaintenance.\r\n\r\nAnn Smith\r\n"
-                                            "ann.smith@example.com\r\n"));
+    EXPECT_EQ(mails[0].text,
+              QStringLiteral("Attached is a report generated from OrvaneMaintenance.\r\n\r\nAnn Smith\r\n"
+                             "ann.smith@example.com\r\n"));
     EXPECT_EQ(mails[0].header(QStringLiteral("X-Priority")), QStringLiteral("1 (Highest)"));
 }
 
@@ -154,17 +168,22 @@ TEST_F(ReportMailTest, FailuresBeforeTheDialogEndWithTheirMessagesAndNoDialog)
     struct Case {
         const char *name;
         std::function<void(ReportMailTest &)> arrange;
-        QStringList starts;   // how each message shown begins
-        rlim_t fileSizeLimit = 0;   // a disk that fills up
+        QStringList starts;        // how each message shown begins
+        rlim_t fileSizeLimit = 0;  // a disk that fills up
     };
     const QString folderMessage = QStringLiteral("Error writing to the export folder: ");
     const Case cases[] = {
         {"export folder cannot be made",
          [](ReportMailTest &t) { t.writeBytes(t.exportsFolder(), "a file where the folder belongs"); },
          {folderMessage}},
-        {"report cannot be written", [](ReportMailTest &) {}, {QStringLiteral("Failed to export report:"), folderMessage}, 2048},
+        {"report cannot be written",
+         [](ReportMailTest &) {},
+         {QStringLiteral("Failed to export report:"), folderMessage},
+         2048},
         {"port not a number",
-         [](ReportMailTest &t) { t.setDefaults(QStringLiteral("EmailServer = 'mail.example.com', EmailPort = 'x25'")); },
+         [](ReportMailTest &t) {
+             t.setDefaults(QStringLiteral("EmailServer = 'mail.example.com', EmailPort = 'x25'"));
+         },
          {QStringLiteral("The mail port \"x25\" of the Defaults settings is not a whole number.")}},
         {"password cannot be decrypted",
          [](ReportMailTest &t) {
@@ -201,10 +220,11 @@ TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheU
     writeBytes(reportPdf(), "the user's own");
     const auto mailedFile = [this] {
         QString attached;
-        EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
-            attached = mail.editAttachments->item(0)->text();
-            mail.close();
-        }));
+        EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                          [&](TfrmEmail &mail) {
+                                              attached = mail.editAttachments->item(0)->text();
+                                              mail.close();
+                                          }));
         return attached;
     };
     const QString second = exportsFolder() + QStringLiteral("/Requests List (2).pdf");
@@ -226,11 +246,12 @@ TEST_F(ReportMailTest, WithoutACurrentReportInTheListTheFileIsNamedAfterTheOpenT
     rb->RunSearch();
     rb->ppReport1->definition().name = QStringLiteral("Open Template");
     QString attached, subject;
-    EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); }, [&](TfrmEmail &mail) {
-        attached = mail.editAttachments->item(0)->text();
-        subject = mail.editSubject->text();
-        mail.close();
-    }));
+    EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                      [&](TfrmEmail &mail) {
+                                          attached = mail.editAttachments->item(0)->text();
+                                          subject = mail.editSubject->text();
+                                          mail.close();
+                                      }));
     EXPECT_EQ(attached, exportsFolder() + QStringLiteral("/Open Template.pdf"));
     EXPECT_EQ(subject, QStringLiteral("OrvaneMaintenance Report: Open Template"));
 }

@@ -1,14 +1,16 @@
 // Opening and running reports through the report manager, on the shipped
 // templates imported into a new installation: rows of the earlier designer,
 // the filter summary in the printout, labels and the designer's access. The
-// filters themselves are tested on a report alone (test_report_filters). The main window's print commands that run these
-// operations are tested with the window (tests/request/mainwindow).
-#include "platform/report/devices/omPdfDevice.h"
-#include "platform/report/view/omReportPreview.h"
-#include "platform/report/model/omTemplateFormat.h"
-#include "reports/manager/RBuilderInputBox.h"
-#include "tests/support/report/omReportSamples.h"
+// filters themselves are tested on a report alone (test_report_filters). The main window's print commands that run
+// these operations are tested with the window (tests/request/mainwindow).
 #include "tests/reports/manager/ReportRunFixture.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include "reports/manager/RBuilderInputBox.h"
+
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/model/omTemplateFormat.h"
+#include "platform/report/view/omReportPreview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,7 +52,8 @@ TEST_F(ReportRunTest, NewInstallationImportsTheShippedTemplates)
 
 TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAreReplaced)
 {
-    exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = ftASCII',"
+    exec("update Reports set fdDef = 'object ppReport1: TppReport' || char(13) || char(10) || '  Template.Format = "
+         "ftASCII',"
          " Converted = 'Y' where ReportName = 'Requests List'");
     rb->RunSearch();
     rb->userAccessSetting = nullptr;
@@ -70,7 +73,8 @@ TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAre
         QStringLiteral("The report \"Requests List\" is stored as a template of the earlier report designer")))
         << messages.shown[0].text.toStdString();
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("will be lost")));
-    EXPECT_TRUE(reportValue(QStringLiteral("Requests List"), "fdDef").toString().startsWith(QStringLiteral("object ppReport1")))
+    EXPECT_TRUE(
+        reportValue(QStringLiteral("Requests List"), "fdDef").toString().startsWith(QStringLiteral("object ppReport1")))
         << "declined: the stored row is left as it was";
 
     messages.answers = {omui::Button::Yes};
@@ -80,10 +84,16 @@ TEST_F(ReportRunTest, EarlierDesignerRowsShowTheShippedReportAndAskBeforeTheyAre
 
 TEST_F(ReportRunTest, UnreadableRowsWithoutAShippedReportRunNothing)
 {
-    struct Case { const char *name; const char *definition; const char *message; };
+    struct Case {
+        const char *name;
+        const char *definition;
+        const char *message;
+    };
     const Case cases[] = {
-        {"Old Costs", "object ppReport1: TppReport", "This report was made with an earlier report designer and cannot be shown here."},
-        {"Broken", "OrvaneReportTemplate 1\r\ndetail\r\n", "The report \"Broken\" cannot be read: line 2: the template ends inside"},
+        {"Old Costs", "object ppReport1: TppReport",
+         "This report was made with an earlier report designer and cannot be shown here."},
+        {"Broken", "OrvaneReportTemplate 1\r\ndetail\r\n",
+         "The report \"Broken\" cannot be read: line 2: the template ends inside"},
     };
     for (const Case &c : cases) {
         addReport(QLatin1String(c.name), QStringLiteral("Costs"), QLatin1String(c.definition));
@@ -91,7 +101,8 @@ TEST_F(ReportRunTest, UnreadableRowsWithoutAShippedReportRunNothing)
         messages.shown.clear();
         rb->OpenReport(QLatin1String(c.name), QStringLiteral("Costs"));
         ASSERT_EQ(messages.shown.size(), 1) << c.name;
-        EXPECT_TRUE(messages.shown[0].text.startsWith(QLatin1String(c.message))) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QLatin1String(c.message)))
+            << messages.shown[0].text.toStdString();
         EXPECT_FALSE(rb->RunReport());
         EXPECT_FALSE(rb->ppDesigner1->isVisible());
         EXPECT_FALSE(rb->PrintReport(true));
@@ -133,7 +144,10 @@ TEST_F(ReportRunTest, OpenReportFindsRowsByNameAndGroupAndStartsNewOnes)
 
 TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
 {
-    struct Case { QString params; QString shown; };
+    struct Case {
+        QString params;
+        QString shown;
+    };
     const QString longText = QString(140, u'x');
     for (const Case &c : {Case{"Requester: Ann Smith~", "Requester: Ann Smith"}, Case{"a~~", "a~"},
                           Case{longText, QString(129, u'x') + QStringLiteral("...")}}) {
@@ -166,7 +180,10 @@ TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
 TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)
 {
     AnsweringInputBox input;
-    struct Case { const char *answer; qlonglong skip; };
+    struct Case {
+        const char *answer;
+        qlonglong skip;
+    };
     for (const Case &c : {Case{"4", 4}, Case{"-3", 0}, Case{"first", 1}, Case{" 2 ", 2}}) {
         rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
         input.answer = QLatin1String(c.answer);
@@ -188,12 +205,15 @@ TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)
 TEST_F(ReportRunTest, RunLabelRefusesAPositionBeyondTheLabelsOfAPage)
 {
     AnsweringInputBox input;
-    struct Case { const char *answer; qlonglong skip; };   // skip -1: refused
+    struct Case {
+        const char *answer;
+        qlonglong skip;
+    };  // skip -1: refused
     for (const Case &c : {Case{"3", 3}, Case{"4", -1}, Case{"2147483647", -1}}) {
         rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
         omreport::Band &detail = *rb->ppReport1->definition().band(omreport::BandKind::Detail);
         detail.columns = 3;
-        detail.height = 10000000;   // one row of three labels a page
+        detail.height = 10000000;  // one row of three labels a page
         messages.shown.clear();
         input.answer = QLatin1String(c.answer);
         EXPECT_TRUE(rb->RunLabel());
@@ -241,7 +261,9 @@ TEST_F(ReportRunTest, DesignerSavesWithFullAccessAndRemembersThePrinter)
     ASSERT_TRUE(rb->ppDesigner1->pageTabsShown());
     rb->ppReport1->definition().printer.printerName = QStringLiteral("Office Laser");
     ASSERT_TRUE(rb->ppDesigner1->save());
-    EXPECT_TRUE(reportValue(QStringLiteral("Requests Item"), "fdDef").toString().contains(QStringLiteral("PrinterName = 'Office Laser'")));
+    EXPECT_TRUE(reportValue(QStringLiteral("Requests Item"), "fdDef")
+                    .toString()
+                    .contains(QStringLiteral("PrinterName = 'Office Laser'")));
     rb->ppDesigner1->close();
     EXPECT_EQ(rb->printerChosen(), QStringLiteral("Office Laser"));
 

@@ -1,10 +1,12 @@
 // Templates in our format travel through the exchange files and the
 // conversion of older templates without a byte changing.
-#include "platform/report/model/omTemplateFormat.h"
-#include "reports/manager/RBuilderConversion.h"
-#include "tests/support/report/omReportSamples.h"
 #include "tests/reports/manager/ReportsFixture.h"
 #include "tests/support/omNamedRows.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include "reports/manager/RBuilderConversion.h"
+
+#include "platform/report/model/omTemplateFormat.h"
 
 using namespace omtest;
 
@@ -15,7 +17,10 @@ struct TemplateText {
     QString text;
 };
 
-void PrintTo(const TemplateText &t, std::ostream *os) { *os << t.name; }
+void PrintTo(const TemplateText &t, std::ostream *os)
+{
+    *os << t.name;
+}
 
 class TemplateExchange : public ReportsTest, public ::testing::WithParamInterface<TemplateText> {};
 
@@ -42,8 +47,8 @@ TEST_P(TemplateExchange, ExportAndImportKeepTheStoredTemplateByteForByte)
             << file.toStdString();
         EXPECT_EQ(reportValue(QStringLiteral("Round Trip"), "NewDef").toString(), definition);
     }
-    EXPECT_TRUE(omreport::readReportTemplate(reportValue(QStringLiteral("Round Trip"), "fdDef").toString())
-                == everyKindTemplate(GetParam().text));
+    EXPECT_TRUE(omreport::readReportTemplate(reportValue(QStringLiteral("Round Trip"), "fdDef").toString()) ==
+                everyKindTemplate(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(

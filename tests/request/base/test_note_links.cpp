@@ -1,8 +1,9 @@
 // Links in the notes: addresses open at once, anything else only after the
 // user confirms the named target.
-#include "request/base/NoteLinks.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/omUrlRecorder.h"
+
+#include "request/base/NoteLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(NoteLinks, AddressesOpenAndOtherTargetsNeedAYes)
         {"file:///usr/bin/xterm", {omui::Button::No}, true, false},
         {"/home/ann/run.sh", {omui::Button::No}, true, false},
         {"/home/ann/report.pdf", {omui::Button::Yes}, true, true},
-        {"ftp://example.com/x", {}, true, false},   // no answer: the default is No
+        {"ftp://example.com/x", {}, true, false},  // no answer: the default is No
         {"   ", {}, false, false},
     };
     for (const Case &c : cases) {

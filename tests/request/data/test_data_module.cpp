@@ -19,11 +19,11 @@ using Fill = std::function<void(RequestMainTest &)>;
 
 struct ChainCase {
     const char *name;
-    Fill arrange;            // settings, rules and window flags before the insert
-    Fill fill;               // values of the new request
-    QList<Button> answers;   // answers to the boxes, in order
+    Fill arrange;           // settings, rules and window flags before the insert
+    Fill fill;              // values of the new request
+    QList<Button> answers;  // answers to the boxes, in order
     bool stored;
-    QString message;         // the only box shown; empty: none
+    QString message;                             // the only box shown; empty: none
     std::function<void(omdata::Query &)> check;  // the stored (or kept) row
 };
 
@@ -45,83 +45,163 @@ std::vector<ChainCase> chainCases()
 {
     const auto none = [](RequestMainTest &) {};
     const auto valid = [](RequestMainTest &t) { static_cast<BeforePostChain &>(t).fillValid(); };
-    const auto withValid = [valid](Fill more) { return [valid, more](RequestMainTest &t) { valid(t); more(t); }; };
-    const QString tooBig = QStringLiteral("Notes field content exceeds the size limits setup under Administration / Defaults.\r\n"
-                                          "Size:   1,002\r\nLimit: 1,000");
-    const QString draftQuestion = QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?");
+    const auto withValid = [valid](Fill more) {
+        return [valid, more](RequestMainTest &t) {
+            valid(t);
+            more(t);
+        };
+    };
+    const QString tooBig =
+        QStringLiteral("Notes field content exceeds the size limits setup under Administration / Defaults.\r\n"
+                       "Size:   1,002\r\nLimit: 1,000");
+    const QString draftQuestion =
+        QStringLiteral("This request appears to be complete.\r\nAre you ready to Submit the request?");
 
     return {
-        {"unit name missing", none, [](RequestMainTest &t) { t.set("Service", QStringLiteral("Repair")); }, {}, false,
-         QStringLiteral("Eqp Name is a Required field."), nullptr},
-        {"unit name of blanks", none, [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("   ")); }, {}, false,
-         QStringLiteral("Eqp Name is a Required field."), nullptr},
-        {"desired date empty becomes today", none, valid, {}, true, {},
+        {"unit name missing",
+         none,
+         [](RequestMainTest &t) { t.set("Service", QStringLiteral("Repair")); },
+         {},
+         false,
+         QStringLiteral("Eqp Name is a Required field."),
+         nullptr},
+        {"unit name of blanks",
+         none,
+         [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("   ")); },
+         {},
+         false,
+         QStringLiteral("Eqp Name is a Required field."),
+         nullptr},
+        {"desired date empty becomes today",
+         none,
+         valid,
+         {},
+         true,
+         {},
          [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime(), omsys::today().startOfDay()); }},
-        {"desired date in the past kept", none,
-         withValid([](RequestMainTest &t) { t.set("DateDesired", QDateTime(QDate(2020, 1, 2), QTime(0, 0))); }), {}, true, {},
+        {"desired date in the past kept",
+         none,
+         withValid([](RequestMainTest &t) { t.set("DateDesired", QDateTime(QDate(2020, 1, 2), QTime(0, 0))); }),
+         {},
+         true,
+         {},
          [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("DateDesired").asDateTime().date(), QDate(2020, 1, 2)); }},
         {"sub-requester required and empty",
-         [](RequestMainTest &t) { t.exec("update Defaults set RequireSubRequester=1"); }, valid, {}, false,
-         QStringLiteral("You must enter a valid Sub Requester."), nullptr},
+         [](RequestMainTest &t) { t.exec("update Defaults set RequireSubRequester=1"); },
+         valid,
+         {},
+         false,
+         QStringLiteral("You must enter a valid Sub Requester."),
+         nullptr},
         {"sub-requester required and given",
          [](RequestMainTest &t) { t.exec("update Defaults set RequireSubRequester=1"); },
-         withValid([](RequestMainTest &t) { t.set("SubRequester", QStringLiteral("Carl")); }), {}, true, {}, nullptr},
+         withValid([](RequestMainTest &t) { t.set("SubRequester", QStringLiteral("Carl")); }),
+         {},
+         true,
+         {},
+         nullptr},
         {"unit required: name differs in case",
          [](RequestMainTest &t) {
              t.window.unitRequired = true;
              t.dm->sqlUnits->setSql("select RecordNumber, Name, CostCenter from Units order by Name");
              t.dm->sqlUnits->open();
          },
-         withValid([](RequestMainTest &t) { t.set("UnitName", QStringLiteral("BOILER 1")); }), {}, false,
-         QStringLiteral("You must select a valid unit (equipment) for service."), nullptr},
+         withValid([](RequestMainTest &t) { t.set("UnitName", QStringLiteral("BOILER 1")); }),
+         {},
+         false,
+         QStringLiteral("You must select a valid unit (equipment) for service."),
+         nullptr},
         {"unit required: exact name",
          [](RequestMainTest &t) {
              t.window.unitRequired = true;
              t.dm->sqlUnits->setSql("select RecordNumber, Name, CostCenter from Units order by Name");
              t.dm->sqlUnits->open();
          },
-         valid, {}, true, {}, nullptr},
+         valid,
+         {},
+         true,
+         {},
+         nullptr},
         {"service required: unknown service",
          [](RequestMainTest &t) {
              t.window.serviceRequired = true;
              t.dm->sqlServices->open();
          },
-         withValid([](RequestMainTest &t) { t.set("Service", QStringLiteral("Paint")); }), {}, false,
-         QStringLiteral("You must select a valid service."), nullptr},
+         withValid([](RequestMainTest &t) { t.set("Service", QStringLiteral("Paint")); }),
+         {},
+         false,
+         QStringLiteral("You must select a valid service."),
+         nullptr},
         {"required-field rows: nulls listed sorted",
          [](RequestMainTest &t) {
              t.exec("insert into RequiredFields (TableName, FieldName) values ('Requests', 'Reference'), "
                     "('Requests', 'CostCenter'), ('Requests', 'UnitName')");
          },
-         [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("Boiler 1")); }, {}, false,
-         QStringLiteral("The following fields require a value be entered.\r\nCostCenter\r\nReference"), nullptr},
+         [](RequestMainTest &t) { t.set("UnitName", QStringLiteral("Boiler 1")); },
+         {},
+         false,
+         QStringLiteral("The following fields require a value be entered.\r\nCostCenter\r\nReference"),
+         nullptr},
         {"required-field rows: an empty text is a value",
-         [](RequestMainTest &t) { t.exec("insert into RequiredFields (TableName, FieldName) values ('Requests', 'Reference')"); },
-         withValid([](RequestMainTest &t) { t.set("Reference", QString("")); }), {}, true, {}, nullptr},
+         [](RequestMainTest &t) {
+             t.exec("insert into RequiredFields (TableName, FieldName) values ('Requests', 'Reference')");
+         },
+         withValid([](RequestMainTest &t) { t.set("Reference", QString("")); }),
+         {},
+         true,
+         {},
+         nullptr},
         {"notes size equal to the limit",
          [](RequestMainTest &t) { t.exec("update Defaults set NotesSizeLimit=1000"); },
-         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(500, QLatin1Char('x'))); }), {}, true, {}, nullptr},
+         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(500, QLatin1Char('x'))); }),
+         {},
+         true,
+         {},
+         nullptr},
         {"notes size one character over the limit",
          [](RequestMainTest &t) { t.exec("update Defaults set NotesSizeLimit=1000"); },
-         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(501, QLatin1Char('x'))); }), {}, false, tooBig,
+         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(501, QLatin1Char('x'))); }),
+         {},
+         false,
+         tooBig,
          nullptr},
-        {"notes size limit 0 takes any size", none,
-         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(200000, QLatin1Char('x'))); }), {}, true, {},
+        {"notes size limit 0 takes any size",
+         none,
+         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QString(200000, QLatin1Char('x'))); }),
+         {},
+         true,
+         {},
          nullptr},
-        {"complete draft, Yes submits", none,
-         withValid([](RequestMainTest &t) { t.set("Status", QStringLiteral("Drafts")); }), {Button::Yes}, true,
-         draftQuestion, [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("Status").asString(), "Submitted"); }},
-        {"complete draft, No keeps the draft", none,
-         withValid([](RequestMainTest &t) { t.set("Status", QStringLiteral("Drafts")); }), {Button::No}, true,
-         draftQuestion, [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("Status").asString(), "Drafts"); }},
-        {"draft without notes or service is not asked about", none,
+        {"complete draft, Yes submits",
+         none,
+         withValid([](RequestMainTest &t) { t.set("Status", QStringLiteral("Drafts")); }),
+         {Button::Yes},
+         true,
+         draftQuestion,
+         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("Status").asString(), "Submitted"); }},
+        {"complete draft, No keeps the draft",
+         none,
+         withValid([](RequestMainTest &t) { t.set("Status", QStringLiteral("Drafts")); }),
+         {Button::No},
+         true,
+         draftQuestion,
+         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("Status").asString(), "Drafts"); }},
+        {"draft without notes or service is not asked about",
+         none,
          [](RequestMainTest &t) {
              t.set("UnitName", QStringLiteral("Boiler 1"));
              t.set("Status", QStringLiteral("Drafts"));
          },
-         {}, true, {}, nullptr},
-        {"plain notes, stamps and markers", none,
-         withValid([](RequestMainTest &t) { t.set("ReviewerChanged", 1); }), {}, true, {},
+         {},
+         true,
+         {},
+         nullptr},
+        {"plain notes, stamps and markers",
+         none,
+         withValid([](RequestMainTest &t) { t.set("ReviewerChanged", 1); }),
+         {},
+         true,
+         {},
          [](omdata::Query &q) {
              EXPECT_EQ(q.fieldByName("NotesText").asString(), "Leaks badly");
              EXPECT_EQ(q.fieldByName("ReviewerChanged").asInteger(), 0);
@@ -151,7 +231,7 @@ TEST_P(BeforePostChainRow, StoresOrRefuses)
     EXPECT_EQ(scalar("select count(*) from Requests").toInt(), c.stored ? 1 : 0);
     EXPECT_EQ(dm->sqlRequests->state(), c.stored ? omdata::DataSetState::Browse : omdata::DataSetState::Insert);
     if (c.check) {
-        if (c.stored) {   // read back what was written
+        if (c.stored) {  // read back what was written
             dm->sqlRequests->close();
             dm->sqlRequests->open();
         }
@@ -166,11 +246,11 @@ INSTANTIATE_TEST_SUITE_P(BeforePostChain, BeforePostChainRow, ::testing::ValuesI
 TEST_F(BeforePostChain, CheckedBecomesNUnlessY)
 {
     identifyAnn();
-    const QList<QPair<QVariant, QString>> cases = {
-        {QStringLiteral("y"), "N"}, {QStringLiteral("N"), "N"}, {QStringLiteral("X"), "N"},
-        {QString(""), "N"}, {QVariant(), "N"}, {QStringLiteral("Y"), "Y"}};
+    const QList<QPair<QVariant, QString>> cases = {{QStringLiteral("y"), "N"}, {QStringLiteral("N"), "N"},
+                                                   {QStringLiteral("X"), "N"}, {QString(""), "N"},
+                                                   {QVariant(), "N"},          {QStringLiteral("Y"), "Y"}};
     for (const auto &c : cases) {
-        const QVariant given = c.first;   // a lambda below uses it: no structured binding
+        const QVariant given = c.first;  // a lambda below uses it: no structured binding
         SCOPED_TRACE(given.toString().toStdString());
         appendRequest([&](omdata::Query &) {
             fillValid();
@@ -462,11 +542,13 @@ TEST_F(RequestGuards, ScrollOnTheDetailPageFollowsTheStatus)
 {
     window.onDetail = true;
     const QList<QPair<QString, bool>> cases = {{"Reviewed", false}, {"Assigned", false}, {"Completed", false},
-                                               {"Drafts", true}, {"Submitted", true}, {"Canceled", true}};
+                                               {"Drafts", true},    {"Submitted", true}, {"Canceled", true}};
     exec("delete from Requests");
     for (const auto &[status, allowed] : cases)
-        exec(QStringLiteral("insert into Requests (Requester, UnitName, Status, WorkOrder) values ('Ann Smith', 'U', '%1', %2)")
-                 .arg(status).arg(allowed ? 0 : 12));
+        exec(QStringLiteral(
+                 "insert into Requests (Requester, UnitName, Status, WorkOrder) values ('Ann Smith', 'U', '%1', %2)")
+                 .arg(status)
+                 .arg(allowed ? 0 : 12));
     AppInfo.MgmtOfChangeReqEnabled = QStringLiteral("Y");
     dm->sqlRequests->close();
     dm->sqlRequests->open();
@@ -482,7 +564,7 @@ TEST_F(RequestGuards, ScrollOnTheDetailPageFollowsTheStatus)
 
 TEST_F(RequestMainTest, PermissionsComeFromTheIdentifiedRequesterOnly)
 {
-    identifyAnn();   // Bob, also on this computer, is a full administrator
+    identifyAnn();  // Bob, also on this computer, is a full administrator
     EXPECT_EQ(dm->GetPermissionSetting("Administration", "Codes"), "W");
     EXPECT_EQ(dm->GetPermissionSetting("Reports", "Requests"), "R");
     EXPECT_EQ(dm->GetPermissionSetting("reports", "requests"), "N");

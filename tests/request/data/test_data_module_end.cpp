@@ -13,7 +13,8 @@ TEST_F(DataModuleTest, DatasetsCloseWhileTheModuleIsWhole)
     for (omdata::Query *q : {dm->sqlRequests, dm->sqlDefaults}) {
         q->open();
         q->afterClose = [&closed, module](omdata::Query &query) {
-            closed << query.objectName() + (qobject_cast<TDataModule1 *>(module) ? QStringLiteral(" whole") : QStringLiteral(" gone"));
+            closed << query.objectName() +
+                          (qobject_cast<TDataModule1 *>(module) ? QStringLiteral(" whole") : QStringLiteral(" gone"));
         };
     }
     delete dm;

@@ -1,9 +1,10 @@
 // Rules the request client's windows share: what each status allows, and the
 // notification a stored request is mapped to.
-#include "request/data/RequestNotifier.h"
-#include "request/data/RequestStatus.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
+
+#include "request/data/RequestNotifier.h"
+#include "request/data/RequestStatus.h"
 
 #include "platform/data/omQuery.h"
 
@@ -13,8 +14,8 @@ namespace {
 struct StatusRow {
     const char *name;
     QLatin1String status;
-    bool locks;        // the requester can no longer change the request
-    bool submitable;   // the requester may submit it
+    bool locks;       // the requester can no longer change the request
+    bool submitable;  // the requester may submit it
 };
 
 class StatusRules : public ::testing::TestWithParam<StatusRow> {};
@@ -26,26 +27,26 @@ TEST_P(StatusRules, LockAndSubmitFollowTheStatus)
     EXPECT_EQ(StatusAllowsSubmit(row.status), row.submitable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statuses, StatusRules,
-    ::testing::Values(StatusRow{"drafts", RequestStatus::Drafts, false, true},
-                      StatusRow{"submitted", RequestStatus::Submitted, false, true},
-                      StatusRow{"reviewed", RequestStatus::Reviewed, true, false},
-                      StatusRow{"assigned", RequestStatus::Assigned, true, false},
-                      StatusRow{"completed", RequestStatus::Completed, true, false},
-                      StatusRow{"un-resolved", RequestStatus::UnResolved, false, false},
-                      StatusRow{"rejected", RequestStatus::Rejected, false, false},
-                      StatusRow{"canceled", RequestStatus::Canceled, false, true},
-                      StatusRow{"another case", QLatin1String("drafts"), false, false},
-                      StatusRow{"no status", QLatin1String(""), false, false}),
-    RowName());
+INSTANTIATE_TEST_SUITE_P(Statuses, StatusRules,
+                         ::testing::Values(StatusRow{"drafts", RequestStatus::Drafts, false, true},
+                                           StatusRow{"submitted", RequestStatus::Submitted, false, true},
+                                           StatusRow{"reviewed", RequestStatus::Reviewed, true, false},
+                                           StatusRow{"assigned", RequestStatus::Assigned, true, false},
+                                           StatusRow{"completed", RequestStatus::Completed, true, false},
+                                           StatusRow{"un-resolved", RequestStatus::UnResolved, false, false},
+                                           StatusRow{"rejected", RequestStatus::Rejected, false, false},
+                                           StatusRow{"canceled", RequestStatus::Canceled, false, true},
+                                           StatusRow{"another case", QLatin1String("drafts"), false, false},
+                                           StatusRow{"no status", QLatin1String(""), false, false}),
+                         RowName());
 
 TEST_F(RequestMainTest, AStoredRequestMapsToItsNotificationWithTheRequestersAddress)
 {
-    exec("insert into Requests (RecordNumber, Requester, WinLogin, SubRequester, DateDesired, Priority, Site, Location, "
-         "UnitName, UnitNumber, Reference, CostCenter, Service, NotesText, Status) values "
-         "(7, 'Ann Smith', 'ann', 'Carl', '2026-03-04 00:00:00.000', 'High', 'North', 'Shop', 'Boiler 1', 4100000000, "
-         "'R-9', 'CC7', 'Repair', 'Leaks badly', 'Submitted')");
+    exec(
+        "insert into Requests (RecordNumber, Requester, WinLogin, SubRequester, DateDesired, Priority, Site, Location, "
+        "UnitName, UnitNumber, Reference, CostCenter, Service, NotesText, Status) values "
+        "(7, 'Ann Smith', 'ann', 'Carl', '2026-03-04 00:00:00.000', 'High', 'North', 'Shop', 'Boiler 1', 4100000000, "
+        "'R-9', 'CC7', 'Repair', 'Leaks badly', 'Submitted')");
     omdata::Query &requests = *dm->sqlRequests;
     requests.setSql(QStringLiteral("select * from Requests"));
     requests.open();

@@ -2,9 +2,11 @@
 // lookups they limit.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/LookupSiteFilters.h"
 #include "request/data/SiteList.h"
+
+#include "common/forms/AppInfo.h"
+
 #include "platform/data/omQuery.h"
 
 namespace omtest {
@@ -14,7 +16,7 @@ TEST(SiteLists, RoutinesOverOneTableOfLists)
 {
     struct Case {
         QString list;
-        QStringList filterValues;     // bound in order; empty: no condition
+        QStringList filterValues;  // bound in order; empty: no condition
         QString display;
     };
     const QList<Case> cases{
@@ -45,10 +47,9 @@ TEST(SiteLists, RoutinesOverOneTableOfLists)
         bool overlap;
     };
     const Overlap overlaps[] = {
-        {"", "North", true},          {"North", "", true},         {"<All>", "South", true},
-        {"South", "<All>", true},     {"North~", "North", true},   {"A~B~C", "x~C", true},
-        {"North", "north", false},    {"South Yard", "South", false}, {"North", "South", false},
-        {"~", "North", false},        {"~", "~", false},           {"~", "<All>", true},
+        {"", "North", true},       {"North", "", true},    {"<All>", "South", true},  {"South", "<All>", true},
+        {"North~", "North", true}, {"A~B~C", "x~C", true}, {"North", "north", false}, {"South Yard", "South", false},
+        {"North", "South", false}, {"~", "North", false},  {"~", "~", false},         {"~", "<All>", true},
     };
     for (const Overlap &o : overlaps)
         EXPECT_EQ(SitesOverlap(QLatin1String(o.a), QLatin1String(o.b)), o.overlap) << o.a << " / " << o.b;
@@ -58,7 +59,10 @@ TEST(SiteLists, CodeTypeRule)
 {
     int asked = 0;
     const auto level = [&asked](const char *l) {
-        return [&asked, l] { ++asked; return QString::fromLatin1(l); };
+        return [&asked, l] {
+            ++asked;
+            return QString::fromLatin1(l);
+        };
     };
     EXPECT_TRUE(CodeTypeAccepted("Priority - Requests", "Priority - Requests", false, level("N")));
     EXPECT_FALSE(CodeTypeAccepted("ZSystem", "Priority - Requests", false, level("F")));
@@ -75,13 +79,15 @@ public:
     {
         DataModuleTest::SetUp();
         exec(QStringLiteral(
-            "insert into Employees (RecordNumber, Login, RequesterName, Requester, RequesterSite, RequesterComputer, FullAdministrator) values "
+            "insert into Employees (RecordNumber, Login, RequesterName, Requester, RequesterSite, RequesterComputer, "
+            "FullAdministrator) values "
             "(1, 'ann', 'Ann', 'Y', 'North~East~', '<All>', 'N'), (2, 'bob', 'Bob', 'Y', 'South', '<All>', 'N'), "
             "(3, 'cy', 'Cy', 'Y', '<All>', '<All>', 'N'), (4, 'di', 'Di', 'Y', null, '<All>', 'N')"));
         exec(QStringLiteral("insert into EmployeeAuthorizations (EmployeeRecord, Category, Item, Setting) values "
                             "(1, 'Administration', 'Codes', 'W')"));
-        exec(QStringLiteral("insert into CostCenters (Code, SiteLimitCostCenter) values "
-                            "('C-N', 'North'), ('C-S', 'South'), ('C-ALL', '<All>'), ('C-NONE', null), ('C-n', 'north')"));
+        exec(QStringLiteral(
+            "insert into CostCenters (Code, SiteLimitCostCenter) values "
+            "('C-N', 'North'), ('C-S', 'South'), ('C-ALL', '<All>'), ('C-NONE', null), ('C-n', 'north')"));
         exec(QStringLiteral("insert into Services (Service, RequestsAvailable, SiteLimitService) values "
                             "('S-E', 'Y', 'West~East'), ('S-S', 'Y', 'South~')"));
         exec(QStringLiteral("insert into Codes (CodeType, Code, SiteLimitCodes) values "
@@ -123,14 +129,14 @@ TEST_F(LookupFilterTest, LookupsShowTheRowsOfTheRequestersSites)
     EXPECT_EQ(rows(*dm->sqlRequesters, "RequesterName"), QStringList({"Ann", "Cy", "Di"}));
     EXPECT_EQ(rows(*dm->sqlCodes, "Code"), QStringList({"R-N"}));
 
-    identify(3);   // "<All>" sees every row
+    identify(3);  // "<All>" sees every row
     EXPECT_EQ(rows(*dm->sqlCostCenters, "Code").size(), 5);
     EXPECT_EQ(rows(*dm->sqlRequesters, "RequesterName").size(), 4);
 }
 
 TEST_F(LookupFilterTest, CodeTypeSwitchingReopensTheCodesOnlyOnAChange)
 {
-    identify(1);   // sites North and East, code management "W"
+    identify(1);  // sites North and East, code management "W"
     omdata::Query &codes = *dm->sqlCodes;
     codes.open();
     EXPECT_EQ(shown(codes, "Code"), QStringList({"R-N"}));
@@ -139,7 +145,8 @@ TEST_F(LookupFilterTest, CodeTypeSwitchingReopensTheCodesOnlyOnAChange)
     EXPECT_EQ(shown(codes, "Code"), QStringList({"P-ALL"}));
 
     // The same choice again does not reopen: a code added meanwhile stays unseen.
-    exec(QStringLiteral("insert into Codes (CodeType, Code, SiteLimitCodes) values ('Priority - Requests', 'P-E', 'East')"));
+    exec(QStringLiteral(
+        "insert into Codes (CodeType, Code, SiteLimitCodes) values ('Priority - Requests', 'P-E', 'East')"));
     dm->SetCodesIncludeManageOption(QStringLiteral("Priority - Requests"), false);
     EXPECT_EQ(shown(codes, "Code"), QStringList({"P-ALL"}));
 
@@ -148,7 +155,7 @@ TEST_F(LookupFilterTest, CodeTypeSwitchingReopensTheCodesOnlyOnAChange)
     dm->SetCodesIncludeManageOption(QStringLiteral("Reference - Work Orders"), false);
     EXPECT_EQ(shown(codes, "Code"), QStringList({"R-N"}));
 
-    identify(2);   // South, no right to manage codes
+    identify(2);  // South, no right to manage codes
     dm->SetCodesIncludeManageOption(QStringLiteral("Reference - Work Orders"), true);
     EXPECT_EQ(shown(codes, "Code"), QStringList({"R-S"}));
 }

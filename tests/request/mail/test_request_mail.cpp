@@ -1,13 +1,15 @@
 // The notification mail, sent for real to a server the test starts.
+#include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/mail/MailConversation.h"
 #include "request/mail/RequestMail.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+
 #include "platform/data/omQuery.h"
-#include "tests/support/omNamedRows.h"
-#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -69,8 +71,8 @@ public:
     {
         exec(QStringLiteral("update Defaults set EmailServer=:p0, EmailPort=:p1, EmailFrom='helpdesk@example.com', "
                             "EmailRequests=:p2, EmailRequestsTo='desk@example.com, boss@example.com', "
-                            "EmailRequestsSubject='New request', EmailPriority=1")
-                 + extra,
+                            "EmailRequestsSubject='New request', EmailPriority=1") +
+                 extra,
              {server.host(), QString::number(server.port()), mode});
     }
 
@@ -98,7 +100,7 @@ TEST_F(RequestMailTest, EachModeMailsItsRecipientsInOneMessage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         configure(server, QLatin1String(c.mode));
-        delete RequestEmail_DM.data();   // the settings are read once per instance
+        delete RequestEmail_DM.data();  // the settings are read once per instance
         EXPECT_TRUE(send(sampleRequest()));
         const QList<ReceivedMail> mails = server.takeMessages(1);
         ASSERT_EQ(mails.size(), 1);
@@ -155,7 +157,7 @@ TEST_F(RequestMailTest, HtmlBodyListsTheRequestWithTypedValuesEscaped)
 struct NotesLinesCase {
     const char *name;
     const char *notes;
-    const char *html;   // the notes as the HTML body ends
+    const char *html;  // the notes as the HTML body ends
 };
 
 void PrintTo(const NotesLinesCase &c, std::ostream *os)
@@ -258,8 +260,8 @@ TEST_F(RequestMailTest, AServerThatCannotBeReachedIsReportedInWordsWithItsSettin
     const omui::MessageRequest &said = messages.shown[0];
     EXPECT_EQ(said.icon, omui::Icon::Error);
     EXPECT_TRUE(said.text.startsWith(QStringLiteral("The request notification could not be sent.\r\n\r\n"
-                                                    "Mail server: 127.0.0.1, port ")
-                                     + QString::number(port) + QStringLiteral("\r\nReason: ")))
+                                                    "Mail server: 127.0.0.1, port ") +
+                                     QString::number(port) + QStringLiteral("\r\nReason: ")))
         << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(QStringLiteral("onnect"))) << said.text.toStdString();
     EXPECT_TRUE(said.text.contains(QStringLiteral("(Administration / Defaults)"))) << said.text.toStdString();
@@ -292,20 +294,20 @@ TEST_P(ConversationWindowCloses, ByEscOrItsCloseButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ConversationWindowCloses,
-    ::testing::Values(
-        ConversationCloseCase{"EscInTheConversation",
-                              [](QWidget &w) {
-                                  QTest::keyClick(w.findChild<QPlainTextEdit *>(QStringLiteral("memoConversation")),
-                                                  Qt::Key_Escape);
-                              }},
-        ConversationCloseCase{"EscOnTheWindow", [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
-        ConversationCloseCase{"CloseButton",
-                              [](QWidget &w) {
-                                  auto *close = w.findChild<QPushButton *>(QStringLiteral("btnClose"));
-                                  ASSERT_NE(close, nullptr);
-                                  EXPECT_EQ(close->text(), QStringLiteral("Close"));
-                                  close->click();
-                              }}),
+    ::testing::Values(ConversationCloseCase{"EscInTheConversation",
+                                            [](QWidget &w) {
+                                                QTest::keyClick(
+                                                    w.findChild<QPlainTextEdit *>(QStringLiteral("memoConversation")),
+                                                    Qt::Key_Escape);
+                                            }},
+                      ConversationCloseCase{"EscOnTheWindow", [](QWidget &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+                      ConversationCloseCase{"CloseButton",
+                                            [](QWidget &w) {
+                                                auto *close = w.findChild<QPushButton *>(QStringLiteral("btnClose"));
+                                                ASSERT_NE(close, nullptr);
+                                                EXPECT_EQ(close->text(), QStringLiteral("Close"));
+                                                close->click();
+                                            }}),
     omtest::RowName());
 
 TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
@@ -320,10 +322,10 @@ TEST_F(RequestMailTest, SettingsThatCannotWorkGiveAMessageAndFalse)
     const QList<Case> cases{
         {"port not a number", "Requests Only", ", EmailPort='25a'", 7, "is not a whole number"},
         {"unit without a list", "Units Only", "", 8, "No recipient"},
-        {"line break in the subject", "Requests Only", ", EmailRequestsSubject='New'||char(13)||char(10)||'Bcc: x@y.z'", 7,
-         "line break"},
-        {"line break in an address", "Requests Only",
-         ", EmailRequestsTo='desk@example.com'||char(10)||'Bcc: x@y.z'", 7, ""},
+        {"line break in the subject", "Requests Only", ", EmailRequestsSubject='New'||char(13)||char(10)||'Bcc: x@y.z'",
+         7, "line break"},
+        {"line break in an address", "Requests Only", ", EmailRequestsTo='desk@example.com'||char(10)||'Bcc: x@y.z'", 7,
+         ""},
         {"login without TLS", "Requests Only", ", EmailLogin='desk', EmailLoginPassword='S3cret-pw'", 7, "TLS"},
     };
     SmtpServer server;
@@ -392,7 +394,7 @@ TEST_F(RequestMailTest, StoringANewSubmittedRequestMailsIt)
 
 struct MailModeRow {
     const char *name;
-    const char *emailRequests;   // the Defaults row's setting
+    const char *emailRequests;  // the Defaults row's setting
     bool requestsList;
     bool unitList;
 };
@@ -411,12 +413,9 @@ TEST_P(RequestMailMode, TheSettingSwitchesTheRecipientListsOnOrOff)
 INSTANTIATE_TEST_SUITE_P(
     Settings, RequestMailMode,
     ::testing::Values(MailModeRow{"requests only", "Requests Only", true, false},
-                      MailModeRow{"units only", "Units Only", false, true},
-                      MailModeRow{"both", "Both", true, true},
-                      MailModeRow{"none", "None", false, false},
-                      MailModeRow{"empty", "", false, false},
-                      MailModeRow{"another case", "both", false, false},
-                      MailModeRow{"padded", " Both", false, false}),
+                      MailModeRow{"units only", "Units Only", false, true}, MailModeRow{"both", "Both", true, true},
+                      MailModeRow{"none", "None", false, false}, MailModeRow{"empty", "", false, false},
+                      MailModeRow{"another case", "both", false, false}, MailModeRow{"padded", " Both", false, false}),
     RowName());
 
 }  // namespace

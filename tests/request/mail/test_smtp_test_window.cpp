@@ -1,12 +1,13 @@
 // The mail test window: its checks, a real send and the filling from the
 // Defaults row.
+#include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include "request/mail/RadioGroup.h"
 #include "request/mail/SmtpTestWindow.h"
+
 #include "platform/data/omQuery.h"
-#include "tests/support/omRecordingFileDialogs.h"
-#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -82,7 +83,8 @@ TEST_F(SmtpTestWindowTest, SendsTheTestMailAndShowsTheConversation)
     EXPECT_EQ(mails[0].recipients, QStringList({"cc@example.com"}));
     EXPECT_EQ(mails[0].header(QStringLiteral("Subject")), QStringLiteral("Email Test"));
     EXPECT_EQ(mails[0].header(QStringLiteral("X-Priority")), QStringLiteral("1 (Highest)"));
-    EXPECT_TRUE(mails[0].html.startsWith(QStringLiteral("English - This is a test message from the SMTP Email Test <br>Program.<br>")));
+    EXPECT_TRUE(mails[0].html.startsWith(
+        QStringLiteral("English - This is a test message from the SMTP Email Test <br>Program.<br>")));
     EXPECT_TRUE(mails[0].attachments.isEmpty()) << "the attachment box's first text names no file";
     EXPECT_TRUE(window->btnSendNewMethod->isEnabled());
     EXPECT_TRUE(window->Results->toPlainText().contains(QStringLiteral("250")));
@@ -100,7 +102,7 @@ TEST_F(SmtpTestWindowTest, PlainTextWithAttachment)
     file.close();
     window->eMailTo->setText(QStringLiteral("to@example.com"));
     RecordingFileDialogs dialogs;
-    window->cxButtonEdit1PropertiesButtonClick();   // cancelled: the box keeps its text
+    window->cxButtonEdit1PropertiesButtonClick();  // cancelled: the box keeps its text
     EXPECT_EQ(window->eAttachment->text(), "eAttachment");
     dialogs.answer = file.fileName();
     window->cxButtonEdit1PropertiesButtonClick();
@@ -145,19 +147,22 @@ TEST_F(SmtpTestWindowTest, AServerThatCannotBeReachedIsReportedInWordsAndTheSett
     ASSERT_EQ(messages.shown.size(), 1);
     const omui::MessageRequest &said = messages.shown[0];
     EXPECT_EQ(said.icon, omui::Icon::Error);
-    EXPECT_TRUE(said.text.startsWith(QStringLiteral("The test mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ")
-                                     + QString::number(port)))
+    EXPECT_TRUE(
+        said.text.startsWith(QStringLiteral("The test mail could not be sent.\r\n\r\nMail server: 127.0.0.1, port ") +
+                             QString::number(port)))
         << said.text.toStdString();
-    EXPECT_TRUE(said.text.contains(QStringLiteral("not stored")) && said.text.contains(QStringLiteral("Administration / Defaults")))
+    EXPECT_TRUE(said.text.contains(QStringLiteral("not stored")) &&
+                said.text.contains(QStringLiteral("Administration / Defaults")))
         << said.text.toStdString();
     EXPECT_TRUE(window->btnSendNewMethod->isEnabled());
 }
 
 TEST_F(SmtpTestWindowTest, FilledFromTheDefaultsRowWithTheStoredPasswordKeptHidden)
 {
-    exec(QStringLiteral("update Defaults set EmailServer='mail.example.com', EmailPort='587', EmailLogin='desk@example.com', "
-                        "EmailLoginPassword='Stored-pw', EmailFrom=' ', EmailFormat='Plain Text', EmailPriority=4, "
-                        "EmailProtocol=3, EmailAuthType=-1"));
+    exec(QStringLiteral(
+        "update Defaults set EmailServer='mail.example.com', EmailPort='587', EmailLogin='desk@example.com', "
+        "EmailLoginPassword='Stored-pw', EmailFrom=' ', EmailFormat='Plain Text', EmailPriority=4, "
+        "EmailProtocol=3, EmailAuthType=-1"));
     window->close();
     TfrmSMTPTest *shown = ShowSMTPTest(nullptr, *dm->sqlDefaults);
     window = shown;
@@ -175,7 +180,7 @@ TEST_F(SmtpTestWindowTest, FilledFromTheDefaultsRowWithTheStoredPasswordKeptHidd
     shown->ShowPasswordDialogAction->trigger();
     EXPECT_TRUE(messages.shown.isEmpty());
     shown->eSenderPassword->end(false);
-    shown->eSenderPassword->insert(QStringLiteral("x"));   // still the stored password underneath
+    shown->eSenderPassword->insert(QStringLiteral("x"));  // still the stored password underneath
     shown->ShowPasswordDialogAction->trigger();
     EXPECT_EQ(shown->eSenderPassword->echoMode(), QLineEdit::Password);
 
@@ -208,13 +213,43 @@ TEST_F(SmtpTestWindowTest, ShowPasswordComesAliveOnceTheStoredPasswordIsTypedOve
         std::function<void(QLineEdit &)> edit;
         bool alive;
     } cases[] = {
-        {"all selected, then typed over", [](QLineEdit &box) { box.selectAll(); QTest::keyClicks(&box, "mine"); }, true},
+        {"all selected, then typed over",
+         [](QLineEdit &box) {
+             box.selectAll();
+             QTest::keyClicks(&box, "mine");
+         },
+         true},
         {"all selected with the keyboard, then typed over",
-         [](QLineEdit &box) { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); QTest::keyClicks(&box, "m"); }, true},
-        {"emptied, then typed", [](QLineEdit &box) { box.selectAll(); QTest::keyClick(&box, Qt::Key_Backspace); QTest::keyClicks(&box, "m"); }, true},
-        {"typed after it", [](QLineEdit &box) { box.end(false); QTest::keyClicks(&box, "x"); }, false},
-        {"its last character removed", [](QLineEdit &box) { box.end(false); QTest::keyClick(&box, Qt::Key_Backspace); }, false},
-        {"part of it typed over", [](QLineEdit &box) { box.setSelection(0, 3); QTest::keyClicks(&box, "abc"); }, false},
+         [](QLineEdit &box) {
+             QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&box, "m");
+         },
+         true},
+        {"emptied, then typed",
+         [](QLineEdit &box) {
+             box.selectAll();
+             QTest::keyClick(&box, Qt::Key_Backspace);
+             QTest::keyClicks(&box, "m");
+         },
+         true},
+        {"typed after it",
+         [](QLineEdit &box) {
+             box.end(false);
+             QTest::keyClicks(&box, "x");
+         },
+         false},
+        {"its last character removed",
+         [](QLineEdit &box) {
+             box.end(false);
+             QTest::keyClick(&box, Qt::Key_Backspace);
+         },
+         false},
+        {"part of it typed over",
+         [](QLineEdit &box) {
+             box.setSelection(0, 3);
+             QTest::keyClicks(&box, "abc");
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

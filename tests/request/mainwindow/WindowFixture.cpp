@@ -1,10 +1,11 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "common/forms/AppInfo.h"
-#include "request/data/RequestDataModule.h"
-#include "common/omGlobals.h"
-#include "request/mainwindow/SelectRequesterDialog.h"
 #include "reports/manager/RBuilderExchange.h"
+#include "request/data/RequestDataModule.h"
+#include "request/mainwindow/SelectRequesterDialog.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/omGlobals.h"
 
 #include <QLabel>
 

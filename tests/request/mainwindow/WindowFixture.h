@@ -3,6 +3,7 @@
 // once the settings are read. The database holds the shipped reports, as an
 // installed one does.
 #include "tests/support/request/omRequestFixture.h"
+
 #include "request/mainwindow/MainWindow.h"
 
 #include <QTemporaryDir>

@@ -1,15 +1,17 @@
 // The About window.
-#include "request/mainwindow/AboutWindow.h"
-#include "platform/sys/omProgramFile.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/omUrlRecorder.h"
 
-#include <gtest/gtest.h>
+#include "request/mainwindow/AboutWindow.h"
+
+#include "platform/sys/omProgramFile.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+
+#include <gtest/gtest.h>
 
 TEST(About, ShowsTheBuiltVersionAndCopyrightAndClosesItsReference)
 {

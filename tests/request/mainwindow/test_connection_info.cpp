@@ -1,9 +1,11 @@
 // The connection information text and window: the facts in their order, the
 // settings file with its credentials masked, and the failures.
-#include "common/forms/AppInfo.h"
+#include "tests/support/request/omRequestFixture.h"
+
 #include "request/mainwindow/ConnectionInfoText.h"
 #include "request/mainwindow/ConnectionInfoWindow.h"
-#include "tests/support/request/omRequestFixture.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 
 #include <QApplication>
@@ -62,7 +64,8 @@ TEST_F(ConnectionInfoTest, TextListsTheFactsInOrder)
         EXPECT_EQ(lines[1], QStringLiteral("Exe File: ") + QCoreApplication::applicationFilePath());
         EXPECT_EQ(lines[2], QStringLiteral("Connection File: ") + AppInfo.ConnectFile);
         EXPECT_EQ(lines[3], QStringLiteral("Data File: ") + db->path());
-        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Data File Size: ")) && lines[4].endsWith(QStringLiteral(" KB")));
+        EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Data File Size: ")) &&
+                    lines[4].endsWith(QStringLiteral(" KB")));
         EXPECT_TRUE(lines[5].startsWith(QStringLiteral("Max Data File Size: ")) && lines[5].size() > 20);
         EXPECT_TRUE(lines[6].startsWith(QStringLiteral("Data File Growth: ")) && lines[6].size() > 18);
         const QString on = windowsAuthentication ? QStringLiteral("On") : QStringLiteral("Off");
@@ -79,7 +82,8 @@ TEST_F(ConnectionInfoTest, TextListsTheFactsInOrder)
             QStringLiteral("SQL Server: SRV01"),
             QStringLiteral("SQL Database: OrvaneDemo"),
             QStringLiteral("Database ID: 0A1B2C3D-0000-1111-2222-333344445555"),
-            QStringLiteral("Authentication Used: ") + (windowsAuthentication ? QStringLiteral("-1") : QStringLiteral("0")),
+            QStringLiteral("Authentication Used: ") +
+                (windowsAuthentication ? QStringLiteral("-1") : QStringLiteral("0")),
             QStringLiteral("OM Login Account: ann"),
             QStringLiteral("Windows Login: ann"),
         };
@@ -144,13 +148,13 @@ TEST_F(ConnectionInfoTest, RefreshAddsTheSettingsFileOrSaysItCannotBeRead)
     form.btnRefreshClick();
     const QString info = ConnectionInfoText(AppInfo);
     EXPECT_EQ(form.memoInfo->toPlainText(),
-              info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile
-                  + QStringLiteral("\n[Database Configuration]\nkey=XXXXX\nserver=SRV01\npassword=XXXXX"));
+              info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile +
+                  QStringLiteral("\n[Database Configuration]\nkey=XXXXX\nserver=SRV01\npassword=XXXXX"));
 
     QFile::remove(AppInfo.ConnectFile);
     form.btnRefreshClick();
-    EXPECT_EQ(form.memoInfo->toPlainText(), info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile
-                                                  + QStringLiteral("\nFailed to read connection file."));
+    EXPECT_EQ(form.memoInfo->toPlainText(), info + QStringLiteral("\n\nConnection File: ") + AppInfo.ConnectFile +
+                                                QStringLiteral("\nFailed to read connection file."));
 
     AppInfo.ConnectFile = QStringLiteral("  ");
     form.btnRefreshClick();

@@ -4,9 +4,11 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
 #include "request/data/RequestDataModule.h"
+#include "request/mainwindow/StatusImages.h"
+
 #include "common/forms/NavigatorBar.h"
 #include "common/forms/NullableDateEdit.h"
-#include "request/mainwindow/StatusImages.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QApplication>
@@ -27,9 +29,10 @@ public:
     void SetUp() override
     {
         WindowTest::SetUp();
-        exec("insert into Requests (RecordNumber, UnitName, Requester, Status, Site, DateRequested, DateDesired) values "
-             "(41, 'Pump', 'Ann Smith', 'Assigned', 'North', '" + today().toString("yyyy-MM-dd")
-             + " 09:30:00.000', '2026-07-04 00:00:00.000')");
+        exec(
+            "insert into Requests (RecordNumber, UnitName, Requester, Status, Site, DateRequested, DateDesired) values "
+            "(41, 'Pump', 'Ann Smith', 'Assigned', 'North', '" +
+            today().toString("yyyy-MM-dd") + " 09:30:00.000', '2026-07-04 00:00:00.000')");
         start();
         window->RunSearch(QStringLiteral("All"));
     }
@@ -50,14 +53,22 @@ TEST_F(DetailPageTest, DesiredDateIsTypedInTheShownForm)
     const struct {
         const char *name;
         const char *typed;
-        QDate stored;           // null: none
+        QDate stored;  // null: none
         QString shownAfter;
         QStringList messages;
     } cases[] = {
         {"month, day and year with slashes", "12/24/2026", QDate(2026, 12, 24), "12/24/2026", {}},
         {"without leading zeros", "1/5/2027", QDate(2027, 1, 5), "01/05/2027", {}},
-        {"other characters are not taken", "12-24.2026", QDate(), "", {"\"12242026\" is not a valid date. Please enter the date as MM/dd/yyyy."}},
-        {"no such day", "02/30/2026", QDate(), "", {"\"02/30/2026\" is not a valid date. Please enter the date as MM/dd/yyyy."}},
+        {"other characters are not taken",
+         "12-24.2026",
+         QDate(),
+         "",
+         {"\"12242026\" is not a valid date. Please enter the date as MM/dd/yyyy."}},
+        {"no such day",
+         "02/30/2026",
+         QDate(),
+         "",
+         {"\"02/30/2026\" is not a valid date. Please enter the date as MM/dd/yyyy."}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +90,7 @@ TEST_F(DetailPageTest, LeavingTheDateBoxKeepsTheTypedDateAndAnEmptyBoxStaysEmpty
     QApplication::setActiveWindow(window);
     newRequest();
     dateBox()->setFocus();
-    QTest::keyClicks(dateBox(), "3/9/2027");   // not yet complete as typed
+    QTest::keyClicks(dateBox(), "3/9/2027");  // not yet complete as typed
     QTest::keyClick(dateBox(), Qt::Key_Tab);
     EXPECT_FALSE(dateBox()->hasFocus()) << "Tab leaves the box";
     EXPECT_EQ(desired().toDateTime().date(), QDate(2027, 3, 9));
@@ -185,7 +196,8 @@ TEST_F(DetailPageTest, ShowsTheRequestsNumberDateAndStatusReadOnly)
 
 TEST_F(DetailPageTest, TheRequestedStampShowsWholeAtEveryFontSize)
 {
-    exec("update Requests set DateRequested='" + today().toString("yyyy-MM-dd") + " 12:58:58.000' where RecordNumber=41");
+    exec("update Requests set DateRequested='" + today().toString("yyyy-MM-dd") +
+         " 12:58:58.000' where RecordNumber=41");
     window->RunSearch(QStringLiteral("All"));
     ASSERT_TRUE(requests().locate("RecordNumber", 41));
     window->resize(1100, 700);
@@ -196,13 +208,15 @@ TEST_F(DetailPageTest, TheRequestedStampShowsWholeAtEveryFontSize)
         SCOPED_TRACE(points);
         QFont font = window->font();
         font.setPointSize(points);
-        window->setFont(font);   // as the user's stored font size is applied
+        window->setFont(font);  // as the user's stored font size is applied
         QApplication::processEvents();
-        stamp->grab();           // lays the text out as it is painted
+        stamp->grab();  // lays the text out as it is painted
         stamp->setCursorPosition(int(stamp->text().size()));
         stamp->grab();
         // With the cursor after the last character, the first one is still in the box.
-        EXPECT_GE(stamp->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - stamp->fontMetrics().horizontalAdvance(stamp->text()), 0)
+        EXPECT_GE(stamp->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() -
+                      stamp->fontMetrics().horizontalAdvance(stamp->text()),
+                  0)
             << stamp->text().toStdString() << " in " << stamp->width();
     }
 }

@@ -1,12 +1,13 @@
 // The mail commands of the main window: mailing the current request to its
 // recipients, listing the recipients and the mail test with its help.
 #include "tests/request/mainwindow/CommandsFixture.h"
+#include "tests/support/omNamedRows.h"
+#include "tests/support/smtp/omSmtpServer.h"
 
 #include "request/data/RequestDataModule.h"
 #include "request/mail/SmtpTestWindow.h"
+
 #include "platform/data/omQuery.h"
-#include "tests/support/omNamedRows.h"
-#include "tests/support/smtp/omSmtpServer.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ TEST_F(MailCommandsTest, EmailRequestSendsTheCurrentRequestToTheSettingsAndUnitL
 struct EmailFailureRow {
     const char *name;
     const char *defaults;
-    const char *last;   // the last message shown; none: an error box
+    const char *last;  // the last message shown; none: an error box
 };
 
 class EmailRequestFailureTest : public MailCommandsTest, public ::testing::WithParamInterface<EmailFailureRow> {};
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MailCommandsTest, RecipientListFollowsTheModeAndTheRequestsUnit)
 {
-    const QString all = QStringLiteral("Email List for all New Requests:\r\n   boss@example.com\r\n   clerk@example.com\r\n");
+    const QString all =
+        QStringLiteral("Email List for all New Requests:\r\n   boss@example.com\r\n   clerk@example.com\r\n");
     const QString unit = QStringLiteral("Email List for selected Unit / Equipment:\r\n   fitter@example.com");
     const struct {
         const char *mode;

@@ -1,7 +1,9 @@
 // The main window as the host of the preferences window.
-#include "common/forms/AppInfo.h"
-#include "request/mainwindow/MainWindowSettingsHost.h"
 #include "tests/request/mainwindow/WindowFixture.h"
+
+#include "request/mainwindow/MainWindowSettingsHost.h"
+
+#include "common/forms/AppInfo.h"
 
 #include <QAction>
 #include <QLabel>

@@ -16,8 +16,9 @@ TEST_F(WindowTest, CtrlClickOnANotesLinkOpensIt)
     named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
     window->show();
     named<QTextEdit>("DBHtmlNotes")->setHtml(QStringLiteral("<p><a href=\"https://example.com/a\">manual</a></p>"));
-    const QPoint at = named<QTextEdit>("DBHtmlNotes")->cursorRect(QTextCursor(named<QTextEdit>("DBHtmlNotes")->document())).center()
-                      + QPoint(6, 0);
+    const QPoint at =
+        named<QTextEdit>("DBHtmlNotes")->cursorRect(QTextCursor(named<QTextEdit>("DBHtmlNotes")->document())).center() +
+        QPoint(6, 0);
     QWidget *viewport = named<QTextEdit>("DBHtmlNotes")->viewport();
     QMouseEvent plain(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);

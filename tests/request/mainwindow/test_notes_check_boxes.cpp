@@ -4,9 +4,10 @@
 #include "tests/request/mainwindow/WindowFixture.h"
 
 #include "request/data/RequestDataModule.h"
+
+#include "platform/data/omQuery.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
-#include "platform/data/omQuery.h"
 
 #include <QTabWidget>
 
@@ -14,11 +15,12 @@ namespace omtest {
 
 TEST_F(WindowTest, NotesBoxKeepsCheckBoxesThroughLoadEditAndSave)
 {
-    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site, "
-                        "ReviewerChanged, RequesterChanged, ServiceNotes) values "
-                        "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0, "
-                        "'<p><input type=\"checkbox\" checked> Valve shut</p><p><input type=checkbox> Drained</p>')")
-             .arg(clock.time.date().toString("yyyy-MM-dd")));
+    exec(
+        QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site, "
+                       "ReviewerChanged, RequesterChanged, ServiceNotes) values "
+                       "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0, "
+                       "'<p><input type=\"checkbox\" checked> Valve shut</p><p><input type=checkbox> Drained</p>')")
+            .arg(clock.time.date().toString("yyyy-MM-dd")));
     start();
     omdata::Query &requests = *DataModule1->sqlRequests;
     ASSERT_EQ(requests.recordCount(), 1);

@@ -2,8 +2,8 @@
 // status pictures of the status list and the grid's reply marker.
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "request/mainwindow/StatusImages.h"
 #include "request/mainwindow/SplashWindow.h"
+#include "request/mainwindow/StatusImages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,10 +48,11 @@ TEST(Splash, VersionAndCopyrightStayReadableUnderADarkTheme)
     dark.setColor(QPalette::Window, QColor(0x3a, 0x3d, 0x42));
     dark.setColor(QPalette::WindowText, QColor(0xc8, 0xc8, 0xc8));
     TfrmSplash splash;
-    QApplication::setPalette(dark);   // the theme is applied while the splash shows
+    QApplication::setPalette(dark);  // the theme is applied while the splash shows
     for (const char *name : {"lAppVersion", "lAppCopyright"}) {
         auto *label = splash.findChild<QLabel *>(QLatin1String(name));
-        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), splash.palette().color(QPalette::Window)), 4.5)
+        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), splash.palette().color(QPalette::Window)),
+                  4.5)
             << name;
     }
     QApplication::setPalette(before);
@@ -72,7 +73,7 @@ TEST_F(WindowTest, EveryStatusHasItsPicture)
         }
         seen << image;
     }
-    EXPECT_EQ(seen.at(9), seen.at(8));   // "Canceled" looks like "Rejected"
+    EXPECT_EQ(seen.at(9), seen.at(8));  // "Canceled" looks like "Rejected"
     EXPECT_EQ(seen.at(1), picture(StatusImage(12)));
     EXPECT_TRUE(StatusImage(7).isNull());
 

@@ -4,17 +4,19 @@
 // the earlier designer, and the shipped reports reaching a new installation
 // at start-up.
 #include "tests/request/mainwindow/CommandsFixture.h"
-
-#include "request/data/RequestDataModule.h"
-#include "common/omGlobals.h"
-#include "platform/data/omQuery.h"
-#include "platform/reportdesigner/omReportDesigner.h"
-#include "platform/report/view/omReportPreview.h"
-#include "reports/mail/EmailDialog.h"
-#include "reports/manager/RBuilderWindow.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/smtp/omSmtpServer.h"
+
+#include "reports/mail/EmailDialog.h"
+#include "reports/manager/RBuilderWindow.h"
+#include "request/data/RequestDataModule.h"
+
+#include "common/omGlobals.h"
+
+#include "platform/data/omQuery.h"
+#include "platform/report/view/omReportPreview.h"
+#include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +58,8 @@ public:
         exec(QStringLiteral(
                  "insert into Requests (Site, Requester, DateRequested, Status, ReviewerChanged, UnitName, NotesText, "
                  "ServiceNotes) values ('North', 'Ann Smith', :p0, 'Submitted', 0, 'Boiler 1', 'Ann submitted', "
-                 "  '<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body><p>Valve <b>leaks</b></p></body></html>'),"
+                 "  '<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body><p>Valve "
+                 "<b>leaks</b></p></body></html>'),"
                  "('North', 'Ann Smith', :p0, 'Assigned', 1, 'Pump 2', 'Ann replied one', ''),"
                  "('North', 'Ann Smith', :p0, 'Completed', 1, 'Fan 3', 'Ann replied two', ''),"
                  "('North', 'Ann Smith', :p0, 'Completed', 0, 'Door 4', 'Ann completed', ''),"
@@ -93,7 +96,7 @@ public:
         PdfPrintDialogs dialogs;
         dialogs.pdfAnswer = file;
         if (QPrinterInfo::availablePrinters().isEmpty())
-            messages.answers << omui::Button::Yes;   // print to a PDF file instead
+            messages.answers << omui::Button::Yes;  // print to a PDF file instead
         designer.preview()->findChild<QAction *>(QStringLiteral("actPrint"))->trigger();
         return pdfText(file);
     }
@@ -116,28 +119,43 @@ public:
 
 struct ListCase {
     const char *name;
-    QString caption;        // empty: no status selected
-    bool viewingAll;        // the window shows every requester's requests
+    QString caption;  // empty: no status selected
+    bool viewingAll;  // the window shows every requester's requests
     QStringList filters;
     QStringList printed;
     QStringList left;
 };
 
 const ListCase listCases[] = {
-    {"replies", "Replies", false, {"Requester=Ann Smith", "ReviewerChanged=1"},
+    {"replies",
+     "Replies",
+     false,
+     {"Requester=Ann Smith", "ReviewerChanged=1"},
      {"Requester: Ann Smith", "Requests List", "Ann replied one", "Ann replied two", "Page 1 of 1", "Total requests:"},
      {"Ann submitted", "Ann completed", "Bob replied"}},
-    {"all", "All", false, {"Requester=Ann Smith"},
+    {"all",
+     "All",
+     false,
+     {"Requester=Ann Smith"},
      {"Requester: Ann Smith", "Ann submitted", "Ann replied one", "Ann replied two", "Ann completed",
       "Requests in this status:"},
      {"Bob replied"}},
-    {"one status", "Completed", false, {"Requester=Ann Smith", "Status=Completed"},
+    {"one status",
+     "Completed",
+     false,
+     {"Requester=Ann Smith", "Status=Completed"},
      {"Requester: Ann Smith", "Ann replied two", "Ann completed"},
      {"Ann submitted", "Ann replied one", "Bob replied"}},
-    {"replies while viewing all requesters", "Replies", true, {"Requester=Ann Smith", "ReviewerChanged=1"},
+    {"replies while viewing all requesters",
+     "Replies",
+     true,
+     {"Requester=Ann Smith", "ReviewerChanged=1"},
      {"Requester: Ann Smith", "Ann replied one", "Ann replied two"},
      {"Bob replied", "Ann submitted"}},
-    {"no status selected", "", false, {"Requester=Ann Smith"},
+    {"no status selected",
+     "",
+     false,
+     {"Requester=Ann Smith"},
      {"Requester: Ann Smith", "Ann submitted", "Ann completed"},
      {"Bob replied"}},
 };
@@ -212,7 +230,8 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     SmtpServer server;
     ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
     const QString exports = programDir.filePath(QStringLiteral("exports"));
-    exec("update Defaults set ExportsFolder = :p0, EmailServer = :p1, EmailPort = :p2, EmailFrom = 'reports@example.com'",
+    exec("update Defaults set ExportsFolder = :p0, EmailServer = :p1, EmailPort = :p2, EmailFrom = "
+         "'reports@example.com'",
          {exports, server.host(), QString::number(server.port())});
     exec("update Reports set EmailList = 'staff@example.com' where ReportName = 'Requests List'");
     exec("insert into EmployeeDefs (Application, Form, Name, EmployeeRecord, Definition) values "
@@ -229,7 +248,7 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     EXPECT_EQ(leading, (QStringList{"Export Report Data", "Export Report Document", "Email Directly", "Print"}));
 
     messages.shown.clear();
-    QTimer send;   // sends from the mail dialog once it is up
+    QTimer send;  // sends from the mail dialog once it is up
     send.setSingleShot(true);
     QSize restored;
     QObject::connect(&send, &QTimer::timeout, [&restored] {
@@ -254,7 +273,8 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
 
     EXPECT_EQ(restored, QSize(520, 600)) << "the mail dialog opens at the requester's size";
-    const QString stored = scalar("select Definition from EmployeeDefs where Form = 'frmEmail' and Name = 'Form'").toString();
+    const QString stored =
+        scalar("select Definition from EmployeeDefs where Form = 'frmEmail' and Name = 'Form'").toString();
     EXPECT_TRUE(stored.contains(QStringLiteral("Width=540")) && stored.contains(QStringLiteral("Height=610")))
         << stored.toStdString();
 }
@@ -299,17 +319,19 @@ TEST_F(PrintCommandsTest, EarlierDesignerRowPrintsTheShippedReportAndStaysAsItWa
 
 struct InstallationCase {
     const char *name;
-    bool bundle;                 // the shipped reports beside the program
-    QStringList messages;        // %1: the bundle's path
+    bool bundle;           // the shipped reports beside the program
+    QStringList messages;  // %1: the bundle's path
     int reports;
 };
 
 const InstallationCase installationCases[] = {
-    {"bundle beside the program", true,
+    {"bundle beside the program",
+     true,
      {"This appears to be a new installation.\r\nAll Reports will now be imported.",
       "Import of Reports complete.\r\nReports Imported: 2"},
      2},
-    {"bundle missing, said once", false,
+    {"bundle missing, said once",
+     false,
      {"This appears to be a new installation.\r\nAll Reports will now be imported.",
       "Unable to locate the file containing Reports.\r\n%1"},
      0},

@@ -2,10 +2,12 @@
 // requester's sites, and the theme.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "common/forms/AppInfo.h"
+#include "request/mainwindow/MainWindow.h"
 #include "request/mainwindow/RequestDefaults.h"
 #include "request/prefs/RequestThemes.h"
-#include "request/mainwindow/MainWindow.h"
+
+#include "common/forms/AppInfo.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QAction>
@@ -44,8 +46,9 @@ public:
 
 TEST_F(RequestDefaultsTest, FlagsOfTheDefaultsRowRuleTheWindow)
 {
-    exec(QStringLiteral("update Defaults set RequestsRequireUnit='Y', RequestsRequireService='N', ReqIncludeInactive='y', "
-                        "ReqAllowViewAll='Y', AllowThemes='N', MemoFontName='', MemoFontSize=0, MgmtOfChangeReq='Y'"));
+    exec(QStringLiteral(
+        "update Defaults set RequestsRequireUnit='Y', RequestsRequireService='N', ReqIncludeInactive='y', "
+        "ReqAllowViewAll='Y', AllowThemes='N', MemoFontName='', MemoFontSize=0, MgmtOfChangeReq='Y'"));
     window->vViewingAll = true;
     AppInfo.AppStyle = QStringLiteral("Blue");
     EXPECT_TRUE(SetDefaultValues(*window));
@@ -61,8 +64,9 @@ TEST_F(RequestDefaultsTest, FlagsOfTheDefaultsRowRuleTheWindow)
     EXPECT_EQ(AppInfo.MgmtOfChangeReqEnabled, QStringLiteral("Y"));
     EXPECT_FALSE(dm->sql1->active());
 
-    exec(QStringLiteral("update Defaults set ReqAllowViewAll='N', AllowThemes='Y', MemoFontName='Arial', MemoFontSize=12, "
-                        "MgmtOfChangeReq=null"));
+    exec(QStringLiteral(
+        "update Defaults set ReqAllowViewAll='N', AllowThemes='Y', MemoFontName='Arial', MemoFontSize=12, "
+        "MgmtOfChangeReq=null"));
     AppInfo.AppStyle = QStringLiteral("Blue");
     SetDefaultValues(*window);
     EXPECT_FALSE(window->btnViewAll->isVisible());
@@ -74,10 +78,11 @@ TEST_F(RequestDefaultsTest, FlagsOfTheDefaultsRowRuleTheWindow)
 
 TEST_F(RequestDefaultsTest, UnitLookupOffersTheRequestersSites)
 {
-    exec(QStringLiteral("insert into Units (Name, Site, Status, RequestAvailable) values "
-                        "('A North', 'North', 'A', 'Y'), ('B East', 'East', 'A', 'Y'), ('C South', 'South', 'A', 'Y'), "
-                        "('D Everywhere', '<All>', 'A', 'Y'), ('E Inactive', 'North', 'I', 'Y'), ('F Gone', 'North', 'Z', 'Y'), "
-                        "('G Hidden', 'North', 'A', 'N'), ('H Quote', 'O''Hare', 'A', 'Y')"));
+    exec(QStringLiteral(
+        "insert into Units (Name, Site, Status, RequestAvailable) values "
+        "('A North', 'North', 'A', 'Y'), ('B East', 'East', 'A', 'Y'), ('C South', 'South', 'A', 'Y'), "
+        "('D Everywhere', '<All>', 'A', 'Y'), ('E Inactive', 'North', 'I', 'Y'), ('F Gone', 'North', 'Z', 'Y'), "
+        "('G Hidden', 'North', 'A', 'N'), ('H Quote', 'O''Hare', 'A', 'Y')"));
     exec(QStringLiteral("insert into Services (Service, RequestsAvailable) values "
                         "('Repair', 'Y'), ('<Manage Codes>', 'Y'), ('Paint', 'N')"));
     struct Case {

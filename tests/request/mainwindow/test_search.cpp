@@ -4,10 +4,11 @@
 // requester.
 #include "tests/request/mainwindow/WindowFixture.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
-#include "common/forms/NavigatorBar.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
+
+#include "common/forms/AppInfo.h"
+#include "common/forms/NavigatorBar.h"
 #include "common/forms/NullableDateEdit.h"
 #include "common/omGlobals.h"
 
@@ -18,8 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTabWidget>
+#include <QTextEdit>
 
 using omui::Button;
 
@@ -47,8 +48,9 @@ public:
             {"A-after-thru", "Ann Smith", "Submitted", "0", "North", at(today.addDays(1), "00:00:01.000")},
         };
         for (const QStringList &r : rows)
-            exec(QStringLiteral("insert into Requests (UnitName, Requester, Status, ReviewerChanged, Site, DateRequested) "
-                                "values ('%1', '%2', '%3', %4, '%5', '%6')")
+            exec(QStringLiteral(
+                     "insert into Requests (UnitName, Requester, Status, ReviewerChanged, Site, DateRequested) "
+                     "values ('%1', '%2', '%3', %4, '%5', '%6')")
                      .arg(r[0], r[1], r[2], r[3], QString(r[4]).replace("'", "''"), r[5]));
         exec("update Defaults set QueryRequestsDays=30");
         start();
@@ -75,14 +77,20 @@ TEST_F(SearchTest, Variants)
         QStringList units;
     };
     const QList<Case> cases = {
-        {"all statuses of the requester's site", "All", false, "North",
+        {"all statuses of the requester's site",
+         "All",
+         false,
+         "North",
          {"A-completed-reply", "A-day-before-from", "A-draft-reply", "A-submitted"}},
         {"replies, whatever the status", "Replies", false, "North", {"A-completed-reply", "A-draft-reply"}},
         {"one status", "Submitted", false, "North", {"A-day-before-from", "A-submitted"}},
         {"view all requesters", "Submitted", true, "North", {"A-day-before-from", "A-submitted", "B-submitted"}},
         {"no site limit", "Submitted", false, "<All>", {"A-day-before-from", "A-quote", "A-south", "A-submitted"}},
         {"empty site list", "Submitted", false, "", {"A-day-before-from", "A-quote", "A-south", "A-submitted"}},
-        {"two sites with a trailing separator", "Submitted", false, "South~North~",
+        {"two sites with a trailing separator",
+         "Submitted",
+         false,
+         "South~North~",
          {"A-day-before-from", "A-south", "A-submitted"}},
         {"a site name with a quote is a value", "Submitted", false, "O'Hare", {"A-quote"}},
         {"a status of no request", "Canceled", false, "North", {}},
@@ -99,7 +107,7 @@ TEST_F(SearchTest, Variants)
 
 TEST_F(SearchTest, ViewAllTogglesAndSaysSo)
 {
-    named<QListWidget>("listStatus")->setCurrentRow(3);   // "Submitted"
+    named<QListWidget>("listStatus")->setCurrentRow(3);  // "Submitted"
     named<QTabWidget>("PageControl1")->setCurrentWidget(named<QWidget>("tabData"));
     window->btnViewAllClick();
     EXPECT_EQ(named<QAction>("btnViewAll")->text(), "View My Requests");
@@ -129,8 +137,9 @@ TEST_F(SearchTest, AFromDateAfterTheThruDateIsExplained)
         messages.shown.clear();
         EXPECT_TRUE(window->RunSearch("All"));
         if (c.explained)
-            EXPECT_EQ(messages.texts(), QStringList{"The From Date (03/10/2026) is after the Thru Date (03/01/2026).\r\n"
-                                                    "No request lies within that range: please correct the dates."});
+            EXPECT_EQ(messages.texts(),
+                      QStringList{"The From Date (03/10/2026) is after the Thru Date (03/01/2026).\r\n"
+                                  "No request lies within that range: please correct the dates."});
         else
             EXPECT_TRUE(messages.shown.isEmpty());
         EXPECT_TRUE(DataModule1->sqlRequests->active());
@@ -177,12 +186,12 @@ TEST_F(SearchTest, StatusClickPostsThePendingEditFirst)
     omdata::Query &q = *DataModule1->sqlRequests;
     ASSERT_TRUE(q.append());
     q.fieldByName("UnitName").setValue(QStringLiteral("New pump"));
-    named<QListWidget>("listStatus")->setCurrentRow(0);   // "All"
+    named<QListWidget>("listStatus")->setCurrentRow(0);  // "All"
     window->listStatusClick(named<QListWidget>("listStatus")->item(0));
     EXPECT_EQ(q.state(), omdata::DataSetState::Browse);
     EXPECT_TRUE(listed().contains("New pump"));
 
-    ASSERT_TRUE(q.append());   // refused by the checks: no search
+    ASSERT_TRUE(q.append());  // refused by the checks: no search
     messages.shown.clear();
     named<QListWidget>("listStatus")->setCurrentRow(3);
     window->listStatusClick(named<QListWidget>("listStatus")->item(3));
@@ -227,7 +236,7 @@ TEST_F(SearchTest, EditingRefusesRowMovesAndLeavingTheDetailPage)
     omdata::Query &q = *DataModule1->sqlRequests;
     window->RunSearch("All");
     q.first();
-    ASSERT_TRUE(q.edit());   // shows the detail page
+    ASSERT_TRUE(q.edit());  // shows the detail page
     EXPECT_EQ(named<QTabWidget>("PageControl1")->currentWidget(), named<QWidget>("tabData"));
     const int row = q.recNo();
     for (int button : {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last}) {
@@ -270,9 +279,9 @@ TEST_F(SearchTest, NavigatorOffersWhatTheRequestListAllows)
     auto *nav = named<NavigatorBar>("navData");
     const auto enabled = [nav] {
         QList<int> on;
-        for (const int b : {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last,
-                            NavigatorBar::Insert, NavigatorBar::Delete, NavigatorBar::Post, NavigatorBar::Cancel,
-                            NavigatorBar::Refresh})
+        for (const int b :
+             {NavigatorBar::First, NavigatorBar::Prior, NavigatorBar::Next, NavigatorBar::Last, NavigatorBar::Insert,
+              NavigatorBar::Delete, NavigatorBar::Post, NavigatorBar::Cancel, NavigatorBar::Refresh})
             if (nav->findChild<QAction *>(QStringLiteral("navButton%1").arg(b))->isEnabled())
                 on << b;
         return on;
@@ -331,10 +340,13 @@ TEST_F(SearchTest, DeleteFromTheOverviewShowsTheRequestAndAsks)
         bool deleted;
         bool detailShown;
     } cases[] = {
-        {"a submitted request is refused with the hint to cancel it", "A-submitted", {},
+        {"a submitted request is refused with the hint to cancel it",
+         "A-submitted",
+         {},
          {"A request cannot be deleted once it has been submitted.  Change the status to canceled if you wish to "
           "cancel the request."},
-         false, false},
+         false,
+         false},
         {"a draft, declined", "A-draft-reply", {Button::Cancel}, {"Delete this record?"}, false, true},
         {"a draft, confirmed", "A-draft-reply", {Button::Ok}, {"Delete this record?"}, true, true},
     };
@@ -357,7 +369,8 @@ TEST_F(SearchTest, DeleteWaitsForARequestWhileAGroupRowIsFocused)
     window->RunSearch("All");
     omdata::GridModel &model = *window->View1->gridModel();
     model.setGroupIndex(model.findColumn("View1Status"), 0);
-    QAction *del = named<NavigatorBar>("navData")->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete));
+    QAction *del =
+        named<NavigatorBar>("navData")->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete));
     window->View1->setCurrentIndex(model.index(0, 0));
     ASSERT_TRUE(window->View1->focusedRowIsGroup());
     EXPECT_FALSE(del->isEnabled());
@@ -430,7 +443,8 @@ TEST_F(SearchTest, GridShowsAWorkOrderNumberOnlyForAnAssignedRequest)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.unit);
         ASSERT_TRUE(q.locate("UnitName", QLatin1String(c.unit)));
-        EXPECT_EQ(model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn("View1WorkOrder"))).toString(), c.shown);
+        EXPECT_EQ(model.data(model.indexForDataSetRow(q.currentRow(), model.findColumn("View1WorkOrder"))).toString(),
+                  c.shown);
     }
 }
 
@@ -455,14 +469,16 @@ TEST_F(SearchTest, RequestsTheListFiltersOutAreNeverCurrent)
         for (const char *name : {"btnPrintRequest", "dxBarButton8", "dxBarDBNavEdit1", "dxBarButton11", "dxBarButton9"})
             if (named<QAction>(name)->isEnabled())
                 enabled << QLatin1String(name);
-        if (named<NavigatorBar>("navData")->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete))->isEnabled())
+        if (named<NavigatorBar>("navData")
+                ->findChild<QAction *>(QStringLiteral("navButton%1").arg(NavigatorBar::Delete))
+                ->isEnabled())
             enabled << QStringLiteral("delete");
         if (pages->isTabEnabled(pages->indexOf(named<QWidget>("tabData"))))
             enabled << QStringLiteral("detail page");
         return enabled;
     };
-    const QStringList all{"btnPrintRequest", "dxBarButton8", "dxBarDBNavEdit1", "dxBarButton11", "dxBarButton9", "delete",
-                          "detail page"};
+    const QStringList all{"btnPrintRequest", "dxBarButton8", "dxBarDBNavEdit1", "dxBarButton11",
+                          "dxBarButton9",    "delete",       "detail page"};
 
     // a filter hiding the selected draft moves to the first submitted request
     ASSERT_TRUE(q.locate("UnitName", QStringLiteral("A-draft-reply")));
@@ -496,7 +512,7 @@ TEST_F(SearchTest, RequestsTheListFiltersOutAreNeverCurrent)
 TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)
 {
     SetRequesterDialogAnswer([](TfrmRequesters &d) {
-        d.editRequester->setCurrentRow(1);   // Bob Jones
+        d.editRequester->setCurrentRow(1);  // Bob Jones
         d.btnProceedClick();
     });
     window->btnChangeRequesterClick();
@@ -512,8 +528,9 @@ TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)
     ASSERT_TRUE(q.append());
     q.fieldByName("UnitName").setValue(QStringLiteral("Gate"));
     ASSERT_TRUE(q.post());
-    EXPECT_EQ(scalar("select InsertUserID || ' ' || Requester || ' ' || Site from Requests where UnitName='Gate'").toString(),
-              "2 Bob Jones South");
+    EXPECT_EQ(
+        scalar("select InsertUserID || ' ' || Requester || ' ' || Site from Requests where UnitName='Gate'").toString(),
+        "2 Bob Jones South");
     ASSERT_EQ(notifier.sent.size(), 1);
     EXPECT_EQ(notifier.sent.first().email, "bob@example.com");
     // ... and Bob finds it again among his requests.
@@ -524,8 +541,8 @@ TEST_F(SearchTest, ChangeRequesterSwitchesEverythingThatReadsTheRequester)
 TEST_F(SearchTest, ChangingToTheSameRequesterOrCancellingChangesNothing)
 {
     omdata::Query &q = *DataModule1->sqlRequests;
-    q.setTag(7);   // a new search would reset it
-    SetRequesterDialogAnswer([](TfrmRequesters &d) { d.btnProceedClick(); });   // the current one is preselected
+    q.setTag(7);                                                               // a new search would reset it
+    SetRequesterDialogAnswer([](TfrmRequesters &d) { d.btnProceedClick(); });  // the current one is preselected
     window->btnChangeRequesterClick();
     SetRequesterDialogAnswer([](TfrmRequesters &d) { d.btnCancelClick(); });
     window->btnChangeRequesterClick();

@@ -2,21 +2,23 @@
 // diagnostics mode, the first search's status and dates, the four ends, the
 // close query and the exception handler.
 #include "tests/request/mainwindow/WindowFixture.h"
+#include "tests/support/omNamedRows.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
-#include "request/prefs/UserPreferences.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
 #include "request/mainwindow/SplashWindow.h"
+#include "request/prefs/UserPreferences.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+
 #include "platform/ui/omProgramEnd.h"
-#include "tests/support/omNamedRows.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -30,31 +32,61 @@ struct IdentifyCase {
     const char *name;
     QString computer;
     QString login;
-    const char *sql;                 // changes to the fixture
-    QString dialogPick;              // the dialog's answer; empty: Cancel; null: not expected
-    QString requester;               // identified; empty: none
+    const char *sql;     // changes to the fixture
+    QString dialogPick;  // the dialog's answer; empty: Cancel; null: not expected
+    QString requester;   // identified; empty: none
     QString site;
     QStringList messages;
 };
 
 namespace {
 
-const QString noDialog;   // null: the dialog must not show
+const QString noDialog;  // null: the dialog must not show
 
 const IdentifyCase identifyCases[] = {
-        {"no requester for this computer", "DESK1", "ann", "update Employees set Requester='N'", noDialog, "", "",
-         {"There are no requesters setup for this computer."}},
-        {"one row, taken without asking", "OTHER", "nobody", "delete from EmployeeAuthorizations where Item='Requests'",
-         noDialog, "Ann Smith", "North", {}},
-        {"several rows, the login names the requester", "DESK1", "Bob Jones", "", noDialog, "Bob Jones", "South~East", {}},
-        {"several rows, login equal to Login only: the dialog decides", "DESK1", "bob", "", "Bob Jones", "Bob Jones",
-         "South~East", {}},
-        {"one requester with two authorizations: the dialog decides", "OTHER", "ann", "", "Ann Smith", "Ann Smith",
-         "North", {}},
-        {"login differing in case does not match", "DESK1", "bob jones", "", "Ann Smith", "Ann Smith", "North", {}},
-        {"dialog cancelled", "DESK1", "x", "", "", "", "", {}},
-        {"no computer name: requesters of every computer only", "", "Bob Jones",
-         "delete from EmployeeAuthorizations where Item='Requests'", noDialog, "Ann Smith", "North", {}},
+    {"no requester for this computer",
+     "DESK1",
+     "ann",
+     "update Employees set Requester='N'",
+     noDialog,
+     "",
+     "",
+     {"There are no requesters setup for this computer."}},
+    {"one row, taken without asking",
+     "OTHER",
+     "nobody",
+     "delete from EmployeeAuthorizations where Item='Requests'",
+     noDialog,
+     "Ann Smith",
+     "North",
+     {}},
+    {"several rows, the login names the requester", "DESK1", "Bob Jones", "", noDialog, "Bob Jones", "South~East", {}},
+    {"several rows, login equal to Login only: the dialog decides",
+     "DESK1",
+     "bob",
+     "",
+     "Bob Jones",
+     "Bob Jones",
+     "South~East",
+     {}},
+    {"one requester with two authorizations: the dialog decides",
+     "OTHER",
+     "ann",
+     "",
+     "Ann Smith",
+     "Ann Smith",
+     "North",
+     {}},
+    {"login differing in case does not match", "DESK1", "bob jones", "", "Ann Smith", "Ann Smith", "North", {}},
+    {"dialog cancelled", "DESK1", "x", "", "", "", "", {}},
+    {"no computer name: requesters of every computer only",
+     "",
+     "Bob Jones",
+     "delete from EmployeeAuthorizations where Item='Requests'",
+     noDialog,
+     "Ann Smith",
+     "North",
+     {}},
 };
 
 class IdentificationTest : public WindowTest, public ::testing::WithParamInterface<IdentifyCase> {};
@@ -141,24 +173,25 @@ TEST_F(WindowTest, StartsFromTheSettingsFileOfTheCurrentFolder)
 
 struct SplashMessageCase {
     const char *name;
-    const char *settings;   // the settings file; %1: the database
-    const char *sql;        // changes to the fixture
+    const char *settings;  // the settings file; %1: the database
+    const char *sql;       // changes to the fixture
     bool flagFile;
-    QString first;          // the first message; empty: none
+    QString first;  // the first message; empty: none
     bool ends;
 };
 
 const SplashMessageCase splashMessageCases[] = {
     {"new installation", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n",
-     "delete from Reports", false, "This appears to be a new installation.\r\nAll Reports will now be imported.", false},
+     "delete from Reports", false, "This appears to be a new installation.\r\nAll Reports will now be imported.",
+     false},
     {"no requester for this computer", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n",
      "update Employees set Requester='N'", false, "There are no requesters setup for this computer.", false},
     {"diagnostics", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1\r\n", "", true,
      "Error Checking is enabled.", false},
     {"settings of an older version", "[Connection Info]\r\nSQLServer=local\r\n", "", false,
      "Use OrvaneConfig to upgrade your INI config file to the current version.", true},
-    {"no database behind the settings", "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1.missing/x.db\r\n",
-     "", false, "", true},
+    {"no database behind the settings",
+     "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1.missing/x.db\r\n", "", false, "", true},
 };
 
 class SplashMessagesTest : public WindowTest, public ::testing::WithParamInterface<SplashMessageCase> {};
@@ -205,7 +238,8 @@ TEST_P(SplashMessagesTest, EveryStartUpMessageShowsWithTheSplashOutOfTheWay)
     window = frmOpen;
     EXPECT_EQ(ended, c.ends);
     EXPECT_EQ(messages.texts().value(0), c.first);
-    EXPECT_EQ(witness.splashInSight, QList<bool>(messages.shown.size(), false)) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(witness.splashInSight, QList<bool>(messages.shown.size(), false))
+        << messages.texts().join(u'\n').toStdString();
     if (c.ends) {
         EXPECT_TRUE(frmSplash.isNull()) << "an ending start-up frees the splash";
     } else {
@@ -223,13 +257,13 @@ TEST_F(WindowTest, DiagnosticsReportEveryStepInOrder)
     ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
     flag.close();
     start();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{"Error Checking is enabled.", "Defaults Table Read.", "Computer Name: DESK1",
-                           "Opening User Info.", "User Records Found: 3", "Getting Windows Login Name.",
-                           "Windows Login Name: Ann Smith", "Extended Info Read.", "App Info Read.",
-                           "User Definitions Read.", "Default Values Applied.", "Main Form Properties Applied.",
-                           "Setup Tables Opened.", "Theme Checked and Applied.", "Report Builder and Editor Opened.",
-                           "Initial Search Completed."}));
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{"Error Checking is enabled.", "Defaults Table Read.", "Computer Name: DESK1", "Opening User Info.",
+                     "User Records Found: 3", "Getting Windows Login Name.", "Windows Login Name: Ann Smith",
+                     "Extended Info Read.", "App Info Read.", "User Definitions Read.", "Default Values Applied.",
+                     "Main Form Properties Applied.", "Setup Tables Opened.", "Theme Checked and Applied.",
+                     "Report Builder and Editor Opened.", "Initial Search Completed."}));
     EXPECT_TRUE(window->vErrorChecking);
 }
 
@@ -245,8 +279,8 @@ namespace {
 
 struct DateRangeRow {
     const char *name;
-    const char *days;   // QueryRequestsDays of the Defaults row
-    int back;           // days from the first search's start to today
+    const char *days;  // QueryRequestsDays of the Defaults row
+    int back;          // days from the first search's start to today
 };
 
 class FirstSearchDateRangeTest : public WindowTest, public ::testing::WithParamInterface<DateRangeRow> {};
@@ -271,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(WindowTest, FirstSearchDateRangeTest,
 
 struct FirstStatusRow {
     const char *name;
-    const char *status;   // the requester's RequesterStatus
+    const char *status;  // the requester's RequesterStatus
     QString selected;
 };
 
@@ -310,8 +344,8 @@ TEST_F(WindowTest, ThemesRefusedForceTheWindowsStyleOverThePreferences)
 
 TEST_F(WindowTest, RequestConnectionNotOpenEndsWithoutAMessage)
 {
-    GlobalRecord.DBConnStr = QStringLiteral("ODBCDriver=SQLite3;Database=") + flagDir.filePath("missing/none.db")
-                             + QStringLiteral(";DriverID=ODBC");
+    GlobalRecord.DBConnStr = QStringLiteral("ODBCDriver=SQLite3;Database=") + flagDir.filePath("missing/none.db") +
+                             QStringLiteral(";DriverID=ODBC");
     window = new TfrmOpen;
     EXPECT_THROW(window->StartWithSettings(), omui::ProgramEnd);
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -323,7 +357,8 @@ TEST_F(WindowTest, NoConnectionStringEndsAfterItsMessage)
     GlobalRecord.DBConnStr.clear();
     window = new TfrmOpen;
     EXPECT_THROW(window->StartWithSettings(), omui::ProgramEnd);
-    EXPECT_EQ(messages.texts(), QStringList{"No database configuration detected. Please contact your system administrator."});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"No database configuration detected. Please contact your system administrator."});
 }
 
 TEST_F(WindowTest, ShowingWithoutARequesterEnds)
@@ -367,7 +402,8 @@ TEST_F(WindowTest, CloseQuery)
     messages.answers = {Button::No, Button::Yes};
     EXPECT_FALSE(window->FormCloseQuery());
     EXPECT_TRUE(window->FormCloseQuery());
-    EXPECT_EQ(messages.texts(), (QStringList{"Do you wish to exit OrvaneRequest?", "Do you wish to exit OrvaneRequest?"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Do you wish to exit OrvaneRequest?", "Do you wish to exit OrvaneRequest?"}));
 }
 
 TEST_F(WindowTest, PreferencesSavedOnCloseComeBackAtTheNextStart)
@@ -381,7 +417,8 @@ TEST_F(WindowTest, PreferencesSavedOnCloseComeBackAtTheNextStart)
     AppInfo.DefaultTab = QStringLiteral(" Overview");
     const TAppInfo saved = AppInfo;
     window->FormClose();
-    const QString stored = scalar("select Definition from EmployeeDefs where Form='NA' and EmployeeRecord=1").toString();
+    const QString stored =
+        scalar("select Definition from EmployeeDefs where Form='NA' and EmployeeRecord=1").toString();
     EXPECT_EQ(stored, UserPreferenceLines(saved));
 
     restart();

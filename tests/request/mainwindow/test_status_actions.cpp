@@ -2,9 +2,11 @@
 // that the data module's guard and checks run.
 #include "tests/support/request/omRequestFixture.h"
 
-#include "request/mainwindow/RequestStatusActions.h"
 #include "request/mainwindow/MainWindow.h"
+#include "request/mainwindow/RequestStatusActions.h"
+
 #include "common/omGlobals.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QAction>
@@ -23,13 +25,13 @@ public:
     {
         DataModuleTest::SetUp();
         GlobalRecord.UserFullName = QStringLiteral("Ann Smith");
-        exec(QStringLiteral(
-            "insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, ReviewerChanged, RequesterChanged) values "
-            "(1, 'Ann Smith', '2026-01-01 08:00:00.000', 'Boiler', 'Repair', 'Submitted', 1, 0), "
-            "(2, 'Ann Smith', '2026-01-02 08:00:00.000', 'Pump', '', 'Drafts', 0, 0), "
-            "(3, 'Ann Smith', '2026-01-03 08:00:00.000', 'Fan', '', 'Assigned', 1, 0), "
-            "(4, 'Bob Jones', '2026-01-04 08:00:00.000', 'Door', '', 'Submitted', 1, 0), "
-            "(5, 'Ann Smith', '2026-01-05 08:00:00.000', 'Gate', '', 'Canceled', 0, 0)"));
+        exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, "
+                            "ReviewerChanged, RequesterChanged) values "
+                            "(1, 'Ann Smith', '2026-01-01 08:00:00.000', 'Boiler', 'Repair', 'Submitted', 1, 0), "
+                            "(2, 'Ann Smith', '2026-01-02 08:00:00.000', 'Pump', '', 'Drafts', 0, 0), "
+                            "(3, 'Ann Smith', '2026-01-03 08:00:00.000', 'Fan', '', 'Assigned', 1, 0), "
+                            "(4, 'Bob Jones', '2026-01-04 08:00:00.000', 'Door', '', 'Submitted', 1, 0), "
+                            "(5, 'Ann Smith', '2026-01-05 08:00:00.000', 'Gate', '', 'Canceled', 0, 0)"));
         requests().open();
     }
 
@@ -37,7 +39,8 @@ public:
     void go(int record) { ASSERT_TRUE(requests().locate(QStringLiteral("RecordNumber"), record)); }
     QVariant column(int record, const char *name)
     {
-        return scalar(QStringLiteral("select %1 from Requests where RecordNumber=:p0").arg(QLatin1String(name)), {record});
+        return scalar(QStringLiteral("select %1 from Requests where RecordNumber=:p0").arg(QLatin1String(name)),
+                      {record});
     }
     QString status(int record) { return column(record, "Status").toString(); }
 };
@@ -66,7 +69,7 @@ TEST_F(StatusActionTest, QuestionedActionsSetTheirStatus)
         EXPECT_EQ(status(c.record), before) << "a declined question changes nothing";
         EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
 
-        messages.answers = {Button::Yes, Button::No};   // the second declines the offer to submit
+        messages.answers = {Button::Yes, Button::No};  // the second declines the offer to submit
         c.action(requests());
         EXPECT_EQ(messages.shown[1].text, c.question);
         EXPECT_EQ(status(c.record), c.status);
@@ -77,7 +80,7 @@ TEST_F(StatusActionTest, QuestionedActionsSetTheirStatus)
 
 TEST_F(StatusActionTest, RefusedEditsChangeNothing)
 {
-    go(4);   // another requester's request
+    go(4);  // another requester's request
     messages.answers = {Button::Yes};
     ChangeStatusToDraft(requests());
     EXPECT_EQ(status(4), QStringLiteral("Submitted"));
@@ -104,7 +107,8 @@ TEST_F(StatusActionTest, DraftWhileInsertingStoresTheNewRequestAsDraft)
     messages.answers = {Button::Yes};
     ChangeStatusToDraft(requests());
     EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
-    EXPECT_EQ(scalar(QStringLiteral("select Status from Requests where UnitName='Valve'")).toString(), QStringLiteral("Drafts"));
+    EXPECT_EQ(scalar(QStringLiteral("select Status from Requests where UnitName='Valve'")).toString(),
+              QStringLiteral("Drafts"));
 }
 
 TEST_F(StatusActionTest, SubmitMovesDraftsCanceledAndSubmittedOnly)
@@ -140,8 +144,9 @@ TEST_F(StatusActionTest, MarkReadClearsTheMarkersOfRepliesOnly)
 
 TEST_F(StatusActionTest, MarkAllReadReturnsToTheCurrentRequest)
 {
-    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Status, ReviewerChanged) "
-                        "values (6, 'Ann Smith', '2026-01-06 08:00:00.000', 'Roof', 'Completed', 1)"));
+    exec(QStringLiteral(
+        "insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Status, ReviewerChanged) "
+        "values (6, 'Ann Smith', '2026-01-06 08:00:00.000', 'Roof', 'Completed', 1)"));
     requests().close();
     requests().setSql(QStringLiteral("select * from Requests where RecordNumber<>6 order by DateRequested Asc"));
     requests().open();
@@ -160,8 +165,9 @@ TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
     // it can no longer be saved.
     exec(QStringLiteral("insert into RequiredFields (TableName, FieldName) values ('Requests', 'Reference')"));
     exec(QStringLiteral("update Requests set Reference='R-1' where RecordNumber<>3"));
-    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Status, Reference, "
-                        "ReviewerChanged) values (6, 'Ann Smith', '2026-01-06 08:00:00.000', 'Roof', 'Submitted', 'R-6', 1)"));
+    exec(QStringLiteral(
+        "insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Status, Reference, "
+        "ReviewerChanged) values (6, 'Ann Smith', '2026-01-06 08:00:00.000', 'Roof', 'Submitted', 'R-6', 1)"));
     requests().close();
     requests().open();
     go(2);
@@ -175,7 +181,7 @@ TEST_F(StatusActionTest, MarkAllReadEndsAtTheFirstRowThatCannotBeSaved)
     EXPECT_EQ(requests().fieldByName(QStringLiteral("ReviewerChanged")).asInteger(), 1);
 
     messages.shown.clear();
-    MarkRequestAsRead(requests());   // the single row: refused the same way, and left browsable
+    MarkRequestAsRead(requests());  // the single row: refused the same way, and left browsable
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
 }

@@ -2,29 +2,31 @@
 // unit box's list and the notes bar with its spelling.
 #include "tests/request/mainwindow/CommandsFixture.h"
 
-#include "request/mainwindow/AboutWindow.h"
-#include "common/forms/AppInfo.h"
-#include "request/prefs/PreferencesWindow.h"
 #include "request/data/RequestDataModule.h"
-#include "request/prefs/LookupListPropertiesDialog.h"
-#include "request/notes/NotesEditorWindow.h"
+#include "request/mainwindow/AboutWindow.h"
 #include "request/mainwindow/ConnectionInfoWindow.h"
-#include "request/workorders/WorkOrderWindow.h"
 #include "request/notes/NotesBar.h"
+#include "request/notes/NotesEditorWindow.h"
 #include "request/notes/NotesSpelling.h"
+#include "request/prefs/LookupListPropertiesDialog.h"
+#include "request/prefs/PreferencesWindow.h"
+#include "request/workorders/WorkOrderWindow.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+
 #include "platform/data/omQuery.h"
 #include "platform/spell/omSpellHighlighter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QApplication>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -77,7 +79,8 @@ TEST_F(WindowCommandsTest, MainBarCarriesTheCommandsWithTheirCaptionsAsHints)
     auto *grid = window->findChild<QMenu *>(QStringLiteral("menuPopup"));
     ASSERT_TRUE(grid);
     const QStringList items = captions(grid);
-    for (const char *item : {"View Work Order Info", "Search Date Range", "Filter Requests", "Find Requests", "Email Options"})
+    for (const char *item :
+         {"View Work Order Info", "Search Date Range", "Filter Requests", "Find Requests", "Email Options"})
         EXPECT_TRUE(items.contains(QLatin1String(item))) << item;
 }
 
@@ -153,8 +156,8 @@ TEST_F(WindowCommandsTest, SetUnitsLookupListOpensANewPropertiesDialogEachTime)
 TEST_F(WindowCommandsTest, SetupCommandsOpenTheirWindows)
 {
     start();
-    EXPECT_TRUE(whileModal([this] { window->btnAbout->trigger(); },
-                           [](QWidget &w) { EXPECT_EQ(&w, frmAbout.data()); }));
+    EXPECT_TRUE(
+        whileModal([this] { window->btnAbout->trigger(); }, [](QWidget &w) { EXPECT_EQ(&w, frmAbout.data()); }));
     EXPECT_TRUE(whileModal([this] { window->btnConnectionInfo->trigger(); },
                            [](QWidget &w) { EXPECT_EQ(&w, frmInfo.data()); }));
 
@@ -182,10 +185,11 @@ TEST_F(WindowCommandsTest, WorkOrderOfTheCurrentRequestOpensOrIsExplained)
     window->RunSearch(QStringLiteral("Assigned"));
     ASSERT_FALSE(requests().isEmpty());
     ASSERT_TRUE(window->btnWorkOrder->isEnabled());
-    EXPECT_TRUE(whileModal([this] { window->btnWorkOrder->click(); }, [](QWidget &w) {
-        EXPECT_EQ(&w, frmWo.data());
-        EXPECT_EQ(frmWo->sqlWkOrders->fieldByName("Numbered").asInteger(), 5001);
-    }));
+    EXPECT_TRUE(whileModal([this] { window->btnWorkOrder->click(); },
+                           [](QWidget &w) {
+                               EXPECT_EQ(&w, frmWo.data());
+                               EXPECT_EQ(frmWo->sqlWkOrders->fieldByName("Numbered").asInteger(), 5001);
+                           }));
 }
 
 TEST_F(WindowCommandsTest, FilterAndFindOpenTheGridsTools)
@@ -247,7 +251,7 @@ TEST_F(WindowCommandsTest, NotesBarSpellingAndFullWindowEditorAreWired)
     ASSERT_TRUE(window->barNotes);
     EXPECT_EQ(window->barNotes->parentWidget(), window->DBHtmlNotes->parentWidget());
 
-    window->show();   // the first showing sets up the spelling
+    window->show();  // the first showing sets up the spelling
     EXPECT_EQ(window->Spelling->fCurrentHtmlEditor.data(), window->DBHtmlNotes);
     EXPECT_TRUE(window->Spelling->fHSPNotesSpellAdpt);
     EXPECT_EQ(HTMLEditor_VCL->Spelling, window->Spelling);

@@ -3,16 +3,18 @@
 // window layout, the theme, the status actions on the grid's row and the
 // mail test.
 #include "tests/request/mainwindow/WindowFixture.h"
+#include "tests/support/omNamedRows.h"
 
-#include "common/forms/AppInfo.h"
 #include "request/data/RequestDataModule.h"
+#include "request/mail/SmtpTestWindow.h"
 #include "request/mainwindow/MainWindowLookups.h"
 #include "request/mainwindow/RequestDefaults.h"
-#include "request/mail/SmtpTestWindow.h"
 #include "request/mainwindow/SelectRequesterDialog.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
+
 #include "platform/data/omQuery.h"
-#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,10 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartUpDefaultsRow{"active units, fonts given",
                            "ReqIncludeInactive='N', ReqAllowViewAll='N', MemoFontName='Arial', MemoFontSize=12",
-                           {"Boiler 1", "Gate All", "Scrapped"}, false, "Arial", 12},
+                           {"Boiler 1", "Gate All", "Scrapped"},
+                           false,
+                           "Arial",
+                           12},
         StartUpDefaultsRow{"inactive units too, fonts left empty",
                            "ReqIncludeInactive='Y', ReqAllowViewAll='Y', MemoFontName=null, MemoFontSize=0",
-                           {"Boiler 1", "Gate All", "Old Boiler"}, true, "Tahoma", 9}),
+                           {"Boiler 1", "Gate All", "Old Boiler"},
+                           true,
+                           "Tahoma",
+                           9}),
     RowName());
 
 TEST_F(WiringTest, ChangingTheRequesterReopensTheLookupsForTheNewSites)
@@ -115,11 +123,12 @@ TEST_F(WiringTest, DetailBoxesListTheLookupsOfTheRequestersSites)
 {
     exec("insert into Codes (CodeType, Code, SiteLimitCodes) values ('Priority - Requests', 'Urgent', 'South'), "
          "('Priority - Requests', 'Low', 'North~'), ('Reference - Work Orders', 'Yard', 'South')");
-    exec(QStringLiteral("insert into Requests (Requester, DateRequested, UnitName, Status, Site) values ('Ann Smith', '%1', "
-                        "'Boiler 1', 'Drafts', 'North')")
+    exec(QStringLiteral(
+             "insert into Requests (Requester, DateRequested, UnitName, Status, Site) values ('Ann Smith', '%1', "
+             "'Boiler 1', 'Drafts', 'North')")
              .arg(clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
     start();
-    window->RunSearch("All");   // the detail page shows a request
+    window->RunSearch("All");  // the detail page shows a request
     const auto listed = [](QComboBox *box) {
         box->showPopup();
         box->hidePopup();
@@ -160,7 +169,8 @@ TEST_F(WiringTest, ChoosingAUnitGivesTheRequestItsNumberSiteAndCostCenter)
     EXPECT_EQ(field("Site"), "<All>");
     EXPECT_EQ(field("CostCenter"), "");
     choose("Boiler 1");
-    EXPECT_EQ(requests.fieldByName("UnitNumber").asInteger(), scalar("select RecordNumber from Units where Name='Boiler 1'").toInt());
+    EXPECT_EQ(requests.fieldByName("UnitNumber").asInteger(),
+              scalar("select RecordNumber from Units where Name='Boiler 1'").toInt());
     EXPECT_EQ(field("UnitName"), "Boiler 1");
     EXPECT_EQ(field("Site"), "North");
     EXPECT_EQ(field("Location"), "Boiler House");
@@ -194,11 +204,11 @@ TEST_F(WiringTest, MenusAndToolBarKeepTheirSizeAfterARestart)
 {
     start();
     const auto sizes = [this] {
-        return QList<qreal>{window->menuBar()->font().pointSizeF(),
-                            named<QToolBar>("barMain")->font().pointSizeF(), window->View1->font().pointSizeF()};
+        return QList<qreal>{window->menuBar()->font().pointSizeF(), named<QToolBar>("barMain")->font().pointSizeF(),
+                            window->View1->font().pointSizeF()};
     };
-    const QList<qreal> first = sizes();   // no stored window yet: the designed font
-    window->FormClose();                  // stores the window and the default preferences
+    const QList<qreal> first = sizes();  // no stored window yet: the designed font
+    window->FormClose();                 // stores the window and the default preferences
     restart();
     EXPECT_EQ(sizes(), first);
 }
@@ -250,11 +260,12 @@ TEST_F(WiringTest, ThemeOfThePreferencesIsAppliedAndTheMenuChangesIt)
 TEST_F(WiringTest, StatusMenusActOnTheGridsRow)
 {
     const QString today = clock.time.date().toString("yyyy-MM-dd");
-    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site, "
-                        "ReviewerChanged, RequesterChanged) values "
-                        "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0), "
-                        "(2, 'Ann Smith', '%1 09:00:00.000', 'Gate All', 'Repair', 'Submitted', 'North', 1, 0)")
-             .arg(today));
+    exec(
+        QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site, "
+                       "ReviewerChanged, RequesterChanged) values "
+                       "(1, 'Ann Smith', '%1 08:00:00.000', 'Boiler 1', 'Repair', 'Submitted', 'North', 1, 0), "
+                       "(2, 'Ann Smith', '%1 09:00:00.000', 'Gate All', 'Repair', 'Submitted', 'North', 1, 0)")
+            .arg(today));
     start();
     omdata::Query &requests = dm(&TDataModule1::sqlRequests);
     ASSERT_EQ(requests.recordCount(), 2);

@@ -1,12 +1,12 @@
-#include "request/notes/AddImageDialog.h"
-#include "request/notes/NotesEditorWindow.h"
-#include "platform/htmledit/omHtmlElements.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
-#include "tests/support/omNamedRows.h"
 
-#include <gtest/gtest.h>
+#include "request/notes/AddImageDialog.h"
+#include "request/notes/NotesEditorWindow.h"
+
+#include "platform/htmledit/omHtmlElements.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -25,11 +25,13 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -65,7 +67,7 @@ TEST_F(EditorWindowTest, SizesCountTwoBytesPerCharacterWithSeparators)
     EXPECT_EQ(NotesSizeText(QString(1000, QLatin1Char('x'))), "2,000");
     EXPECT_EQ(NotesSizeText(QString()), "0");
     EXPECT_EQ(NotesSizeText(QString(500000, QLatin1Char('x'))), "1,000,000");
-    EXPECT_EQ(window.SourceSizeText(), "0");   // no source yet
+    EXPECT_EQ(window.SourceSizeText(), "0");  // no source yet
 }
 
 TEST_F(EditorWindowTest, AReadOnlyViewerDisablesEditingAndClosesWithoutAsking)
@@ -92,16 +94,27 @@ TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
     source.setHtml(QStringLiteral("<p>Staff notes</p>"));
     window.SetupHTMLEditor(&source, false);
     window.LoadEditor();
-    const std::pair<const char *, bool> tools[] = {
-        {"sbNew", false},          {"sbCut", false},           {"sbPaste", false},        {"sbUndo", false},
-        {"sbBold", false},         {"sbStrikeout", false},     {"sbBullets", false},      {"sbIncreaseIndent", false},
-        {"sbAlignCenter", false},  {"sbAddRow", false},        {"HtTextColorCombo1", false}, {"sbAddChar", false},
-        {"sbAddURL", false},       {"sbCopy", true},           {"sbFind", true},          {"sbSaveAs", true},
-        {"sbPrintPreview", true}};
+    const std::pair<const char *, bool> tools[] = {{"sbNew", false},
+                                                   {"sbCut", false},
+                                                   {"sbPaste", false},
+                                                   {"sbUndo", false},
+                                                   {"sbBold", false},
+                                                   {"sbStrikeout", false},
+                                                   {"sbBullets", false},
+                                                   {"sbIncreaseIndent", false},
+                                                   {"sbAlignCenter", false},
+                                                   {"sbAddRow", false},
+                                                   {"HtTextColorCombo1", false},
+                                                   {"sbAddChar", false},
+                                                   {"sbAddURL", false},
+                                                   {"sbCopy", true},
+                                                   {"sbFind", true},
+                                                   {"sbSaveAs", true},
+                                                   {"sbPrintPreview", true}};
     for (const auto &[name, inViewer] : tools)
         EXPECT_EQ(enabled(name), inViewer) << name;
-    for (QWidget *w : QList<QWidget *>{window.HtFontCombo1, window.HtFontSizeCombo1, window.HtAddTableCombo1,
-                                       window.cbEditRawHTML})
+    for (QWidget *w :
+         QList<QWidget *>{window.HtFontCombo1, window.HtFontSizeCombo1, window.HtAddTableCombo1, window.cbEditRawHTML})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(window.bSearchAndHighlight->isEnabled());
     EXPECT_TRUE(window.TrackBar1->isEnabled());
@@ -118,7 +131,7 @@ TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
 struct EscCase {
     const char *name;
     bool allowEdit;
-    QStringList questions;   // asked before the window closes
+    QStringList questions;  // asked before the window closes
 };
 
 void PrintTo(const EscCase &c, std::ostream *os)
@@ -153,7 +166,7 @@ TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
     window.SetupHTMLEditor(&source, true);
     window.LoadEditor();
     messages.answers = {omui::Button::No};
-    window.cbEditRawHTML->setChecked(true);   // warning refused: box unticked silently
+    window.cbEditRawHTML->setChecked(true);  // warning refused: box unticked silently
     EXPECT_FALSE(window.cbEditRawHTML->isChecked());
     EXPECT_EQ(window.pcBackground->currentWidget(), window.tsHTMLEditor);
     EXPECT_EQ(messages.shown.size(), 1);
@@ -165,7 +178,7 @@ TEST_F(EditorWindowTest, RawModeRoundTripAndItsRefusals)
 
     window.mRawHTML->setPlainText(QStringLiteral("<p>Typed as HTML</p>"));
     messages.answers = {omui::Button::Cancel};
-    EXPECT_FALSE(window.FormCloseQuery());   // leaving raw mode refused: stays open
+    EXPECT_FALSE(window.FormCloseQuery());  // leaving raw mode refused: stays open
     EXPECT_TRUE(window.cbEditRawHTML->isChecked());
 
     // Yes loads the memo into the document before the save question.
@@ -204,7 +217,7 @@ TEST_F(EditorWindowTest, WithoutASourceClosingOffersSaveAsAndACancelKeepsTheWind
     EXPECT_TRUE(f.readAll().contains("Loose notes"));
 
     dialogs.answer = dir.filePath(QStringLiteral("missing/folder/notes.htm"));
-    EXPECT_FALSE(window.FormCloseQuery());   // a failed write is reported and keeps the window
+    EXPECT_FALSE(window.FormCloseQuery());  // a failed write is reported and keeps the window
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.first().text.contains(QStringLiteral("could not be written")));
 }
@@ -227,7 +240,7 @@ TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOl
 
     window.HtmlEditor1->setOuterHtml(QStringLiteral("<p>%1</p>").arg(QString(5000, QLatin1Char('x'))));
     {
-        omtest::FileSizeLimit full(first.size() + 100);   // the disk fills up part-way
+        omtest::FileSizeLimit full(first.size() + 100);  // the disk fills up part-way
         EXPECT_FALSE(window.HtFileSaveAs1Execute());
     }
     ASSERT_EQ(messages.shown.size(), 1);
@@ -362,7 +375,7 @@ TEST_F(EditorWindowTest, ImagesAreLinkedEmbeddedOrSetAsBackground)
 
     window.HtmlEditor1->insertTable(2, 2);
     insert([&](TAddImageForm &f) {
-        EXPECT_EQ(f.ElementCombo->count(), 3);   // td, table, body
+        EXPECT_EQ(f.ElementCombo->count(), 3);  // td, table, body
         f.URLEdit->setText(QStringLiteral("example.com/bg.png"));
         f.AlignBackground->setChecked(true);
         f.ElementCombo->setCurrentIndex(2);
@@ -389,7 +402,7 @@ TEST(AddImageForm, OkNeedsAFileOrAnAddressAndBackgroundShowsTheElements)
     EXPECT_EQ(ImageAlignText(form), "left");
 
     omtest::RecordingFileDialogs dialogs;
-    form.SelectFileBtnClick();   // cancelled
+    form.SelectFileBtnClick();  // cancelled
     EXPECT_EQ(form.FileNameEdit->text(), "a.png");
     dialogs.answer = QStringLiteral("/pictures/b.png");
     form.SelectFileBtnClick();

@@ -50,13 +50,14 @@ TEST(CheckboxMarkup, DescriptionNamesEveryPartAndLinesMakeTableRows)
                              "<label for=\"Check oil\">Check oil</label>"));
     // Quotes and brackets stay text and cannot end the attribute.
     EXPECT_EQ(CheckboxMarkup(QStringLiteral("a\"><b>")),
-              QStringLiteral("<input type=\"checkbox\" name=\"a&quot;&gt;&lt;b&gt;\" value=\"a&quot;&gt;&lt;b&gt;\" "
-                             "id=\"a&quot;&gt;&lt;b&gt;\"> <label for=\"a&quot;&gt;&lt;b&gt;\">a&quot;&gt;&lt;b&gt;</label>"));
+              QStringLiteral(
+                  "<input type=\"checkbox\" name=\"a&quot;&gt;&lt;b&gt;\" value=\"a&quot;&gt;&lt;b&gt;\" "
+                  "id=\"a&quot;&gt;&lt;b&gt;\"> <label for=\"a&quot;&gt;&lt;b&gt;\">a&quot;&gt;&lt;b&gt;</label>"));
     const QString table = CheckboxTableMarkup({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     EXPECT_TRUE(table.startsWith(QStringLiteral("<table class=\"CheckboxWizTable\"><tr class=\"CheckboxWizRow\">"
-                                                 "<td class=\"CheckboxWizCheck\"><input id=\"One\" name=\"One\" "
-                                                 "type=\"checkbox\" /></td><td class=\"CheckboxWizCell\">"
-                                                 "<label for=\"One\">One</label></td></tr>")));
+                                                "<td class=\"CheckboxWizCheck\"><input id=\"One\" name=\"One\" "
+                                                "type=\"checkbox\" /></td><td class=\"CheckboxWizCell\">"
+                                                "<label for=\"One\">One</label></td></tr>")));
     EXPECT_EQ(table.count(QStringLiteral("<tr class=\"CheckboxWizRow\">")), 3);
     EXPECT_TRUE(table.endsWith(QStringLiteral("<label for=\"Three\">Three</label></td></tr></table>")));
 }

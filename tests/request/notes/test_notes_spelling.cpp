@@ -1,11 +1,11 @@
-#include "request/notes/NotesEditorWindow.h"
-#include "request/notes/NotesSpelling.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
+
+#include "request/notes/NotesEditorWindow.h"
+#include "request/notes/NotesSpelling.h"
+
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellHighlighter.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -104,7 +106,7 @@ TEST_F(SpellingTest, MissingFilesDisableTheWordListsSilentlyAndKeepTheUserListAs
     EXPECT_EQ(dictionary(NotesSpelling::UserDictionary).path, "./User.dic");
     EXPECT_FALSE(dictionary(NotesSpelling::SpanishDictionary).enabled);
     EXPECT_FALSE(spelling.SpellChecker->isLoaded(NotesSpelling::SpanishDictionary));
-    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));   // nothing to check against
+    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Leakz")));  // nothing to check against
     EXPECT_TRUE(messages.shown.isEmpty());
 
     // Word lists missing beside the program come from the system's hunspell folder.
@@ -119,8 +121,10 @@ TEST_F(SpellingTest, TheRequestersDictionaryFileIsANameSafeForTheFolder)
     const struct {
         const char *name;
         const char *file;
-    } cases[] = {{"Ann Smith", "/p/Ann Smith.dic"}, {"../etc/passwd", "/p/.._etc_passwd.dic"},
-                 {"A:B*C?\"<>|\\", "/p/A_B_C______.dic"}, {"  ", ""}};
+    } cases[] = {{"Ann Smith", "/p/Ann Smith.dic"},
+                 {"../etc/passwd", "/p/.._etc_passwd.dic"},
+                 {"A:B*C?\"<>|\\", "/p/A_B_C______.dic"},
+                 {"  ", ""}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NotesSpelling::UserDictionaryFile(QStringLiteral("/p"), QString::fromUtf8(c.name)),
@@ -159,7 +163,7 @@ TEST_F(SpellingTest, SuggestionMenuReplacesTheWordAtTheCursorAndAddsToTheRequest
     addToDictionary(QStringLiteral("Orvanex"));
     EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Orvanex")));
     EXPECT_EQ(contents(dataFile("Ann Smith.dic")), "Orvanex\n");
-    EXPECT_FALSE(QFileInfo::exists(file("Ann Smith.dic")));   // nothing is written beside the program
+    EXPECT_FALSE(QFileInfo::exists(file("Ann Smith.dic")));  // nothing is written beside the program
 }
 
 TEST_F(SpellingTest, TheRequestersDictionaryMovesOnceFromTheProgramFolderToTheDataFolder)
@@ -193,7 +197,7 @@ TEST_F(SpellingTest, ADataFolderThatCannotBeMadeKeepsTheOldWordsAndAddingSaysWhy
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
         << messages.shown[0].text.toStdString();
-    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Quillo")));   // for this session
+    EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Quillo")));  // for this session
     EXPECT_EQ(contents(file("Ann Smith.dic")), "Orvane\n");
 }
 
@@ -206,7 +210,7 @@ TEST_F(SpellingTest, AWordThatCannotBeWrittenWholeKeepsTheDictionaryAndNamesTheC
     writeText(dataFile("Ann Smith.dic"), words);
     spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
     {
-        omtest::FileSizeLimit full(1000);   // the disk fills up part-way through the new list
+        omtest::FileSizeLimit full(1000);  // the disk fills up part-way through the new list
         addToDictionary(QStringLiteral("Quillo"));
     }
     ASSERT_EQ(messages.shown.size(), 1);

@@ -1,13 +1,16 @@
-#include "common/forms/DetailBindings.h"
-#include "request/notes/NotesEditorWindow.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/request/omRequestFixture.h"
+
 #include "request/notes/NotesBar.h"
+#include "request/notes/NotesEditorWindow.h"
 #include "request/notes/NotesSpelling.h"
+
+#include "common/forms/DetailBindings.h"
+
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
-#include "tests/support/omNamedRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,10 +22,10 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSlider>
-#include <QTextBlock>
-#include <QTextList>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
 
 namespace {
 
@@ -39,7 +42,7 @@ protected:
             set("ServiceNotes", QStringLiteral("<p>Leaks <b>badly</b></p>"));
         });
         ASSERT_TRUE(dm->sqlRequests->post());
-        notes = new omhtml::HtmlEditor(&window);   // the notes box of the main window
+        notes = new omhtml::HtmlEditor(&window);  // the notes box of the main window
         bindings = new DetailBindings(dm->sqlRequests, &window);
         bindings->bind(notes, QStringLiteral("ServiceNotes"));
         bindings->refresh();
@@ -74,7 +77,7 @@ TEST_F(NotesDataTest, SavingWritesTheEditedNotesIntoTheFieldWithoutPosting)
     EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("Fixed the leak")));
     EXPECT_FALSE(text("ServiceNotes").contains(QStringLiteral("@page")));
     EXPECT_EQ(notes->toPlainText(), "Fixed the leak");
-    EXPECT_TRUE(editor->isVisible());   // saving keeps the window open
+    EXPECT_TRUE(editor->isVisible());  // saving keeps the window open
     EXPECT_EQ(scalar("select ServiceNotes from Requests").toString(), "<p>Leaks <b>badly</b></p>");
     ASSERT_TRUE(dm->sqlRequests->post());
     EXPECT_TRUE(scalar("select ServiceNotes from Requests").toString().contains(QStringLiteral("Fixed the leak")));
@@ -114,7 +117,7 @@ TEST_P(NotesModifiedTest, ClosingAsksToSaveOnlyAfterAChange)
     bar.btnEditor->trigger();
     ASSERT_TRUE(HTMLEditor_VCL);
     THTMLEditor_VCL &editor = *HTMLEditor_VCL;
-    QCoreApplication::processEvents();   // the word lists arrive and the marks are drawn, as on screen
+    QCoreApplication::processEvents();  // the word lists arrive and the marks are drawn, as on screen
     GetParam().act(editor, messages);
     QCoreApplication::processEvents();
     EXPECT_EQ(editor.HtmlEditor1->isModified(), GetParam().modified);
@@ -129,47 +132,46 @@ TEST_P(NotesModifiedTest, ClosingAsksToSaveOnlyAfterAChange)
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, NotesModifiedTest,
-    ::testing::Values(
-        ModifiedCase{"Nothing", [](THTMLEditor_VCL &, omtest::RecordingMessages &) {}, false},
-        ModifiedCase{"Typed", typeText, true},
-        ModifiedCase{"TypedThenSaved",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                         typeText(editor, messages);
-                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
-                     },
-                     false},
-        ModifiedCase{"SavedTwice",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                         typeText(editor, messages);
-                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
-                         editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
-                         typeText(editor, messages);
-                     },
-                     true},
-        ModifiedCase{"NewDocument",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
-                         editor.findChild<QAction *>(QStringLiteral("sbNew"))->trigger();
-                     },
-                     true},
-        ModifiedCase{"OpenFileCancelled",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
-                         omtest::RecordingFileDialogs cancelled;
-                         editor.sbOpenClick();
-                     },
-                     false},
-        ModifiedCase{"RawModeLeftUnchanged",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                         messages.answers = {omui::Button::Yes};
-                         editor.cbEditRawHTML->setChecked(true);
-                         editor.cbEditRawHTML->setChecked(false);
-                     },
-                     false},
-        ModifiedCase{"ZoomedAndSearched",
-                     [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
-                         editor.TrackBar1->setValue(150);
-                         editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
-                     },
-                     false}),
+    ::testing::Values(ModifiedCase{"Nothing", [](THTMLEditor_VCL &, omtest::RecordingMessages &) {}, false},
+                      ModifiedCase{"Typed", typeText, true},
+                      ModifiedCase{"TypedThenSaved",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                       typeText(editor, messages);
+                                       editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                                   },
+                                   false},
+                      ModifiedCase{"SavedTwice",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                       typeText(editor, messages);
+                                       editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                                       editor.findChild<QAction *>(QStringLiteral("sbSave"))->trigger();
+                                       typeText(editor, messages);
+                                   },
+                                   true},
+                      ModifiedCase{"NewDocument",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                                       editor.findChild<QAction *>(QStringLiteral("sbNew"))->trigger();
+                                   },
+                                   true},
+                      ModifiedCase{"OpenFileCancelled",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                                       omtest::RecordingFileDialogs cancelled;
+                                       editor.sbOpenClick();
+                                   },
+                                   false},
+                      ModifiedCase{"RawModeLeftUnchanged",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                       messages.answers = {omui::Button::Yes};
+                                       editor.cbEditRawHTML->setChecked(true);
+                                       editor.cbEditRawHTML->setChecked(false);
+                                   },
+                                   false},
+                      ModifiedCase{"ZoomedAndSearched",
+                                   [](THTMLEditor_VCL &editor, omtest::RecordingMessages &) {
+                                       editor.TrackBar1->setValue(150);
+                                       editor.bSearchAndHighlight->setText(QStringLiteral("leaks"));
+                                   },
+                                   false}),
     omtest::RowName());
 
 TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
@@ -193,8 +195,8 @@ TEST_F(NotesDataTest, ABoxWithoutDataSourceIsNotWrittenAndSizesReadTheField)
 TEST_F(NotesDataTest, EditorDirectionComesFromTheDefaultsRow)
 {
     THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
-    for (const auto &[value, rtl] : {std::pair{"Unspecified", true}, {"Right to Left", true}, {"", false},
-                                     {"Left to Right", false}}) {
+    for (const auto &[value, rtl] :
+         {std::pair{"Unspecified", true}, {"Right to Left", true}, {"", false}, {"Left to Right", false}}) {
         SCOPED_TRACE(value);
         exec(QStringLiteral("update Defaults set EditorDirection='%1'").arg(QLatin1String(value)));
         dm->sqlDefaults->close();
@@ -226,13 +228,13 @@ TEST_F(NotesDataTest, NotesBarOpensTheEditorAndTheNotesMenuOnTheRequestNotes)
     NotesSpelling spelling(&window);
     NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
     window.show();
-    bar.DBHtmlNotesContextMenu(QPoint(5, 5));   // the right click
+    bar.DBHtmlNotesContextMenu(QPoint(5, 5));  // the right click
     ASSERT_TRUE(HTMLEditor_VCL);
     EXPECT_EQ(HTMLEditor_VCL->Source, notes);
     EXPECT_TRUE(HTMLEditor_VCL->menuNotes->isVisible());
     EXPECT_FALSE(spelling.PopSpellCheck->isVisible());
     HTMLEditor_VCL->menuNotes->hide();
-    EXPECT_FALSE(HTMLEditor_VCL->isVisible());   // the menu alone does not show the window
+    EXPECT_FALSE(HTMLEditor_VCL->isVisible());  // the menu alone does not show the window
 
     bar.btnEditor->trigger();
     EXPECT_TRUE(HTMLEditor_VCL->isVisible());
@@ -249,7 +251,7 @@ TEST_F(NotesDataTest, SpellingMarksOnABoundEditorLeaveTheRequestInBrowse)
                                 QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
     NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
     dm->sqlRequests->close();
-    dm->sqlRequests->open();   // a load of the notes
+    dm->sqlRequests->open();  // a load of the notes
     QCoreApplication::processEvents();
     EXPECT_EQ(spelling.fCurrentHtmlEditor, notes);
     EXPECT_EQ(state(), omdata::DataSetState::Browse);
@@ -312,7 +314,7 @@ TEST_F(NotesDataTest, ACheckBoxAddedInTheEditorIsStoredWellFormedInTheFontAround
     editor->SetupHTMLEditor(notes, true);
     editor->LoadEditor();
     editor->HtmlEditor1->moveCursor(QTextCursor::End);
-    QTest::keyClick(editor->HtmlEditor1, Qt::Key_Return);   // the next item of the list
+    QTest::keyClick(editor->HtmlEditor1, Qt::Key_Return);  // the next item of the list
     for (const char *box : {"Check oil", "Close valve"}) {
         editor->cbAddCheck->setText(QString::fromUtf8(box));
         editor->cbAddCheckPropertiesButtonClick();
@@ -352,8 +354,8 @@ namespace {
 struct CheckBoxSaveCase {
     const char *name;
     std::function<void(THTMLEditor_VCL &, omtest::RecordingMessages &)> save;
-    int checked;     // check-box inputs stored ticked
-    int unchecked;   // and unticked
+    int checked;    // check-box inputs stored ticked
+    int unchecked;  // and unticked
 };
 
 void PrintTo(const CheckBoxSaveCase &c, std::ostream *os)
@@ -393,7 +395,8 @@ TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
     GetParam().save(*editor, messages);
     ASSERT_TRUE(dm->sqlRequests->post());
     const QString stored = scalar("select ServiceNotes from Requests").toString();
-    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\" checked>")), GetParam().checked) << stored.toStdString();
+    EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\" checked>")), GetParam().checked)
+        << stored.toStdString();
     EXPECT_EQ(stored.count(QStringLiteral("<input type=\"checkbox\">")), GetParam().unchecked) << stored.toStdString();
     EXPECT_TRUE(stored.contains(QStringLiteral("Valve shut")) && stored.contains(QStringLiteral("Drained")));
     editor->hide();
@@ -401,37 +404,38 @@ TEST_P(NotesCheckBoxTest, TheFullEditorStoresTheNotesCheckBoxes)
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, NotesCheckBoxTest,
-    ::testing::Values(
-        CheckBoxSaveCase{"EditedThenSaveButton",
-                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                             typeText(editor, messages);
-                             saveButton(editor, messages);
-                         },
-                         1, 1},
-        CheckBoxSaveCase{"EditedThenClosedAnsweringYes",
-                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                             typeText(editor, messages);
-                             closeAnsweringYes(editor, messages);
-                         },
-                         1, 1},
-        CheckBoxSaveCase{"TickedInTheEditorThenSaved",
-                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                             const int box = editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));
-                             ASSERT_TRUE(editor.HtmlEditor1->toggleCheckboxAt(box));
-                             saveButton(editor, messages);
-                         },
-                         2, 0},
-        CheckBoxSaveCase{"AddedAsRawHtmlThenClosed",
-                         [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
-                             messages.answers = {omui::Button::Yes};
-                             editor.cbEditRawHTML->setChecked(true);   // the warning answered Yes
-                             QString raw = editor.mRawHTML->toPlainText();
-                             raw.insert(raw.lastIndexOf(QStringLiteral("</body>")),
-                                        QStringLiteral("<p><input type=\"checkbox\" checked> Raw box</p>"));
-                             editor.mRawHTML->setPlainText(raw);
-                             editor.cbEditRawHTML->setChecked(false);
-                             messages.shown.clear();
-                             closeAnsweringYes(editor, messages);
-                         },
-                         2, 1}),
+    ::testing::Values(CheckBoxSaveCase{"EditedThenSaveButton",
+                                       [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                           typeText(editor, messages);
+                                           saveButton(editor, messages);
+                                       },
+                                       1, 1},
+                      CheckBoxSaveCase{"EditedThenClosedAnsweringYes",
+                                       [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                           typeText(editor, messages);
+                                           closeAnsweringYes(editor, messages);
+                                       },
+                                       1, 1},
+                      CheckBoxSaveCase{"TickedInTheEditorThenSaved",
+                                       [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                           const int box =
+                                               editor.HtmlEditor1->toPlainText().indexOf(QChar(omhtml::kUnchecked));
+                                           ASSERT_TRUE(editor.HtmlEditor1->toggleCheckboxAt(box));
+                                           saveButton(editor, messages);
+                                       },
+                                       2, 0},
+                      CheckBoxSaveCase{"AddedAsRawHtmlThenClosed",
+                                       [](THTMLEditor_VCL &editor, omtest::RecordingMessages &messages) {
+                                           messages.answers = {omui::Button::Yes};
+                                           editor.cbEditRawHTML->setChecked(true);  // the warning answered Yes
+                                           QString raw = editor.mRawHTML->toPlainText();
+                                           raw.insert(
+                                               raw.lastIndexOf(QStringLiteral("</body>")),
+                                               QStringLiteral("<p><input type=\"checkbox\" checked> Raw box</p>"));
+                                           editor.mRawHTML->setPlainText(raw);
+                                           editor.cbEditRawHTML->setChecked(false);
+                                           messages.shown.clear();
+                                           closeAnsweringYes(editor, messages);
+                                       },
+                                       2, 1}),
     omtest::RowName());

@@ -23,8 +23,8 @@ void PrefsTest::reloadUserDefs()
 QVariant PrefsTest::annRowValue(const QString &expression, const QString &form, const QString &name)
 {
     omdata::Query q(seed.get());
-    q.setSql(QStringLiteral("select ") + expression
-             + QStringLiteral(" from EmployeeDefs where EmployeeRecord=1 and Form=:f and Name=:n"));
+    q.setSql(QStringLiteral("select ") + expression +
+             QStringLiteral(" from EmployeeDefs where EmployeeRecord=1 and Form=:f and Name=:n"));
     q.paramByName(QStringLiteral("f")).setValue(form);
     q.paramByName(QStringLiteral("n")).setValue(name);
     q.open();

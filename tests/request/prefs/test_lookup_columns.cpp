@@ -1,7 +1,9 @@
 // Lookup-list column lines, their built-in defaults and stored rows, and the
 // rebuilding of a lookup combo's list columns.
-#include "request/prefs/LookupColumns.h"
 #include "tests/request/prefs/PrefsFixture.h"
+
+#include "request/prefs/LookupColumns.h"
+
 #include "platform/lookup/omLookupCombo.h"
 
 #include <QHeaderView>
@@ -39,7 +41,8 @@ TEST(LookupColumnLines, BuiltInDefaultsAndLabelsByExactName)
                                              "FieldName=State;DisplayName=State;DisplayWidth=10;\r\n");
     EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectCustomers")), companies);
     EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectVendors")), companies);
-    EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectPartsP")), DefaultLookupColumns(QStringLiteral("SelectParts")));
+    EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectPartsP")),
+              DefaultLookupColumns(QStringLiteral("SelectParts")));
     EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectServices")),
               QStringLiteral("FieldName=Service;DisplayName=Service;DisplayWidth=50;\r\n"));
     EXPECT_EQ(DefaultLookupColumns(QStringLiteral("SelectUnits")).count(QStringLiteral("\r\n")), 4);
@@ -66,10 +69,14 @@ TEST_F(LookupDefinitions, FirstUseStoresTheBuiltInLinesAndTheStoredRowWinsAfterw
     EXPECT_TRUE(GetLookupColumnDefinitions(QStringLiteral("SelectUnitsR")).isEmpty());
     EXPECT_EQ(storedRows(QStringLiteral("frmOpen"), QStringLiteral("SelectUnitsR")), 1);
 
-    storeDefinition(QStringLiteral("frmOpen"), QStringLiteral("SelectUnits"),
-                    QStringLiteral("\r\n  FieldName=Unit;DisplayName=No;DisplayWidth=9;\nFieldName=Name;DisplayName=N;DisplayWidth=8;\r\n\r\n"));
+    storeDefinition(
+        QStringLiteral("frmOpen"), QStringLiteral("SelectUnits"),
+        QStringLiteral(
+            "\r\n  "
+            "FieldName=Unit;DisplayName=No;DisplayWidth=9;\nFieldName=Name;DisplayName=N;DisplayWidth=8;\r\n\r\n"));
     EXPECT_EQ(GetLookupColumnDefinitions(QStringLiteral("SelectUnits")),
-              QStringLiteral("FieldName=Unit;DisplayName=No;DisplayWidth=9;\r\nFieldName=Name;DisplayName=N;DisplayWidth=8;\r\n"));
+              QStringLiteral(
+                  "FieldName=Unit;DisplayName=No;DisplayWidth=9;\r\nFieldName=Name;DisplayName=N;DisplayWidth=8;\r\n"));
 }
 
 TEST_F(LookupDefinitions, NothingWhileTheUserDefinitionsAreClosedOrBeingEdited)

@@ -1,9 +1,11 @@
 // The unit lookup's list opens on the request's unit, whichever column the
 // box shows and however the columns are set up on opening.
-#include "request/prefs/LookupColumns.h"
 #include "tests/request/prefs/PrefsFixture.h"
-#include "platform/lookup/omLookupCombo.h"
+
+#include "request/prefs/LookupColumns.h"
+
 #include "platform/data/omQuery.h"
+#include "platform/lookup/omLookupCombo.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -57,7 +59,7 @@ TEST_F(LookupCurrentItem, TheOpeningListHighlightsTheRequestsUnit)
         combo.setEditText(QLatin1String(name));
         combo.showPopup();
         EXPECT_EQ(highlighted().value(0), QLatin1String(name));
-        EXPECT_EQ(combo.currentText(), QLatin1String(name));   // the box's text is untouched
+        EXPECT_EQ(combo.currentText(), QLatin1String(name));  // the box's text is untouched
         combo.hidePopup();
     }
 

@@ -1,7 +1,8 @@
 // The lookup-list properties dialog over the unit lookup.
-#include "request/prefs/LookupListPropertiesDialog.h"
-#include "request/prefs/LookupColumns.h"
 #include "tests/request/prefs/PrefsFixture.h"
+
+#include "request/prefs/LookupColumns.h"
+#include "request/prefs/LookupListPropertiesDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,9 @@ public:
 
     void check(const QString &field, bool on)
     {
-        dialog->listColumns->findItems(field, Qt::MatchExactly).first()->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        dialog->listColumns->findItems(field, Qt::MatchExactly)
+            .first()
+            ->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
 
     void setCaption(const QString &field, const QString &caption, int width)
@@ -95,7 +98,7 @@ TEST_F(GridPropertiesTest, ListsTheStoredColumnsFirstThenTheOtherFieldsAlphabeti
 TEST_F(GridPropertiesTest, SavesTheCheckedItemsInListOrder)
 {
     open();
-    EXPECT_EQ(items().first(), QStringLiteral("-CategoryID"));   // no row stored yet: nothing checked
+    EXPECT_EQ(items().first(), QStringLiteral("-CategoryID"));  // no row stored yet: nothing checked
     setCaption(QStringLiteral("Unit"), QStringLiteral("Number"), 12);
     setCaption(QStringLiteral("Make"), QString(), 30);
     check(QStringLiteral("Unit"), true);
@@ -137,7 +140,7 @@ TEST_F(GridPropertiesTest, ClicksAndSpaceCheckFieldsAndTheFirstItemDecidesTheRul
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(items().filter(QStringLiteral("+")), QStringList({"+Name", "+Unit"}));
 
-    dialog->btnSave->click();   // "CategoryID" is still the first item
+    dialog->btnSave->click();  // "CategoryID" is still the first item
     EXPECT_EQ(messages.texts(),
               QStringList({"The first displayed field must be \"Name\" or \"Unit\" in the Units lookup list."}));
     select(QStringLiteral("Name"));
@@ -184,11 +187,12 @@ TEST(GridPropertiesRules, FirstFieldRuleOfEachLookupList)
     const struct {
         const char *list;
         const char *first;
-        const char *message;   // nullptr: accepted
+        const char *message;  // nullptr: accepted
     } cases[] = {
         {"SelectUnits", "Name", nullptr},
         {"SelectParts", "Numbered", nullptr},
-        {"SelectPartsP", "Unit", "The first displayed field must be \"Description\" or \"Numbered\" in the Parts lookup list."},
+        {"SelectPartsP", "Unit",
+         "The first displayed field must be \"Description\" or \"Numbered\" in the Parts lookup list."},
         {"SelectCustomers", "City", "The \"FullName\" field must be the first field listed for Customers lookup list."},
         {"SelectVendors", "FullName", nullptr},
         {"SelectVendors", "fullname", "The \"FullName\" field must be the first field listed for Vendors lookup list."},
@@ -213,7 +217,7 @@ TEST_F(GridPropertiesTest, MovesKeepTheCheckMark)
     open();
     select(QStringLiteral("Name"));
     dialog->btnUpClick();
-    dialog->btnUpClick();   // already first: stays
+    dialog->btnUpClick();  // already first: stays
     EXPECT_EQ(items().mid(0, 3), QStringList({"+Name", "+Unit", "-CategoryID"}));
     EXPECT_EQ(dialog->listColumns->currentItem()->text(), QStringLiteral("Name"));
     dialog->btnDownClick();
@@ -229,7 +233,7 @@ TEST_F(GridPropertiesTest, MovesKeepTheCheckMark)
     dialog->listColumnsDragDrop(3);
     EXPECT_EQ(items().mid(0, 4), QStringList({"+Name", "-CategoryID", "-CostCenter", "+Unit"}));
     EXPECT_EQ(dialog->listColumns->currentRow(), 3);
-    dialog->listColumnsDragDrop(-1);   // beside the items
+    dialog->listColumnsDragDrop(-1);  // beside the items
     EXPECT_EQ(items()[3], QStringLiteral("+Unit"));
 }
 

@@ -1,10 +1,11 @@
 // The preference row in a real EmployeeDefs table, reached through the ODBC
 // path the client uses.
+#include "tests/support/db/omTestDatabase.h"
+
 #include "request/prefs/UserPreferences.h"
 
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/db/omTestDatabase.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,7 @@
 // "Application Preferences": what the window loads, applies and stores.
-#include "request/prefs/PreferencesWindow.h"
 #include "tests/request/prefs/PrefsFixture.h"
+
+#include "request/prefs/PreferencesWindow.h"
 #include "request/prefs/UserPreferences.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ TEST_F(AppSettingsTest, ShowsTheRecordAndOffersSizesFrom7To10)
 {
     show();
     EXPECT_EQ(frmAppSettings, form);
-    EXPECT_EQ(ShowAppSettings(nullptr), form.data());   // the open window is reused
+    EXPECT_EQ(ShowAppSettings(nullptr), form.data());  // the open window is reused
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Application Preferences"));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form->editTheme->text(), QStringLiteral("KRN_Yellow_On_Black"));
@@ -124,7 +125,7 @@ TEST_F(AppSettingsTest, ApplyAssignsTheControlsAndTheMainWindowFonts)
     form->cbThemes->setChecked(false);
     form->btnApply->click();
 
-    EXPECT_EQ(AppInfo.AppStyle, QStringLiteral("Windows"));   // "Use Themes" unticked
+    EXPECT_EQ(AppInfo.AppStyle, QStringLiteral("Windows"));  // "Use Themes" unticked
     EXPECT_EQ(AppInfo.PromptClose, 1);
     EXPECT_EQ(AppInfo.Rap, 0);
     EXPECT_EQ(AppInfo.FormFont, QStringLiteral("Tahoma"));
@@ -170,7 +171,7 @@ TEST_F(AppSettingsTest, ClosingStoresTheRecordNotTheUnappliedControls)
     EXPECT_EQ(form->editGridFont->currentText(), QStringLiteral("Tahoma"));
     EXPECT_EQ(form->editGridSize->value(), 8);
     EXPECT_DOUBLE_EQ(form->font().pointSizeF(), QGuiApplication::font().pointSizeF()) << "size 8: the standard size";
-    EXPECT_TRUE(log.skins.isEmpty());   // nothing applied yet
+    EXPECT_TRUE(log.skins.isEmpty());  // nothing applied yet
     form->btnClose->click();
     EXPECT_TRUE(frmAppSettings.isNull());
 

@@ -1,15 +1,17 @@
 // Window rows and grid-view rows of a requester, restored and saved.
+#include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
+
+#include "request/prefs/GridLayoutText.h"
+#include "request/prefs/StoredLayouts.h"
 
 #include "common/forms/AppInfo.h"
 #include "common/forms/WindowLayouts.h"
-#include "request/prefs/StoredLayouts.h"
-#include "request/prefs/GridLayoutText.h"
+
 #include "platform/data/omGridModel.h"
-#include "platform/grid/omGridView.h"
 #include "platform/data/omQuery.h"
-#include "tests/support/omFileSizeLimit.h"
-#include "tests/support/omNamedRows.h"
+#include "platform/grid/omGridView.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -107,12 +109,10 @@ public:
     }
     QVariant stored(const QString &name)
     {
-        return scalar(QStringLiteral("select Definition from EmployeeDefs where Form='frmLayout' and Name=:p0"), {name});
+        return scalar(QStringLiteral("select Definition from EmployeeDefs where Form='frmLayout' and Name=:p0"),
+                      {name});
     }
-    int rowCount()
-    {
-        return scalar(QStringLiteral("select count(*) from EmployeeDefs")).toInt();
-    }
+    int rowCount() { return scalar(QStringLiteral("select count(*) from EmployeeDefs")).toInt(); }
     void restore(QWidget &w)
     {
         QString panels;
@@ -255,7 +255,10 @@ TEST_F(FormLayoutTest, DuplicateRowsUseAndUpdateTheFirst)
     restore(w);
     EXPECT_EQ(w.size(), QSize(444, 333));
     SaveUserDefinition(QStringLiteral("frmLayout"), QStringLiteral("Form"), QStringLiteral("Maximized=1\r\n"));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from EmployeeDefs where Definition='Maximized=1'||char(13)||char(10)")).toInt(), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from EmployeeDefs where Definition='Maximized=1'||char(13)||char(10)"))
+            .toInt(),
+        1);
     EXPECT_EQ(rowCount(), 2);
 }
 
@@ -284,7 +287,8 @@ TEST_F(FormLayoutTest, ResetRemovesOnlyTheViewRowAfterYes)
     messages.answers = {omui::Button::Yes};
     EXPECT_TRUE(ResetGridLayout(&w, w.View1, true));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(messages.shown.last().text, QStringLiteral("Reset Grid Layout requires closing this form.\r\nDo you want to proceed?"));
+    EXPECT_EQ(messages.shown.last().text,
+              QStringLiteral("Reset Grid Layout requires closing this form.\r\nDo you want to proceed?"));
     EXPECT_FALSE(stored(QStringLiteral("View1")).isValid());
     EXPECT_TRUE(stored(QStringLiteral("Form")).isValid());
 }
@@ -292,11 +296,14 @@ TEST_F(FormLayoutTest, ResetRemovesOnlyTheViewRowAfterYes)
 struct LayoutFileCase {
     const char *name;
     QIODevice::OpenMode mode;
-    const char *cause;   // what the file says; a buffered file learns of a short write
-                         // only as a failed flush, without the system's reason
+    const char *cause;  // what the file says; a buffered file learns of a short write
+                        // only as a failed flush, without the system's reason
 };
 
-void PrintTo(const LayoutFileCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LayoutFileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LayoutToFile : public FormLayoutTest, public testing::WithParamInterface<LayoutFileCase> {};
 
@@ -335,7 +342,9 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutToFile,
 TEST(ParseFormInfo, ReadsEachKeyWhereverItStands)
 {
     TFormInfo info;
-    ParseFormInfo(QStringLiteral("Maximized=1\r\nTop=-5\r\nLeft=6\nHeight=7\rWidth=8\r\nSearchPanels=a;b\r\nother line\r\n"), info);
+    ParseFormInfo(
+        QStringLiteral("Maximized=1\r\nTop=-5\r\nLeft=6\nHeight=7\rWidth=8\r\nSearchPanels=a;b\r\nother line\r\n"),
+        info);
     EXPECT_EQ(info.Maximized, 1);
     EXPECT_EQ(info.Top, -5);
     EXPECT_EQ(info.Left, 6);

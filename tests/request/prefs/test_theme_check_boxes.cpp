@@ -1,16 +1,17 @@
 // Unticked check boxes stay visible in every theme: in item views (field
 // lists, check-box columns of the grids) and as plain check boxes. Disabled
 // buttons look disabled in every theme.
-#include "request/prefs/RequestThemes.h"
 #include "tests/support/omNamedRows.h"
 
-#include <gtest/gtest.h>
+#include "request/prefs/RequestThemes.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -37,7 +38,8 @@ int captionContrast(QAbstractButton &button, QPalette::ColorRole ground)
 {
     const QImage image = button.grab().toImage();
     const QImage inside = image.copy(image.rect().adjusted(4, 4, -4, -4));
-    return contrastWith(inside, button.palette().color(button.isEnabled() ? QPalette::Active : QPalette::Disabled, ground));
+    return contrastWith(inside,
+                        button.palette().color(button.isEnabled() ? QPalette::Active : QPalette::Disabled, ground));
 }
 
 // Each theme in turn, and the plain look, each row named after its theme.

@@ -6,23 +6,22 @@ namespace {
 
 // A preference row as the client writes it and as rows of earlier versions
 // of the program are stored.
-const QString kStoredRow = QStringLiteral(
-    "AppStyle=Office2019Black\r\n"
-    "GridFont=Segoe UI\r\n"
-    "GridFontSize=10\r\n"
-    "GridRowHeight=120\r\n"
-    "Rap=0\r\n"
-    "DockPosition=2\r\n"
-    "ButtonDisplay=1\r\n"
-    "ImagePosition=3\r\n"
-    "DropDownArrows=0\r\n"
-    "ShowName=1\r\n"
-    "HideImages=1\r\n"
-    "Tabs=4\r\n"
-    "PromptClose=1\r\n"
-    "FormFont=Tahoma\r\n"
-    "FormFontSize=9\r\n"
-    "DefaultTab=tabData\r\n");
+const QString kStoredRow = QStringLiteral("AppStyle=Office2019Black\r\n"
+                                          "GridFont=Segoe UI\r\n"
+                                          "GridFontSize=10\r\n"
+                                          "GridRowHeight=120\r\n"
+                                          "Rap=0\r\n"
+                                          "DockPosition=2\r\n"
+                                          "ButtonDisplay=1\r\n"
+                                          "ImagePosition=3\r\n"
+                                          "DropDownArrows=0\r\n"
+                                          "ShowName=1\r\n"
+                                          "HideImages=1\r\n"
+                                          "Tabs=4\r\n"
+                                          "PromptClose=1\r\n"
+                                          "FormFont=Tahoma\r\n"
+                                          "FormFontSize=9\r\n"
+                                          "DefaultTab=tabData\r\n");
 
 TAppInfo resetInfo()
 {
@@ -84,8 +83,8 @@ TEST(UserPreferences, OrderExtraLinesAndLineBreaksDoNotMatter)
 TEST(UserPreferences, KeysMatchAnywhereAndValuesStayUntrimmed)
 {
     TAppInfo info = resetInfo();
-    ASSERT_TRUE(ApplyUserPreferenceLines("  AppStyle=Dark=Blue \r\nxGridFont= Noto Sans\r\nDefaultTab=Ünïcødé\r\n",
-                                         info));
+    ASSERT_TRUE(
+        ApplyUserPreferenceLines("  AppStyle=Dark=Blue \r\nxGridFont= Noto Sans\r\nDefaultTab=Ünïcødé\r\n", info));
     EXPECT_EQ(info.AppStyle, "Dark=Blue ");
     EXPECT_EQ(info.GridFont, " Noto Sans");
     EXPECT_EQ(info.DefaultTab, "Ünïcødé");
@@ -95,8 +94,8 @@ TEST(UserPreferences, ValueThatIsNoNumberStopsAtThatLine)
 {
     TAppInfo info = resetInfo();
     EXPECT_FALSE(ApplyUserPreferenceLines("Rap=0\r\nGridRowHeight=tall\r\nTabs=3\r\n", info));
-    EXPECT_EQ(info.Rap, 0);             // before the bad line: applied
+    EXPECT_EQ(info.Rap, 0);              // before the bad line: applied
     EXPECT_EQ(info.GridRowHeight, 100);  // the bad line: reset value kept
-    EXPECT_EQ(info.Tabs, 0);            // after it: not applied
+    EXPECT_EQ(info.Tabs, 0);             // after it: not applied
     EXPECT_FALSE(ApplyUserPreferenceLines("PromptClose=\r\n", info));
 }

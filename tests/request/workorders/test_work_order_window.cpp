@@ -1,20 +1,23 @@
 // The work-order view: which work order it shows, its read-only datasets,
 // the notes it opens and the layouts it keeps.
-#include "common/forms/AppInfo.h"
-#include "request/workorders/EllipsisButtonDelegate.h"
-#include "request/notes/NotesEditorWindow.h"
 #include "tests/support/request/omRequestFixture.h"
-#include "request/workorders/WorkOrderWindow.h"
+
+#include "request/notes/NotesEditorWindow.h"
+#include "request/workorders/EllipsisButtonDelegate.h"
 #include "request/workorders/WorkOrderNotesEditor.h"
+#include "request/workorders/WorkOrderWindow.h"
+
+#include "common/forms/AppInfo.h"
 #include "common/forms/NullableDateEdit.h"
+
 #include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QHeaderView>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -55,7 +58,8 @@ public:
              "(7, 'Twin B', '', '', null, '', 0, 0, '', '', '', '', '', 'N')");
         // Lines stored out of order: the view orders them by ItemSeq.
         exec("insert into WoDetail (WorkOrder, RecordTypeNumber, ItemSeq, ItemNumber, Description, Completed, "
-             "Notes_General, Notes_Safety, Notes_UnitSpecific, Notes_General_Text, Notes_Safety_Text, Notes_Unit_Text) values "
+             "Notes_General, Notes_Safety, Notes_UnitSpecific, Notes_General_Text, Notes_Safety_Text, Notes_Unit_Text) "
+             "values "
              "(5001, 1, 2, 'SVC-2', 'Combustion test', 'N', '<p>S2 general</p>', '<p>S2 safety</p>', '<p>S2 unit</p>', "
              "'S2 general', 'S2 safety', 'S2 unit'), "
              "(5001, 1, 1, 'SVC-1', 'Clean burner', 'Y', '<p>S1 general</p>', '<p>S1 safety</p>', '<p>S1 unit</p>', "
@@ -157,7 +161,8 @@ TEST_F(WoInfoTest, ShowsTheHeaderNotesAndOrderedLinesOfTheWorkOrder)
         EXPECT_TRUE(w.DBHtmlWONotes->isReadOnly());
         EXPECT_EQ(column(*w.sqlWkServices, "Description"),
                   (QStringList{QStringLiteral("Clean burner"), QStringLiteral("Combustion test")}));
-        EXPECT_EQ(column(*w.sqlWkParts, "ItemNumber"), (QStringList{QStringLiteral("FS-220"), QStringLiteral("GS-10")}));
+        EXPECT_EQ(column(*w.sqlWkParts, "ItemNumber"),
+                  (QStringList{QStringLiteral("FS-220"), QStringLiteral("GS-10")}));
         EXPECT_EQ(w.ViewServices->gridModel()->recordCount(), 2);
         const int completed = w.ViewServices->gridModel()->findColumn(QStringLiteral("Completed"));
         EXPECT_EQ(w.ViewServices->gridModel()->index(0, completed).data(Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -217,7 +222,7 @@ TEST_F(WoInfoTest, EveryNotesCommandOpensThatLinesNotesReadOnly)
     RecordingNotesEditor editor;
     struct Case {
         bool services;
-        const char *menuItem;      // null: the column's button
+        const char *menuItem;  // null: the column's button
         const char *column;
         QString expected;
     };

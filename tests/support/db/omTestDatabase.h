@@ -10,7 +10,7 @@ class TestDatabase {
 public:
     explicit TestDatabase(bool withDemoData = false);
     QString path() const { return m_path; }
-    QString connectionString() const;              // settings syntax, DriverID=ODBC
+    QString connectionString() const;  // settings syntax, DriverID=ODBC
     QString folder() const { return m_dir.path(); }
 
 private:
@@ -18,4 +18,4 @@ private:
     QString m_path;
 };
 
-} // namespace omtest
+}  // namespace omtest

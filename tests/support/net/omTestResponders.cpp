@@ -3,10 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace omtest {
 
@@ -21,8 +20,8 @@ int boundSocket(int type, quint16 *port)
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
         throw std::runtime_error("test responder: bind failed");
     *port = ntohs(addr.sin_port);
     return fd;
@@ -122,14 +121,13 @@ void HttpResponder::answer(int client)
         m_received.append(ex);
         reply = m_replies.value(ex.path, reply);
     }
-    const QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason
-        + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-        + "\r\nConnection: close\r\n\r\n" + reply.body;
+    const QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reply.reason + "\r\nContent-Type: " + reply.contentType +
+        "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
     ::send(client, out.constData(), size_t(out.size()), MSG_NOSIGNAL);
 }
 
-UdpResponder::UdpResponder(QList<QByteArray> replies)
-    : m_replies(std::move(replies))
+UdpResponder::UdpResponder(QList<QByteArray> replies) : m_replies(std::move(replies))
 {
     m_socket = boundSocket(SOCK_DGRAM, &m_port);
     m_thread = std::thread([this] { serve(); });

@@ -81,13 +81,15 @@ QByteArray pngImage(const QColor &color, int width, int height)
 void addSampleRequests(omdata::Connection &connection)
 {
     omdata::Query insert(&connection);
-    insert.setSql(QStringLiteral("insert into Requests (Requester, DateRequested, UnitNumber, Status, NotesText) values "
-                                 "(:r1, '2024-03-14 00:00:00.000', 1234, 'Submitted', :n1),"
-                                 "(:r2, '2024-03-15 00:00:00.000', 56, 'Completed', 'Fan noise'),"
-                                 "('Carl', '2024-04-01 00:00:00.000', 7, 'Submitted', 'Door stuck')"));
+    insert.setSql(
+        QStringLiteral("insert into Requests (Requester, DateRequested, UnitNumber, Status, NotesText) values "
+                       "(:r1, '2024-03-14 00:00:00.000', 1234, 'Submitted', :n1),"
+                       "(:r2, '2024-03-15 00:00:00.000', 56, 'Completed', 'Fan noise'),"
+                       "('Carl', '2024-04-01 00:00:00.000', 7, 'Submitted', 'Door stuck')"));
     insert.paramByName(QStringLiteral("r1")).setValue(QStringLiteral("Ann & <Bob>"));
     insert.paramByName(QStringLiteral("n1")).setValue(QStringLiteral("Pump \"A\" leaks {fast} \\ now"));
-    insert.paramByName(QStringLiteral("r2")).setValue(QStringLiteral("Zo\u00eb M\u00fcller \u03a9\u03bc\u03ad\u03b3\u03b1"));
+    insert.paramByName(QStringLiteral("r2"))
+        .setValue(QStringLiteral("Zo\u00eb M\u00fcller \u03a9\u03bc\u03ad\u03b3\u03b1"));
     insert.execSql();
 }
 
@@ -99,7 +101,8 @@ ReportTemplate requestsListTemplate()
     DataView view;
     view.name = QStringLiteral("Requests");
     view.description = QStringLiteral("Requests");
-    view.sql = QStringLiteral("select RecordNumber, UnitNumber, Requester, DateRequested, NotesText from dbo.Requests order by RecordNumber");
+    view.sql = QStringLiteral(
+        "select RecordNumber, UnitNumber, Requester, DateRequested, NotesText from dbo.Requests order by RecordNumber");
     t.dataViews.push_back(view);
 
     Band title = Band::ofKind(BandKind::Title);
@@ -122,7 +125,8 @@ ReportTemplate requestsListTemplate()
         int left, width;
     } columns[] = {{"Unit", 0, 25000}, {"Requester", 30000, 65000}, {"Date", 100000, 28000}, {"Notes", 130000, 70000}};
     for (const auto &c : columns) {
-        ReportObject label = object(ObjectKind::Label, QStringLiteral("lbl") + QLatin1String(c.caption), c.left, 0, c.width, 5000);
+        ReportObject label =
+            object(ObjectKind::Label, QStringLiteral("lbl") + QLatin1String(c.caption), c.left, 0, c.width, 5000);
         label.caption = QLatin1String(c.caption);
         label.font.bold = true;
         header.objects.push_back(label);
@@ -143,7 +147,8 @@ ReportTemplate requestsListTemplate()
                   {"DateRequested", 100000, 28000, Alignment::Left, "MM/dd/yyyy"},
                   {"NotesText", 130000, 70000, Alignment::Left, ""}};
     for (const auto &f : fields) {
-        ReportObject text = object(ObjectKind::DataText, QStringLiteral("txt") + QLatin1String(f.field), f.left, 0, f.width, 5000);
+        ReportObject text =
+            object(ObjectKind::DataText, QStringLiteral("txt") + QLatin1String(f.field), f.left, 0, f.width, 5000);
         text.dataField = QLatin1String(f.field);
         text.alignment = f.alignment;
         text.displayFormat = QLatin1String(f.format);
@@ -183,7 +188,7 @@ ReportTemplate everyKindTemplate(const QString &text)
     view.description = text;
     view.sql = QStringLiteral("select * from Requests\r\nwhere Note = '") + text + QStringLiteral("'");
     const std::vector<CriteriaKind> kinds{CriteriaKind::Begin, CriteriaKind::Field, CriteriaKind::Or,
-                                          CriteriaKind::Not, CriteriaKind::Field, CriteriaKind::End};
+                                          CriteriaKind::Not,   CriteriaKind::Field, CriteriaKind::End};
     for (CriteriaKind k : kinds) {
         Criterion c;
         c.kind = k;
@@ -237,8 +242,8 @@ ReportTemplate everyKindTemplate(const QString &text)
         };
         const ObjectKind kind = o.kind;
         const bool textKind = kind != ObjectKind::Line && kind != ObjectKind::Shape && kind != ObjectKind::Image;
-        const bool dataKind = kind == ObjectKind::DataText || kind == ObjectKind::Memo || kind == ObjectKind::RichText
-                              || kind == ObjectKind::Image || kind == ObjectKind::Calc;
+        const bool dataKind = kind == ObjectKind::DataText || kind == ObjectKind::Memo ||
+                              kind == ObjectKind::RichText || kind == ObjectKind::Image || kind == ObjectKind::Calc;
         keepUnless(textKind, &ReportObject::font);
         keepUnless(textKind, &ReportObject::alignment);
         keepUnless(textKind, &ReportObject::backColor);

@@ -3,8 +3,8 @@
 // group, parameter, data view and criterion, with a given text in every
 // text it has.
 #include "platform/report/data/omPipeline.h"
-#include "platform/report/view/omPrintDialogs.h"
 #include "platform/report/model/omReportModel.h"
+#include "platform/report/view/omPrintDialogs.h"
 #include "platform/ui/omFileDialogs.h"
 
 #include <QPrinter>
@@ -18,7 +18,8 @@ namespace omtest {
 // Rows held in memory, for layouts without a database.
 class RowsPipeline : public omreport::Pipeline {
 public:
-    RowsPipeline(const QStringList &fields, std::vector<QVariantList> rows) : m_fields(fields), m_rows(std::move(rows)) {}
+    RowsPipeline(const QStringList &fields, std::vector<QVariantList> rows) : m_fields(fields), m_rows(std::move(rows))
+    {}
     int rowCount() const override { return int(m_rows.size()); }
     int fieldIndex(const QString &name) const override { return int(m_fields.indexOf(name)); }
     QVariant value(int row, int field) const override { return m_rows[size_t(row)].value(field); }
@@ -70,7 +71,8 @@ QString pdfFonts(const QString &file);
 
 // A template over the pipeline whose detail band, of the given height, prints
 // the field in a data text at its top-left corner.
-omreport::ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field, int detailHeight);
+omreport::ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field,
+                                       int detailHeight);
 
 // A report object of the given kind at (left, top) with size (width, height).
 omreport::ReportObject object(omreport::ObjectKind kind, const QString &name, int left, int top, int width, int height);

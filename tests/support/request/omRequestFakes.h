@@ -19,7 +19,11 @@ public:
     QString requesterLocation() const override { return location; }
     bool requireUnit() const override { return unitRequired; }
     bool requireService() const override { return serviceRequired; }
-    void showDetailPage() override { ++detailShown; onDetail = true; }
+    void showDetailPage() override
+    {
+        ++detailShown;
+        onDetail = true;
+    }
     bool detailPageShown() const override { return onDetail; }
     bool focusedRowIsGroup() const override { return groupRow; }
     void setStatusChangeAllowed(bool allowed) override { changeAllowed = allowed; }

@@ -4,6 +4,7 @@
 #include "common/omCore.h"
 #include "common/omGlobals.h"
 #include "common/omProgramVariant.h"
+
 #include "platform/data/omQuery.h"
 
 #include <QDir>
@@ -49,9 +50,11 @@ void DatabaseTest::addSampleRows()
          "(2, 'bob', 'Bob Jones', 'Y', 'South~East', 'Yard', 'Drafts', 'DESK1', 'bob@example.com', 'Y')");
     exec("insert into EmployeeAuthorizations (EmployeeRecord, Category, Item, Setting) values "
          "(1, 'Administration', 'Codes', 'W'), (1, 'Reports', 'Requests', 'R'), (2, 'Administration', 'Codes', 'F')");
-    exec("insert into Units (Name, Unit, Site, Status, RequestAvailable, CostCenter) values ('Boiler 1', 'B1', 'North', 'A', 'Y', 'CC1')");
+    exec("insert into Units (Name, Unit, Site, Status, RequestAvailable, CostCenter) values ('Boiler 1', 'B1', "
+         "'North', 'A', 'Y', 'CC1')");
     exec("insert into Services (Service, CostCenter, RequestsAvailable) values ('Repair', 'CC7', 'Y')");
-    exec("insert into Codes (CodeType, Code) values ('Reference - Work Orders', 'Normal'), ('Priority - Requests', 'High')");
+    exec("insert into Codes (CodeType, Code) values ('Reference - Work Orders', 'Normal'), ('Priority - Requests', "
+         "'High')");
 }
 
 void DatabaseTest::exec(const QString &sql, const QVariantList &values)

@@ -5,7 +5,6 @@
 // clock, the host names and the notifier. On top of it the request data
 // module, alone on the Defaults row or on the sample rows with a double of
 // the main window.
-#include "request/data/RequestDataModule.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFakeHost.h"
 #include "tests/support/omFixedClock.h"
@@ -13,11 +12,13 @@
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/request/omRequestFakes.h"
 
-#include <gtest/gtest.h>
+#include "request/data/RequestDataModule.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -44,7 +45,7 @@ public:
 
     QTemporaryDir temp;
     QByteArray oldTemp;
-    QByteArray oldDataHome;   // the user's application data go to temp/data as well
+    QByteArray oldDataHome;  // the user's application data go to temp/data as well
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<omdata::Connection> seed;
     FixedClock clock;

@@ -70,8 +70,7 @@ SmtpServer::SmtpServer(const SmtpServerOptions &options)
         return;
     }
     const QDeadlineTimer deadline(10000);
-    while (!m_buffer.contains('\n') && !deadline.hasExpired()
-           && m_process.state() == QProcess::Running) {
+    while (!m_buffer.contains('\n') && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(int(deadline.remainingTime()));
         m_buffer += m_process.readAllStandardOutput();
     }
@@ -81,8 +80,8 @@ SmtpServer::SmtpServer(const SmtpServerOptions &options)
     if (first.startsWith("PORT "))
         m_port = quint16(first.mid(5).toUInt());
     else
-        m_error = QStringLiteral("SMTP test server did not start: ")
-                  + QString::fromLocal8Bit(m_process.readAllStandardError());
+        m_error = QStringLiteral("SMTP test server did not start: ") +
+                  QString::fromLocal8Bit(m_process.readAllStandardError());
 }
 
 SmtpServer::~SmtpServer()
@@ -113,25 +112,22 @@ QList<ReceivedMail> SmtpServer::takeMessages(int count, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     readLines();
-    while (m_messages.size() < count && !deadline.hasExpired()
-           && m_process.state() == QProcess::Running) {
+    while (m_messages.size() < count && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         readLines();
     }
     return std::exchange(m_messages, {});
 }
 
-bool makeTestCertificate(const QString &folder, QString *certificateFile, QString *keyFile,
-                         QString *error)
+bool makeTestCertificate(const QString &folder, QString *certificateFile, QString *keyFile, QString *error)
 {
     *certificateFile = QDir(folder).filePath("server.crt");
     *keyFile = QDir(folder).filePath("server.key");
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                   "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                   "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", *keyFile, "-out",
-                   *certificateFile});
+                  {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                   "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout",
+                   *keyFile, "-out", *certificateFile});
     if (!openssl.waitForStarted(5000)) {
         *error = QStringLiteral("the openssl tool is not available: ") + openssl.errorString();
         return false;

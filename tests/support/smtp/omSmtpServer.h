@@ -17,7 +17,7 @@ struct SmtpServerOptions {
     QString password;               // the password, or the bearer token for XOAUTH2
     QString certificateFile;        // PEM; offers STARTTLS (or implicit TLS below)
     QString keyFile;
-    bool implicitTls = false;       // TLS from the first byte, as on port 465
+    bool implicitTls = false;  // TLS from the first byte, as on port 465
 };
 
 struct ReceivedAttachment {
@@ -27,17 +27,17 @@ struct ReceivedAttachment {
 };
 
 struct ReceivedMail {
-    QString mailFrom;               // envelope sender
-    QStringList recipients;         // envelope recipients the server accepted
-    QString authMechanism;          // empty without AUTH
+    QString mailFrom;        // envelope sender
+    QStringList recipients;  // envelope recipients the server accepted
+    QString authMechanism;   // empty without AUTH
     QString authLogin;
     bool tls = false;
-    QByteArray raw;                 // the data as sent
+    QByteArray raw;                          // the data as sent
     QList<QPair<QString, QString>> headers;  // decoded, in message order
-    QString text;                   // first text/plain part
-    QString html;                   // first text/html part
+    QString text;                            // first text/plain part
+    QString html;                            // first text/html part
     QList<ReceivedAttachment> attachments;
-    QString parseError;             // set when the message could not be read
+    QString parseError;  // set when the message could not be read
 
     // Decoded value of the first header of that name (case-insensitive); empty when absent.
     QString header(const QString &name) const;
@@ -75,7 +75,6 @@ quint16 closedLocalPort();
 
 // Writes a self-signed certificate for 127.0.0.1 and localhost into `folder`
 // with the openssl tool. False (with the reason) when that tool is missing.
-bool makeTestCertificate(const QString &folder, QString *certificateFile, QString *keyFile,
-                         QString *error);
+bool makeTestCertificate(const QString &folder, QString *certificateFile, QString *keyFile, QString *error);
 
 }  // namespace omtest

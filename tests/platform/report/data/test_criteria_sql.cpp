@@ -1,11 +1,11 @@
 // Data views on SQLite through the ODBC path: every operator against text,
 // number, date, bit and memo fields, hostile values, grouping items, and the
 // statements a data view may hold.
-#include "platform/report/data/omDataViewQuery.h"
-
-#include "platform/data/omConnection.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omNamedRows.h"
+
+#include "platform/data/omConnection.h"
+#include "platform/report/data/omDataViewQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,10 @@ struct FilterCase {
     QList<int> expected;
 };
 
-void PrintTo(const FilterCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CriteriaFilter : public DataViewDatabase, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -134,9 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"DateUpToTheEndOfTheDay", {field("Due", Op::LessThanOrEqualTo, "3/1/2024")}, {1, 2, 4}},
         FilterCase{"DateAfterTheDay", {field("Due", Op::GreaterThan, "03/01/2024")}, {3, 5}},
         FilterCase{"DateFromTheDay", {field("Due", Op::GreaterThanOrEqualTo, "2024-03-02")}, {3, 5}},
-        FilterCase{"DateBetweenDaysTakesTheLastDayWhole", {field("Due", Op::Between, "03/01/2024,03/02/2024")}, {1, 2, 3}},
-        FilterCase{"DateBetweenTimes",
-                   {field("Due", Op::Between, "03/01/2024 12:00:00 AM,03/01/2024 11:59:59 PM")}, {1, 2}},
+        FilterCase{
+            "DateBetweenDaysTakesTheLastDayWhole", {field("Due", Op::Between, "03/01/2024,03/02/2024")}, {1, 2, 3}},
+        FilterCase{
+            "DateBetweenTimes", {field("Due", Op::Between, "03/01/2024 12:00:00 AM,03/01/2024 11:59:59 PM")}, {1, 2}},
         FilterCase{"DateNotBetween", {field("Due", Op::NotBetween, "03/01/2024,03/02/2024")}, {4, 5}},
         FilterCase{"BitTrue", {field("Active", Op::Equal, "1")}, {1, 3, 5}},
         FilterCase{"BitFalseInWords", {field("Active", Op::Equal, "False")}, {2, 4}},
@@ -145,14 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"MemoLike", {field("Notes", Op::Like, "fr")}, {1}},
         FilterCase{"EmptyAutoSearchShowsEveryRow", {field("Name", Op::Equal, "")}, {1, 2, 3, 4, 5}},
         FilterCase{"BlankValueOfAPlainCriterionShowsEveryRow", {field("Qty", Op::Equal, "  ", false)}, {1, 2, 3, 4, 5}},
-        FilterCase{"CriteriaAreJoinedByAnd", {field("Qty", Op::GreaterThan, "0"), field("Active", Op::Equal, "0")}, {2, 4}}),
+        FilterCase{
+            "CriteriaAreJoinedByAnd", {field("Qty", Op::GreaterThan, "0"), field("Active", Op::Equal, "0")}, {2, 4}}),
     omtest::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Grouping, CriteriaFilter,
     ::testing::Values(
         FilterCase{"OrJoinsItsNeighbours",
-                   {field("Name", Op::Equal, "Apple"), item(Kind::Or), field("Name", Op::Equal, "Banana")}, {1, 2}},
+                   {field("Name", Op::Equal, "Apple"), item(Kind::Or), field("Name", Op::Equal, "Banana")},
+                   {1, 2}},
         FilterCase{"OrBindsOnlyItsNeighbours",
                    {field("Qty", Op::Equal, "0"), item(Kind::Or), field("Name", Op::Equal, "Banana"),
                     field("Active", Op::Equal, "1")},
@@ -167,13 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                     field("Qty", Op::GreaterThan, "8"), item(Kind::End)},
                    {4}},
         FilterCase{"EmptyGroupIsDropped",
-                   {item(Kind::Begin), field("Name", Op::Equal, ""), item(Kind::End), field("Qty", Op::Equal, "10")}, {2}},
+                   {item(Kind::Begin), field("Name", Op::Equal, ""), item(Kind::End), field("Qty", Op::Equal, "10")},
+                   {2}},
         FilterCase{"NotBeforeAnEmptyValueIsDropped",
-                   {item(Kind::Not), field("Name", Op::Equal, ""), field("Qty", Op::Equal, "10")}, {2}},
-        FilterCase{"LeadingAndTrailingOrAreDropped",
-                   {item(Kind::Or), field("Qty", Op::Equal, "5"), item(Kind::Or)}, {1}},
+                   {item(Kind::Not), field("Name", Op::Equal, ""), field("Qty", Op::Equal, "10")},
+                   {2}},
+        FilterCase{
+            "LeadingAndTrailingOrAreDropped", {item(Kind::Or), field("Qty", Op::Equal, "5"), item(Kind::Or)}, {1}},
         FilterCase{"OrNextToAnEmptyValueIsDropped",
-                   {field("Qty", Op::Equal, "5"), item(Kind::Or), field("Name", Op::Equal, "")}, {1}}),
+                   {field("Qty", Op::Equal, "5"), item(Kind::Or), field("Name", Op::Equal, "")},
+                   {1}}),
     omtest::RowName());
 
 struct FaultCase {
@@ -182,7 +191,10 @@ struct FaultCase {
     const char *message;
 };
 
-void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DataViewFaults : public DataViewDatabase, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -216,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "has no such field"},
         FaultCase{"NumberThatIsNot", withSql("select Id, Qty from Items", {field("Qty", Op::Equal, "ten")}),
                   "\"ten\" is not a whole number for the field \"Qty\""},
-        FaultCase{"DateThatIsNot", withSql("select Id, Due from Items", {field("Due", Op::Equal, "soon")}), "is not a date"},
+        FaultCase{"DateThatIsNot", withSql("select Id, Due from Items", {field("Due", Op::Equal, "soon")}),
+                  "is not a date"},
         FaultCase{"BitThatIsNot", withSql("select Id, Active from Items", {field("Active", Op::Equal, "maybe")}),
                   "is not true or false"},
         FaultCase{"BetweenWithOneValue", withSql("select Id, Qty from Items", {field("Qty", Op::Between, "5")}),
@@ -241,8 +254,9 @@ TEST_F(DataViewDatabase, HostileValuesLeaveTheTableAlone)
 
 TEST_F(DataViewDatabase, AFieldNamedLikeAConditionIsOneQuotedName)
 {
-    DataView view = withSql("select Id, Name as Requester, Name as \"[Requester] or 1=1 or [Requester]\" from Items order by Id",
-                            {field("[Requester] or 1=1 or [Requester]", Op::Equal, "Apple")});
+    DataView view =
+        withSql("select Id, Name as Requester, Name as \"[Requester] or 1=1 or [Requester]\" from Items order by Id",
+                {field("[Requester] or 1=1 or [Requester]", Op::Equal, "Apple")});
     EXPECT_EQ(ids(view), QList<int>{1});
     view.criteria = {field("Requester", Op::Equal, "Banana")};
     EXPECT_EQ(ids(view), QList<int>{2});
@@ -250,23 +264,39 @@ TEST_F(DataViewDatabase, AFieldNamedLikeAConditionIsOneQuotedName)
 
 TEST_F(DataViewDatabase, StatementsKeepTheirOrderAndCommonTableExpressions)
 {
-    struct Case { const char *name; const char *sql; Criterion criterion; QList<int> expected; };
+    struct Case {
+        const char *name;
+        const char *sql;
+        Criterion criterion;
+        QList<int> expected;
+    };
     const Case cases[] = {
-        {"OrderDescending", "select Id, Qty from Items order by Qty desc, Id;", field("Qty", Op::NotEqual, "10"), {4, 1, 3}},
-        {"OrderByTablePrefix", "select i.Id, i.Qty, i.Price from Items i order by i.Price",
-         field("Qty", Op::LessThan, "10"), {1, 4, 3}},
-        {"OrderByBracketedPrefix", "select [i].[Id], [i].[Qty] from Items [i] order by [i].[Id] desc",
-         field("Qty", Op::NotInList, "10,0"), {4, 1}},
+        {"OrderDescending",
+         "select Id, Qty from Items order by Qty desc, Id;",
+         field("Qty", Op::NotEqual, "10"),
+         {4, 1, 3}},
+        {"OrderByTablePrefix",
+         "select i.Id, i.Qty, i.Price from Items i order by i.Price",
+         field("Qty", Op::LessThan, "10"),
+         {1, 4, 3}},
+        {"OrderByBracketedPrefix",
+         "select [i].[Id], [i].[Qty] from Items [i] order by [i].[Id] desc",
+         field("Qty", Op::NotInList, "10,0"),
+         {4, 1}},
         {"WithStatement",
          "with big as (select Id, Qty from Items where Qty > 0),\r\n  named (Id, Qty) as (select Id, Qty from big)\r\n"
          "select Id, Qty from named order by Id desc",
-         field("Qty", Op::LessThan, "8"), {4, 1}},
+         field("Qty", Op::LessThan, "8"),
+         {4, 1}},
         {"UnionAndSubqueryOrder",
          "select Id, Qty from Items where Id in (select Id from Items order by Id limit 2)\r\nunion\r\n"
          "select Id, Qty from Items where Id = 4 order by Id",
-         field("Qty", Op::NotEqual, "10"), {1, 4}},
-        {"CommentsHoldingOrderBy", "select Id, Qty /* order by Qty */ from Items -- order by Name\r\norder by Id",
-         field("Qty", Op::NotEqual, "10"), {1, 3, 4}},
+         field("Qty", Op::NotEqual, "10"),
+         {1, 4}},
+        {"CommentsHoldingOrderBy",
+         "select Id, Qty /* order by Qty */ from Items -- order by Name\r\norder by Id",
+         field("Qty", Op::NotEqual, "10"),
+         {1, 3, 4}},
     };
     for (const Case &c : cases) {
         try {

@@ -3,9 +3,9 @@
 // other dialect, after the ORDER BY that moves behind the wrapper, or in
 // SQL Server's statements without semicolons is refused; what one SELECT
 // may hold is kept.
-#include "platform/report/data/omViewStatement.h"
-
 #include "tests/support/omNamedRows.h"
+
+#include "platform/report/data/omViewStatement.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,13 @@ struct StatementCase {
     const char *name;
     Dialect dialect;
     const char *sql;
-    const char *orderBy;   // the order the filtered statement ends with; nullptr: refused
+    const char *orderBy;  // the order the filtered statement ends with; nullptr: refused
 };
 
-void PrintTo(const StatementCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StatementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ViewStatementGuard : public ::testing::TestWithParam<StatementCase> {};
 
@@ -40,9 +43,11 @@ TEST_P(ViewStatementGuard, AcceptsOneSelectAndRefusesASecondStatement)
         return;
     }
     try {
-        const QString filtered = ViewStatement(sql, QStringLiteral("Requests"), c.dialect).filtered(QStringLiteral("1=1"));
+        const QString filtered =
+            ViewStatement(sql, QStringLiteral("Requests"), c.dialect).filtered(QStringLiteral("1=1"));
         const QString order = QString::fromUtf8(c.orderBy);
-        EXPECT_TRUE(filtered.endsWith(order.isEmpty() ? QStringLiteral("where 1=1") : QStringLiteral("\norder by ") + order))
+        EXPECT_TRUE(
+            filtered.endsWith(order.isEmpty() ? QStringLiteral("where 1=1") : QStringLiteral("\norder by ") + order))
             << filtered.toStdString();
     } catch (const DataViewError &e) {
         ADD_FAILURE() << e.message().toStdString();
@@ -64,9 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "select Status from dbo.Requests order by Status offset 0 rows fetch next 5 rows only "
                       "update dbo.Units set UnitName = ''",
                       nullptr},
-        StatementCase{"statement after the select", Dialect::SqlServer, "select * from dbo.Requests delete from dbo.Units",
+        StatementCase{"statement after the select", Dialect::SqlServer,
+                      "select * from dbo.Requests delete from dbo.Units", nullptr},
+        StatementCase{"second select", Dialect::SqlServer, "select * from dbo.Requests select * from dbo.Employees",
                       nullptr},
-        StatementCase{"second select", Dialect::SqlServer, "select * from dbo.Requests select * from dbo.Employees", nullptr},
         StatementCase{"statement between the with list and the select", Dialect::SqlServer,
                       "with a as (select 1 x) delete from dbo.Units select * from a", nullptr},
         StatementCase{"escaped bracket hiding a semicolon", Dialect::SqlServer,
@@ -77,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "select 1 x -- note\r; drop table dbo.Units", nullptr},
         StatementCase{"backtick is no quote on the server", Dialect::SqlServer, "select 1 as `a; drop table dbo.Units`",
                       nullptr},
-        StatementCase{"statement after the limit", Dialect::Sqlite, "select Id from Items order by Id limit 2; delete from Items",
-                      nullptr},
+        StatementCase{"statement after the limit", Dialect::Sqlite,
+                      "select Id from Items order by Id limit 2; delete from Items", nullptr},
         StatementCase{"block comment left open", Dialect::Sqlite, "select Id from Items /* order by Id", nullptr},
         StatementCase{"quote left open", Dialect::SqlServer, "select Id from Items where Name = 'x", nullptr},
         StatementCase{"order by without items", Dialect::Sqlite, "select Id from Items order by", nullptr}),
@@ -94,29 +100,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "`a;``b`"},
         StatementCase{"bracket ends at its first mark on sqlite", Dialect::Sqlite,
                       "select Id as [a;b] from Items order by [a;b]", "[a;b]"},
-        StatementCase{"order by expressions and collation", Dialect::SqlServer,
-                      "select r.Status, r.Priority from dbo.Requests r order by isnull(r.Priority, N'') + '-' + r.Status "
-                      "collate Latin1_General_CI_AS asc, (select 1), row_number() over (order by r.Status)",
-                      "isnull(Priority, N'') + '-' + Status collate Latin1_General_CI_AS asc, (select 1), "
-                      "row_number() over (order by Status)"},
-        StatementCase{"order by a case", Dialect::SqlServer,
-                      "select Status from dbo.Requests order by case when Status = 'Submitted' then 0 else 1 end, Status",
-                      "case when Status = 'Submitted' then 0 else 1 end, Status"},
-        StatementCase{"rows fetched and a hint", Dialect::SqlServer,
-                      "select Status from dbo.Requests order by Status offset 5 rows fetch next 10 rows only option (recompile)",
-                      "Status offset 5 rows fetch next 10 rows only option (recompile)"},
+        StatementCase{
+            "order by expressions and collation", Dialect::SqlServer,
+            "select r.Status, r.Priority from dbo.Requests r order by isnull(r.Priority, N'') + '-' + r.Status "
+            "collate Latin1_General_CI_AS asc, (select 1), row_number() over (order by r.Status)",
+            "isnull(Priority, N'') + '-' + Status collate Latin1_General_CI_AS asc, (select 1), "
+            "row_number() over (order by Status)"},
+        StatementCase{
+            "order by a case", Dialect::SqlServer,
+            "select Status from dbo.Requests order by case when Status = 'Submitted' then 0 else 1 end, Status",
+            "case when Status = 'Submitted' then 0 else 1 end, Status"},
+        StatementCase{
+            "rows fetched and a hint", Dialect::SqlServer,
+            "select Status from dbo.Requests order by Status offset 5 rows fetch next 10 rows only option (recompile)",
+            "Status offset 5 rows fetch next 10 rows only option (recompile)"},
         StatementCase{"limit and nulls last on sqlite", Dialect::Sqlite,
-                      "select Id, Qty from Items order by Qty nulls last, -Id limit 2 offset 1", "Qty nulls last, -Id limit 2 offset 1"},
-        StatementCase{"with list and unions", Dialect::SqlServer,
-                      "-- requests\nwith a (x) as (select 1), b as (select x from a)\nselect x from a union all select x from b "
-                      "except select 3 order by x",
-                      "x"},
+                      "select Id, Qty from Items order by Qty nulls last, -Id limit 2 offset 1",
+                      "Qty nulls last, -Id limit 2 offset 1"},
+        StatementCase{
+            "with list and unions", Dialect::SqlServer,
+            "-- requests\nwith a (x) as (select 1), b as (select x from a)\nselect x from a union all select x from b "
+            "except select 3 order by x",
+            "x"},
         StatementCase{"recursive with list on sqlite", Dialect::Sqlite,
                       "with recursive n(x) as not materialized (select 1 union all select x + 1 from n where x < 3) "
                       "select x from n",
                       ""},
-        StatementCase{"leading comment without a with list", Dialect::SqlServer, "-- all requests\nselect * from dbo.Requests",
-                      ""}),
+        StatementCase{"leading comment without a with list", Dialect::SqlServer,
+                      "-- all requests\nselect * from dbo.Requests", ""}),
     omtest::RowName());
 
 }  // namespace

@@ -4,6 +4,14 @@
 // checked. Then the pieces that decide where things go: page file names,
 // the character grid, the cells of a sheet, RTF text, GIF palettes; and
 // what happens when a file cannot be written.
+#include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omFixedClock.h"
+#include "tests/support/omNamedRows.h"
+#include "tests/support/omTestScripts.h"
+#include "tests/support/report/omReportSamples.h"
+
+#include "platform/data/omConnection.h"
 #include "platform/report/devices/omFileDevices.h"
 #include "platform/report/devices/omGifEncoder.h"
 #include "platform/report/devices/omOutputFiles.h"
@@ -11,18 +19,9 @@
 #include "platform/report/devices/omReport.h"
 #include "platform/report/devices/omRtfWriter.h"
 #include "platform/report/devices/omSheetLayout.h"
-#include "platform/report/model/omTemplateFormat.h"
 #include "platform/report/devices/omTextFileDevice.h"
 #include "platform/report/devices/omTextGrid.h"
-#include "platform/data/omConnection.h"
-#include "tests/support/report/omReportSamples.h"
-#include "tests/support/db/omTestDatabase.h"
-#include "tests/support/omFileSizeLimit.h"
-#include "tests/support/omFixedClock.h"
-#include "tests/support/omTestScripts.h"
-#include "tests/support/omNamedRows.h"
-
-#include <gtest/gtest.h>
+#include "platform/report/model/omTemplateFormat.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -34,6 +33,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 
@@ -156,6 +157,7 @@ protected:
         }
         return {};
     }
+
 public:
     std::shared_ptr<const RenderedReport> rendered() const { return report.lastRun(); }
 
@@ -199,7 +201,7 @@ void expectPageImages(FileDevices &t, const QString &file, const char *format)
         EXPECT_EQ(reader.format(), QByteArray(format)) << pageFile.toStdString();
         const QImage image = reader.read();
         ASSERT_FALSE(image.isNull()) << pageFile.toStdString() << ": " << reader.errorString().toStdString();
-        EXPECT_EQ(image.size(), QSize(1275, 1650));   // Letter at 150 dpi
+        EXPECT_EQ(image.size(), QSize(1275, 1650));  // Letter at 150 dpi
         EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::white));
         if (page == 1) {
             const QPoint centre = box.center() * 150 / 25400;
@@ -222,16 +224,18 @@ const DeviceCase kDevices[] = {
              EXPECT_TRUE(text.contains(t)) << t.toStdString();
          const QStringList fonts = omtest::pdfFonts(file).split(u'\n', Qt::SkipEmptyParts).mid(2);
          ASSERT_FALSE(fonts.isEmpty());
-         for (const QString &font : fonts)   // the columns end: emb sub uni object ID
+         for (const QString &font : fonts)  // the columns end: emb sub uni object ID
              EXPECT_EQ(font.split(u' ', Qt::SkipEmptyParts).value(font.split(u' ', Qt::SkipEmptyParts).size() - 5),
-                       QStringLiteral("yes")) << font.toStdString();
+                       QStringLiteral("yes"))
+                 << font.toStdString();
      }},
     {"XlsxReport", "XlsxReport", "list.xlsx",
      [](FileDevices &, const QString &file) {
          const QJsonArray cells = workbookCells(file);
          ASSERT_GT(cells.size(), 1) << QJsonDocument(cells).toJson().toStdString();
          EXPECT_EQ(cells[0].toArray()[0].toString(), QStringLiteral("Report"));
-         EXPECT_EQ(workbookProperties(file).join(u'|').toStdString(), "OrvaneMaintenance|OrvaneMaintenance|Report|Report");
+         EXPECT_EQ(workbookProperties(file).join(u'|').toStdString(),
+                   "OrvaneMaintenance|OrvaneMaintenance|Report|Report");
          QMap<QString, QJsonArray> byText;
          for (const QJsonValue &c : cells)
              byText.insert(c.toArray()[3].toVariant().toString(), c.toArray());
@@ -256,8 +260,10 @@ const DeviceCase kDevices[] = {
          QStringList rows;
          for (qsizetype i = 1; i < cells.size(); ++i) {
              const QJsonArray c = cells[i].toArray();
-             rows << QStringLiteral("%1,%2 %3 %4").arg(c[0].toInt()).arg(c[1].toInt()).arg(c[2].toString(),
-                                                                                          c[3].toVariant().toString());
+             rows << QStringLiteral("%1,%2 %3 %4")
+                         .arg(c[0].toInt())
+                         .arg(c[1].toInt())
+                         .arg(c[2].toString(), c[3].toVariant().toString());
          }
          EXPECT_EQ(rows.mid(0, 4), (QStringList{"1,1 str UnitNumber", "1,2 str Requester", "1,3 str DateRequested",
                                                 "1,4 str NotesText"}));
@@ -312,8 +318,7 @@ TEST_P(EachDevice, WritesAFileItsReaderOpens)
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices),
-                         omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Devices, EachDevice, ::testing::ValuesIn(kDevices), omtest::RowName());
 
 TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
 {
@@ -340,8 +345,8 @@ TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
         rows[c[0].toInt()] << c[3].toVariant().toString();
     }
     EXPECT_EQ(rows.value(1), (QStringList{"Status", "UnitNumber", "Requester", "DateRequested", "ServiceNotes"}));
-    EXPECT_EQ(rows.value(2), (QStringList{"Completed", "56", kZoe, "2024-03-15T00:00:00",
-                                          "Check the pump\nthen the valve & seal"}));
+    EXPECT_EQ(rows.value(2),
+              (QStringList{"Completed", "56", kZoe, "2024-03-15T00:00:00", "Check the pump\nthen the valve & seal"}));
     EXPECT_EQ(rows.size(), 4);
 }
 
@@ -385,7 +390,7 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
         f.write("old");
     }
     {
-        omtest::FileSizeLimit full(4096);   // a bitmap page is megabytes; the text fits
+        omtest::FileSizeLimit full(4096);  // a bitmap page is megabytes; the text fits
         const QString imageError = print(QStringLiteral("BMP"), pages);
         EXPECT_TRUE(imageError.contains(QStringLiteral("File too large"))) << imageError.toStdString();
         EXPECT_TRUE(imageError.contains(pageFileName(pages, 1))) << imageError.toStdString();
@@ -398,7 +403,8 @@ TEST_F(FileDevices, AFailedWriteKeepsTheEarlierFilesAndNamesTheCause)
 
     const QString missing = file(QStringLiteral("no-such-folder/out.txt"));
     EXPECT_TRUE(print(QStringLiteral("ReportTextFile"), missing).contains(QStringLiteral("No such file or directory")));
-    EXPECT_TRUE(print(QStringLiteral("ReportTextFile"), QString()).startsWith(QStringLiteral("No file name was given")));
+    EXPECT_TRUE(
+        print(QStringLiteral("ReportTextFile"), QString()).startsWith(QStringLiteral("No file name was given")));
     EXPECT_EQ(bytes(text), QByteArray("old"));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left.size(), 4) << left.join(' ').toStdString();
@@ -439,12 +445,12 @@ TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
 {
     struct Case {
         const char *paper;
-        int width, height;   // µm
+        int width, height;  // µm
     };
     const Case tooLarge[] = {
-        {"2000 x 2000 mm", 2000000, 2000000},   // as the file has it: the largest paper a template holds
-        {"100 x 6000 mm", 100000, 6000000},     // a side longer than a picture's
-        {"1500 x 1500 mm", 1500000, 1500000},   // each side fits, the whole does not
+        {"2000 x 2000 mm", 2000000, 2000000},  // as the file has it: the largest paper a template holds
+        {"100 x 6000 mm", 100000, 6000000},    // a side longer than a picture's
+        {"1500 x 1500 mm", 1500000, 1500000},  // each side fits, the whole does not
     };
     ReportTemplate hostile = dataTemplate("huge-paper.rtm");
     for (const Case &c : tooLarge) {
@@ -459,7 +465,8 @@ TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
                 pictures.print();
                 ADD_FAILURE() << device << " wrote " << c.paper;
             } catch (const DeviceError &e) {
-                EXPECT_TRUE(e.message().contains(QLatin1String(c.paper) + QStringLiteral(") is too large for a picture")))
+                EXPECT_TRUE(
+                    e.message().contains(QLatin1String(c.paper) + QStringLiteral(") is too large for a picture")))
                     << e.what();
                 EXPECT_TRUE(e.message().contains(QStringLiteral("Please choose PDF"))) << e.what();
             }
@@ -467,7 +474,7 @@ TEST_F(FileDevices, PicturesRefusePaperTooLargeForThem)
     }
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::Files | QDir::Hidden));
 
-    hostile.page.paperWidth = 841000;   // A0
+    hostile.page.paperWidth = 841000;  // A0
     hostile.page.paperHeight = 1189000;
     Report a0;
     a0.setDefinition(hostile);
@@ -504,13 +511,13 @@ TEST(TextGrid, SetsTextsInColumnsAndLinesWithoutLosingOrder)
 {
     const std::vector<PageText> texts = {
         at(0, 0, QStringLiteral("Title")),
-        at(25400, 600, QStringLiteral("same line")),           // within a millimetre: the same line
+        at(25400, 600, QStringLiteral("same line")),  // within a millimetre: the same line
         at(0, 8467, QStringLiteral("A long text that runs into the next")),
         at(25400, 8467, QStringLiteral("Next")),
         at(0, 12700, QStringLiteral("line 1")),
-        at(0, 16000, QStringLiteral("line 2")),                 // rounds to line 4 too: moves down one
+        at(0, 16000, QStringLiteral("line 2")),  // rounds to line 4 too: moves down one
         at(2540, 20000, QStringLiteral("x")),
-        at(2600, 20000, QStringLiteral("y")),                   // the same column: one blank after x
+        at(2600, 20000, QStringLiteral("y")),  // the same column: one blank after x
         at(0, 24000, QStringLiteral("tab\there")),
     };
     EXPECT_EQ(textGridPage(texts), QStringLiteral("Title     same line\r\n"
@@ -526,11 +533,11 @@ TEST(TextGrid, SetsTextsInColumnsAndLinesWithoutLosingOrder)
 // are printed whole, each pushing the rest of its line right.
 TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
 {
-    const omtest::RowsPipeline rows({QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"),
-                                     QStringLiteral("Hours")},
-                                    {{QDate(2024, 11, 17), QStringLiteral("Emergency"), 1234567, 12.5},
-                                     {QDate(2025, 1, 2), QStringLiteral("Low"), 8, 1000000.25},
-                                     {QDate(2025, 2, 3), QStringLiteral("Scheduled shutdown"), 45, 0}});
+    const omtest::RowsPipeline rows(
+        {QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"), QStringLiteral("Hours")},
+        {{QDate(2024, 11, 17), QStringLiteral("Emergency"), 1234567, 12.5},
+         {QDate(2025, 1, 2), QStringLiteral("Low"), 8, 1000000.25},
+         {QDate(2025, 2, 3), QStringLiteral("Scheduled shutdown"), 45, 0}});
     Report report;
     report.setDefinition(dataTemplate("narrow-columns.rtm"));
     report.addPipeline(QStringLiteral("Rows"), &rows);

@@ -1,21 +1,22 @@
 // Devices by name: PDF files with their fonts, the printer (printing to a
 // PDF file here) with its dialog and page range, the offer of a PDF file
 // when no printer is installed, and a whole report run from a database.
-#include "platform/report/devices/omPdfDevice.h"
-#include "platform/report/view/omPrintDialogs.h"
-#include "platform/report/devices/omReport.h"
-#include "tests/support/report/omReportSamples.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omRecordingMessages.h"
+#include "tests/support/report/omReportSamples.h"
 
-#include <gtest/gtest.h>
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/devices/omReport.h"
+#include "platform/report/view/omPrintDialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 
@@ -24,7 +25,8 @@ namespace {
 // Three pages of rows, "Row 1" ... with one row a page.
 std::shared_ptr<const RenderedReport> threePages()
 {
-    const ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Three Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 200000);
+    const ReportTemplate t =
+        omtest::fieldTemplate(QStringLiteral("Three Pages"), QStringLiteral("Rows"), QStringLiteral("Name"), 200000);
     static const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{"Row 1"}, {"Row 2"}, {"Row 3"}});
     Report report;
     report.setDefinition(t);
@@ -106,7 +108,7 @@ TEST_F(Devices, PrinterToAFileOnAFullDiskSaysSoAndKeepsTheEarlierFile)
         old.write("old");
     }
     try {
-        omtest::FileSizeLimit full(4096);   // the PDF with its fonts is larger
+        omtest::FileSizeLimit full(4096);  // the PDF with its fonts is larger
         createDevice(kPrinterDevice)->print(threePages(), job);
         ADD_FAILURE() << "no error on a full disk";
     } catch (const DeviceError &e) {
@@ -172,7 +174,8 @@ TEST(DeviceRegistry, FindsDevicesByNameAndTakesNewOnes)
 // page count in the footers and all.
 TEST(ReportRun, PdfOfARunNotKeptIsWrittenPageByPageAlike)
 {
-    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Rows"), QStringLiteral("Rows"), QStringLiteral("Name"), 60000);
+    ReportTemplate t =
+        omtest::fieldTemplate(QStringLiteral("Rows"), QStringLiteral("Rows"), QStringLiteral("Name"), 60000);
     Band footer = Band::ofKind(BandKind::PageFooter);
     footer.height = 8000;
     ReportObject pages = omtest::object(ObjectKind::SystemVariable, QStringLiteral("varPages"), 100000, 0, 50000, 5000);
@@ -217,10 +220,12 @@ TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
                                  "('Morgan Lee', 'Submitted', 'Door stuck')"));
     insert.execSql();
 
-    ReportTemplate t = omtest::fieldTemplate(QStringLiteral("Mine"), QStringLiteral("Requests"), QStringLiteral("NotesText"), 6000);
+    ReportTemplate t =
+        omtest::fieldTemplate(QStringLiteral("Mine"), QStringLiteral("Requests"), QStringLiteral("NotesText"), 6000);
     DataView view;
     view.name = QStringLiteral("Requests");
-    view.sql = QStringLiteral("select RecordNumber, Requester, Status, NotesText from dbo.Requests order by RecordNumber");
+    view.sql =
+        QStringLiteral("select RecordNumber, Requester, Status, NotesText from dbo.Requests order by RecordNumber");
     Criterion mine;
     mine.field = QStringLiteral("Requester");
     mine.value = QStringLiteral("Jordan Doe");

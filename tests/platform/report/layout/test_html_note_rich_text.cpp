@@ -1,10 +1,9 @@
 // Notes stored as HTML printed as rich text in reports: a table of notes
 // through the report engine's rich text, as a data-aware rich text object
 // gets them.
-#include "platform/report/layout/omRichText.h"
 #include "tests/support/omNamedRows.h"
 
-#include <gtest/gtest.h>
+#include "platform/report/layout/omRichText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,10 +31,10 @@ struct NoteCase {
     const char *name;
     QString note;
     bool formatted;
-    QString printedText;      // the text the report prints
-    int listItems;            // paragraphs that are list items
-    QStringList loadedPictures;     // shown (a 4 x 3 picture)
-    QStringList refusedPictures;    // never read: left blank
+    QString printedText;          // the text the report prints
+    int listItems;                // paragraphs that are list items
+    QStringList loadedPictures;   // shown (a 4 x 3 picture)
+    QStringList refusedPictures;  // never read: left blank
 };
 
 class HtmlNoteTest : public ::testing::TestWithParam<NoteCase> {};
@@ -71,30 +72,72 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"check boxes",
                  "<html><body><p><input type=\"checkbox\" checked> Valve closed<br>"
                  "<input id=\"x\" type=\"checkbox\" /> Area tagged</p></body></html>",
-                 true, QStringLiteral("\u2611 Valve closed\n\u2610 Area tagged"), 0, {}, {}},
+                 true,
+                 QStringLiteral("\u2611 Valve closed\n\u2610 Area tagged"),
+                 0,
+                 {},
+                 {}},
         NoteCase{"check box table",
                  "<body><table><tr class=\"CheckboxWizRow\"><td><input type=\"checkbox\" /></td>"
                  "<td><label for=\"a\">Lock out</label></td></tr></table></body>",
-                 true, QStringLiteral("\u2610\nLock out"), 0, {}, {}},
-        NoteCase{"bullet list", "<body><ul><li>Filters</li><li>Belts</li></ul></body>", true,
-                 QStringLiteral("Filters\nBelts"), 2, {}, {}},
+                 true,
+                 QStringLiteral("\u2610\nLock out"),
+                 0,
+                 {},
+                 {}},
+        NoteCase{"bullet list",
+                 "<body><ul><li>Filters</li><li>Belts</li></ul></body>",
+                 true,
+                 QStringLiteral("Filters\nBelts"),
+                 2,
+                 {},
+                 {}},
         NoteCase{"numbered list in the notes editor's document",
                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">\n<html><body><ol><li>Drain</li><li>Refill</li>"
                  "<li>Test</li></ol></body></html>",
-                 true, QStringLiteral("Drain\nRefill\nTest"), 3, {}, {}},
-        NoteCase{"style first", "<style>p { color: red }</style><p><b>Urgent</b> <i>today</i></p>", true,
-                 QStringLiteral("Urgent today"), 0, {}, {}},
-        NoteCase{"embedded picture", "<html><body><p>See <img src=\"" + pngAddress() + "\"></p></body></html>", true,
-                 QStringLiteral("See \uFFFC"), 0, {pngAddress()}, {}},
-        NoteCase{"pictures from outside", "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>", true,
-                 QStringLiteral("A\uFFFCB"), 0, {}, {"file:///etc/hostname"}},
+                 true,
+                 QStringLiteral("Drain\nRefill\nTest"),
+                 3,
+                 {},
+                 {}},
+        NoteCase{"style first",
+                 "<style>p { color: red }</style><p><b>Urgent</b> <i>today</i></p>",
+                 true,
+                 QStringLiteral("Urgent today"),
+                 0,
+                 {},
+                 {}},
+        NoteCase{"embedded picture",
+                 "<html><body><p>See <img src=\"" + pngAddress() + "\"></p></body></html>",
+                 true,
+                 QStringLiteral("See \uFFFC"),
+                 0,
+                 {pngAddress()},
+                 {}},
+        NoteCase{"pictures from outside",
+                 "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>",
+                 true,
+                 QStringLiteral("A\uFFFCB"),
+                 0,
+                 {},
+                 {"file:///etc/hostname"}},
         NoteCase{"leading blanks", "  \r\n<body>Noisy fan</body>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
-        NoteCase{"lower case document type", "<!doctype html><p>Noisy <b>fan</b></p>", true, QStringLiteral("Noisy fan"),
-                 0, {}, {}},
+        NoteCase{"lower case document type",
+                 "<!doctype html><p>Noisy <b>fan</b></p>",
+                 true,
+                 QStringLiteral("Noisy fan"),
+                 0,
+                 {},
+                 {}},
         NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", false, {}, 0, {}, {}},
         NoteCase{"html tag with attributes", "<html lang=\"en\">Noisy fan</html>", false, {}, 0, {}, {}},
-        NoteCase{"plain text with a known tag first", "<b> marks bold in the notes editor\nUse it sparingly", false, {},
-                 0, {}, {}},
+        NoteCase{"plain text with a known tag first",
+                 "<b> marks bold in the notes editor\nUse it sparingly",
+                 false,
+                 {},
+                 0,
+                 {},
+                 {}},
         NoteCase{"plain text starting with a paragraph", "<p>Burner <b>cycles</b></p>", false, {}, 0, {}, {}},
         NoteCase{"plain text", "Leaks at the valve", false, {}, 0, {}, {}},
         NoteCase{"plain text with a less-than sign", "Pressure < 20 psi", false, {}, 0, {}, {}},

@@ -3,10 +3,10 @@
 // resolution, including those where the font's size falls between pixels.
 #include "platform/report/layout/omPagePainter.h"
 
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -52,7 +52,8 @@ TEST(PagePainter, ALineOfTextCoversTheSamePlaceAtEveryResolution)
     report.page.paperHeight = 20000;
     const int font = report.fonts.add(FontSpec{QStringLiteral("Arial"), 8});
     DisplayItem line;
-    line.text = QStringLiteral("Illustrated lists of filled pillows, lilies and little lamps lit all along the hills; all in all");
+    line.text = QStringLiteral(
+        "Illustrated lists of filled pillows, lilies and little lamps lit all along the hills; all in all");
     line.font = font;
     line.color = Qt::black;
     line.baseline = 12000;

@@ -1,18 +1,19 @@
 // The one-pass layout: page breaks, memos cut across pages at line
 // boundaries, groups with their totals, label columns with "ppSkip", page
 // numbers filled at paint time, and rich text.
+#include "tests/support/omNamedRows.h"
+#include "tests/support/report/omReportSamples.h"
+
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
 #include "platform/report/model/omTemplateFormat.h"
-#include "tests/support/report/omReportSamples.h"
-#include "tests/support/omNamedRows.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextLayout>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 using omtest::object;
@@ -92,7 +93,10 @@ struct PagingCase {
     std::vector<int> rowsPerPage;
 };
 
-void PrintTo(const PagingCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PagingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PageBreaks : public ::testing::TestWithParam<PagingCase> {};
 
@@ -122,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
                          ::testing::Values(PagingCase{"NoRows", 0, {0}}, PagingCase{"OneRow", 1, {1}},
                                            PagingCase{"ExactlyOnePage", kRowsPerPage, {kRowsPerPage}},
                                            PagingCase{"OneOver", kRowsPerPage + 1, {kRowsPerPage, 1}},
-                                           PagingCase{"ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
+                                           PagingCase{
+                                               "ThreePages", 2 * kRowsPerPage + 4, {kRowsPerPage, kRowsPerPage, 4}}),
                          omtest::RowName());
 
 // The largest values the reader takes (label columns across a 2 m page,
@@ -136,7 +141,7 @@ TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
     const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(250));
     const auto report = layout(t, rows);
     int printed = 0;
-    constexpr int kReach = 500000000;   // 100 columns of 4 m, and a few lengths of 2 m
+    constexpr int kReach = 500000000;  // 100 columns of 4 m, and a few lengths of 2 m
     for (const DisplayPage &page : report->pages) {
         printed += int(textItems(page, QStringLiteral("Row ")).size());
         for (const DisplayItem &i : page.items)
@@ -237,8 +242,12 @@ TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)
     t.bands.push_back(summary);
 
     const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Qty")},
-                                    {{"a1", "Assigned", 1}, {"a2", "Assigned", 2}, {"a3", "Assigned", 3},
-                                     {"r1", "Replied", 10}, {"r2", "Replied", 20}, {"s1", "Submitted", QVariant()}});
+                                    {{"a1", "Assigned", 1},
+                                     {"a2", "Assigned", 2},
+                                     {"a3", "Assigned", 3},
+                                     {"r1", "Replied", 10},
+                                     {"r2", "Replied", 20},
+                                     {"s1", "Submitted", QVariant()}});
     const auto report = layout(t, rows);
     ASSERT_EQ(report->pageCount(), 1);
     QStringList texts;
@@ -283,7 +292,10 @@ struct SkipCase {
     int firstRow;
 };
 
-void PrintTo(const SkipCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SkipCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LabelSkip : public ::testing::TestWithParam<SkipCase> {};
 
@@ -376,7 +388,8 @@ QString notesHtml()
     d.setHtml(QStringLiteral("<p>Plain and <b>Bold words</b></p><ul><li>Item one</li></ul>"
                              "<p><img src=\"%1\"><img src=\"http://example.invalid/x.png\"></p>")
                   .arg(QLatin1String("data:image/png;base64,") + QLatin1String(omtest::pngImage(Qt::red).toBase64())));
-    return d.toHtml().replace(QStringLiteral("</body>"), QStringLiteral("<p><input type=\"checkbox\" checked> Done</p></body>"));
+    return d.toHtml().replace(QStringLiteral("</body>"),
+                              QStringLiteral("<p><input type=\"checkbox\" checked> Done</p></body>"));
 }
 
 TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
@@ -390,7 +403,8 @@ TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
     rich.dataField = QStringLiteral("Notes");
     rich.stretch = true;
     t.band(BandKind::Detail)->objects = {rich};
-    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{html}, {QStringLiteral("<body><p>Second <i>note</i></p></body>")}});
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")},
+                                    {{html}, {QStringLiteral("<body><p>Second <i>note</i></p></body>")}});
     std::shared_ptr<const RenderedReport> report = layout(t, rows);
     QTemporaryDir dir;
     PrintJob job;
@@ -464,7 +478,11 @@ QString brokenLines(int n)
 // next begins: the same as in a short text of one piece.
 TEST(RichText, ALongTextLaysOutInPiecesAsOneDocumentWould)
 {
-    struct Case { const char *name; QString shortText, longText; int lines; };
+    struct Case {
+        const char *name;
+        QString shortText, longText;
+        int lines;
+    };
     for (const Case &c : {Case{"paragraphs", paragraphs(3, {}, {}), paragraphs(400, {}, {}), 400},
                           Case{"one paragraph of line breaks", brokenLines(3), brokenLines(1500), 1501},
                           Case{"bullet list", paragraphs(3, "<ul>", "</ul>").replace("p>", "li>"),
@@ -525,7 +543,8 @@ TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
         }
     }
     const int id = fonts.add(FontSpec{});
-    const QStringList wrapped = fonts.wrap(id, QStringLiteral("one two three four five six seven eight nine ten"), 20000);
+    const QStringList wrapped =
+        fonts.wrap(id, QStringLiteral("one two three four five six seven eight nine ten"), 20000);
     EXPECT_GT(wrapped.size(), 1);
     for (const QString &l : wrapped)
         EXPECT_LE(fonts.width(id, l), 20000);

@@ -1,15 +1,16 @@
 // The template text: round trips over every kind of content and value, the
 // rules the text keeps for the exchange files, line-numbered errors, unknown
 // keys, hostile templates, and mutated input that must never crash the reader.
-#include "platform/report/model/omTemplateFormat.h"
-#include "tests/support/report/omReportSamples.h"
 #include "tests/support/omNamedRows.h"
+#include "tests/support/report/omReportSamples.h"
 
-#include <gtest/gtest.h>
+#include "platform/report/model/omTemplateFormat.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 
@@ -30,7 +31,10 @@ struct AwkwardText {
     QString text;
 };
 
-void PrintTo(const AwkwardText &t, std::ostream *os) { *os << t.name; }
+void PrintTo(const AwkwardText &t, std::ostream *os)
+{
+    *os << t.name;
+}
 
 class TemplateRoundTrip : public ::testing::TestWithParam<AwkwardText> {};
 
@@ -63,8 +67,7 @@ TEST_P(TemplateRoundTrip, TextKeepsTheRulesOfTheExchangeFiles)
 
 INSTANTIATE_TEST_SUITE_P(
     AwkwardTexts, TemplateRoundTrip,
-    ::testing::Values(AwkwardText{"Empty", QString()},
-                      AwkwardText{"Apostrophes", QStringLiteral("O'Brien's 'quoted'")},
+    ::testing::Values(AwkwardText{"Empty", QString()}, AwkwardText{"Apostrophes", QStringLiteral("O'Brien's 'quoted'")},
                       AwkwardText{"EqualsSigns", QStringLiteral("a = b == c =")},
                       AwkwardText{"LineBreaks", QStringLiteral("first\r\nsecond\nthird\rfourth\r\n")},
                       AwkwardText{"OnlyALineBreak", QStringLiteral("\n")},
@@ -81,21 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
 {
-    const QString text = QStringLiteral(
-        "OrvaneReportTemplate 1\r\n"
-        "Template.DatabaseSettings.Name = 'Kept'\r\n"
-        "FutureSetting = 42\r\n"
-        "detail\r\n"
-        "  Height = 5000\r\n"
-        "  label 'lblA'\r\n"
-        "    Caption = 'A'\r\n"
-        "    Glow = True\r\n"
-        "    DataField = 'NotForLabels'\r\n"
-        "  end\r\n"
-        "  sparkline 'spark'\r\n"
-        "    Points = {0102}\r\n"
-        "  end\r\n"
-        "end\r\n");
+    const QString text = QStringLiteral("OrvaneReportTemplate 1\r\n"
+                                        "Template.DatabaseSettings.Name = 'Kept'\r\n"
+                                        "FutureSetting = 42\r\n"
+                                        "detail\r\n"
+                                        "  Height = 5000\r\n"
+                                        "  label 'lblA'\r\n"
+                                        "    Caption = 'A'\r\n"
+                                        "    Glow = True\r\n"
+                                        "    DataField = 'NotForLabels'\r\n"
+                                        "  end\r\n"
+                                        "  sparkline 'spark'\r\n"
+                                        "    Points = {0102}\r\n"
+                                        "  end\r\n"
+                                        "end\r\n");
     QStringList warnings;
     const ReportTemplate t = readReportTemplate(text, &warnings);
     ASSERT_EQ(warnings.size(), 4) << warnings.join(u'\n').toStdString();
@@ -108,20 +110,23 @@ TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
     EXPECT_TRUE(t.bands[0].objects[0].dataField.isEmpty());
 
     const QString written = writeReportTemplate(t);
-    for (const char *kept : {"FutureSetting = 42", "Glow = True", "DataField = 'NotForLabels'", "sparkline 'spark'",
-                             "Points = {0102}"})
+    for (const char *kept :
+         {"FutureSetting = 42", "Glow = True", "DataField = 'NotForLabels'", "sparkline 'spark'", "Points = {0102}"})
         EXPECT_TRUE(written.contains(QLatin1String(kept))) << kept;
     EXPECT_TRUE(readReportTemplate(written) == t);
 }
 
 struct BrokenText {
     const char *name;
-    const char *text;   // after the signature line, which is line 1
+    const char *text;  // after the signature line, which is line 1
     int line;
     const char *message;
 };
 
-void PrintTo(const BrokenText &t, std::ostream *os) { *os << t.name; }
+void PrintTo(const BrokenText &t, std::ostream *os)
+{
+    *os << t.name;
+}
 
 class TemplateErrors : public ::testing::TestWithParam<BrokenText> {};
 
@@ -154,13 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"PlusThenNoText", "PaperName = 'a' +\r\nPaperWidth = 3\r\n", 3, "must go on with a quoted text"},
         BrokenText{"TextAfterQuote", "PaperName = 'a' b\r\n", 2, "unexpected text after a quoted text"},
         BrokenText{"OddHexDigits", "detail\r\n image 'i'\r\n  Data = {ABC}\r\n end\r\nend\r\n", 4, "even number"},
-        BrokenText{"BadHexDigit", "detail\r\n image 'i'\r\n  Data = {0G}\r\n end\r\nend\r\n", 4, "not a hexadecimal digit"},
+        BrokenText{"BadHexDigit", "detail\r\n image 'i'\r\n  Data = {0G}\r\n end\r\nend\r\n", 4,
+                   "not a hexadecimal digit"},
         BrokenText{"UnclosedBinary", "detail\r\n image 'i'\r\n  Data = {00\r\n", 5, "not closed with '}'"},
         BrokenText{"NoValue", "PaperWidth =\r\n", 2, "has no value"},
         BrokenText{"NotAValue", "PaperWidth = 12 mm\r\n", 2, "is not a value"},
         BrokenText{"TwiceTheSameKey", "PaperWidth = 1\r\nPaperWidth = 2\r\n", 3, "given twice"},
         BrokenText{"WrongType", "PaperWidth = 'wide'\r\n", 2, "PaperWidth: the value must be a whole number"},
-        BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2, "PaperWidth: the value must be from 0 to 2000000 µm"},
+        BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2,
+                   "PaperWidth: the value must be from 0 to 2000000 µm"},
         BrokenText{"UnknownWord", "Orientation = Sideways\r\n", 2, "'Sideways' is not one of the words"},
         BrokenText{"BadColour", "detail\r\n label 'l'\r\n  FontColor = 'red'\r\n end\r\nend\r\n", 4, "colour"},
         BrokenText{"ExchangeHeaderAsKey", "ReportName = 'x'\r\n", 2, "may only appear inside a quoted text"},
@@ -179,10 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
 // and lengths.
 struct ValueText {
     const char *name;
-    const char *text;   // after the name line
+    const char *text;  // after the name line
 };
 
-void PrintTo(const ValueText &v, std::ostream *os) { *os << v.name; }
+void PrintTo(const ValueText &v, std::ostream *os)
+{
+    *os << v.name;
+}
 
 class ValueRoundTrip : public ::testing::TestWithParam<ValueText> {};
 
@@ -203,8 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueText{"LargestWholeNumbers", "FutureCount = 999999999999999999\r\nFutureDebt = -999999999999999999\r\n"},
         ValueText{"LargestNumbers", "FutureScale = 999999999999999.875\r\nFutureShift = -999999999999999.9\r\n"},
         ValueText{"SmallestNumber", "FutureEpsilon = 0.000000000000001\r\nFutureZero = -0.0\r\n"},
-        ValueText{"WordsTextsAndData",
-                  "FutureOn = True\r\nFutureMode = Spread\r\nFutureNote = 'a\\'b\\\\c\\u{1}'\r\nFutureBlob = {00FF}\r\n"},
+        ValueText{
+            "WordsTextsAndData",
+            "FutureOn = True\r\nFutureMode = Spread\r\nFutureNote = 'a\\'b\\\\c\\u{1}'\r\nFutureBlob = {00FF}\r\n"},
         ValueText{"ParameterValues", "parameter 'pCount'\r\n  Value = -999999999999999999\r\nend\r\n"
                                      "parameter 'pScale'\r\n  Value = 999999999999999.875\r\nend\r\n"},
         ValueText{"FontSizesAtTheLimits", "detail\r\n  label 'lblLarge'\r\n    FontSize = 1000\r\n  end\r\n"
@@ -225,7 +236,10 @@ struct HostileFile {
     const char *message;
 };
 
-void PrintTo(const HostileFile &h, std::ostream *os) { *os << h.name; }
+void PrintTo(const HostileFile &h, std::ostream *os)
+{
+    *os << h.name;
+}
 
 class HostileTemplates : public ::testing::TestWithParam<HostileFile> {};
 
@@ -235,17 +249,24 @@ TEST_P(HostileTemplates, AreRefusedAtTheLineThatGoesTooFar)
     expectRefused(hostileFile(h.file), h.line, h.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, HostileTemplates,
-    ::testing::Values(HostileFile{"NestingTooDeep", "nesting-too-deep.txt", 35, "blocks nest more than 32 levels deep"},
-                      HostileFile{"FontSizeBeyondAPage", "font-size-beyond-a-page.txt", 7, "FontSize: the value must be from 1 to 1000 points"},
-                      HostileFile{"KeptNumberOf16Digits", "kept-number-of-16-digits.txt", 3, "a number with a decimal point stays below 10^15"},
-                      HostileFile{"ColumnGapBeyondAPage", "column-gap-beyond-a-page.txt", 6, "ColumnGap: the value must be from 0 to 2000000 µm"},
-                      HostileFile{"ColumnsBeyondAPage", "columns-beyond-a-page.txt", 5, "Columns: the value must be from 1 to 100"},
-                      HostileFile{"ObjectBelowThePage", "object-below-the-page.txt", 6, "Top: the value must be from -2000000 to 2000000 µm"},
-                      HostileFile{"BandOfNegativeHeight", "band-of-negative-height.txt", 4, "Height: the value must be from 0 to 2000000 µm"},
-                      HostileFile{"MarginBeyondAPage", "margin-beyond-a-page.txt", 3, "MarginTop: the value must be from 0 to 2000000 µm"}),
-    omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(Files, HostileTemplates,
+                         ::testing::Values(HostileFile{"NestingTooDeep", "nesting-too-deep.txt", 35,
+                                                       "blocks nest more than 32 levels deep"},
+                                           HostileFile{"FontSizeBeyondAPage", "font-size-beyond-a-page.txt", 7,
+                                                       "FontSize: the value must be from 1 to 1000 points"},
+                                           HostileFile{"KeptNumberOf16Digits", "kept-number-of-16-digits.txt", 3,
+                                                       "a number with a decimal point stays below 10^15"},
+                                           HostileFile{"ColumnGapBeyondAPage", "column-gap-beyond-a-page.txt", 6,
+                                                       "ColumnGap: the value must be from 0 to 2000000 µm"},
+                                           HostileFile{"ColumnsBeyondAPage", "columns-beyond-a-page.txt", 5,
+                                                       "Columns: the value must be from 1 to 100"},
+                                           HostileFile{"ObjectBelowThePage", "object-below-the-page.txt", 6,
+                                                       "Top: the value must be from -2000000 to 2000000 µm"},
+                                           HostileFile{"BandOfNegativeHeight", "band-of-negative-height.txt", 4,
+                                                       "Height: the value must be from 0 to 2000000 µm"},
+                                           HostileFile{"MarginBeyondAPage", "margin-beyond-a-page.txt", 3,
+                                                       "MarginTop: the value must be from 0 to 2000000 µm"}),
+                         omtest::RowName());
 
 // Nested blocks from a newer program: kept and written back as read up to
 // the stated depth; beyond it the reader names the line (however deep the
@@ -282,7 +303,10 @@ TEST(TemplateFormat, BlocksNestUpToTheStatedDepthInReadingAndWriting)
 
 TEST(TemplateFormat, SignatureAndVersionAreChecked)
 {
-    struct Case { QString text; const char *message; };
+    struct Case {
+        QString text;
+        const char *message;
+    };
     for (const Case &c : {Case{QString(), "must begin with"},
                           Case{QStringLiteral("object ppReport1: TppReport\r\n"), "must begin with"},
                           Case{QStringLiteral("OrvaneReportTemplate x\r\n"), "whole number"},
@@ -295,7 +319,8 @@ TEST(TemplateFormat, SignatureAndVersionAreChecked)
             EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
         }
     }
-    EXPECT_FALSE(isTemplateText(QStringLiteral("object ppReport1: TppReport\r\n  Template.DatabaseSettings.Name = 'x'")));
+    EXPECT_FALSE(
+        isTemplateText(QStringLiteral("object ppReport1: TppReport\r\n  Template.DatabaseSettings.Name = 'x'")));
     EXPECT_FALSE(isTemplateText(QString()));
     EXPECT_TRUE(isTemplateText(QString(QChar(0xFEFF)) + QStringLiteral("OrvaneReportTemplate 1\n")));
 }

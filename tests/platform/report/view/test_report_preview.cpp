@@ -1,14 +1,13 @@
 // The preview window, driven as a user would: the plug-in's buttons first,
 // navigation, zoom, find, outline and thumbnails, printing through the
 // dialog seam and the "Screen" device.
+#include "tests/support/omRecordingMessages.h"
+#include "tests/support/report/omReportSamples.h"
+#include "tests/support/report/omTenPageReportTest.h"
+
 #include "platform/report/view/omPreviewPanel.h"
 #include "platform/report/view/omPrintDialogs.h"
 #include "platform/report/view/omReportPreview.h"
-#include "tests/support/report/omTenPageReportTest.h"
-#include "tests/support/report/omReportSamples.h"
-#include "tests/support/omRecordingMessages.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +22,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
 
 using namespace omreport;
 
@@ -98,7 +99,7 @@ TEST_F(PreviewTest, NavigatesZoomsAndKeepsFewPagesPainted)
     }
     EXPECT_LE(preview.pageView()->cachedPages(), 6);
 
-    const double scale = 100.0 / 25400;   // 100 dpi
+    const double scale = 100.0 / 25400;  // 100 dpi
     const QImage image = preview.pageView()->pageImage(3, scale);
     EXPECT_EQ(image.size(), QSize(850, 1100));
     EXPECT_EQ(image.pixelColor(int(25000 * scale), int(25000 * scale)), QColor(Qt::black));
@@ -199,7 +200,8 @@ TEST_F(PreviewTest, SideTabsShowTheirWholeCaptionsAtEveryFontSize)
         QTabBar *tabs = preview.panel()->tabBar();
         for (int i = 0; i < tabs->count(); ++i) {
             const QRect tab = tabs->tabRect(i);
-            EXPECT_GT(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << tabs->tabText(i).toStdString();
+            EXPECT_GT(tab.width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)))
+                << tabs->tabText(i).toStdString();
             EXPECT_LE(tab.right(), preview.panel()->width()) << tabs->tabText(i).toStdString();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/report/devices/omReportDevice.h"
 #include "platform/report/view/omPreviewPanel.h"
+#include "platform/report/view/omPrinterDevice.h"
 #include "platform/ui/omMessages.h"
 
 #include <QAction>
@@ -275,7 +276,7 @@ void ReportPreview::print()
     job.showPrintDialog = true;
     job.parent = this;
     try {
-        createDevice(kPrinterDevice)->print(m_rendered, job);
+        PrinterDevice().print(m_rendered, job);
     } catch (const DeviceError &e) {
         omui::showMessage(QStringLiteral("Print"), e.message(), omui::Icon::Error);
     }

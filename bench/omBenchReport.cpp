@@ -117,6 +117,16 @@ omreport::ReportTemplate requestsList()
     return t;
 }
 
+// The company name the list prints in its title, as the program's pipeline
+// "CompanyInfo" gives it.
+omreport::DataView companyView()
+{
+    omreport::DataView company;
+    company.name = QStringLiteral("CompanyInfo");
+    company.sql = QStringLiteral("select CompanyName from dbo.Defaults");
+    return company;
+}
+
 struct EngineRun {
     QDateTime printedAt;
     double readMs = 0;
@@ -133,9 +143,7 @@ EngineRun runEngine(const omreport::ReportTemplate &t, omdata::Connection &conn,
     EngineRun r;
     auto start = Clock::now();
     omreport::DataViewQuery rows(t.dataViews.front(), &conn);
-    omreport::DataView company;
-    company.name = QStringLiteral("CompanyInfo");
-    company.sql = QStringLiteral("select CompanyName from dbo.Defaults");
+    const omreport::DataView company = companyView();
     omreport::DataViewQuery companyRows(company, &conn);
     r.readMs = msSince(start);
     r.rows = rows.rowCount();
@@ -268,9 +276,7 @@ int printOnly(const QString &path, const QString &pdf)
     omdata::Connection conn;
     conn.setConnectionString(omdb::sqliteConnectionString(path));
     conn.open();
-    omreport::DataView company;
-    company.name = QStringLiteral("CompanyInfo");
-    company.sql = QStringLiteral("select CompanyName from dbo.Defaults");
+    const omreport::DataView company = companyView();
     const omreport::DataViewQuery companyRows(company, &conn);
     omreport::Report report;
     report.setDefinition(requestsList());

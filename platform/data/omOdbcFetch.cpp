@@ -11,6 +11,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcDataFetch, "om.data.fetch")
 
 namespace omdata {
@@ -107,6 +111,32 @@ std::pair<SQLSMALLINT, SQLLEN> cTypeOf(Kind kind, bool wideText)
     return {SQL_C_BINARY, 0};
 }
 
+// Widens ASCII bytes to UTF-16 in out, sixteen at a time where it can;
+// false, with out unfinished, when a byte is not ASCII.
+bool widenAscii(const char *data, qsizetype bytes, char16_t *out)
+{
+    const auto *u = reinterpret_cast<const uchar *>(data);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; bytes - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        if (_mm_movemask_epi8(chunk) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    uchar high = 0;
+    for (qsizetype j = i; j < bytes; ++j)
+        high |= u[j];
+    if (high >= 0x80)
+        return false;
+    for (; i < bytes; ++i)
+        out[i] = u[i];
+    return true;
+}
+
 // Stores a text of the given bytes as the cell's, in the cache's text store:
 // wide text as it is, 8-bit text as UTF-8 (ASCII widened in place, other
 // text as QString reads it).
@@ -118,14 +148,7 @@ void storeText(RowCache &cache, int row, int column, const char *data, qsizetype
         cache.storeText(row, column, length);
         return;
     }
-    const auto *u = reinterpret_cast<const uchar *>(data);
-    uchar high = 0;
-    for (qsizetype i = 0; i < bytes; ++i)
-        high |= u[i];
-    if (high < 0x80) {
-        char16_t *room = cache.textRoom(bytes);
-        for (qsizetype i = 0; i < bytes; ++i)
-            room[i] = u[i];
+    if (widenAscii(data, bytes, cache.textRoom(bytes))) {
         cache.storeText(row, column, bytes);
         return;
     }

@@ -51,6 +51,9 @@ select i,
   case when i % 7 = 0 then null when i % 5 = 0 then '' when i % 5 = 1 then 'abc'
        when i % 5 = 2 then char(252, 8364, 128512) else 'ab' end,
   case when i % 7 = 0 then null when i % 3 = 0 then char(75, 228, 108, 116, 101, 32, 8211, 32, 20919, 21364, 22120, 32, 10003, 32, 128640, 32) || i
+       when i % 4 = 1 then 'Maintenance team ' || char(228) || i
+       when i % 4 = 2 then 'Maintenance team north wing, ' || char(252) || 'ber ' || i
+       when i % 4 = 3 then 'Maintenance team north wing, ' || i
        else 'Name ' || i end,
   case when i % 7 = 0 then null when i % 4 = 0 then 'Kurz ' || i
        when i % 4 = 1 then substr(replace(hex(zeroblob(3000)), '00', char(228) || 'b'), 1, 4000 + i)

@@ -102,7 +102,7 @@ int main(int argc, char **argv)
                 runs.medianBaseline(), QFileInfo(dir.filePath(QStringLiteral("shell.csv"))).size());
     std::printf("export through the data layer: %.0f ms, median %.0f ms (%lld bytes)\n", runs.bestMeasured(),
                 runs.medianMeasured(), QFileInfo(dir.filePath(QStringLiteral("layer.csv"))).size());
-    std::printf("ratio export / sqlite3 -csv:  %.2f (median of %d paired runs; of the best times %.2f)\n",
+    std::printf("ratio export / sqlite3 -csv:  %.2f (median of %d paired runs; of the best times %.2f; goal 1.8)\n",
                 runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     return 0;
 }

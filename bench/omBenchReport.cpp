@@ -372,7 +372,7 @@ int main(int argc, char **argv)
     std::printf("  PDF: %.0f ms (median)\n", ombench::median(pdfMs));
     std::printf("  xlsx as report: %.0f ms; libxlsxwriter alone, same report, %d cells: %.0f ms (medians)\n",
                 devices.xlsx.medianMeasured(), devices.cells, devices.xlsx.medianBaseline());
-    std::printf("  ratio xlsx / libxlsxwriter: %.2f (median of %d paired runs; goal 1.3)\n", devices.xlsx.medianRatio(),
+    std::printf("  ratio xlsx / libxlsxwriter: %.2f (median of %d paired runs; goal 1.1)\n", devices.xlsx.medianRatio(),
                 devices.xlsx.count());
     std::printf("  JPEG: %.0f ms, %.1f ms a page (goal 150)\n", devices.jpegMs, devices.jpegMs / engine.pages);
     if (!keep.isEmpty())

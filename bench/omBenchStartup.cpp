@@ -170,7 +170,7 @@ int measure(int argc, char **argv)
                 startUps.bestMeasured());
     std::printf("search through the C API: %.0f ms (median; best %.0f ms)\n", startUps.medianBaseline(),
                 startUps.bestBaseline());
-    std::printf("ratio start-up / C API search: %.2f (median of the runs' ratios; of the best times %.2f)\n",
+    std::printf("ratio start-up / C API search: %.2f (median of the runs' ratios; of the best times %.2f; goal 2.6)\n",
                 startUps.medianRatio(), startUps.bestMeasured() / startUps.bestBaseline());
     std::printf("peak memory: %.0f MB\n", peakMB);
     return 0;

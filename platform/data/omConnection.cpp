@@ -127,8 +127,10 @@ const OdbcDriverTraits &Connection::driverTraits()
 {
     if (!connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
-    if (!m_driverTraits)
+    if (!m_driverTraits) {
         m_driverTraits = askOdbcDriver(database().driver()->handle());
+        m_driverTraits->dateTimesAsText = m_dialect == Dialect::Sqlite && m_driverTraits->getDataBound;
+    }
     return *m_driverTraits;
 }
 

@@ -168,9 +168,15 @@ QString variantText(const QVariant &v)
 
 int localDateTimeString(const QDateTime &t, char16_t (&text)[23])
 {
-    const QDate d = t.date();
     const QTime time = t.time();
-    if (t.timeSpec() != Qt::LocalTime || !plainDate(d) || !time.isValid())
+    if (t.timeSpec() != Qt::LocalTime || !time.isValid())
+        return 0;
+    return dateTimeString(t.date(), time.msecsSinceStartOfDay(), text);
+}
+
+int dateTimeString(QDate d, int msecsOfDay, char16_t (&text)[23])
+{
+    if (!plainDate(d))
         return 0;
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);  // one calendar computation for all three
@@ -180,14 +186,13 @@ int localDateTimeString(const QDateTime &t, char16_t (&text)[23])
     *p++ = u'-';
     p = digits(p, day, 2);
     *p++ = u'T';
-    const int ms = time.msecsSinceStartOfDay();  // one call for the four parts
-    p = digits(p, ms / 3600000, 2);
+    p = digits(p, msecsOfDay / 3600000, 2);
     *p++ = u':';
-    p = digits(p, ms / 60000 % 60, 2);
+    p = digits(p, msecsOfDay / 60000 % 60, 2);
     *p++ = u':';
-    p = digits(p, ms / 1000 % 60, 2);
+    p = digits(p, msecsOfDay / 1000 % 60, 2);
     *p++ = u'.';
-    p = digits(p, ms % 1000, 3);
+    p = digits(p, msecsOfDay % 1000, 3);
     return int(p - text);
 }
 

@@ -85,5 +85,9 @@ QString valueString(const QVariant &v);
 // written into text for a caller that makes many: the number of characters,
 // or 0 for any other date-time, whose text valueString leaves to Qt.
 int localDateTimeString(const QDateTime &t, char16_t (&text)[23]);
+// The same text of a date and a time of day (milliseconds since midnight),
+// for a reader that has them without a QDateTime; 0 outside the years 1 to
+// 9999.
+int dateTimeString(QDate d, int msecsOfDay, char16_t (&text)[23]);
 
 }  // namespace omdata

@@ -49,11 +49,14 @@ GridModel::~GridModel() = default;
 
 // Every change of columns, sorting, grouping or filtering rebuilds the rows
 // and tells the views where the dataset's current row went.
-void GridModel::reshape(const std::function<void()> &change)
+void GridModel::reshape(const std::function<void()> &change, Rows rows)
 {
     beginResetModel();
     change();
-    rebuild();
+    if (rows == Rows::Rebuilt)
+        rebuild();
+    else
+        resolveFields();
     endResetModel();
     emit currentChanged(currentIndex());
 }
@@ -62,7 +65,11 @@ void GridModel::reshape(const std::function<void()> &change)
 
 int GridModel::addColumn(const GridColumn &column)
 {
-    reshape([&] { m_columns << column; });
+    // A column that neither groups, sorts nor filters, added while nothing
+    // is searched for, leaves every row where it is.
+    const bool rowsStay =
+        column.groupIndex < 0 && column.sortIndex < 0 && column.filterValue.isEmpty() && m_findText.isEmpty();
+    reshape([&] { m_columns << column; }, rowsStay ? Rows::Kept : Rows::Rebuilt);
     return int(m_columns.size()) - 1;
 }
 

@@ -78,7 +78,9 @@ signals:
 private:
     struct Node;
     Node *nodeOf(const QModelIndex &index) const;  // the group node an index stands for, or null
-    void reshape(const std::function<void()> &change);
+    // Rows are rebuilt after the change, unless the caller knows they stay.
+    enum class Rows { Rebuilt, Kept };
+    void reshape(const std::function<void()> &change, Rows rows = Rows::Rebuilt);
     bool ordersRows() const;  // sorting, grouping or filtering decides the rows
     void rebuild();
     void resolveFields();

@@ -11,6 +11,10 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcDataFetch, "om.data.fetch")
 
 namespace omdata {
@@ -23,6 +27,7 @@ constexpr SQLULEN kBlockRows = 256;          // rows per fetch where blocks are 
 constexpr SQLULEN kLongestSizedText = 1000;  // characters; a text column up to this size is bound whole
 constexpr SQLULEN kLongTextPart = 1000;      // characters of a longer text bound; the rest is read in parts
 constexpr SQLSMALLINT kSqlServerTime = -154;
+constexpr SQLLEN kDateTimeTextRoom = 32;  // bytes: "yyyy-MM-dd HH:mm:ss.zzz" and its end with room to spare
 
 SQLHANDLE odbcHandle(const QVariant &handle)
 {
@@ -106,6 +111,32 @@ std::pair<SQLSMALLINT, SQLLEN> cTypeOf(Kind kind, bool wideText)
     return {SQL_C_BINARY, 0};
 }
 
+// Widens ASCII bytes to UTF-16 in out, sixteen at a time where it can;
+// false, with out unfinished, when a byte is not ASCII.
+bool widenAscii(const char *data, qsizetype bytes, char16_t *out)
+{
+    const auto *u = reinterpret_cast<const uchar *>(data);
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; bytes - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        if (_mm_movemask_epi8(chunk) != 0)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    uchar high = 0;
+    for (qsizetype j = i; j < bytes; ++j)
+        high |= u[j];
+    if (high >= 0x80)
+        return false;
+    for (; i < bytes; ++i)
+        out[i] = u[i];
+    return true;
+}
+
 // Stores a text of the given bytes as the cell's, in the cache's text store:
 // wide text as it is, 8-bit text as UTF-8 (ASCII widened in place, other
 // text as QString reads it).
@@ -117,14 +148,7 @@ void storeText(RowCache &cache, int row, int column, const char *data, qsizetype
         cache.storeText(row, column, length);
         return;
     }
-    const auto *u = reinterpret_cast<const uchar *>(data);
-    uchar high = 0;
-    for (qsizetype i = 0; i < bytes; ++i)
-        high |= u[i];
-    if (high < 0x80) {
-        char16_t *room = cache.textRoom(bytes);
-        for (qsizetype i = 0; i < bytes; ++i)
-            room[i] = u[i];
+    if (widenAscii(data, bytes, cache.textRoom(bytes))) {
         cache.storeText(row, column, bytes);
         return;
     }
@@ -141,11 +165,49 @@ T fixedValue(const char *data)
     return value;
 }
 
+// A date-time's text in the form the database writes, "yyyy-MM-dd",
+// "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss.zzz" with a valid date and
+// time, taken apart as the driver's conversion does; false for any other
+// text, which the driver converts.
+bool usualDateTimeText(const char *text, SQLLEN length, QDate &date, QTime &time)
+{
+    const auto number = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    if (length != 10 && length != 19 && length != 23)
+        return false;
+    if (text[4] != '-' || text[7] != '-')
+        return false;
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    if (year < 1 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return false;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (length > 10) {
+        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+            return false;
+        hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        if (length == 23 && (text[19] != '.' || (msec = number(20, 3)) < 0))
+            return false;
+        if (!QTime::isValid(hour, minute, second, msec))
+            return false;
+    }
+    date = QDate(year, month, day);
+    time = QTime(hour, minute, second, msec);
+    return true;
+}
+
 struct ColumnPlan {
     Kind kind = Kind::Bytes;
     SQLULEN size = 0;  // the column's size as the driver describes it
     SQLSMALLINT cType = SQL_C_BINARY;
     bool bound = false;
+    bool dateTimeText = false;       // a date-time bound as its text
     SQLLEN width = 0;                // bytes of one value in the bound buffer
     std::vector<char> buffer;        // a block of bound values
     std::vector<SQLLEN> indicators;  // their lengths or SQL_NULL_DATA
@@ -170,6 +232,11 @@ std::vector<ColumnPlan> planColumns(SQLHSTMT stmt, SQLSMALLINT count, const Odbc
         p.kind = kindOf(sqlType, unsignedFlag == SQL_FALSE);
         p.size = size;
         std::tie(p.cType, p.width) = cTypeOf(p.kind, driver.wideText);
+        if (p.kind == Kind::DateTime && driver.dateTimesAsText && driver.getDataBound) {
+            p.dateTimeText = true;
+            p.cType = SQL_C_CHAR;
+            p.width = kDateTimeTextRoom;
+        }
         const bool sized = size > 0 && size <= kLongestSizedText;
         if (p.kind == Kind::Text && (sized || driver.getDataBound)) {
             const SQLULEN characters = sized ? size : kLongTextPart;
@@ -224,8 +291,16 @@ public:
             const SQLLEN length = p.indicators[i];
             if (length == SQL_NULL_DATA)
                 continue;
-            if (!isCutShort(p, length)) {
-                store(row, int(c), p, p.buffer.data() + i * SQLULEN(p.width), length);
+            const char *data = p.buffer.data() + i * SQLULEN(p.width);
+            if (p.dateTimeText) {
+                QDate date;
+                QTime time;
+                if (length <= p.width - 1 && usualDateTimeText(data, length, date, time))
+                    m_cache.storeDateTime(row, int(c), date, time);
+                else
+                    readUnbound(row, int(c), p);
+            } else if (!isCutShort(p, length)) {
+                store(row, int(c), p, data, length);
             } else if (m_reread) {
                 readUnbound(row, int(c), p);
             } else {
@@ -282,7 +357,8 @@ private:
         SQLLEN length = 0;
         if (p.kind != Kind::Text && p.kind != Kind::Bytes) {
             alignas(16) char value[32];
-            check(SQLGetData(m_stmt, number, p.cType, value, p.width, &length), m_stmt, "read");
+            const auto [cType, width] = cTypeOf(p.kind, m_wide);  // a date-time bound as text is read typed here
+            check(SQLGetData(m_stmt, number, cType, value, width, &length), m_stmt, "read");
             if (length != SQL_NULL_DATA)
                 store(row, column, p, value, length);
             return;
@@ -409,7 +485,7 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
     // second time: a value read with SQLGetData belongs to the row the cursor
     // is on, the last of the block.
     const bool readsAgain = std::any_of(plan.begin(), plan.end(), [&](const ColumnPlan &p) {
-        return !p.bound || (p.kind == Kind::Text && driver.getDataBound);
+        return !p.bound || p.dateTimeText || (p.kind == Kind::Text && driver.getDataBound);
     });
     SQLULEN blockRows = readsAgain ? 1 : kBlockRows;
     SQLULEN fetched = 0;

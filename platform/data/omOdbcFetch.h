@@ -1,6 +1,7 @@
 #pragma once
 // Reading a result set through the ODBC API straight into a row cache:
-// columns bound by type, text in the width the driver keeps it in, long
+// columns bound by type (date-times as their text from a driver that keeps
+// values as text), text in the width the driver keeps it in, long
 // values read in parts only as long as they are, and rows fetched in blocks
 // wherever no value may have to be read a second time.
 #include <QVariant>
@@ -14,6 +15,11 @@ struct OdbcDriverTraits {
     bool wideText = false;          // it lists wide character types: text is asked for as UTF-16, else as UTF-8
     bool getDataAnyColumn = false;  // SQLGetData reads any unbound column, not only those after the last bound one
     bool getDataBound = false;      // ... bound columns too, so a text longer than its buffer is read again
+    // It keeps every value as text (the SQLite driver): a date-time is read
+    // as its text, which costs the driver a copy rather than a conversion,
+    // and taken apart here when it is in the usual form; any other text is
+    // read again as a date-time by the driver. Only with getDataBound.
+    bool dateTimesAsText = false;
 };
 
 // Asks the driver of an open connection; connectionHandle is the handle Qt's

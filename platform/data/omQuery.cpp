@@ -678,11 +678,23 @@ bool Query::showsEditBuffer(int row) const
     return row == m_pos && (m_state == DataSetState::Edit || m_state == DataSetState::Insert);
 }
 
-QStringView Query::rowStoredText(int row, int column) const
+int Query::cachedRowOf(int row, int column) const
 {
     if (row < 0 || row >= int(m_visible.size()) || column < 0 || column >= m_resultColumns || showsEditBuffer(row))
-        return {};
-    return m_cache.storedText(m_visible[row], column);
+        return -1;
+    return m_visible[row];
+}
+
+QStringView Query::rowStoredText(int row, int column) const
+{
+    const int cached = cachedRowOf(row, column);
+    return cached < 0 ? QStringView() : m_cache.storedText(cached, column);
+}
+
+std::optional<RowCache::LocalDateTime> Query::rowLocalDateTime(int row, int column) const
+{
+    const int cached = cachedRowOf(row, column);
+    return cached < 0 ? std::nullopt : m_cache.localDateTime(cached, column);
 }
 
 QString Query::rowText(int row, int column) const

@@ -133,6 +133,10 @@ public:
     // rows change; a null view where rowValue must be asked (the row being
     // edited, a lookup column, a null, a column or value of another type).
     QStringView rowStoredText(int row, int column) const;
+    // A date-time cell on a local day without a clock change, read without a
+    // QDateTime (see RowCache::localDateTime); none where rowValue must be
+    // asked, as for rowStoredText.
+    std::optional<RowCache::LocalDateTime> rowLocalDateTime(int row, int column) const;
     QString rowText(int row, int column) const;  // as Field::displayText shows it
 
 signals:
@@ -150,7 +154,10 @@ private:
     QVariant valueOf(int column) const;
     QVariant cellOf(int cacheRow, int column) const;  // a stored or looked-up value; cacheRow -1: the edit buffer
     bool showsEditBuffer(int row) const;              // row (a position among the accepted rows) is being edited
-    Row bufferOf(int cacheRow) const;                 // a cached row as an edit buffer, every column present
+    // The cache row of an accepted row whose cell is read from the cache (not
+    // the edit buffer, not a lookup column), or -1.
+    int cachedRowOf(int row, int column) const;
+    Row bufferOf(int cacheRow) const;  // a cached row as an edit buffer, every column present
     bool assign(Field &field, const QVariant &value);
     void setState(DataSetState s);
     void fire(const Handler &h);           // throws Abort through

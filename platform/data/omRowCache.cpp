@@ -1,5 +1,7 @@
 #include "platform/data/omRowCache.h"
 
+#include "platform/data/omLocalDays.h"
+
 #include <QHash>
 
 #include <cstring>
@@ -14,6 +16,7 @@ public:
     virtual void squeeze(int rows) = 0;  // keeps the first rows only, without spare room
     virtual QVariant value(int row) const = 0;
     virtual QStringView text(int) const { return {}; }
+    virtual std::optional<RowCache::LocalDateTime> localDateTime(int) const { return std::nullopt; }
     virtual void setValue(int row, const QVariant &value) = 0;
     virtual void setNull(int row) = 0;  // frees the value
 };
@@ -52,6 +55,7 @@ struct RowCache::Store {
     QString texts;              // the texts of every text column, one after another
     qsizetype used = 0;         // characters of texts taken; the rest is room
     RecentDateTimes dateTimes;  // a cache of reads
+    LocalDays days;             // the local clock on the days read without a QDateTime
 };
 
 namespace {
@@ -181,6 +185,20 @@ public:
                                     QTime::fromMSecsSinceStartOfDay(int(v % kMsPerDay)));
     }
 
+    std::optional<RowCache::LocalDateTime> localDateTime(int row) const override
+    {
+        const qint64 v = m_values[row];
+        if (v < 0)
+            return std::nullopt;
+        const qint64 day = v / kMsPerDay;
+        const std::optional<int> offset = m_store.days.offsetSeconds(day);
+        if (!offset)
+            return std::nullopt;
+        const int msecs = int(v % kMsPerDay);
+        return RowCache::LocalDateTime{QDate::fromJulianDay(day), msecs,
+                                       (day - kUnixEpochDay) * kMsPerDay + msecs - qint64(*offset) * 1000};
+    }
+
     // Any value but a null is kept as given: a date-time of an edit may be
     // of another time spec than the local one the numbers stand for.
     void setValue(int row, const QVariant &value) override
@@ -216,6 +234,7 @@ public:
 
 private:
     static constexpr qint64 kMsPerDay = 86'400'000;
+    static constexpr qint64 kUnixEpochDay = 2'440'588;  // the Julian day of 1970-01-01
     RowCache::Store &m_store;
     QList<qint64> m_values;  // numbers, kNullCell or kAsideCell
     QHash<int, QVariant> m_aside;
@@ -385,6 +404,13 @@ QStringView RowCache::storedText(int row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
         return {};
     return m_columns[size_t(column)]->text(row);
+}
+
+std::optional<RowCache::LocalDateTime> RowCache::localDateTime(int row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= columnCount())
+        return std::nullopt;
+    return m_columns[size_t(column)]->localDateTime(row);
 }
 
 void RowCache::setValue(int row, int column, const QVariant &value)

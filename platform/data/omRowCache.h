@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace omdata {
@@ -45,6 +46,17 @@ public:
     // changes; a null view for a null, a value kept aside and a column of
     // another kind (an empty text is an empty view that is not null).
     QStringView storedText(int row, int column) const;
+    // A date-time column's cell on a local day the clock does not change,
+    // read without making a QDateTime: its date, its time of day and the
+    // instant it stands for (QDateTime(date, time).toMSecsSinceEpoch()).
+    // None for a null, a value kept aside, a day the clock changes on and a
+    // column of another kind: the cell's value is read then.
+    struct LocalDateTime {
+        QDate date;
+        int msecsOfDay = 0;
+        qint64 msecsSinceEpoch = 0;
+    };
+    std::optional<LocalDateTime> localDateTime(int row, int column) const;
     void setValue(int row, int column, const QVariant &value);
     QList<QVariant> row(int row) const;                   // the row's cells in column order
     void setRow(int row, const QList<QVariant> &values);  // the first columnCount() values
@@ -67,7 +79,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Column>> m_columns;
-    std::unique_ptr<Store> m_store;  // what the columns share: the texts, recent date-times
+    std::unique_ptr<Store> m_store;  // what the columns share: the texts, recent date-times, local days
     int m_rows = 0;
     int m_room = 0;  // rows the columns hold, the last of them not yet added
     bool m_squeezed = false;

@@ -21,9 +21,24 @@ SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QLi
         if (field < 0)
             continue;
         c.nulls.assign(total, true);
+        // A local date-time the cache reads without a QDateTime gives its
+        // instant at once; every other cell is read as its value.
+        std::vector<qint64> instants;
+        std::vector<bool> instantRead;
         std::vector<QVariant> values(total);
         bool numbers = true, dateTimes = true, texts = true;
         for (int r : rows) {
+            if (const auto local = dataSet.rowLocalDateTime(r, field)) {
+                if (instants.empty()) {
+                    instants.resize(total);
+                    instantRead.assign(total, false);
+                }
+                instants[size_t(r)] = local->msecsSinceEpoch;
+                instantRead[size_t(r)] = true;
+                numbers = texts = false;
+                c.nulls[size_t(r)] = false;
+                continue;
+            }
             QVariant v = dataSet.rowValue(r, field);
             if (v.isNull())
                 continue;
@@ -44,9 +59,12 @@ SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QLi
                 c.numbers[size_t(r)] = values[size_t(r)].toDouble();
         } else if (dateTimes) {
             c.kind = Kind::DateTimes;
-            c.dateTimes.resize(total);
+            instants.resize(total);
+            instantRead.resize(total, false);
             for (int r : rows)
-                c.dateTimes[size_t(r)] = values[size_t(r)].toDateTime();
+                if (!instantRead[size_t(r)] && !c.nulls[size_t(r)])
+                    instants[size_t(r)] = values[size_t(r)].toDateTime().toMSecsSinceEpoch();
+            c.instants = std::move(instants);
         } else if (texts) {
             c.kind = Kind::Texts;
             c.texts.resize(total);
@@ -54,6 +72,9 @@ SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QLi
                 c.texts[size_t(r)] = values[size_t(r)].toString();
         } else {
             c.kind = Kind::Values;
+            for (int r : rows)
+                if (!instantRead.empty() && instantRead[size_t(r)])
+                    values[size_t(r)] = dataSet.rowValue(r, field);
             c.values = std::move(values);
         }
     }
@@ -69,7 +90,7 @@ int SortKeys::compare(int key, int rowA, int rowB) const
         return c.nulls[a] == c.nulls[b] ? 0 : (c.nulls[a] ? -1 : 1);
     switch (c.kind) {
     case Kind::Numbers: return order(c.numbers[a], c.numbers[b]);
-    case Kind::DateTimes: return order(c.dateTimes[a], c.dateTimes[b]);
+    case Kind::DateTimes: return order(c.instants[a], c.instants[b]);
     case Kind::Texts: return QString::compare(c.texts[a], c.texts[b], Qt::CaseInsensitive);
     default: return compareValues(c.values[a], c.values[b], true);
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The values of a few columns of a dataset's rows, taken once and kept in
-// the type they compare by: numbers as numbers, date-times as date-times,
-// anything else as text (without regard to case). Two rows compare as
+// the type they compare by: numbers as numbers, date-times as the instants
+// they stand for (as valid QDateTimes compare), anything else as text
+// (without regard to case). Two rows compare as
 // compareValues compares their stored values, without reading the dataset
 // again for every comparison a sort makes.
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -29,7 +29,7 @@ private:
         Kind kind = Kind::Equal;
         std::vector<bool> nulls;
         std::vector<double> numbers;
-        std::vector<QDateTime> dateTimes;
+        std::vector<qint64> instants;  // date-times: milliseconds since 1970 UTC
         std::vector<QString> texts;
         std::vector<QVariant> values;  // mixed kinds: compared as compareValues does
     };

@@ -104,6 +104,18 @@ public:
         return m_other;
     }
 
+    // The text of a dataset cell, read in place where the cache holds it as
+    // text or as a local date-time.
+    QStringView of(const omdata::Query &data, int row, int field)
+    {
+        if (const QStringView text = data.rowStoredText(row, field); !text.isNull())
+            return text;
+        if (const auto local = data.rowLocalDateTime(row, field))
+            if (const int length = omdata::dateTimeString(local->date, local->msecsOfDay, m_text))
+                return QStringView(m_text, length);
+        return of(data.rowValue(row, field));
+    }
+
 private:
     template <class Number>
     QStringView number(Number n)
@@ -222,10 +234,8 @@ QString WriteDelimitedFile(const QString &fileName, const omgrid::GridTableView 
                     out.field(data.rowText(row, s.field));
                 else if (formatted)
                     out.field(data.rowValue(row, s.field).toString());
-                else if (const QStringView text = data.rowStoredText(row, s.field); !text.isNull())
-                    out.field(text);
                 else
-                    out.field(stored.of(data.rowValue(row, s.field)));
+                    out.field(stored.of(data, row, s.field));
             }
             out.endLine();
         });

@@ -38,12 +38,22 @@ select i,
   case when i % 7 = 0 then null else i / 8.0 end,
   case when i % 7 = 0 then null else i * 1.25 end,
   case when i % 7 = 0 then null else strftime('%Y-%m-%d', '2024-02-29', i || ' days') end,
-  case when i % 7 = 0 then null else strftime('%H:%M:%S', '2024-01-01', i * 97 || ' seconds') end,
+  case when i % 7 = 0 then null else strftime('%H:%M:%S', '2024-01-01', (i * 97) || ' seconds') end,
   case when i % 7 = 0 then null when i % 13 = 0 then 'garbage' when i % 17 = 0 then ''
-       else strftime('%Y-%m-%d %H:%M:%f', '2024-03-30 22:00:00', i * 3607 || ' seconds', i % 1000 || ' days') end,
+       when i % 19 = 0 then '2024-05-06T07:08:09.123' when i % 23 = 0 then '2024-05-06'
+       when i % 29 = 0 then '2024-05-06 07:08:09' when i % 31 = 0 then '2024-05-06 07:08:09.5'
+       when i % 37 = 0 then '2024-05-06 07:08:09.123456' when i % 41 = 0 then '2024-02-30 07:08:09.000'
+       when i % 43 = 0 then '2024-05-06 24:00:00.000' when i % 47 = 0 then ' 2024-05-06 07:08:09.000'
+       when i % 53 = 0 then '2460000.5' when i % 59 = 0 then '2024-5-6 7:8:9.000'
+       when i % 61 = 0 then '0000-01-01 00:00:00.000' when i % 67 = 0 then '2024-05-06 07:08:60.000'
+       when i % 71 = 0 then '2024-05-06 07:08:09.123Z'
+       else strftime('%Y-%m-%d %H:%M:%f', '2024-03-30 22:00:00', (i * 3607 + i % 1000 / 1000.0) || ' seconds', (i % 1000) || ' days') end,
   case when i % 7 = 0 then null when i % 5 = 0 then '' when i % 5 = 1 then 'abc'
        when i % 5 = 2 then char(252, 8364, 128512) else 'ab' end,
   case when i % 7 = 0 then null when i % 3 = 0 then char(75, 228, 108, 116, 101, 32, 8211, 32, 20919, 21364, 22120, 32, 10003, 32, 128640, 32) || i
+       when i % 4 = 1 then 'Maintenance team ' || char(228) || i
+       when i % 4 = 2 then 'Maintenance team north wing, ' || char(252) || 'ber ' || i
+       when i % 4 = 3 then 'Maintenance team north wing, ' || i
        else 'Name ' || i end,
   case when i % 7 = 0 then null when i % 4 = 0 then 'Kurz ' || i
        when i % 4 = 1 then substr(replace(hex(zeroblob(3000)), '00', char(228) || 'b'), 1, 4000 + i)
@@ -165,6 +175,8 @@ TEST_P(OdbcFetch, ATextLongerThanItsColumnIsReadWholeOrRefused)
 INSTANTIATE_TEST_SUITE_P(
     Plans, OdbcFetch,
     ::testing::Values(PlanCase{"the_drivers_answers", [](OdbcDriverTraits &) {}},
+                      PlanCase{"date_times_read_typed",
+                               [](OdbcDriverTraits &traits) { traits.dateTimesAsText = false; }},
                       PlanCase{"wide_text", [](OdbcDriverTraits &traits) { traits.wideText = true; }},
                       PlanCase{"reading_only_after_the_bound_columns",
                                [](OdbcDriverTraits &traits) { traits.getDataAnyColumn = false; }},
@@ -177,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     omtest::RowName());
 
 // The SQLite driver knows no wide character types and reads any column,
-// bound ones too.
+// bound ones too; its connection reads date-times as text.
 TEST(OdbcDriver, AnswersDecideTheReadPlan)
 {
     omtest::TestDatabase db;
@@ -189,6 +201,8 @@ TEST(OdbcDriver, AnswersDecideTheReadPlan)
     EXPECT_FALSE(t.wideText);
     EXPECT_TRUE(t.getDataAnyColumn);
     EXPECT_TRUE(t.getDataBound);
+    EXPECT_TRUE(t.dateTimesAsText);
+    EXPECT_FALSE(askOdbcDriver(conn.database().driver()->handle()).dateTimesAsText);  // the connection's to say
     EXPECT_THROW(askOdbcDriver(QVariant(42)), DatabaseError);
 }
 

@@ -156,7 +156,28 @@ TEST_F(GridTest, SortsAndFiltersWithoutMovingTheDataset)
     model->setColumnVisible(model->findColumn(QStringLiteral("Site")), false);
     model->setFindText(QStringLiteral("north"));
     EXPECT_EQ(model->recordCount(), 0);
+    // a column added while a text is searched for is searched too; one added
+    // without keeps the rows where they stand, one that sorts orders them
+    GridColumn site;
+    site.name = QStringLiteral("SiteAgain");
+    site.fieldName = QStringLiteral("Site");
+    model->addColumn(site);
+    EXPECT_EQ(model->recordCount(), 3);
     model->setFindText(QString());
+    EXPECT_EQ(column(QStringLiteral("UnitName")),
+              QStringList({"Air handler", "chiller", "Boiler room fan", "Pump 2", "Boiler"}));
+    site.name = QStringLiteral("Requester number two");
+    site.fieldName = QStringLiteral("RecordNumber");
+    model->addColumn(site);
+    EXPECT_EQ(column(QStringLiteral("UnitName")),
+              QStringList({"Air handler", "chiller", "Boiler room fan", "Pump 2", "Boiler"}));
+    model->clearSort();
+    site.name = QStringLiteral("UnitAgain");
+    site.fieldName = QStringLiteral("UnitName");
+    site.sortIndex = 0;
+    model->addColumn(site);
+    EXPECT_EQ(column(QStringLiteral("UnitName")),
+              QStringList({"Air handler", "Boiler", "Boiler room fan", "chiller", "Pump 2"}));
     EXPECT_EQ(model->recordCount(), 5);
     model->clearSort();
     EXPECT_EQ(column(QStringLiteral("Requester")), QStringList({"Ann", "Bob", "Ann", "Cy", "Bob"}));

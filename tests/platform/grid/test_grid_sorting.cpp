@@ -2,6 +2,7 @@
 // compare in: numbers as numbers, date-times as date-times, texts without
 // regard to case, nulls first, and columns of mixed kinds value by value.
 #include "tests/platform/grid/GridRequests.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 
 #include "platform/data/omConnection.h"
@@ -84,6 +85,70 @@ TEST_P(GridSorting, OrdersRowsAsTheStoredValuesCompare)
     for (int r = 0; r < model.rowCount(); ++r)
         shown.push_back(model.dataSetRow(model.index(r, 0)));
     EXPECT_EQ(shown, expected);
+}
+
+// Around the clock's changes a stored local time sorts as its QDateTime
+// compares: by the instant it stands for, a time the clock skips (no valid
+// QDateTime) first after the nulls; an edit's UTC date-time among the local
+// ones sorts by its instant too.
+TEST(GridSortingLocalTime, DateTimesAroundClockChangesSortAsTheirInstants)
+{
+    const omtest::LocalZone zone(omtest::kCentralEurope);
+    omtest::TestDatabase db;
+    Connection conn;
+    Query requests;
+    omtest::openRequests(
+        db, conn, requests,
+        QStringLiteral("insert into Requests (Requester, DateRequested) values "
+                       "('gap', '2024-03-31 02:30:00.000'), ('after gap', '2024-03-31 03:15:00.000'),"
+                       "('before gap', '2024-03-31 01:59:00.000'), ('day before', '2024-03-30 23:00:00.000'),"
+                       "('overlap', '2024-10-27 02:30:00.000'), ('in overlap', '2024-10-27 02:10:00.000'),"
+                       "('before overlap', '2024-10-27 01:50:00.000'), ('day after', '2024-10-28 00:00:00.000'),"
+                       "('summer', '2024-07-01 12:00:00.000'), ('edited', '2024-07-01 12:00:00.000'),"
+                       "('winter', '2024-01-15 08:00:00.000'), ('none', null)"),
+        QStringLiteral("select RecordNumber, Requester, DateRequested from Requests order by RecordNumber"));
+    requests.setRecNo(10);  // 10:30 UTC, before the summer noon (10:00 UTC) no more
+    ASSERT_TRUE(requests.edit());
+    requests.fieldByName(QStringLiteral("DateRequested"))
+        .setValue(QDateTime(QDate(2024, 7, 1), QTime(10, 30), Qt::UTC));
+    ASSERT_TRUE(requests.post());
+
+    const int field = requests.fieldByName(QStringLiteral("DateRequested")).index();
+    const auto sortedAsCompared = [&]() {
+        QStringList ascending;
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            GridModel model(&requests);
+            model.createDefaultColumns(QStringLiteral("View1"));
+            model.setSort(model.findColumn(QStringLiteral("DateRequested")), order);
+            std::vector<int> expected(size_t(requests.recordCount()));
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = int(i);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int r = compareValues(requests.rowValue(a, field), requests.rowValue(b, field), true);
+                return order == Qt::DescendingOrder ? r > 0 : r < 0;
+            });
+            std::vector<int> rows;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                rows.push_back(model.dataSetRow(model.index(r, 0)));
+                if (order == Qt::AscendingOrder)
+                    ascending << requests.rowValue(rows.back(), 1).toString();
+            }
+            EXPECT_EQ(rows, expected);
+        }
+        return ascending.join(QStringLiteral(", "));
+    };
+    EXPECT_EQ(sortedAsCompared(),
+              QStringLiteral("none, gap, winter, day before, before gap, after gap, summer, edited, "
+                             "before overlap, in overlap, overlap, day after"));
+
+    // without the skipped time every value is a valid date-time
+    requests.setRecNo(1);
+    ASSERT_TRUE(requests.edit());
+    requests.fieldByName(QStringLiteral("DateRequested")).clear();
+    ASSERT_TRUE(requests.post());
+    EXPECT_EQ(sortedAsCompared(),
+              QStringLiteral("gap, none, winter, day before, before gap, after gap, summer, edited, "
+                             "before overlap, in overlap, overlap, day after"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

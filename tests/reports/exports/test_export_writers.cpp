@@ -2,6 +2,7 @@
 // columns, a caption, a filter and texts that need quoting or escaping.
 #include "tests/reports/exports/ExportGridFixture.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 
 #include "reports/exports/GridExportWriters.h"
@@ -133,6 +134,39 @@ TEST_F(ExportGridTest, DelimitedFilesFromTheGridMatchTheGridsTable)
         EXPECT_TRUE(WriteDelimitedFile(out, grid, QLatin1Char(','), true).startsWith(QStringLiteral("Cannot write")));
     }
     EXPECT_EQ(readBytes(out), QByteArray("old"));
+}
+
+// Date-times the grid writes from the stored numbers come out as the
+// QDateTimes the table holds, on the days the clock changes too (a time it
+// skips, one it passes twice) and at the ends of the years written.
+TEST_F(ExportGridTest, DateTimesAroundClockChangesAreWrittenAsTheirValues)
+{
+    const omtest::LocalZone zone(omtest::kCentralEurope);
+    omdata::Query update(&conn);
+    update.setSql(QStringLiteral("update Requests set DateRequested = case RecordNumber % 6 "
+                                 "when 0 then '2024-03-31 02:30:00.000' when 1 then '2024-10-27 02:30:00.000' "
+                                 "when 2 then '2024-07-01 23:59:59.999' when 3 then '0001-01-01 00:00:00.000' "
+                                 "when 4 then '2024-03-31 12:00:00.000' else '9999-12-31 23:59:59.999' end"));
+    update.execSql();
+    requests.close();
+    requests.setSql(QStringLiteral("select RecordNumber, DateRequested from Requests"));
+    requests.open();
+    omdata::GridModel &model = *grid.gridModel();
+    model.createDefaultColumns(QStringLiteral("View1"));
+    model.clearFilters();
+    ASSERT_GE(model.recordCount(), 6);
+    const ExportTable table = TableFromGrid(grid);
+    for (bool formatted : {true, false}) {
+        const QString fromTable = file(QStringLiteral("table.csv"));
+        const QString fromGrid = file(QStringLiteral("grid.csv"));
+        ASSERT_EQ(WriteDelimitedFile(fromTable, table, QLatin1Char(','), formatted), QString());
+        ASSERT_EQ(WriteDelimitedFile(fromGrid, grid, QLatin1Char(','), formatted), QString());
+        EXPECT_EQ(readBytes(fromGrid), readBytes(fromTable)) << "formatted " << formatted;
+        if (!formatted) {
+            EXPECT_TRUE(readBytes(fromGrid).contains("2024-07-01T23:59:59.999"));
+            EXPECT_TRUE(readBytes(fromGrid).contains("2024-10-27T02:30:00.000"));
+        }
+    }
 }
 
 // A file larger than a megabyte comes whole and in order, empty fields keep

@@ -168,7 +168,9 @@ T fixedValue(const char *data)
 // A date-time's text in the form the database writes, "yyyy-MM-dd",
 // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm:ss.zzz" with a valid date and
 // time, taken apart as the driver's conversion does; false for any other
-// text, which the driver converts.
+// text, which the driver converts. "yyyy-MM-dd HH:mm", as a hand-edited row
+// may hold, is taken apart here too: the driver gives it the seconds of
+// whatever its buffer held before.
 bool usualDateTimeText(const char *text, SQLLEN length, QDate &date, QTime &time)
 {
     const auto number = [text](int from, int count) {
@@ -180,7 +182,7 @@ bool usualDateTimeText(const char *text, SQLLEN length, QDate &date, QTime &time
         }
         return n;
     };
-    if (length != 10 && length != 19 && length != 23)
+    if (length != 10 && length != 16 && length != 19 && length != 23)
         return false;
     if (text[4] != '-' || text[7] != '-')
         return false;
@@ -189,9 +191,11 @@ bool usualDateTimeText(const char *text, SQLLEN length, QDate &date, QTime &time
         return false;
     int hour = 0, minute = 0, second = 0, msec = 0;
     if (length > 10) {
-        if (text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        if (text[10] != ' ' || text[13] != ':')
             return false;
-        hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        hour = number(11, 2), minute = number(14, 2);
+        if (length > 16 && (text[16] != ':' || (second = number(17, 2)) < 0))
+            return false;
         if (length == 23 && (text[19] != '.' || (msec = number(20, 3)) < 0))
             return false;
         if (!QTime::isValid(hour, minute, second, msec))

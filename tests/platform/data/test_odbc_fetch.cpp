@@ -188,6 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     omtest::RowName());
 
+// A date-time written without its seconds, as a hand-edited row may hold
+// it, reads as the minute it names every time (the driver's own conversion
+// fills the seconds with whatever its buffer held).
+TEST(OdbcDriver, ADateTimeWithoutSecondsReadsAsItsMinute)
+{
+    omtest::TestDatabase db;
+    Connection conn;
+    conn.setConnectionString(db.connectionString());
+    conn.open();
+    Query ddl(&conn);
+    ddl.setSql(QStringLiteral("create table Stamps (Id integer primary key, Stamp datetime)"));
+    ddl.execSql();
+    ddl.setSql(QStringLiteral("insert into Stamps (Stamp) with recursive n(i) as (select 1 union all select i + 1 "
+                              "from n where i < 50) select case when i % 2 = 0 then '2024-05-06 07:08' "
+                              "else '2024-05-06 07:08:59.999' end from n"));
+    ddl.execSql();
+    for (int pass = 0; pass < 3; ++pass) {
+        QSqlQuery q(conn.database());
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.exec(QStringLiteral("select Id, Stamp from Stamps order by Id")));
+        RowCache cache;
+        fetchOdbcRows(q.result()->handle(), conn.driverTraits(), cache);
+        ASSERT_EQ(cache.rowCount(), 50);
+        for (int r = 0; r < cache.rowCount(); ++r)
+            ASSERT_EQ(cache.value(r, 1).toDateTime(),
+                      QDateTime(QDate(2024, 5, 6), r % 2 ? QTime(7, 8) : QTime(7, 8, 59, 999)))
+                << "row " << r + 1 << ", pass " << pass + 1;
+    }
+}
+
 // The SQLite driver knows no wide character types and reads any column,
 // bound ones too; its connection reads date-times as text.
 TEST(OdbcDriver, AnswersDecideTheReadPlan)

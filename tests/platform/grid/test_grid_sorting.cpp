@@ -28,6 +28,34 @@ void PrintTo(const SortCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// The dataset's rows in the order compareValues puts them in by the keys,
+// rows that compare equal in their dataset order.
+std::vector<int> orderAsCompared(Query &requests, const QList<std::pair<const char *, Qt::SortOrder>> &keys)
+{
+    std::vector<int> rows(size_t(requests.recordCount()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const auto &[field, order] : keys) {
+            const int f = requests.fieldByName(QLatin1String(field)).index();
+            const int r = compareValues(requests.rowValue(a, f), requests.rowValue(b, f), true);
+            if (r != 0)
+                return order == Qt::DescendingOrder ? r > 0 : r < 0;
+        }
+        return false;
+    });
+    return rows;
+}
+
+// The dataset rows the model shows, top to bottom.
+std::vector<int> shownRows(const GridModel &model)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows.push_back(model.dataSetRow(model.index(r, 0)));
+    return rows;
+}
+
 class GridSorting : public ::testing::TestWithParam<SortCase> {
 protected:
     void SetUp() override
@@ -69,22 +97,7 @@ TEST_P(GridSorting, OrdersRowsAsTheStoredValuesCompare)
     for (const auto &[field, order] : c.keys)
         model.setSort(model.findColumn(QLatin1String(field)), order, true);
 
-    std::vector<int> expected(size_t(requests.recordCount()));
-    for (size_t i = 0; i < expected.size(); ++i)
-        expected[i] = int(i);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        for (const auto &[field, order] : c.keys) {
-            const int f = requests.fieldByName(QLatin1String(field)).index();
-            const int r = compareValues(requests.rowValue(a, f), requests.rowValue(b, f), true);
-            if (r != 0)
-                return order == Qt::DescendingOrder ? r > 0 : r < 0;
-        }
-        return false;
-    });
-    std::vector<int> shown;
-    for (int r = 0; r < model.rowCount(); ++r)
-        shown.push_back(model.dataSetRow(model.index(r, 0)));
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shownRows(model), orderAsCompared(requests, c.keys));
 }
 
 // Around the clock's changes a stored local time sorts as its QDateTime
@@ -113,27 +126,17 @@ TEST(GridSortingLocalTime, DateTimesAroundClockChangesSortAsTheirInstants)
         .setValue(QDateTime(QDate(2024, 7, 1), QTime(10, 30), Qt::UTC));
     ASSERT_TRUE(requests.post());
 
-    const int field = requests.fieldByName(QStringLiteral("DateRequested")).index();
     const auto sortedAsCompared = [&]() {
         QStringList ascending;
         for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
             GridModel model(&requests);
             model.createDefaultColumns(QStringLiteral("View1"));
             model.setSort(model.findColumn(QStringLiteral("DateRequested")), order);
-            std::vector<int> expected(size_t(requests.recordCount()));
-            for (size_t i = 0; i < expected.size(); ++i)
-                expected[i] = int(i);
-            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                const int r = compareValues(requests.rowValue(a, field), requests.rowValue(b, field), true);
-                return order == Qt::DescendingOrder ? r > 0 : r < 0;
-            });
-            std::vector<int> rows;
-            for (int r = 0; r < model.rowCount(); ++r) {
-                rows.push_back(model.dataSetRow(model.index(r, 0)));
+            const std::vector<int> rows = shownRows(model);
+            EXPECT_EQ(rows, orderAsCompared(requests, {{"DateRequested", order}}));
+            for (int r : rows)
                 if (order == Qt::AscendingOrder)
-                    ascending << requests.rowValue(rows.back(), 1).toString();
-            }
-            EXPECT_EQ(rows, expected);
+                    ascending << requests.rowValue(r, 1).toString();
         }
         return ascending.join(QStringLiteral(", "));
     };

@@ -129,7 +129,7 @@ const OdbcDriverTraits &Connection::driverTraits()
         throw DatabaseError(QStringLiteral("The database connection is not open"));
     if (!m_driverTraits) {
         m_driverTraits = askOdbcDriver(database().driver()->handle());
-        m_driverTraits->dateTimesAsText = m_dialect == Dialect::Sqlite && m_driverTraits->getDataBound;
+        m_driverTraits->dateTimesAsText = m_dialect == Dialect::Sqlite;
     }
     return *m_driverTraits;
 }

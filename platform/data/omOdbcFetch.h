@@ -18,7 +18,7 @@ struct OdbcDriverTraits {
     // It keeps every value as text (the SQLite driver): a date-time is read
     // as its text, which costs the driver a copy rather than a conversion,
     // and taken apart here when it is in the usual form; any other text is
-    // read again as a date-time by the driver. Only with getDataBound.
+    // read again as a date-time by the driver. Used only with getDataBound.
     bool dateTimesAsText = false;
 };
 

@@ -25,7 +25,7 @@ SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QLi
         // instant at once; every other cell is read as its value.
         std::vector<qint64> instants;
         std::vector<bool> instantRead;
-        std::vector<QVariant> values(total);
+        std::vector<QVariant> values;  // made at the first cell read as a value
         bool numbers = true, dateTimes = true, texts = true;
         for (int r : rows) {
             if (const auto local = dataSet.rowLocalDateTime(r, field)) {
@@ -48,8 +48,11 @@ SortKeys::SortKeys(const Query &dataSet, const std::vector<int> &rows, const QLi
             dateTimes = dateTimes && dateTime && v.toDateTime().isValid();
             texts = texts && !number && !dateTime;
             c.nulls[size_t(r)] = false;
+            values.resize(total);
             values[size_t(r)] = std::move(v);
         }
+        if (!dateTimes || instants.empty())  // every kind but date-times read as instants goes by the values
+            values.resize(total);
         // One kind down the whole column compares by that kind, exactly as
         // compareValues would; a column of mixed kinds keeps the values.
         if (numbers) {

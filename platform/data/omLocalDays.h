@@ -3,14 +3,21 @@
 // back, every time of the day is a valid local time, made into a QDateTime it
 // keeps its date and time, and it lies the day's offset from UTC. Readers of
 // many stored local date-times take that day's offset once instead of making
-// a QDateTime, with its time-zone computation, for each value; a day the
-// clock changes on has no offset here and its values are made one by one.
+// a QDateTime, with its time-zone computation, for each value; a day on
+// which some local time is skipped or repeated has no offset here, whatever
+// the hour of the change (a clock going back at 24:00 repeats the day's last
+// hour), and its values are made one by one.
 // Days asked for are kept, so one object serves one result.
 #include <QHash>
 
 #include <optional>
 
 namespace omdata {
+
+// A day's milliseconds and the Julian day of 1970-01-01: a day's local time
+// less its offset is an instant.
+inline constexpr qint64 kMsPerDay = 86'400'000;
+inline constexpr qint64 kUnixEpochDay = 2'440'588;
 
 class LocalDays {
 public:

@@ -233,8 +233,6 @@ public:
     }
 
 private:
-    static constexpr qint64 kMsPerDay = 86'400'000;
-    static constexpr qint64 kUnixEpochDay = 2'440'588;  // the Julian day of 1970-01-01
     RowCache::Store &m_store;
     QList<qint64> m_values;  // numbers, kNullCell or kAsideCell
     QHash<int, QVariant> m_aside;

@@ -37,4 +37,9 @@ private:
 // March (2024-03-31), back at 03:00 on the last Sunday of October (2024-10-27).
 constexpr const char *kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 
+// Chile's clock, changing at 24:00: back an hour at the end of the first
+// Saturday of April (2024-04-06 repeats 23:00 to 24:00), forward at the end
+// of the first Saturday of September (2024-09-08 has no 00:00 to 01:00).
+constexpr const char *kSantiago = "<-04>4<-03>,M9.1.6/24,M4.1.6/24";
+
 }  // namespace omtest

@@ -1,7 +1,7 @@
 // Local date-times read without a QDateTime: the clock's offset day by day,
 // none on the days it changes, and the instants and texts that come of it
-// the same as the QDateTimes the cells read back as, in a zone with
-// daylight time.
+// the same as the QDateTimes the cells read back as, in zones whose clocks
+// change at different hours of the day.
 #include "tests/support/omLocalZone.h"
 
 #include "platform/data/omField.h"
@@ -11,6 +11,8 @@
 #include <QDateTime>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace omdata;
 
@@ -33,46 +35,68 @@ TEST(LocalDays, GiveTheOffsetOfDaysWithoutAClockChange)
     }
 }
 
-// Every quarter of an hour over both clock changes and the days around
-// them, and odd moments of ordinary days: a cell read in place is the
-// QDateTime it reads back as, in instant and in text; on the change days
-// nothing is read in place.
+// Every quarter of an hour from the day before each clock change to the day
+// after it, and odd moments of ordinary days: a cell read in place is the
+// QDateTime it reads back as, in instant and in text; a day on which some
+// local time is skipped or repeated is not read in place, wherever in the
+// day the clock changes (at 00:00, 01:00, 02:00 or 24:00), and every other
+// day is.
 TEST(LocalDays, CellsReadInPlaceAreTheirQDateTimes)
 {
-    const omtest::LocalZone zone(omtest::kCentralEurope);
-    std::vector<QDateTime> stamps;
-    for (const QDate first : {QDate(2024, 3, 30), QDate(2024, 10, 26)})
-        for (int quarter = 0; quarter < 3 * 96; ++quarter)
-            stamps.emplace_back(first.addDays(quarter / 96), QTime::fromMSecsSinceStartOfDay(quarter % 96 * 900'000));
-    stamps.emplace_back(QDate(2024, 7, 1), QTime(23, 59, 59, 999));
-    stamps.emplace_back(QDate(1, 1, 1), QTime(0, 0));
-    stamps.emplace_back(QDate(9999, 12, 31), QTime(12, 34, 56, 789));
+    const struct {
+        const char *zone;
+        std::vector<QDate> changeDays;
+    } zones[] = {
+        {omtest::kCentralEurope, {QDate(2024, 3, 31), QDate(2024, 10, 27)}},
+        {omtest::kSantiago, {QDate(2024, 4, 6), QDate(2024, 9, 8)}},
+        // Beirut: forward and back at 00:00, the day before repeating its last hour
+        {"EET-2EEST,M3.5.0/0,M10.5.0/0", {QDate(2024, 3, 31), QDate(2024, 10, 26)}},
+        // Cairo: forward at 00:00 on a Friday, back at 24:00 on a Thursday
+        {"EET-2EEST,M4.5.5/0,M10.5.4/24", {QDate(2024, 4, 26), QDate(2024, 10, 31)}},
+        // Havana: back at 01:00 to 00:00, the day's first hour repeated
+        {"CST5CDT,M3.2.0/0,M11.1.0/1", {QDate(2024, 3, 10), QDate(2024, 11, 3)}},
+    };
+    for (const auto &z : zones) {
+        SCOPED_TRACE(z.zone);
+        const omtest::LocalZone zone(z.zone);
+        std::vector<std::pair<QDate, QTime>> stamps;
+        for (const QDate changeDay : z.changeDays)
+            for (int quarter = 0; quarter < 3 * 96; ++quarter)
+                stamps.emplace_back(changeDay.addDays(quarter / 96 - 1),
+                                    QTime::fromMSecsSinceStartOfDay(quarter % 96 * 900'000));
+        stamps.emplace_back(QDate(2024, 7, 1), QTime(23, 59, 59, 999));
+        stamps.emplace_back(QDate(1, 1, 1), QTime(0, 0));
+        stamps.emplace_back(QDate(9999, 12, 31), QTime(12, 34, 56, 789));
+
+        RowCache cache;
+        cache.reset({RowCache::Kind::DateTime});
+        for (const auto &[date, time] : stamps)
+            cache.storeDateTime(cache.appendRow(), 0, date, time);
+        int readInPlace = 0;
+        for (int r = 0; r < cache.rowCount(); ++r) {
+            const auto &[date, time] = stamps[size_t(r)];
+            const QDateTime value = cache.value(r, 0).toDateTime();
+            SCOPED_TRACE((date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODateWithMs)).toStdString());
+            const auto local = cache.localDateTime(r, 0);
+            ASSERT_EQ(local.has_value(), std::count(z.changeDays.begin(), z.changeDays.end(), date) == 0);
+            if (!local)
+                continue;
+            ++readInPlace;
+            EXPECT_EQ(local->date, value.date());
+            EXPECT_EQ(local->msecsOfDay, value.time().msecsSinceStartOfDay());
+            EXPECT_EQ(local->msecsSinceEpoch, value.toMSecsSinceEpoch());
+            char16_t inPlace[23], made[23];
+            const int length = dateTimeString(local->date, local->msecsOfDay, inPlace);
+            ASSERT_EQ(length, localDateTimeString(value, made));
+            EXPECT_EQ(QStringView(inPlace, length), QStringView(made, length));
+        }
+        EXPECT_EQ(readInPlace, 4 * 96 + 3);
+    }
 
     RowCache cache;
     cache.reset({RowCache::Kind::DateTime});
-    for (const QDateTime &s : stamps)
-        cache.storeDateTime(cache.appendRow(), 0, s.date(), s.time());
-    int readInPlace = 0;
-    for (int r = 0; r < cache.rowCount(); ++r) {
-        const QDateTime value = cache.value(r, 0).toDateTime();
-        SCOPED_TRACE(value.toString(Qt::ISODateWithMs).toStdString());
-        const auto local = cache.localDateTime(r, 0);
-        const bool changeDay = value.date() == QDate(2024, 3, 31) || value.date() == QDate(2024, 10, 27) ||
-                               stamps[size_t(r)].date() == QDate(2024, 3, 31);
-        ASSERT_EQ(local.has_value(), !changeDay);
-        if (!local)
-            continue;
-        ++readInPlace;
-        EXPECT_EQ(local->date, value.date());
-        EXPECT_EQ(local->msecsOfDay, value.time().msecsSinceStartOfDay());
-        EXPECT_EQ(local->msecsSinceEpoch, value.toMSecsSinceEpoch());
-        char16_t inPlace[23], made[23];
-        const int length = dateTimeString(local->date, local->msecsOfDay, inPlace);
-        ASSERT_EQ(length, localDateTimeString(value, made));
-        EXPECT_EQ(QStringView(inPlace, length), QStringView(made, length));
-    }
-    EXPECT_EQ(readInPlace, 4 * 96 + 3);
-
+    for (int r = 0; r < 2; ++r)
+        cache.storeDateTime(cache.appendRow(), 0, QDate(2024, 7, 1), QTime(12, 0));
     // a null, a value kept aside and a column of another kind are read as values
     cache.setValue(0, 0, QDateTime(QDate(2024, 1, 2), QTime(3, 4), Qt::UTC));
     EXPECT_FALSE(cache.localDateTime(0, 0));

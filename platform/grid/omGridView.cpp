@@ -124,6 +124,15 @@ GridTableView::GridTableView(QWidget *parent)
     m_filterBox->hide();
 }
 
+// The filter cells are children and outlive the members: QWidget's own
+// destructor takes the focus from a cell, which then reports its editing
+// finished to a view that is gone, so the cells are cut off first.
+GridTableView::~GridTableView()
+{
+    for (QLineEdit *edit : std::as_const(m_filterEditors))
+        edit->disconnect(this);
+}
+
 void GridTableView::setDataSet(omdata::Query *dataSet)
 {
     auto *model = new GridModel(dataSet, this);

@@ -21,6 +21,7 @@ class GridTableView : public QTreeView {
     Q_OBJECT
 public:
     explicit GridTableView(QWidget *parent = nullptr);
+    ~GridTableView() override;
 
     void setDataSet(omdata::Query *dataSet);  // makes a model over it
     omdata::GridModel *gridModel() const { return m_model; }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 using namespace omdata;
@@ -136,6 +137,31 @@ TEST_P(FilterCellTest, LeavingTheCellAppliesItsValueAndKeepsTheRow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(model().recordCount(), 0);
     EXPECT_EQ(filterCell("UnitName")->text(), QStringLiteral("plumb"));
+}
+
+// A grid closed while a cell holds a value not yet applied drops it: the cell
+// losing its focus as the grid goes applies nothing, so the dataset keeps its
+// row and nothing reaches the grid being destroyed.
+TEST_F(GridViewTest, ClosingTheGridWithAFocusedCellAppliesNothing)
+{
+    auto grid = std::make_unique<omgrid::GridTableView>();
+    grid->setObjectName(QStringLiteral("View2"));
+    grid->setDataSet(&requests);
+    grid->gridModel()->addColumn(column("UnitName"));
+    grid->setFilterRowVisible(true);
+    grid->show();
+    QApplication::setActiveWindow(grid.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    auto *cell = grid->findChild<QLineEdit *>(QStringLiteral("FilterRowEdit_View1UnitName"));
+    ASSERT_NE(cell, nullptr);
+    requests.setRecNo(2);
+    cell->setFocus();
+    QTest::keyClicks(cell, QStringLiteral("plumb"));
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+
+    grid.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(requests.recNo(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

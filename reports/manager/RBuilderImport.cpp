@@ -6,6 +6,7 @@
 
 #include "common/omSysUtils.h"
 
+#include "platform/data/omTransaction.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 
@@ -37,7 +38,6 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
     }
 
     int count = 0;
-    QString name;
     try {
         omui::CursorScope wait(Qt::WaitCursor);
         const QStringList lines = readExchangeLines(fileName);
@@ -53,15 +53,21 @@ QString TfrmRBuilder::ImportReportFromFile(const QString &fFileName, bool fPreCo
                     return QStringLiteral("0");
             }
         }
-        for (const ExchangeReport &report : exchangeReports(lines, CurrentReportGroup)) {
-            name = report.name;
-            if (WriteReport(report.name, report.group, report.definition))
-                ++count;
-        }
+        return storeExchangeReports(lines, count);
     } catch (const std::exception &e) {
         // The reports stored before the failure stay; say how many.
         throw std::runtime_error(std::string(e.what()) + "\r\n\r\n" + QString::number(count).toStdString() +
                                  " Reports imported before the error.");
+    }
+}
+
+QString TfrmRBuilder::storeExchangeReports(const QStringList &lines, int &count)
+{
+    QString name;
+    for (const ExchangeReport &report : exchangeReports(lines, CurrentReportGroup)) {
+        name = report.name;
+        if (WriteReport(report.name, report.group, report.definition))
+            ++count;
     }
     if (count == 0)
         return QStringLiteral("0");
@@ -88,6 +94,24 @@ void TfrmRBuilder::ImportFromFileMenu2Click()
     }
 }
 
+// The shipped reports are stored all together or not at all: a first start
+// broken off part way leaves the table empty, so the next one offers them
+// all again.
+QString TfrmRBuilder::importBundle(const QString &file)
+{
+    try {
+        omui::CursorScope wait(Qt::WaitCursor);
+        omdata::Transaction transaction(*FStore->work().connection());
+        int count = 0;
+        const QString result = storeExchangeReports(readExchangeLines(file), count);
+        transaction.commit();
+        return result;
+    } catch (const std::exception &e) {
+        throw std::runtime_error(std::string(e.what()) +
+                                 "\r\n\r\nNo report was imported; all of them will be imported at the next start.");
+    }
+}
+
 void TfrmRBuilder::importNewInstallation()
 {
     try {
@@ -95,7 +119,7 @@ void TfrmRBuilder::importNewInstallation()
                QStringLiteral("All Reports will now be imported."));
         const QString file = bundleFile();
         if (QFileInfo::exists(file)) {
-            const QString result = ImportReportFromFile(file, false);
+            const QString result = importBundle(file);
             if (!result.trimmed().isEmpty())
                 Inform(QStringLiteral("Import of Reports complete.") + kCrLf + result);
         } else {

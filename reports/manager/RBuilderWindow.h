@@ -237,6 +237,13 @@ private:
     // "Please post or cancel edits first." and is true.
     bool refuseWhileListIsEdited();
     QString bundleFile() const;  // the shipped reports beside the program
+    // Stores the reports of an exchange file's lines, counting those stored
+    // in count (as far as it got when an error propagates); the import's
+    // result: "0", "Report: " and the name, or "Reports Imported: " and
+    // the count.
+    QString storeExchangeReports(const QStringList &lines, int &count);
+    // The new installation's import of the shipped reports: all or none.
+    QString importBundle(const QString &file);
     // The template of the report named: from the list's current row when it
     // is stored there (or, when the row holds a template this program cannot
     // read, from the shipped reports), else a new empty one.

@@ -44,6 +44,32 @@ TEST_F(ReportsTest, EmptyTableImportsTheShippedBundleOnce)
     EXPECT_EQ(messages.shown.size(), 2);
 }
 
+// The shipped reports are stored all together or not at all: a report that
+// cannot be stored after the first leaves the table empty and says so, and
+// the next start imports them all.
+TEST_F(ReportsTest, ABundleStoppedPartWayKeepsNothingAndTheNextStartImportsIt)
+{
+    writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")),
+               "ReportName = Alpha\r\nReportGroup = Requests\r\nobject A\r\nReportName = Beta\r\nReportGroup = "
+               "WO\r\nobject B\r\n");
+    exec("create trigger RefuseBeta before insert on Reports when new.ReportName = 'Beta' "
+         "begin select raise(abort, 'refused'); end");
+    createBuilder();
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.contains(QStringLiteral("refused"))) << messages.shown[1].text.toStdString();
+    EXPECT_TRUE(messages.shown[1].text.endsWith(
+        QStringLiteral("No report was imported; all of them will be imported at the next start.")));
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), 0);
+
+    rb.reset();
+    exec("drop trigger RefuseBeta");
+    messages.shown.clear();
+    createBuilder();
+    EXPECT_EQ(messages.texts().value(1), QStringLiteral("Import of Reports complete.\r\nReports Imported: 2"));
+    EXPECT_EQ(scalar("select group_concat(ReportName || '/' || ReportGroup) from Reports").toString(),
+              QStringLiteral("Alpha/Requests,Beta/WO"));
+}
+
 TEST_F(ReportsTest, TheBundleIsImportedInTheSecondConstructionStepNotInTheConstructor)
 {
     writeBytes(tempFile(QStringLiteral("OrvaneMaintenance.xrtm")),

@@ -54,7 +54,8 @@ public:
     // when a collapse hides it, to the first record still shown, or else the
     // focus rests on the group row that holds it and the dataset on that
     // group's first record. A row just stored stays listed while current
-    // (omdata::GridModel). False when there is no record at all.
+    // (omdata::GridModel). False when no record is left to show or no row
+    // stands for the current one.
     bool currentRecordShown() const;
     // Code that moved the dataset onto a row the view leaves out (a search
     // returning to its last request) brings it back into view the same way.

@@ -10,12 +10,7 @@ namespace {
 int focusedPosition(const omgrid::GridTableView &view)
 {
     const omdata::GridModel *model = view.gridModel();
-    if (!model)
-        return -1;
-    QModelIndex row = view.currentIndex().siblingAtColumn(0);
-    while (model->isGroupRow(row) && model->rowCount(row) > 0)
-        row = model->index(0, 0, row);
-    return model->recordPosition(row);
+    return model ? model->recordPosition(view.focusedRecord()) : -1;
 }
 
 }  // namespace

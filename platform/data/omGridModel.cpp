@@ -30,12 +30,19 @@ GridModel::GridModel(Query *dataSet, QObject *parent)
     connect(dataSet, &Query::dataReset, this, reset);
     connect(dataSet, &Query::rowInserted, this, reset);
     connect(dataSet, &Query::rowRemoved, this, reset);
-    connect(dataSet, &Query::currentRowChanged, this, [this] { emit currentChanged(currentIndex()); });
+    connect(dataSet, &Query::currentRowChanged, this, [this] {
+        if (m_keptRow >= 0 && m_dataSet->currentRow() != m_keptRow)
+            QMetaObject::invokeMethod(this, &GridModel::dropKeptRow, Qt::QueuedConnection);
+        emit currentChanged(currentIndex());
+    });
     connect(dataSet, &Query::rowValuesChanged, this, [this](int row) {
         // A row posted (or given back its stored values) takes its place by
-        // the sorting, grouping and filters like every other row.
+        // the sorting and grouping like every other row. One the filters or
+        // the find text now leave out stays listed while it is current: the
+        // dataset stays on the row just stored, for the steps that follow the
+        // save and for whoever stored it, until it moves to another row.
         if (!m_dataSet->isEditing() && ordersRows()) {
-            reshape([] {});
+            reshape([this, row] { m_keptRow = row == m_dataSet->currentRow() ? row : -1; });
             return;
         }
         const QModelIndex first = indexForDataSetRow(row, 0);
@@ -52,6 +59,7 @@ GridModel::~GridModel() = default;
 void GridModel::reshape(const std::function<void()> &change, Rows rows)
 {
     beginResetModel();
+    m_keptRow = -1;
     change();
     if (rows == Rows::Rebuilt)
         rebuild();
@@ -198,6 +206,14 @@ void GridModel::clearFilters()
     });
 }
 
+// The dataset has left the row kept after its save: it goes where the
+// filters put it.
+void GridModel::dropKeptRow()
+{
+    if (m_keptRow >= 0 && m_dataSet && m_dataSet->currentRow() != m_keptRow)
+        reshape([] {});
+}
+
 bool GridModel::ordersRows() const
 {
     return hasFilter() || !m_findText.isEmpty() ||
@@ -292,7 +308,7 @@ void GridModel::rebuild()
     const bool filtering = hasFilter() || !m_findText.isEmpty();
     const int inserting = m_dataSet->state() == DataSetState::Insert ? m_dataSet->currentRow() : -1;
     for (int r = 0; r < total; ++r)
-        if (!filtering || r == inserting || passesFilterRow(r))
+        if (!filtering || r == inserting || r == m_keptRow || passesFilterRow(r))
             rows.push_back(r);
     m_records = int(rows.size());
 

@@ -81,6 +81,7 @@ private:
     // Rows are rebuilt after the change, unless the caller knows they stay.
     enum class Rows { Rebuilt, Kept };
     void reshape(const std::function<void()> &change, Rows rows = Rows::Rebuilt);
+    void dropKeptRow();
     bool ordersRows() const;  // sorting, grouping or filtering decides the rows
     void rebuild();
     void resolveFields();
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<Node> m_root;
     std::vector<std::pair<const Node *, int>> m_where;  // per dataset row: parent node and row in it
     int m_records = 0;
+    int m_keptRow = -1;  // the dataset row just stored, listed while current whatever the filters say
 };
 
 }  // namespace omdata

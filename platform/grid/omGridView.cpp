@@ -145,6 +145,9 @@ void GridTableView::setDataSet(omdata::Query *dataSet)
         spanGroupRows({});
         updateFilterBox();
         keepCurrentRecordInView();
+        // The groups holding the current record open before anyone asks
+        // whether it is shown: a rebuild alone never hides it.
+        followDataSet(m_model->currentIndex());
         emit dataChangedInView();
     });
     connect(model, &GridModel::layoutApplied, this, [this] { applyColumns(); });
@@ -462,12 +465,23 @@ void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex
         m_focusColumn = current.column();
     if (m_syncing || !m_model || !current.isValid())
         return;
-    if (!m_model->isGroupRow(current) && !m_model->makeCurrent(current)) {
+    // A focused group row stands for its first record: the dataset moves
+    // there, so that the counter, the detail page and every command name one
+    // request, while the focus stays on the group row.
+    const bool group = m_model->isGroupRow(current);
+    m_syncing = group;
+    const bool moved = m_model->makeCurrent(recordOf(current));
+    m_syncing = false;
+    if (!moved) {
         // the dataset stayed where it was (a refused post): so does the focus
         const QModelIndex back = m_model->currentIndex();
         if (back.isValid())
             QMetaObject::invokeMethod(
                 this, [this, back] { followDataSet(back); }, Qt::QueuedConnection);
+    } else if (!group || !currentIndex().isValid()) {
+        // a record opens the groups that hold it; a group row whose records
+        // were rebuilt by the post on the way gives the focus to its record
+        followDataSet(m_model->currentIndex());
     }
     emit dataChangedInView();
 }
@@ -479,6 +493,8 @@ bool GridTableView::currentRecordShown() const
     const QModelIndex current = m_model ? m_model->currentIndex() : QModelIndex();
     if (!current.isValid())
         return false;
+    if (focusedRowIsGroup() && focusedRecord() == current.siblingAtColumn(0))
+        return true;
     for (QModelIndex p = current.parent(); p.isValid(); p = p.parent())
         if (!isExpanded(p))
             return false;
@@ -492,9 +508,24 @@ QModelIndex GridTableView::firstRecord(bool shownOnly) const
     if (!m_model)
         return {};
     QModelIndex row = m_model->index(0, 0);
+    if (!shownOnly)
+        return recordOf(row);
     while (m_model->isGroupRow(row))
-        row = shownOnly ? indexBelow(row) : m_model->index(0, 0, row);
+        row = indexBelow(row);
     return row;
+}
+
+QModelIndex GridTableView::recordOf(const QModelIndex &row) const
+{
+    QModelIndex record = row.siblingAtColumn(0);
+    while (m_model && m_model->isGroupRow(record))
+        record = m_model->index(0, 0, record);
+    return record;
+}
+
+QModelIndex GridTableView::focusedRecord() const
+{
+    return recordOf(currentIndex());
 }
 
 void GridTableView::keepCurrentRecordInView()

@@ -43,13 +43,20 @@ public:
     int focusedRecordIndex() const;  // position of the focused record among the filtered ones; -1 on a group row
     int filteredRecordCount() const;
     bool focusedRowIsGroup() const;
+    // The record the focused row stands for (column 0): the focused record,
+    // or the first record of a focused group row. Focusing a group row makes
+    // that record the dataset's current row.
+    QModelIndex focusedRecord() const;
     // The dataset's current row is a record the view shows: it passes the
-    // filters and no collapsed group holds it. Whenever the rows change (a
-    // filter, the find panel, sorting, grouping, the dataset's own rows) and
-    // leave it out, the dataset moves to the first record, whose groups open,
-    // as after a sort; when a collapse hides it, to the first record still
-    // shown. False when there is no record to move to: the focus then rests
-    // on no row, or on the group row that holds the current row.
+    // filters and no collapsed group holds it, or the focused group row
+    // stands for it. Whenever the rows change (a filter, the find panel,
+    // sorting, grouping, the dataset's own rows) and leave it out, the
+    // dataset moves to the first record, whose groups open, as after a sort;
+    // when a collapse hides it, to the first record still shown, or else the
+    // focus rests on the group row that holds it and the dataset on that
+    // group's first record. A row just stored stays listed while current
+    // (omdata::GridModel). False when no record is left to show or no row
+    // stands for the current one.
     bool currentRecordShown() const;
     // Code that moved the dataset onto a row the view leaves out (a search
     // returning to its last request) brings it back into view the same way.
@@ -79,6 +86,7 @@ private:
     void collapseAllGroups();
     void keepCurrentRecordAfterCollapse();
     QModelIndex firstRecord(bool shownOnly) const;
+    QModelIndex recordOf(const QModelIndex &row) const;  // the row itself, or a group row's first record
     void headerMenu(const QPoint &pos);
     void spanGroupRows(const QModelIndex &parent);
     void updateFilterBox();

@@ -164,8 +164,8 @@ void TfrmOpen::gridDataDblClick()
 void TfrmOpen::View1DataChanged()
 {
     UpdateRecordCounter(View1, lbCount);
-    // The commands on the current request wait for one the list shows; the
-    // detail page also opens from a focused group row, on its first request.
+    // The commands on the current request and the detail page wait for one
+    // the list shows; a focused group row stands for its first request.
     const bool shown = View1->currentRecordShown();
     for (QAction *command : {btnPrintRequest, dxBarButton8})
         command->setEnabled(shown);

@@ -14,13 +14,16 @@
 
 #include "common/omGlobals.h"
 
+#include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
+#include "platform/grid/omGridView.h"
 #include "platform/report/view/omReportPreview.h"
 #include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -221,6 +224,25 @@ TEST_F(PrintCommandsTest, PrintRequestPrintsTheCurrentRequestAloneWithItsNotesFo
     const QString next = printedText();
     EXPECT_TRUE(next.contains(QStringLiteral("Pump 2"))) << next.toStdString();
     EXPECT_FALSE(next.contains(QStringLiteral("Boiler 1")));
+}
+
+TEST_F(PrintCommandsTest, PrintRequestOnAGroupRowPrintsTheRequestTheCounterNames)
+{
+    startInProgramFolder();
+    selectStatus(QStringLiteral("All"));
+    omdata::GridModel &model = *window->View1->gridModel();
+    model.setGroupIndex(model.findColumn(QStringLiteral("View1Status")), 0);  // Assigned, Completed, Submitted
+    omdata::Query &requests = *DataModule1->sqlRequests;
+    ASSERT_TRUE(requests.locate(QStringLiteral("UnitName"), QStringLiteral("Boiler 1")));
+    window->View1->collapseAll();
+    const QModelIndex completed = model.index(1, 0);
+    window->View1->setCurrentIndex(completed);
+    ASSERT_TRUE(window->View1->focusedRowIsGroup());
+    EXPECT_EQ(window->lbCount->text(), "Record 2 of 4");
+
+    window->btnPrintRequest->trigger();
+    const int fan = scalar("select RecordNumber from Requests where UnitName = 'Fan 3'").toInt();
+    EXPECT_EQ(filters(), (QStringList{"Requester=Ann Smith", "RecordNumber=" + QString::number(fan)}));
 }
 
 // ---- the preview's export and mail buttons ---------------------------------------------------

@@ -84,27 +84,17 @@ TEST(MessageBoxes, ShowTheRequestAsAQtBoxAndAnswerTheButtonClicked)
     omui::installMessageBoxes();
     omui::showWaitCursor();
 
+    using omui::Button;
     SeenBox question;
-    {
-        answerNextBox(question, QMessageBox::Yes);
-        omui::MessageRequest request;
-        request.caption = "Confirm";
-        request.text = "Delete the request?";
-        request.icon = omui::Icon::Question;
-        request.buttons = {omui::Button::Yes, omui::Button::No};
-        request.defaultButton = omui::Button::No;
-        EXPECT_EQ(omui::messages().show(request), omui::Button::Yes);
-    }
+    answerNextBox(question, QMessageBox::Yes);
+    EXPECT_EQ(
+        omui::messages().show(
+            {"Confirm", "Delete the request?", omui::Icon::Question, {Button::Yes, Button::No}, Button::No, false}),
+        Button::Yes);
     SeenBox error;
-    {
-        answerNextBox(error, QMessageBox::Ok);
-        omui::MessageRequest request;
-        request.caption = "Error";
-        request.text = "Disk full";
-        request.icon = omui::Icon::Error;
-        request.arrowCursor = true;
-        EXPECT_EQ(omui::messages().show(request), omui::Button::Ok);
-    }
+    answerNextBox(error, QMessageBox::Ok);
+    EXPECT_EQ(omui::messages().show({"Error", "Disk full", omui::Icon::Error, {Button::Ok}, Button::None, true}),
+              Button::Ok);
     const Qt::CursorShape after = QGuiApplication::overrideCursor()->shape();
     omui::restoreCursor();
     omui::setMessageService(nullptr);

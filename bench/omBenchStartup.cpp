@@ -22,6 +22,7 @@
 #include "platform/data/omSqlDialect.h"
 #include "platform/sys/omProcessEnvironment.h"
 #include "platform/ui/omMessages.h"
+#include "platform/ui/omProgramEnd.h"
 
 #include <QDir>
 #include <QFileInfo>

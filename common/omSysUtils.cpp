@@ -3,7 +3,6 @@
 #include "common/omTrace.h"
 
 #include "platform/sys/omProgramFile.h"
-#include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 
 #include <QStringList>
@@ -89,8 +88,12 @@ QString StrToGUID(const QString &text)
 void StopMsg(const QString &text)
 {
     omTraceScope trace("veskSysUtils: StopMsg");
-    omui::CursorScope arrow(Qt::ArrowCursor);
-    omui::showMessage(QStringLiteral("Error"), text, omui::Icon::Error);
+    omui::MessageRequest request;
+    request.caption = QStringLiteral("Error");
+    request.text = text;
+    request.icon = omui::Icon::Error;
+    request.arrowCursor = true;
+    omui::messages().show(request);
 }
 
 void InfoMsg(const QString &caption, const QString &text)

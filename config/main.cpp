@@ -5,12 +5,14 @@
 #include "common/omProgramVariant.h"
 
 #include "platform/sys/omProcessEnvironment.h"
-#include "platform/ui/omProgramEnd.h"
+#include "platform/ui/omApplication.h"
+#include "platform/ui/omMessageBoxes.h"
 
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();
     omui::Application app(argc, argv);
+    omui::installMessageBoxes();
     QApplication::setApplicationName(QStringLiteral("OrvaneConfig"));
     SetProgramVariant(omProgramVariant::ConfigUtility);
 

@@ -8,11 +8,14 @@
 
 #include "platform/report/view/omReportDevices.h"
 #include "platform/sys/omProcessEnvironment.h"
+#include "platform/ui/omMessageBoxes.h"
+#include "platform/ui/omProgramEnd.h"
 
 int main(int argc, char **argv)
 {
     omsys::prepareProcessEnvironment();
     RequestApplication app(argc, argv);
+    omui::installMessageBoxes();
     omreport::registerReportDevices();
     SetProgramVariant(omProgramVariant::RequestClient);
     InstallRequestMailNotifier();

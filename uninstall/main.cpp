@@ -9,7 +9,9 @@
 #include "uninstall/UninstallWindow.h"
 
 #include "platform/sys/omProcessEnvironment.h"
-#include "platform/ui/omProgramEnd.h"
+#include "platform/ui/omApplication.h"
+#include "platform/ui/omMessageBoxes.h"
+#include "platform/ui/omMessages.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -50,12 +52,14 @@ int main(int argc, char **argv)
     }
 
     omui::Application app(argc, argv);
+    omui::installMessageBoxes();
     QApplication::setApplicationDisplayName(QStringLiteral("Pimsel Uninstaller"));
     std::unique_ptr<TAnsweringMessages> answers;
+    omui::MessageService *boxes = nullptr;
     if (answered) {
         answers = std::make_unique<TAnsweringMessages>(qEnvironmentVariable("OM_UNINSTALL_ANSWERS"),
                                                        qEnvironmentVariable("OM_UNINSTALL_EVENT_LOG"));
-        omui::setMessageService(answers.get());
+        boxes = omui::setMessageService(answers.get());
     }
 
     TForm1 form;
@@ -69,6 +73,7 @@ int main(int argc, char **argv)
         exitCode = form.FormActivate();
     });
     QApplication::exec();
-    omui::setMessageService(nullptr);
+    if (answers)
+        omui::setMessageService(boxes);
     return exitCode;
 }

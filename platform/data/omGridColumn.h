@@ -2,9 +2,9 @@
 // A column of a grid view over a dataset, and the layout text of a view's
 // columns (order, widths, visibility, sorting, grouping).
 #include <QHash>
-#include <QIcon>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace omdata {
 
@@ -19,7 +19,10 @@ struct GridColumn {
     bool visible = true;
     bool readOnly = false;
     ColumnKind kind = ColumnKind::Text;
-    QHash<QString, QIcon> images;  // image columns: picture by stored text
+    // Image columns: the picture of each stored text, as the grid model's
+    // decoration takes it (a QIcon, a QPixmap or a QColor), so that the data
+    // layer itself needs no pictures.
+    QHash<QString, QVariant> images;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     int sortIndex = -1;   // -1 unsorted; 0 sorts first
     int groupIndex = -1;  // -1 not grouped; 0 is the outer level

@@ -1,6 +1,9 @@
 #pragma once
 // Modal message boxes go through one replaceable service, so that programs
-// show real boxes and tests answer them without blocking.
+// show real boxes and tests answer them without blocking. The seam itself
+// needs no widgets: the windowed programs install the Qt boxes
+// (omMessageBoxes.h) at start, and a program without them (a command-line
+// tool) logs its messages instead.
 #include <QList>
 #include <QString>
 
@@ -18,7 +21,12 @@ struct MessageRequest {
     Icon icon = Icon::None;
     QList<Button> buttons{Button::Ok};
     Button defaultButton = Button::None;  // None: the first button
+    bool arrowCursor = false;             // the arrow, over any wait cursor, while the box is up
 };
+
+// The button a box answers with when the user just confirms it: the default
+// button, else the first one (Ok when there are none).
+Button defaultAnswer(const MessageRequest &request);
 
 class MessageService {
 public:
@@ -26,11 +34,13 @@ public:
     virtual Button show(const MessageRequest &request) = 0;
 };
 
-// The service in use: a Qt message box unless a test installed another.
+// The service in use: the one installed (the Qt boxes of a windowed program,
+// a test's double); without one, each message is logged (om.ui) and gets its
+// default answer, so that nothing waits on a box no one can see.
 MessageService &messages();
-// Installs a service (not owned); nullptr restores the Qt boxes. Returns the
-// service installed before (nullptr for the Qt boxes), so that a service put
-// in front of another can give it its place back.
+// Installs a service (not owned); nullptr restores the logging default.
+// Returns the service installed before (nullptr for the default), so that a
+// service put in front of another can give it its place back.
 MessageService *setMessageService(MessageService *service);
 
 // Shortcut for the common case.

@@ -1,8 +1,5 @@
 #include "platform/ui/omProgramEnd.h"
 
-#include "platform/ui/omCursor.h"
-#include "platform/ui/omMessages.h"
-
 namespace omui {
 
 ProgramEnd::ProgramEnd(int exitCode) : std::runtime_error("program end requested"), code_(exitCode) {}
@@ -19,29 +16,6 @@ int runProgram(const std::function<int()> &body)
     } catch (const ProgramEnd &end) {
         return end.exitCode();
     }
-}
-
-bool Application::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const ProgramEnd &end) {
-        QCoreApplication::exit(end.exitCode());
-        return true;
-    } catch (const std::exception &e) {
-        handleException(e);
-        return true;
-    }
-}
-
-void Application::handleException(const std::exception &e)
-{
-    if (OnException) {
-        OnException(e);
-        return;
-    }
-    restoreCursor();
-    showMessage(QStringLiteral("Error"), QString::fromUtf8(e.what()), Icon::Error);
 }
 
 }  // namespace omui

@@ -6,6 +6,7 @@
 #include "reports/manager/ReportImageList.h"
 
 #include "platform/report/view/omReportPreview.h"
+#include "platform/ui/omApplication.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 #include "platform/ui/omProgramEnd.h"

@@ -3,7 +3,7 @@
 // while an event was handled goes to the exception hook (the main window
 // shows it and writes it to the error log); a cancelled data action ends
 // quietly.
-#include "platform/ui/omProgramEnd.h"
+#include "platform/ui/omApplication.h"
 
 class RequestApplication : public omui::Application {
 public:

@@ -51,35 +51,6 @@ TEST_F(SysUtils, TextHelpers)
     EXPECT_EQ(PadLeftWith("x", '0', 0), "x");
 }
 
-namespace {
-
-// Notes the cursor shown while a box is up.
-class CursorSpy final : public omui::MessageService {
-public:
-    CursorSpy() { omui::setMessageService(this); }
-    ~CursorSpy() override { omui::setMessageService(nullptr); }
-    omui::Button show(const omui::MessageRequest &) override
-    {
-        shape = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::BitmapCursor;
-        return omui::Button::Ok;
-    }
-    Qt::CursorShape shape = Qt::BitmapCursor;
-};
-
-}  // namespace
-
-TEST_F(SysUtils, StopMsgShowsTheArrowAndRestoresTheCursor)
-{
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    {
-        CursorSpy spy;
-        StopMsg("Bad thing");
-        EXPECT_EQ(spy.shape, Qt::ArrowCursor);
-    }
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    QGuiApplication::restoreOverrideCursor();
-}
-
 TEST_F(SysUtils, MessageBoxes)
 {
     StopMsg("Bad thing");
@@ -90,8 +61,10 @@ TEST_F(SysUtils, MessageBoxes)
     EXPECT_EQ(messages.shown[0].text, "Bad thing");
     EXPECT_EQ(messages.shown[0].icon, omui::Icon::Error);
     EXPECT_EQ(messages.shown[0].buttons, QList<omui::Button>{omui::Button::Ok});
+    EXPECT_TRUE(messages.shown[0].arrowCursor) << "the error box shows the arrow over a wait cursor";
     EXPECT_EQ(messages.shown[1].caption, "Caption");
     EXPECT_EQ(messages.shown[1].icon, omui::Icon::Warning);
+    EXPECT_FALSE(messages.shown[1].arrowCursor);
 }
 
 namespace {

@@ -3,7 +3,7 @@
 // the lifetime of the scope: none (the error box of the application object)
 // unless one is given. The test entry point's own hook, which fails the test,
 // comes back at the end.
-#include "platform/ui/omProgramEnd.h"
+#include "platform/ui/omApplication.h"
 
 #include <utility>
 

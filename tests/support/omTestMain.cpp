@@ -4,7 +4,7 @@
 // caught while an event was handled fails the running test instead of
 // waiting on an error box.
 #include "platform/sys/omProcessEnvironment.h"
-#include "platform/ui/omProgramEnd.h"
+#include "platform/ui/omApplication.h"
 
 #include <gtest/gtest.h>
 

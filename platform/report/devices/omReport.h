@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 #include <memory>
 
@@ -38,8 +37,10 @@ public:
     void setOutputFileName(const QString &file) { m_outputFileName = file; }
     bool printToFile() const { return m_printToFile; }
     void setPrintToFile(bool on) { m_printToFile = on; }
-    QWidget *dialogParent() const { return m_dialogParent; }
-    void setDialogParent(QWidget *parent) { m_dialogParent = parent; }
+    // The widget the device's dialogs belong to, held as a plain object:
+    // only the devices that show dialogs (report/view) need widgets.
+    QObject *dialogParent() const { return m_dialogParent; }
+    void setDialogParent(QObject *parent) { m_dialogParent = parent; }
     // The default font of HTML text (the rich text object's own font when
     // the name is empty or the size 0).
     void setRichTextFont(const QString &name, double size)
@@ -82,7 +83,7 @@ private:
     bool m_showPrintDialog = true;
     QString m_outputFileName;
     bool m_printToFile = false;
-    QPointer<QWidget> m_dialogParent;
+    QPointer<QObject> m_dialogParent;
     QString m_richTextFont;
     double m_richTextFontSize = 0;
     bool m_modified = false;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
+class QObject;
 
 namespace omreport {
 
@@ -26,7 +26,7 @@ struct PrintJob {
     QString fileName;              // file devices write here
     bool printToFile = false;      // the printer prints to fileName (as PDF) instead of paper
     bool showPrintDialog = false;  // the printer's dialog (printer, pages, copies) first
-    QWidget *parent = nullptr;     // for the device's dialogs and windows
+    QObject *parent = nullptr;     // the widget the device's dialogs and windows belong to (may be nullptr)
     Report *source = nullptr;      // the report printed, for the preview's plug-in (may be nullptr)
 };
 

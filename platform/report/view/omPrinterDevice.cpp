@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QWidget>
 
 namespace omreport {
 
@@ -55,7 +56,7 @@ bool PrinterDevice::print(const std::shared_ptr<const RenderedReport> &report, c
         printer.setOutputFileName(job.fileName);
     }
     printer.setFromTo(1, report->pageCount());
-    if (job.showPrintDialog && !printDialogs().choosePrinter(printer, job.parent))
+    if (job.showPrintDialog && !printDialogs().choosePrinter(printer, qobject_cast<QWidget *>(job.parent)))
         return false;
     int first = 0, last = report->pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -83,11 +84,12 @@ bool PrinterDevice::printPdfInstead(const std::shared_ptr<const RenderedReport> 
                           omui::Icon::Question, {omui::Button::Yes, omui::Button::No});
     if (answer != omui::Button::Yes)
         return false;
-    const QString file = omui::chooseFile(job.parent, {omui::FileDialogKind::Save,
-                                                       QStringLiteral("Print to PDF File"),
-                                                       QDir::home().filePath(report->name + QStringLiteral(".pdf")),
-                                                       {QStringLiteral("PDF Files (*.pdf)")},
-                                                       QString()});
+    const QString file = omui::chooseFile(qobject_cast<QWidget *>(job.parent),
+                                          {omui::FileDialogKind::Save,
+                                           QStringLiteral("Print to PDF File"),
+                                           QDir::home().filePath(report->name + QStringLiteral(".pdf")),
+                                           {QStringLiteral("PDF Files (*.pdf)")},
+                                           QString()});
     if (file.isEmpty())
         return false;
     PrintJob toFile = job;

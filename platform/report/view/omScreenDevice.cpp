@@ -2,11 +2,13 @@
 
 #include "platform/report/view/omReportPreview.h"
 
+#include <QWidget>
+
 namespace omreport {
 
 bool ScreenDevice::print(const std::shared_ptr<const RenderedReport> &report, const PrintJob &job)
 {
-    showPreviewWindow(report, job.source, job.parent);
+    showPreviewWindow(report, job.source, qobject_cast<QWidget *>(job.parent));
     return true;
 }
 

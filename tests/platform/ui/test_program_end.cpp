@@ -1,6 +1,7 @@
 #include "tests/support/omExceptionHook.h"
 #include "tests/support/omRecordingMessages.h"
 
+#include "platform/ui/omApplication.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omProgramEnd.h"
 

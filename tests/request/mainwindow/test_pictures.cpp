@@ -80,9 +80,9 @@ TEST_F(WindowTest, EveryStatusHasItsPicture)
     // The grid's reply marker for a changed request is the picture of "Replies".
     const omdata::GridModel &model = *window->View1->gridModel();
     const omdata::GridColumn &reply = model.column(model.findColumn("View1ReviewerChanged"));
-    EXPECT_EQ(picture(reply.images.value("1")), seen.at(1));
+    EXPECT_EQ(picture(reply.images.value("1").value<QIcon>()), seen.at(1));
     // An unchanged request shows a blank of the same size.
-    const QImage plain = picture(reply.images.value("0"));
+    const QImage plain = picture(reply.images.value("0").value<QIcon>());
     ASSERT_EQ(plain.size(), seen.at(1).size());
     EXPECT_EQ(plain.pixelColor(8, 8).alpha(), 0);
 }

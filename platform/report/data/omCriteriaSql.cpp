@@ -97,6 +97,16 @@ public:
         }
         if (depth != 0)
             unpaired();
+        // SQL Server takes at most 2,100 parameters in a request; SQLite's
+        // limit depends on its version, and its own message names it.
+        constexpr qsizetype serverParameters = 2100;
+        if (m_dialect == omdata::Dialect::SqlServer && m_out.values.size() > serverParameters)
+            throw DataViewError(
+                QStringLiteral("The criteria of the data view \"%1\" hold %2 values; the database takes at most %3 "
+                               "in one statement.")
+                    .arg(m_view)
+                    .arg(m_out.values.size())
+                    .arg(serverParameters));
         return m_out;
     }
 
@@ -124,10 +134,13 @@ private:
         return u':' + name;
     }
 
+    // A pasted value may be megabytes long: the message shows its start.
     [[noreturn]] void badValue(const QString &text, const ViewField &f, const char *what) const
     {
+        constexpr qsizetype shown = 100;
+        const QString head = text.size() > shown ? text.left(shown) + QChar(0x2026) : text;
         throw DataViewError(QStringLiteral("\"%1\" is not %2 for the field \"%3\" of the data view \"%4\".")
-                                .arg(text, QLatin1String(what), f.name, m_view));
+                                .arg(head, QLatin1String(what), f.name, m_view));
     }
 
     QVariant typed(const QString &raw, const ViewField &f) const

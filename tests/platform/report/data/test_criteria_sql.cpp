@@ -245,6 +245,57 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"DatabaseRefusesTheStatement", withSql("select Nothing from Items"), "could not be read"}),
     omtest::RowName());
 
+// Each item is one bound value; a list of tens of thousands (pasted from a
+// spreadsheet) answers at once, where looking each marker up by name took
+// minutes.
+TEST_F(DataViewDatabase, AnInListOfThirtyThousandItemsAnswers)
+{
+    QStringList items;
+    for (int i = 30000; i > 0; --i)
+        items << QString::number(i);
+    EXPECT_EQ(ids(itemsView({field("Id", Op::InList, items.join(u','))})), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(ids(itemsView({field("Id", Op::NotInList, items.mid(0, 29998).join(u','))})), QList<int>({1, 2}));
+}
+
+TEST(CriteriaSqlText, MoreValuesThanTheServerTakesAreRefused)
+{
+    const std::vector<ViewField> fields{{QStringLiteral("Id"), omdata::FieldType::Integer}};
+    const auto listOf = [](int n) {
+        QStringList items;
+        for (int i = 1; i <= n; ++i)
+            items << QString::number(i);
+        return items.join(u',');
+    };
+    EXPECT_EQ(criteriaSql({field("Id", Op::InList, listOf(2100))}, fields, QStringLiteral("Items"),
+                          omdata::Dialect::SqlServer)
+                  .values.size(),
+              2100);
+    try {
+        criteriaSql({field("Id", Op::InList, listOf(2101))}, fields, QStringLiteral("Items"),
+                    omdata::Dialect::SqlServer);
+        ADD_FAILURE() << "2,101 values were sent";
+    } catch (const DataViewError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The criteria of the data view \"Items\" hold 2101 values; the database "
+                                              "takes at most 2100 in one statement."));
+    }
+}
+
+TEST_F(DataViewDatabase, ARefusedValueOfAMegabyteShowsOnlyItsStart)
+{
+    const QString value = QStringLiteral("x").repeated(100) + QStringLiteral("y").repeated(1 << 20);
+    for (const Criterion &c :
+         {field("Qty", Op::Equal, value), field("Qty", Op::InList, QStringLiteral("1,") + value)}) {
+        try {
+            ids(itemsView({c}));
+            ADD_FAILURE() << "the view ran";
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\u2026\" is not a whole number for the field \"Qty\" of the "
+                                                  "data view \"Items\".")
+                                       .arg(QStringLiteral("x").repeated(100)));
+        }
+    }
+}
+
 TEST_F(DataViewDatabase, HostileValuesLeaveTheTableAlone)
 {
     ids(itemsView({field("Name", Op::Equal, "'; drop table Items; --"), item(Kind::Or),

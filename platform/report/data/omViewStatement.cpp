@@ -46,9 +46,16 @@ bool isWordChar(QChar c, Dialect dialect)
     return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A word never starts with a digit: both databases read "1delete" as a number
+// and a word. SQL Server reads "$" before letters as money, not as a name.
 bool startsWord(QChar c, Dialect dialect)
 {
-    return isWordChar(c, dialect) && !c.isDigit() && !(dialect == Dialect::Sqlite && c == u'$');
+    return isWordChar(c, dialect) && !c.isDigit() && c != u'$';
 }
 
 // "?", ":name" (not SQL Server's "::name") and, on SQLite, "@name", "#name"
@@ -96,15 +103,30 @@ const QSet<QString> &remoteFunctions()
     return words;
 }
 
-qsizetype numberEnd(QStringView sql, qsizetype i, Dialect dialect)
+// Past the number at i: "0x1F", "12", "1.5", ".5", "1e-3", read as far as a
+// number goes and no farther, so that a word after it is a word of its own.
+qsizetype numberEnd(QStringView sql, qsizetype i)
 {
-    while (i < sql.size()) {
-        const QChar c = sql.at(i);
-        const bool exponentSign = (c == u'+' || c == u'-') && (sql.at(i - 1) == u'e' || sql.at(i - 1) == u'E') &&
-                                  i + 1 < sql.size() && sql.at(i + 1).isDigit();
-        if (!isWordChar(c, dialect) && c != u'.' && !exponentSign)
-            break;
+    const auto at = [&sql](qsizetype j, char16_t c) { return j < sql.size() && sql.at(j) == c; };
+    const auto digitsEnd = [&sql](qsizetype j) {
+        while (j < sql.size() && isDigit(sql.at(j)))
+            ++j;
+        return j;
+    };
+    if (at(i, u'0') && (at(i + 1, u'x') || at(i + 1, u'X'))) {
+        i += 2;
+        while (i < sql.size() && (isDigit(sql.at(i)) || (sql.at(i).toLower() >= u'a' && sql.at(i).toLower() <= u'f')))
+            ++i;
+        return i;
+    }
+    i = digitsEnd(i);
+    if (at(i, u'.'))
+        i = digitsEnd(i + 1);
+    if (at(i, u'e') || at(i, u'E')) {
         ++i;
+        if ((at(i, u'+') || at(i, u'-')) && i + 1 < sql.size() && isDigit(sql.at(i + 1)))
+            ++i;
+        i = digitsEnd(i);
     }
     return i;
 }
@@ -134,8 +156,8 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
         } else if (isBlank(c, dialect)) {
             ++i;
             continue;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < sql.size() && sql.at(i + 1).isDigit())) {
-            i = numberEnd(sql, i + 1, dialect);
+        } else if (isDigit(c) || (c == u'.' && i + 1 < sql.size() && isDigit(sql.at(i + 1)))) {
+            i = numberEnd(sql, i);
             t.kind = TokenKind::Number;
         } else if (startsParameter(sql, i, dialect)) {
             ++i;

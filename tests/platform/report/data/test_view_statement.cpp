@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"sqlite at parameter", Dialect::Sqlite, "select Id from Items where Id = @id", nullptr},
         StatementCase{"sqlite hash parameter", Dialect::Sqlite, "select Id from Items where Id = #id", nullptr},
         StatementCase{"parameter on the server", Dialect::SqlServer, "select Id from Items where Id = :id", nullptr},
-        StatementCase{"marker on the server", Dialect::SqlServer, "select Id from Items where Id = ?", nullptr}),
+        StatementCase{"marker on the server", Dialect::SqlServer, "select Id from Items where Id = ?", nullptr},
+        StatementCase{"statement joined to a number", Dialect::SqlServer, "select 1delete from dbo.Units", nullptr},
+        StatementCase{"statement joined to a binary number", Dialect::SqlServer, "select 0x1Fkill 52", nullptr},
+        StatementCase{"statement joined to an exponent", Dialect::SqlServer, "select 1.5e3drop table dbo.Units",
+                      nullptr},
+        StatementCase{"statement joined to money", Dialect::SqlServer, "select $delete from dbo.Units", nullptr}),
     omtest::RowName());
 
 INSTANTIATE_TEST_SUITE_P(

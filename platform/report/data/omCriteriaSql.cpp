@@ -8,6 +8,14 @@ using omdata::FieldType;
 
 namespace {
 
+// The values one statement may bind: SQL Server takes 2,100 parameters in a
+// request; SQLite 32,766 variables by default since 3.32 (an older library
+// takes 999 and says so itself).
+qsizetype maxBoundValues(omdata::Dialect dialect)
+{
+    return dialect == omdata::Dialect::SqlServer ? 2100 : 32766;
+}
+
 bool needsValue(CriteriaOperator op)
 {
     return op != CriteriaOperator::Blank && op != CriteriaOperator::NotBlank;
@@ -97,16 +105,13 @@ public:
         }
         if (depth != 0)
             unpaired();
-        // SQL Server takes at most 2,100 parameters in a request; SQLite's
-        // limit depends on its version, and its own message names it.
-        constexpr qsizetype serverParameters = 2100;
-        if (m_dialect == omdata::Dialect::SqlServer && m_out.values.size() > serverParameters)
+        if (m_out.values.size() > maxBoundValues(m_dialect))
             throw DataViewError(
                 QStringLiteral("The criteria of the data view \"%1\" hold %2 values; the database takes at most %3 "
                                "in one statement.")
                     .arg(m_view)
                     .arg(m_out.values.size())
-                    .arg(serverParameters));
+                    .arg(maxBoundValues(m_dialect)));
         return m_out;
     }
 

@@ -265,7 +265,9 @@ TEST_F(DataViewDatabase, AnInListOfThirtyThousandItemsAnswers)
     EXPECT_EQ(ids(itemsView({field("Id", Op::NotInList, items.mid(0, 29998).join(u','))})), QList<int>({1, 2}));
 }
 
-TEST(CriteriaSqlText, MoreValuesThanTheServerTakesAreRefused)
+// More values than the database binds in one statement are refused by our
+// own message (the SQLite driver's says only "Invalid parameter index").
+TEST(CriteriaSqlText, MoreValuesThanTheDatabaseTakesAreRefused)
 {
     const std::vector<ViewField> fields{{QStringLiteral("Id"), omdata::FieldType::Integer}};
     const auto listOf = [](int n) {
@@ -274,17 +276,20 @@ TEST(CriteriaSqlText, MoreValuesThanTheServerTakesAreRefused)
             items << QString::number(i);
         return items.join(u',');
     };
-    EXPECT_EQ(criteriaSql({field("Id", Op::InList, listOf(2100))}, fields, QStringLiteral("Items"),
-                          omdata::Dialect::SqlServer)
-                  .values.size(),
-              2100);
-    try {
-        criteriaSql({field("Id", Op::InList, listOf(2101))}, fields, QStringLiteral("Items"),
-                    omdata::Dialect::SqlServer);
-        ADD_FAILURE() << "2,101 values were sent";
-    } catch (const DataViewError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The criteria of the data view \"Items\" hold 2101 values; the database "
-                                              "takes at most 2100 in one statement."));
+    for (const auto &[dialect, limit] :
+         {std::pair{omdata::Dialect::SqlServer, 2100}, {omdata::Dialect::Sqlite, 32766}}) {
+        EXPECT_EQ(criteriaSql({field("Id", Op::InList, listOf(limit))}, fields, QStringLiteral("Items"), dialect)
+                      .values.size(),
+                  limit);
+        try {
+            criteriaSql({field("Id", Op::InList, listOf(limit + 1))}, fields, QStringLiteral("Items"), dialect);
+            ADD_FAILURE() << limit + 1 << " values were sent";
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The criteria of the data view \"Items\" hold %1 values; the "
+                                                  "database takes at most %2 in one statement.")
+                                       .arg(limit + 1)
+                                       .arg(limit));
+        }
     }
 }
 

@@ -481,9 +481,11 @@ private:
 // as written, one blank where the text had blanks or a comment, and the table
 // prefixes of column names dropped ("r.Status" -> "[Status]", "[r].[Date]" ->
 // "[Date]"), as the items are read outside the statement, where the table
-// names are not known; a name left bare is quoted, as it may be a keyword. A called name keeps its schema
-// ("dbo.StatusRank(x)"), a subquery its own prefixes. Built from the tokens the guard read, never by cutting the text,
-// so that no two of them run together into a comment, a quote or a word the guard did not see.
+// names are not known; a name left bare is quoted, as it may be a keyword. A
+// called name keeps its schema ("dbo.StatusRank(x)"), a subquery its own
+// prefixes. Built from the tokens the guard read, never by cutting the text,
+// so that no two of them run together into a comment, a quote or a word the
+// guard did not see.
 QString outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect dialect, size_t from, size_t end)
 {
     std::vector<bool> dropped(end, false), quoted(end, false);

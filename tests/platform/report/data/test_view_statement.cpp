@@ -200,6 +200,10 @@ TEST(ViewStatementRewrite, TheGuardRereadsEveryStatementItBuilds)
         {"star and slash around a prefix", Dialect::Sqlite, "select Id from Items /* a */ order by abs(2 *x./ 1)"},
         {"quoted names around a prefix", Dialect::SqlServer, "select 1 as [a] order by \"a\"[r].\"b\""},
         {"text and name around a prefix", Dialect::Sqlite, "select Id from Items order by 'a'r.Id"},
+        {"marks around prefixes dropped", Dialect::Sqlite,
+         "select Id from Items r order by -r.Id-r.Id, (r.Id)/r.Id*r.[Id]-`r`.\"Id\""},
+        {"escaped brackets around prefixes dropped", Dialect::SqlServer,
+         "select 1 as [a]]b] from Requests r order by [r].[a]]b]+[r].[a]]b]-r.[a]]b]"},
         {"schema dropped on sqlite", Dialect::Sqlite,
          "select Id from Items order by abs(-dbo.-1), -dbo.Items.Id, N'x'"},
     };

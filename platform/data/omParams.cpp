@@ -2,6 +2,8 @@
 
 #include "platform/data/omSqlLexer.h"
 
+#include <QSet>
+
 namespace omdata {
 
 namespace {
@@ -49,9 +51,12 @@ PositionalSql toPositional(const QString &sql, Dialect dialect)
 QStringList parameterNames(const QString &sql, Dialect dialect)
 {
     QStringList names;
+    QSet<QString> seen;
     for (const QString &n : toPositional(sql, dialect).names)
-        if (!names.contains(n, Qt::CaseInsensitive))
+        if (!seen.contains(n.toCaseFolded())) {
+            seen.insert(n.toCaseFolded());
             names << n;
+        }
     return names;
 }
 

@@ -98,6 +98,7 @@ void Query::clearSql()
     close();
     m_sql.clear();
     m_params.clear();
+    m_paramByName.clear();
 }
 
 void Query::addSql(const QString &line)
@@ -106,11 +107,15 @@ void Query::addSql(const QString &line)
     m_sql << line;
     const QStringList names = parameterNames(m_sql.join(u'\n'), dialectOf(m_connection));
     std::vector<std::unique_ptr<Param>> params;
+    QHash<QString, Param *> byName;
+    byName.reserve(names.size());
     for (const QString &n : names) {
         Param *old = findParam(n);
         params.push_back(std::make_unique<Param>(old ? *old : Param(n)));
+        byName.insert(n.toCaseFolded(), params.back().get());
     }
     m_params = std::move(params);
+    m_paramByName = std::move(byName);
 }
 
 void Query::setSql(const QString &text)
@@ -126,10 +131,7 @@ QString Query::sqlText() const
 
 Param *Query::findParam(const QString &name)
 {
-    for (auto &p : m_params)
-        if (p->name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    return nullptr;
+    return m_paramByName.value(name.toCaseFolded());
 }
 
 Param &Query::paramByName(const QString &name)

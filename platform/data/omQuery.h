@@ -184,6 +184,7 @@ private:
     QPointer<Connection> m_connection;
     QStringList m_sql;
     std::vector<std::unique_ptr<Param>> m_params;
+    QHash<QString, Param *> m_paramByName;  // case-folded name: a statement may hold thousands
     QString m_updateTable, m_keyFields, m_autoIncField;
     bool m_readOnly = false;
 

@@ -8,6 +8,14 @@ using omdata::FieldType;
 
 namespace {
 
+// The values one statement may bind: SQL Server takes 2,100 parameters in a
+// request; SQLite 32,766 variables by default since 3.32 (an older library
+// takes 999 and says so itself).
+qsizetype maxBoundValues(omdata::Dialect dialect)
+{
+    return dialect == omdata::Dialect::SqlServer ? 2100 : 32766;
+}
+
 bool needsValue(CriteriaOperator op)
 {
     return op != CriteriaOperator::Blank && op != CriteriaOperator::NotBlank;
@@ -97,6 +105,13 @@ public:
         }
         if (depth != 0)
             unpaired();
+        if (m_out.values.size() > maxBoundValues(m_dialect))
+            throw DataViewError(
+                QStringLiteral("The criteria of the data view \"%1\" hold %2 values; the database takes at most %3 "
+                               "in one statement.")
+                    .arg(m_view)
+                    .arg(m_out.values.size())
+                    .arg(maxBoundValues(m_dialect)));
         return m_out;
     }
 
@@ -124,10 +139,13 @@ private:
         return u':' + name;
     }
 
+    // A pasted value may be megabytes long: the message shows its start.
     [[noreturn]] void badValue(const QString &text, const ViewField &f, const char *what) const
     {
+        constexpr qsizetype shown = 100;
+        const QString head = text.size() > shown ? text.left(shown) + QChar(0x2026) : text;
         throw DataViewError(QStringLiteral("\"%1\" is not %2 for the field \"%3\" of the data view \"%4\".")
-                                .arg(text, QLatin1String(what), f.name, m_view));
+                                .arg(head, QLatin1String(what), f.name, m_view));
     }
 
     QVariant typed(const QString &raw, const ViewField &f) const

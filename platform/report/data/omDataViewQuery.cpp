@@ -11,11 +11,24 @@ DataViewError openFailed(const DataView &view, const omdata::DatabaseError &e)
     return DataViewError(QStringLiteral("The data view \"%1\" could not be read:\r\n%2").arg(view.name, e.message()));
 }
 
+// The statement with the view's criteria as its condition, and their values.
+std::pair<QString, CriteriaSql> filteredStatement(const DataView &view, omdata::Connection *connection)
+{
+    const omdata::Dialect dialect = omdata::dialectOf(connection);
+    const ViewStatement statement(view.sql, view.name, dialect);
+    const std::vector<ViewField> fields = DataViewQuery::viewFields(view, connection);
+    QStringList columns;
+    for (const ViewField &f : fields)
+        columns << f.name;
+    CriteriaSql criteria = criteriaSql(view.criteria, fields, view.name, dialect);
+    return {statement.filtered(criteria.condition, columns), std::move(criteria)};
+}
+
 }  // namespace
 
 std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::Connection *connection)
 {
-    ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
+    const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
     omdata::Query probe(connection);
     probe.setSql(statement.fieldsOnly());
     try {
@@ -31,17 +44,13 @@ std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::C
 
 QString DataViewQuery::statementText(const DataView &view, omdata::Connection *connection)
 {
-    const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
-    return statement.filtered(
-        criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection)).condition);
+    return filteredStatement(view, connection).first;
 }
 
 DataViewQuery::DataViewQuery(const DataView &view, omdata::Connection *connection) : m_query(connection)
 {
-    const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
-    const CriteriaSql criteria =
-        criteriaSql(view.criteria, viewFields(view, connection), view.name, omdata::dialectOf(connection));
-    m_query.setSql(statement.filtered(criteria.condition));
+    const auto [sql, criteria] = filteredStatement(view, connection);
+    m_query.setSql(sql);
     for (const auto &[name, value] : criteria.values)
         m_query.paramByName(name).setValue(value);
     try {

@@ -1,5 +1,6 @@
 #include "platform/report/data/omViewStatement.h"
 
+#include "platform/data/omSqlDialect.h"
 #include "platform/data/omSqlLexer.h"
 
 #include <QSet>
@@ -12,7 +13,7 @@ using omdata::Dialect;
 
 namespace {
 
-enum class TokenKind { Word, Name, Text, Mark };
+enum class TokenKind { Word, Number, Name, Text, Parameter, Mark };
 
 struct Token {
     qsizetype start = 0;
@@ -23,13 +24,55 @@ struct Token {
     QChar mark;    // for punctuation
 };
 
-bool isWordChar(QChar c)
+bool isAsciiLetterOrDigit(QChar c)
 {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// The blanks and the characters of a word as each database reads them:
+// SQLite takes every character beyond ASCII, and "$" after the first, into a
+// word; SQL Server its letters and digits, "_", "@", "#" and "$".
+bool isBlank(QChar c, Dialect dialect)
+{
+    if (dialect == Dialect::Sqlite)
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    return c.isSpace();
+}
+
+bool isWordChar(QChar c, Dialect dialect)
+{
+    if (dialect == Dialect::Sqlite)
+        return isAsciiLetterOrDigit(c) || c == u'_' || c == u'$' || c.unicode() >= 0x80;
     return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A word never starts with a digit: both databases read "1delete" as a number
+// and a word. SQL Server reads "$" before letters as money, not as a name.
+bool startsWord(QChar c, Dialect dialect)
+{
+    return isWordChar(c, dialect) && !c.isDigit() && c != u'$';
+}
+
+// "?", ":name" (not SQL Server's "::name") and, on SQLite, "@name", "#name"
+// and "$name" (with whatever follows them there) are parameters.
+bool startsParameter(QStringView sql, qsizetype i, Dialect dialect)
+{
+    const QChar c = sql.at(i);
+    if (c == u'?')
+        return true;
+    if (dialect == Dialect::Sqlite)
+        return c == u':' || c == u'@' || c == u'#' || c == u'$';
+    return c == u':' && i + 1 < sql.size() && startsWord(sql.at(i + 1), dialect) && (i == 0 || sql.at(i - 1) != u':');
+}
+
 // Words that begin a statement of SQL Server and can stand nowhere in a
-// SELECT outside parentheses: where one appears, a second statement starts.
+// SELECT outside parentheses, except as a name: where one appears, a second
+// statement starts.
 const QSet<QString> &statementWords()
 {
     static const QSet<QString> words{
@@ -52,7 +95,44 @@ const QSet<QString> &statementWords()
     return words;
 }
 
-// Words, quoted names, quoted texts and punctuation; comments dropped.
+// SQL Server's functions that run a query on another server or data source.
+const QSet<QString> &remoteFunctions()
+{
+    static const QSet<QString> words{QStringLiteral("openrowset"), QStringLiteral("openquery"),
+                                     QStringLiteral("opendatasource")};
+    return words;
+}
+
+// Past the number at i: "0x1F", "12", "1.5", ".5", "1e-3", read as far as a
+// number goes and no farther, so that a word after it is a word of its own.
+qsizetype numberEnd(QStringView sql, qsizetype i)
+{
+    const auto at = [&sql](qsizetype j, char16_t c) { return j < sql.size() && sql.at(j) == c; };
+    const auto digitsEnd = [&sql](qsizetype j) {
+        while (j < sql.size() && isDigit(sql.at(j)))
+            ++j;
+        return j;
+    };
+    if (at(i, u'0') && (at(i + 1, u'x') || at(i + 1, u'X'))) {
+        i += 2;
+        while (i < sql.size() && (isDigit(sql.at(i)) || (sql.at(i).toLower() >= u'a' && sql.at(i).toLower() <= u'f')))
+            ++i;
+        return i;
+    }
+    i = digitsEnd(i);
+    if (at(i, u'.'))
+        i = digitsEnd(i + 1);
+    if (at(i, u'e') || at(i, u'E')) {
+        ++i;
+        if ((at(i, u'+') || at(i, u'-')) && i + 1 < sql.size() && isDigit(sql.at(i + 1)))
+            ++i;
+        i = digitsEnd(i);
+    }
+    return i;
+}
+
+// Words, numbers, quoted names, quoted texts, parameters and punctuation;
+// comments dropped.
 std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &viewName)
 {
     std::vector<Token> out;
@@ -73,11 +153,19 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
             if (c == u'-' || c == u'/')
                 continue;  // a comment
             t.kind = c == u'\'' ? TokenKind::Text : TokenKind::Name;
-        } else if (c.isSpace()) {
+        } else if (isBlank(c, dialect)) {
             ++i;
             continue;
-        } else if (isWordChar(c)) {
-            while (i < sql.size() && isWordChar(sql.at(i)))
+        } else if (isDigit(c) || (c == u'.' && i + 1 < sql.size() && isDigit(sql.at(i + 1)))) {
+            i = numberEnd(sql, i);
+            t.kind = TokenKind::Number;
+        } else if (startsParameter(sql, i, dialect)) {
+            ++i;
+            while (i < sql.size() && isWordChar(sql.at(i), dialect))
+                ++i;
+            t.kind = TokenKind::Parameter;
+        } else if (startsWord(c, dialect)) {
+            while (i < sql.size() && isWordChar(sql.at(i), dialect))
                 ++i;
             t.kind = TokenKind::Word;
             t.word = sql.mid(t.start, i - t.start).toLower();
@@ -100,15 +188,30 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
     return out;
 }
 
-// Reads the parts of the statement that stand outside the wrapper: the WITH
-// list before the main SELECT, and the ORDER BY after it. A function returns
-// the index past what it read, or npos when it could not read it (and npos
-// given goes on as npos).
+// A quoted name without its marks: "[a]]b]" -> "a]b".
+QString bareName(QStringView text, Dialect dialect)
+{
+    const QChar open = text.front();
+    if (open != u'[' && open != u'"' && open != u'`')
+        return text.toString();
+    const QChar close = open == u'[' ? QChar(u']') : open;
+    QString name = text.mid(1, text.size() - 2).toString();
+    if (open != u'[' || dialect == Dialect::SqlServer)
+        name.replace(QString(2, close), QString(close));
+    return name;
+}
+
+// Reads the statement's structure: the WITH list before the main SELECT, the
+// SELECTs joined by set operators, and the ORDER BY, row limit and OPTION
+// after them. A function returns the index past what it read, or npos when it
+// could not read it (and npos given goes on as npos).
 class Reader {
 public:
     static constexpr size_t npos = size_t(-1);
 
-    Reader(const std::vector<Token> &toks, Dialect dialect) : m_toks(toks), m_dialect(dialect) {}
+    Reader(const QString &sql, const std::vector<Token> &toks, Dialect dialect)
+        : m_sql(sql), m_toks(toks), m_dialect(dialect)
+    {}
 
     static size_t fail() { return npos; }
     bool isWord(size_t k, const char *w) const { return k < m_toks.size() && m_toks[k].word == QLatin1String(w); }
@@ -119,6 +222,15 @@ public:
     bool isName(size_t k) const
     {
         return k < m_toks.size() && (m_toks[k].kind == TokenKind::Name || m_toks[k].kind == TokenKind::Word);
+    }
+    QStringView text(size_t k) const
+    {
+        return QStringView(m_sql).mid(m_toks[k].start, m_toks[k].end - m_toks[k].start);
+    }
+    bool isSetOperator(size_t k) const { return isWord(k, "union") || isWord(k, "except") || isWord(k, "intersect"); }
+    bool startsSubquery(size_t k) const
+    {
+        return isMark(k, u'(') && (isWord(k + 1, "select") || isWord(k + 1, "with"));
     }
 
     // Past the parenthesis that closes the one at k.
@@ -132,9 +244,15 @@ public:
         return fail();
     }
 
-    // "with [recursive] name [(columns)] as [[not] materialized] (...), ...": the main SELECT.
+    // "with [xmlnamespaces (...),] [recursive] name [(columns)] as [[not] materialized] (...), ...": the main SELECT.
     size_t withList(size_t k) const
     {
+        if (m_dialect == Dialect::SqlServer && isWord(k, "xmlnamespaces") && isMark(k + 1, u'(')) {
+            k = group(k + 1);
+            if (!isMark(k, u','))
+                return isWord(k, "select") ? k : fail();
+            ++k;
+        }
         if (m_dialect == Dialect::Sqlite && isWord(k, "recursive"))
             ++k;
         for (;;) {
@@ -160,11 +278,63 @@ public:
         return isWord(k, "select") ? k : fail();
     }
 
-    // "item [collate name] [asc|desc] [nulls first|last], ..." and the row limit.
-    size_t orderBy(size_t k) const
+    // SELECTs and parenthesized SELECTs joined by set operators. limited
+    // tells that a single SELECT keeps its first rows by TOP.
+    size_t selects(size_t k, bool *limited) const
+    {
+        *limited = false;
+        for (bool single = true;; single = false) {
+            if (isMark(k, u'(')) {
+                if (!isWord(k + 1, "select") && !isMark(k + 1, u'('))
+                    return fail();
+                k = group(k);
+            } else if (isWord(k, "select")) {
+                *limited = single && topAt(k) != npos;
+                k = selectEnd(k);
+            } else
+                return fail();
+            if (!isSetOperator(k))
+                return k;
+            ++k;
+            if (isWord(k, "all") || isWord(k, "distinct"))
+                ++k;
+            *limited = false;
+        }
+    }
+
+    // The "top" of SQL Server's "select [all|distinct] top ..." at k, or npos.
+    size_t topAt(size_t k) const
+    {
+        ++k;
+        if (isWord(k, "all") || isWord(k, "distinct"))
+            ++k;
+        return m_dialect == Dialect::SqlServer && isWord(k, "top") ? k : npos;
+    }
+
+    // Past "select [all|distinct] [top n|(n) [percent] [with ties]]" at k,
+    // where the select list starts.
+    size_t selectListStart(size_t k) const
+    {
+        const size_t top = topAt(k);
+        if (top == npos)
+            return isWord(k + 1, "all") || isWord(k + 1, "distinct") ? k + 2 : k + 1;
+        k = isMark(top + 1, u'(') ? group(top + 1) : top + 2;
+        if (isWord(k, "percent"))
+            ++k;
+        if (isWord(k, "with") && isWord(k + 1, "ties"))
+            k += 2;
+        return k;
+    }
+
+    // "item [collate name] [asc|desc] [nulls first|last], ...": columns gets
+    // the items that are a bare column.
+    size_t orderItems(size_t k, QStringList *columns) const
     {
         for (;;) {
+            const size_t item = k;
             k = expression(k);
+            if (k != npos && isColumn(item, k))
+                *columns << bareName(text(k - 1), m_dialect);
             if (isWord(k, "collate"))
                 k = isName(k + 1) ? k + 2 : fail();
             if (isWord(k, "asc") || isWord(k, "desc"))
@@ -172,16 +342,23 @@ public:
             if (m_dialect == Dialect::Sqlite && isWord(k, "nulls"))
                 k = isWord(k + 1, "first") || isWord(k + 1, "last") ? k + 2 : fail();
             if (!isMark(k, u','))
-                break;
+                return k;
             ++k;
         }
-        return m_dialect == Dialect::Sqlite ? sqliteLimit(k) : serverOffset(k);
     }
 
-private:
-    // "offset n rows [fetch first|next n rows only]" and "option (...)".
-    size_t serverOffset(size_t k) const
+    // The row limit after the ORDER BY: SQLite's "limit n [offset n | , n]",
+    // SQL Server's "offset n rows [fetch first|next n rows only]".
+    size_t rowLimit(size_t k) const
     {
+        if (m_dialect == Dialect::Sqlite) {
+            if (!isWord(k, "limit"))
+                return k;
+            k = expression(k + 1);
+            if (isWord(k, "offset") || isMark(k, u','))
+                k = expression(k + 1);
+            return k;
+        }
         if (isWord(k, "offset")) {
             k = rows(expression(k + 1));
             if (isWord(k, "fetch")) {
@@ -189,41 +366,66 @@ private:
                 k = isWord(k, "only") ? k + 1 : fail();
             }
         }
-        if (isWord(k, "option"))
-            k = group(k + 1);
         return k;
+    }
+
+private:
+    // Past the SELECT at k: up to a set operator, an ORDER BY or an OPTION
+    // outside parentheses; npos when a second SELECT starts there.
+    size_t selectEnd(size_t k) const
+    {
+        for (size_t j = k + 1; j < m_toks.size(); ++j) {
+            if (m_toks[j].depth != m_toks[k].depth)
+                continue;
+            if (isSetOperator(j) || (isWord(j, "order") && isWord(j + 1, "by")) ||
+                (m_dialect == Dialect::SqlServer && isWord(j, "option") && isMark(j + 1, u'(')))
+                return j;
+            if (isWord(j, "select"))
+                return fail();
+        }
+        return m_toks.size();
+    }
+
+    // A (dotted) name that is not called, from item to end.
+    bool isColumn(size_t item, size_t end) const
+    {
+        for (size_t j = item; j < end; j += 2)
+            if (!isName(j) || (j + 1 < end && !isMark(j + 1, u'.')))
+                return false;
+        return (end - item) % 2 == 1 && !isWord(item, "null");
     }
 
     size_t rows(size_t k) const { return isWord(k, "row") || isWord(k, "rows") ? k + 1 : fail(); }
 
-    // "limit n [offset n | , n]".
-    size_t sqliteLimit(size_t k) const
+    // An operator between two operands: marks (also "<=", "<>", "||" ...) or
+    // "[not] is|and|or|like|glob|regexp|match|escape|between|in".
+    size_t binaryOperator(size_t k) const
     {
-        if (!isWord(k, "limit"))
+        static const QString marks = QStringLiteral("+-*/%&|^=<>!");
+        if (k < m_toks.size() && m_toks[k].kind == TokenKind::Mark && marks.contains(m_toks[k].mark)) {
+            ++k;
+            while (k < m_toks.size() && m_toks[k].kind == TokenKind::Mark && m_toks[k].start == m_toks[k - 1].end &&
+                   QStringView(u"=<>|").contains(m_toks[k].mark))
+                ++k;
             return k;
-        k = expression(k + 1);
-        if (isWord(k, "offset") || isMark(k, u','))
-            k = expression(k + 1);
-        return k;
-    }
-
-    bool isBinaryOperator(size_t k) const
-    {
-        static const QString marks = QStringLiteral("+-*/%&|^");
-        return k < m_toks.size() && m_toks[k].kind == TokenKind::Mark && marks.contains(m_toks[k].mark);
+        }
+        const size_t at = isWord(k, "not") ? k + 1 : k;
+        for (const char *w : {"is", "and", "or", "like", "glob", "regexp", "match", "escape", "between", "in"})
+            if (isWord(at, w))
+                return at + 1;
+        return fail();
     }
 
     size_t expression(size_t k) const
     {
         for (;;) {
-            while (isMark(k, u'-') || isMark(k, u'+') || isMark(k, u'~'))
+            while (isMark(k, u'-') || isMark(k, u'+') || isMark(k, u'~') || isWord(k, "not"))
                 ++k;
             k = operand(k);
-            if (!isBinaryOperator(k))
+            const size_t next = binaryOperator(k);
+            if (next == npos)
                 return k;
-            ++k;
-            if (isMark(k - 1, u'|') && isMark(k, u'|'))
-                ++k;  // "||"
+            k = next;
         }
     }
 
@@ -234,7 +436,7 @@ private:
         if (k >= m_toks.size())
             return fail();
         const Token &t = m_toks[k];
-        if (t.kind == TokenKind::Text)
+        if (t.kind == TokenKind::Text || t.kind == TokenKind::Number)
             return k + 1;
         if (isMark(k, u'('))
             return group(k);
@@ -270,36 +472,55 @@ private:
         return fail();
     }
 
+    const QString &m_sql;
     const std::vector<Token> &m_toks;
     Dialect m_dialect;
 };
 
-// "r.Status, [r].[Date] desc" -> "Status, [Date] desc": the items are read
-// outside the statement, where the table names are not known.
-QString withoutTablePrefixes(const QString &clause, Dialect dialect)
+// The ORDER BY items from..end as the outer statement writes them: each token
+// as written, one blank where the text had blanks or a comment, and the table
+// prefixes of column names dropped ("r.Status" -> "[Status]", "[r].[Date]" ->
+// "[Date]"), as the items are read outside the statement, where the table
+// names are not known; a name left bare is quoted, as it may be a keyword. A
+// called name keeps its schema ("dbo.StatusRank(x)"), a subquery its own
+// prefixes. Built from the tokens the guard read, never by cutting the text,
+// so that no two of them run together into a comment, a quote or a word the
+// guard did not see.
+QString outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect dialect, size_t from, size_t end)
 {
-    QString out;
-    qsizetype i = 0;
-    while (i < clause.size()) {
-        qsizetype end = omdata::skipQuotedOrComment(clause, i, dialect);
-        const bool quotedName = end != i && (clause.at(i) == u'[' || clause.at(i) == u'"' || clause.at(i) == u'`');
-        if (!quotedName && end == i && isWordChar(clause.at(i))) {
-            while (end < clause.size() && isWordChar(clause.at(end)))
-                ++end;
-        }
-        if (end == i) {
-            out += clause.at(i++);
+    std::vector<bool> dropped(end, false), quoted(end, false);
+    for (size_t j = from; j < end;) {
+        if (reader.startsSubquery(j)) {
+            j = reader.group(j);
             continue;
         }
-        const bool name = quotedName || clause.at(i).isLetter() || clause.at(i) == u'_';
-        const bool prefix = name && end < clause.size() && clause.at(end) == u'.' && end + 1 < clause.size() &&
-                            !clause.at(end + 1).isSpace();
-        if (prefix)
-            i = end + 1;  // drop the name and its dot
-        else {
-            out += clause.mid(i, end - i);
-            i = end;
+        size_t last = j;
+        if (reader.isName(j) && !reader.isMark(j - 1, u'.'))
+            while (last + 2 < end && reader.isMark(last + 1, u'.') && reader.isName(last + 2))
+                last += 2;
+        if (last != j && !reader.isMark(last + 1, u'(')) {
+            for (size_t d = j; d < last; ++d)
+                dropped[d] = true;
+            quoted[last] = toks[last].kind == TokenKind::Word;  // "t.Open" -> "[Open]", no keyword
         }
+        j = last + 1;
+    }
+    QString out;
+    size_t previous = Reader::npos;
+    for (size_t j = from; j < end; ++j) {
+        if (dropped[j])
+            continue;
+        if (previous != Reader::npos) {
+            // Tokens that touched stay together; one that touched a dropped
+            // prefix does so only when it is a mark, which no name can extend.
+            const size_t next = previous + 1;
+            const bool touching =
+                toks[next].start == toks[previous].end && (next == j || toks[previous].kind == TokenKind::Mark);
+            if (!touching)
+                out += u' ';
+        }
+        out += quoted[j] ? omdata::quotedIdentifier(reader.text(j).toString(), dialect) : reader.text(j).toString();
+        previous = j;
     }
     return out;
 }
@@ -307,53 +528,86 @@ QString withoutTablePrefixes(const QString &clause, Dialect dialect)
 }  // namespace
 
 ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialect dialect)
+    : ViewStatement(sql, viewName, dialect, Markers::Refused)
+{}
+
+ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialect dialect, Markers markers)
+    : m_viewName(viewName), m_dialect(dialect)
 {
     const auto notOneSelect = [&viewName] {
         return DataViewError(
             QStringLiteral("The SQL of the data view \"%1\" must be one SELECT statement.").arg(viewName));
     };
     std::vector<Token> toks = tokens(sql, dialect, viewName);
-    qsizetype end = sql.size();
-    while (!toks.empty() && toks.back().kind == TokenKind::Mark && toks.back().mark == u';') {
-        end = toks.back().start;
+    while (!toks.empty() && toks.back().kind == TokenKind::Mark && toks.back().mark == u';')
         toks.pop_back();
-    }
-    for (const Token &t : toks)
-        if ((t.kind == TokenKind::Mark && t.mark == u';') ||
-            (dialect == Dialect::SqlServer && t.depth == 0 && statementWords().contains(t.word)))
-            throw notOneSelect();
-    const Reader reader(toks, dialect);
-    size_t main = 0;
-    if (reader.isWord(0, "with"))
-        main = reader.withList(1);
-    else if (!reader.isWord(0, "select"))
+    if (toks.empty())
         throw notOneSelect();
-    if (main == Reader::npos)
+    const Reader reader(sql, toks, dialect);
+
+    // Where a statement word of SQL Server is a name: after "." or "as", and
+    // where a select list or one of its items starts (no statement ends there).
+    std::vector<bool> listStarts(toks.size(), false);
+    for (size_t k = 0; k < toks.size(); ++k)
+        if (toks[k].depth == 0 && reader.isWord(k, "select")) {
+            const size_t list = reader.selectListStart(k);
+            if (list < toks.size())
+                listStarts[list] = true;
+        }
+    for (size_t k = 0; k < toks.size(); ++k) {
+        const Token &t = toks[k];
+        if (reader.isMark(k, u';'))
+            throw notOneSelect();
+        if (t.kind == TokenKind::Parameter) {
+            if (markers == Markers::Criteria && sql.at(t.start) == u':' && t.end > t.start + 1)
+                continue;  // a criterion's bound value
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" holds the parameter \"%2\": a data view takes none.")
+                    .arg(viewName, reader.text(k).left(40)));
+        }
+        if (dialect != Dialect::SqlServer || t.kind != TokenKind::Word)
+            continue;
+        const bool name = reader.isMark(k - 1, u'.') || reader.isWord(k - 1, "as") || listStarts[k] ||
+                          reader.isMark(k - 1, u',') || reader.isWord(k - 1, "select");
+        if (t.depth == 0 && !name && statementWords().contains(t.word))
+            throw notOneSelect();
+        if (remoteFunctions().contains(t.word) && !reader.isMark(k - 1, u'.') && reader.isMark(k + 1, u'('))
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" may not use %2: it runs a query outside the database.")
+                    .arg(viewName, t.word.toUpper()));
+    }
+
+    const size_t first = reader.isWord(0, "with") ? reader.withList(1) : 0;
+    bool topLimited = false;
+    size_t k = first == Reader::npos ? Reader::npos : reader.selects(first, &topLimited);
+    size_t orderAt = Reader::npos, itemsEnd = Reader::npos, limitEnd = Reader::npos, optionAt = Reader::npos;
+    if (reader.isWord(k, "order") && reader.isWord(k + 1, "by")) {
+        orderAt = k;
+        itemsEnd = reader.orderItems(k + 2, &m_orderColumns);
+        k = limitEnd = reader.rowLimit(itemsEnd);
+    }
+    if (dialect == Dialect::SqlServer && reader.isWord(k, "option")) {
+        optionAt = k;
+        k = reader.group(k + 1);
+    }
+    if (k != toks.size())
         throw notOneSelect();
 
-    // Further SELECTs outside parentheses only after a set operator; the
-    // first ORDER BY there ends the body.
-    size_t orderAt = toks.size();
-    for (size_t k = main + 1; k < toks.size() && orderAt == toks.size(); ++k) {
-        if (toks[k].depth != 0)
-            continue;
-        if (reader.isWord(k, "select") && !(reader.isWord(k - 1, "union") || reader.isWord(k - 1, "all") ||
-                                            reader.isWord(k - 1, "except") || reader.isWord(k - 1, "intersect")))
-            throw notOneSelect();
-        if (reader.isWord(k, "order") && reader.isWord(k + 1, "by"))
-            orderAt = k;
-    }
-    qsizetype bodyEnd = end;
-    if (orderAt != toks.size()) {
-        if (reader.orderBy(orderAt + 2) != toks.size())
-            throw notOneSelect();
-        bodyEnd = toks[orderAt].start;
-        const qsizetype itemsStart = toks[orderAt + 1].end;
-        m_orderBy = withoutTablePrefixes(sql.mid(itemsStart, end - itemsStart).trimmed(), dialect);
-    }
-    if (main > 0)
-        m_withList = sql.mid(toks.front().start, toks[main].start - toks.front().start).trimmed();
-    m_body = sql.mid(toks[main].start, bodyEnd - toks[main].start).trimmed();
+    const auto textOf = [&](size_t from, size_t end) {  // tokens from..end-1 as written
+        return sql.mid(toks[from].start, toks[end - 1].end - toks[from].start);
+    };
+    if (first > 0)
+        m_withList = textOf(0, first);
+    // A statement that keeps its first rows keeps the order that picks them.
+    const bool limited = orderAt != Reader::npos && (topLimited || limitEnd != itemsEnd);
+    const size_t bodyEnd = orderAt != Reader::npos    ? (limited ? limitEnd : orderAt)
+                           : optionAt != Reader::npos ? optionAt
+                                                      : toks.size();
+    m_body = textOf(first, bodyEnd);
+    if (orderAt != Reader::npos)
+        m_orderBy = outerOrder(toks, reader, dialect, orderAt + 2, itemsEnd);
+    if (optionAt != Reader::npos)
+        m_option = textOf(optionAt, toks.size());
 }
 
 QString ViewStatement::wrapped(const QString &condition, bool ordered) const
@@ -365,11 +619,20 @@ QString ViewStatement::wrapped(const QString &condition, bool ordered) const
         sql += QStringLiteral("\nwhere ") + condition;
     if (ordered && !m_orderBy.isEmpty())
         sql += QStringLiteral("\norder by ") + m_orderBy;
+    if (!m_option.isEmpty())
+        sql += u'\n' + m_option;
+    // The statement built passes the same guard, as the database will get it.
+    ViewStatement(omdata::sqlForDialect(sql, m_dialect), m_viewName, m_dialect, Markers::Criteria);
     return sql;
 }
 
-QString ViewStatement::filtered(const QString &condition) const
+QString ViewStatement::filtered(const QString &condition, const QStringList &columns) const
 {
+    for (const QString &column : m_orderColumns)
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            throw DataViewError(
+                QStringLiteral("The data view \"%1\" is ordered by \"%2\", a column it does not select.")
+                    .arg(m_viewName, column));
     return wrapped(condition, true);
 }
 

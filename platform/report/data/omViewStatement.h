@@ -1,11 +1,15 @@
 #pragma once
 // A data view's SQL taken apart so that criteria can filter it: one SELECT
-// (or WITH ... SELECT) statement, its trailing ORDER BY set aside, and the
-// statement rebuilt as "select * from (...) om_view where ... order by ...".
+// (or WITH ... SELECT) statement, or a chain of them joined by set operators,
+// its ORDER BY set aside, and the statement rebuilt as
+// "select * from (...) om_view where ... order by ...".
 // The text is read as its database reads it, so that nothing the guard takes
-// for a quoted text or a comment runs as a second statement there.
+// for a quoted text or a comment runs as a second statement there; the
+// statement rebuilt is read by the same guard again before it is given out.
 #include "platform/data/omConnection.h"
 #include "platform/report/data/omDataViewError.h"
+
+#include <QStringList>
 
 namespace omreport {
 
@@ -13,21 +17,32 @@ class ViewStatement {
 public:
     // Throws DataViewError when the text is not one SELECT or WITH ... SELECT
     // statement followed by nothing but its ORDER BY (with the row limit of
-    // the dialect) and semicolons.
+    // the dialect), SQL Server's OPTION clause and semicolons; when it holds a
+    // parameter or reads through another server.
     ViewStatement(const QString &sql, const QString &viewName, omdata::Dialect dialect);
 
-    // The statement with the condition as its WHERE (none when empty) and
-    // the original order.
-    QString filtered(const QString &condition) const;
+    // The statement with the condition as its WHERE (none when empty) and the
+    // original order. A statement that limits its rows (TOP, LIMIT, OFFSET)
+    // keeps its ORDER BY inside, so that the condition filters the rows the
+    // limit kept. Throws DataViewError when the order names a column that is
+    // not among columns (the view's own), which the outer order cannot see.
+    QString filtered(const QString &condition, const QStringList &columns) const;
     // The statement for no rows, to learn the view's fields.
     QString fieldsOnly() const;
 
 private:
+    enum class Markers { Refused, Criteria };
+    ViewStatement(const QString &sql, const QString &viewName, omdata::Dialect dialect, Markers markers);
+
     QString wrapped(const QString &condition, bool ordered) const;
 
-    QString m_withList;  // "with a as (...), b as (...)" when the statement has one
-    QString m_body;      // the SELECT without its ORDER BY
-    QString m_orderBy;   // the ORDER BY items, their table prefixes dropped
+    QString m_viewName;
+    omdata::Dialect m_dialect;
+    QString m_withList;          // "with a as (...), b as (...)" when the statement has one
+    QString m_body;              // the statement without its outer ORDER BY and OPTION
+    QString m_orderBy;           // the ORDER BY items, their table prefixes dropped
+    QStringList m_orderColumns;  // the items that are a bare column
+    QString m_option;            // SQL Server's "option (...)"
 };
 
 }  // namespace omreport

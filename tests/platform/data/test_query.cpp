@@ -176,6 +176,13 @@ TEST_F(QueryTest, ParametersAreBoundNeverSpliced)
     q.paramByName(QStringLiteral("pCode")).setAsString(QStringLiteral("urgent"));
     q.open();
     EXPECT_EQ(q.recordCount(), 1);
+
+    // names are found without regard to case, and a line added keeps the values set
+    q.addSql(QStringLiteral("and CodeType=:PTYPE"));
+    EXPECT_EQ(q.paramNames(), QStringList({"pType", "pCode"}));
+    EXPECT_EQ(q.findParam(QStringLiteral("PCODE"))->value(), QVariant(QStringLiteral("urgent")));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
 }
 
 TEST_F(QueryTest, StatesAndEventsInOrder)

@@ -242,8 +242,72 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NotASelect", withSql("delete from Items"), "must be one SELECT statement"},
         FaultCase{"TwoStatements", withSql("select Id from Items; delete from Items"), "must be one SELECT statement"},
         FaultCase{"OpenParenthesis", withSql("select (Id from Items"), "leaves a parenthesis open"},
-        FaultCase{"DatabaseRefusesTheStatement", withSql("select Nothing from Items"), "could not be read"}),
+        FaultCase{"DatabaseRefusesTheStatement", withSql("select Nothing from Items"), "could not be read"},
+        FaultCase{"SqliteVariableReadingPastAQuote",
+                  withSql("select $a(') from Items) x; delete from Items; select * from (select 1 --')"),
+                  "holds the parameter \"$a\": a data view takes none"},
+        FaultCase{"Parameter", withSql("select Id from Items where Id = :id"), "holds the parameter \":id\""},
+        FaultCase{"OrderOnAColumnNotSelected", withSql("select Id from Items i order by i.Qty desc"),
+                  "The data view \"Items\" is ordered by \"Qty\", a column it does not select."},
+        FaultCase{"LimitedOrderOnAColumnNotSelected", withSql("select Id from Items order by Qty desc limit 2"),
+                  "is ordered by \"Qty\", a column it does not select"}),
     omtest::RowName());
+
+// Each item is one bound value; a list of tens of thousands (pasted from a
+// spreadsheet) answers at once, where looking each marker up by name took
+// minutes.
+TEST_F(DataViewDatabase, AnInListOfThirtyThousandItemsAnswers)
+{
+    QStringList items;
+    for (int i = 30000; i > 0; --i)
+        items << QString::number(i);
+    EXPECT_EQ(ids(itemsView({field("Id", Op::InList, items.join(u','))})), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(ids(itemsView({field("Id", Op::NotInList, items.mid(0, 29998).join(u','))})), QList<int>({1, 2}));
+}
+
+// More values than the database binds in one statement are refused by our
+// own message (the SQLite driver's says only "Invalid parameter index").
+TEST(CriteriaSqlText, MoreValuesThanTheDatabaseTakesAreRefused)
+{
+    const std::vector<ViewField> fields{{QStringLiteral("Id"), omdata::FieldType::Integer}};
+    const auto listOf = [](int n) {
+        QStringList items;
+        for (int i = 1; i <= n; ++i)
+            items << QString::number(i);
+        return items.join(u',');
+    };
+    for (const auto &[dialect, limit] :
+         {std::pair{omdata::Dialect::SqlServer, 2100}, {omdata::Dialect::Sqlite, 32766}}) {
+        EXPECT_EQ(criteriaSql({field("Id", Op::InList, listOf(limit))}, fields, QStringLiteral("Items"), dialect)
+                      .values.size(),
+                  limit);
+        try {
+            criteriaSql({field("Id", Op::InList, listOf(limit + 1))}, fields, QStringLiteral("Items"), dialect);
+            ADD_FAILURE() << limit + 1 << " values were sent";
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The criteria of the data view \"Items\" hold %1 values; the "
+                                                  "database takes at most %2 in one statement.")
+                                       .arg(limit + 1)
+                                       .arg(limit));
+        }
+    }
+}
+
+TEST_F(DataViewDatabase, ARefusedValueOfAMegabyteShowsOnlyItsStart)
+{
+    const QString value = QStringLiteral("x").repeated(100) + QStringLiteral("y").repeated(1 << 20);
+    for (const Criterion &c :
+         {field("Qty", Op::Equal, value), field("Qty", Op::InList, QStringLiteral("1,") + value)}) {
+        try {
+            ids(itemsView({c}));
+            ADD_FAILURE() << "the view ran";
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\u2026\" is not a whole number for the field \"Qty\" of the "
+                                                  "data view \"Items\".")
+                                       .arg(QStringLiteral("x").repeated(100)));
+        }
+    }
+}
 
 TEST_F(DataViewDatabase, HostileValuesLeaveTheTableAlone)
 {
@@ -293,6 +357,26 @@ TEST_F(DataViewDatabase, StatementsKeepTheirOrderAndCommonTableExpressions)
          "select Id, Qty from Items where Id = 4 order by Id",
          field("Qty", Op::NotEqual, "10"),
          {1, 4}},
+        {"LimitChoosesTheRowsTheCriteriaFilter",
+         "select Id, Qty from Items order by Qty desc limit 3",
+         field("Qty", Op::LessThan, "10"),
+         {4, 1}},
+        {"TopOnTheServerIsLimitHere",
+         "select Id, Qty from Items order by Qty desc, Id limit 2 offset 1",
+         field("Qty", Op::NotBlank, ""),
+         {4, 1}},
+        {"OrderByIsNull",
+         "select Id, Qty from Items order by Qty is null desc, Qty",
+         field("Id", Op::GreaterThan, "2"),
+         {5, 3, 4}},
+        {"StatementWordsAsNames",
+         "select t.Id, t.Qty as Print, t.Name as \"Close\" from Items t order by Print, t.Id",
+         field("Close", Op::NotBlank, ""),
+         {3, 1, 2}},
+        {"WithListAndALimit",
+         "with q as (select Id, Qty from Items where Qty is not null)\r\nselect Id, Qty from q order by q.Qty limit 2",
+         field("Qty", Op::GreaterThanOrEqualTo, "0"),
+         {3, 1}},
         {"CommentsHoldingOrderBy",
          "select Id, Qty /* order by Qty */ from Items -- order by Name\r\norder by Id",
          field("Qty", Op::NotEqual, "10"),

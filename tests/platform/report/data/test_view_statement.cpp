@@ -5,6 +5,7 @@
 // may hold is kept.
 #include "tests/support/omNamedRows.h"
 
+#include "platform/data/omSqlDialect.h"
 #include "platform/report/data/omViewStatement.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,17 @@ using omdata::Dialect;
 
 namespace {
 
+// The columns of the views below, which their outer order may name.
+const QStringList kColumns{
+    QStringLiteral("a]; b"),  QStringLiteral("x"),   QStringLiteral("a;`b"), QStringLiteral("a;b"),
+    QStringLiteral("Status"), QStringLiteral("Qty"), QStringLiteral("Id"),   QStringLiteral("RecordNumber"),
+    QStringLiteral("Open")};
+
 struct StatementCase {
     const char *name;
     Dialect dialect;
     const char *sql;
-    const char *orderBy;  // the order the filtered statement ends with; nullptr: refused
+    const char *tail;  // what the filtered statement ends with after its condition; nullptr: refused
 };
 
 void PrintTo(const StatementCase &c, std::ostream *os)
@@ -32,10 +39,10 @@ TEST_P(ViewStatementGuard, AcceptsOneSelectAndRefusesASecondStatement)
 {
     const StatementCase &c = GetParam();
     const QString sql = QString::fromUtf8(c.sql);
-    if (!c.orderBy) {
+    if (!c.tail) {
         try {
             ViewStatement statement(sql, QStringLiteral("Requests"), c.dialect);
-            FAIL() << "accepted, would run: " << statement.filtered(QString()).toStdString();
+            FAIL() << "accepted, would run: " << statement.filtered(QString(), kColumns).toStdString();
         } catch (const DataViewError &e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("The SQL of the data view \"Requests\" ")))
                 << e.message().toStdString();
@@ -44,10 +51,8 @@ TEST_P(ViewStatementGuard, AcceptsOneSelectAndRefusesASecondStatement)
     }
     try {
         const QString filtered =
-            ViewStatement(sql, QStringLiteral("Requests"), c.dialect).filtered(QStringLiteral("1=1"));
-        const QString order = QString::fromUtf8(c.orderBy);
-        EXPECT_TRUE(
-            filtered.endsWith(order.isEmpty() ? QStringLiteral("where 1=1") : QStringLiteral("\norder by ") + order))
+            ViewStatement(sql, QStringLiteral("Requests"), c.dialect).filtered(QStringLiteral("1=1"), kColumns);
+        EXPECT_TRUE(filtered.endsWith(QStringLiteral("where 1=1") + QString::fromUtf8(c.tail)))
             << filtered.toStdString();
     } catch (const DataViewError &e) {
         ADD_FAILURE() << e.message().toStdString();
@@ -87,47 +92,207 @@ INSTANTIATE_TEST_SUITE_P(
                       "select Id from Items order by Id limit 2; delete from Items", nullptr},
         StatementCase{"block comment left open", Dialect::Sqlite, "select Id from Items /* order by Id", nullptr},
         StatementCase{"quote left open", Dialect::SqlServer, "select Id from Items where Name = 'x", nullptr},
-        StatementCase{"order by without items", Dialect::Sqlite, "select Id from Items order by", nullptr}),
+        StatementCase{"order by without items", Dialect::Sqlite, "select Id from Items order by", nullptr},
+        StatementCase{"rows of another server", Dialect::SqlServer,
+                      "select * from openrowset('SQLNCLI', 'Server=x;Trusted_Connection=yes', 'exec sp_who')", nullptr},
+        StatementCase{"query sent to a linked server", Dialect::SqlServer,
+                      "select * from (select 1 x) a join OpenQuery (Remote, 'delete from Units') b on 1 = 1", nullptr},
+        StatementCase{"ad hoc data source", Dialect::SqlServer,
+                      "select * from opendatasource('SQLNCLI', 'Data Source=x').Db.dbo.Units", nullptr},
+        StatementCase{"statement word after a select list", Dialect::SqlServer,
+                      "select Close from Prices delete from Units", nullptr},
+        StatementCase{"sqlite variable reading past a quote", Dialect::Sqlite,
+                      "select $a(') from Units) x; delete from Units; select * from (select 1 --')", nullptr},
+        StatementCase{"sqlite numbered parameter", Dialect::Sqlite, "select Id from Items where Id = ?1", nullptr},
+        StatementCase{"sqlite named parameter", Dialect::Sqlite, "select Id from Items where Id = :id", nullptr},
+        StatementCase{"sqlite at parameter", Dialect::Sqlite, "select Id from Items where Id = @id", nullptr},
+        StatementCase{"sqlite hash parameter", Dialect::Sqlite, "select Id from Items where Id = #id", nullptr},
+        StatementCase{"parameter on the server", Dialect::SqlServer, "select Id from Items where Id = :id", nullptr},
+        StatementCase{"marker on the server", Dialect::SqlServer, "select Id from Items where Id = ?", nullptr},
+        StatementCase{"statement joined to a number", Dialect::SqlServer, "select 1delete from dbo.Units", nullptr},
+        StatementCase{"statement joined to a binary number", Dialect::SqlServer, "select 0x1Fkill 52", nullptr},
+        StatementCase{"statement joined to an exponent", Dialect::SqlServer, "select 1.5e3drop table dbo.Units",
+                      nullptr},
+        StatementCase{"statement joined to money", Dialect::SqlServer, "select $delete from dbo.Units", nullptr}),
     omtest::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     OneSelect, ViewStatementGuard,
     ::testing::Values(
         StatementCase{"escaped brackets and quotes", Dialect::SqlServer,
-                      "select 1 as [a]]; b], 'it''s; fine' as c order by [a]]; b] desc;", "[a]]; b] desc"},
-        StatementCase{"nested comment", Dialect::SqlServer, "select 1 x /* a /* b; */ c; */ order by x", "x"},
+                      "select 1 as [a]]; b], 'it''s; fine' as c order by [a]]; b] desc;", "\norder by [a]]; b] desc"},
+        StatementCase{"nested comment", Dialect::SqlServer, "select 1 x /* a /* b; */ c; */ order by x",
+                      "\norder by x"},
         StatementCase{"backticks on sqlite", Dialect::Sqlite, "select 1 as `a;``b` from Items order by `a;``b`",
-                      "`a;``b`"},
+                      "\norder by `a;``b`"},
         StatementCase{"bracket ends at its first mark on sqlite", Dialect::Sqlite,
-                      "select Id as [a;b] from Items order by [a;b]", "[a;b]"},
+                      "select Id as [a;b] from Items order by [a;b]", "\norder by [a;b]"},
         StatementCase{
             "order by expressions and collation", Dialect::SqlServer,
             "select r.Status, r.Priority from dbo.Requests r order by isnull(r.Priority, N'') + '-' + r.Status "
             "collate Latin1_General_CI_AS asc, (select 1), row_number() over (order by r.Status)",
-            "isnull(Priority, N'') + '-' + Status collate Latin1_General_CI_AS asc, (select 1), "
-            "row_number() over (order by Status)"},
+            "\norder by isnull([Priority], N'') + '-' + [Status] collate Latin1_General_CI_AS asc, (select 1), "
+            "row_number() over (order by [Status])"},
         StatementCase{
             "order by a case", Dialect::SqlServer,
             "select Status from dbo.Requests order by case when Status = 'Submitted' then 0 else 1 end, Status",
-            "case when Status = 'Submitted' then 0 else 1 end, Status"},
+            "\norder by case when Status = 'Submitted' then 0 else 1 end, Status"},
         StatementCase{
             "rows fetched and a hint", Dialect::SqlServer,
             "select Status from dbo.Requests order by Status offset 5 rows fetch next 10 rows only option (recompile)",
-            "Status offset 5 rows fetch next 10 rows only option (recompile)"},
+            "\norder by Status\noption (recompile)"},
         StatementCase{"limit and nulls last on sqlite", Dialect::Sqlite,
                       "select Id, Qty from Items order by Qty nulls last, -Id limit 2 offset 1",
-                      "Qty nulls last, -Id limit 2 offset 1"},
+                      "\norder by Qty nulls last, -Id"},
         StatementCase{
             "with list and unions", Dialect::SqlServer,
             "-- requests\nwith a (x) as (select 1), b as (select x from a)\nselect x from a union all select x from b "
             "except select 3 order by x",
-            "x"},
+            "\norder by x"},
         StatementCase{"recursive with list on sqlite", Dialect::Sqlite,
                       "with recursive n(x) as not materialized (select 1 union all select x + 1 from n where x < 3) "
                       "select x from n",
                       ""},
         StatementCase{"leading comment without a with list", Dialect::SqlServer,
-                      "-- all requests\nselect * from dbo.Requests", ""}),
+                      "-- all requests\nselect * from dbo.Requests", ""},
+        StatementCase{"statement words as names", Dialect::SqlServer,
+                      "select t.Open, t.[Close] as Print, Close from Prices t order by t.Open", "\norder by [Open]"},
+        StatementCase{"statement word after a top", Dialect::SqlServer, "select top (3) percent Close from Prices", ""},
+        StatementCase{"xml namespaces", Dialect::SqlServer,
+                      "with xmlnamespaces ('urn:x' as x), a as (select 1 Id) select Id from a order by Id",
+                      "\norder by Id"},
+        StatementCase{"parenthesized unions", Dialect::SqlServer,
+                      "(select Id from Items where Qty > 5) union (select Id from Items where Qty < 1) order by Id",
+                      "\norder by Id"},
+        StatementCase{"called function keeps its schema", Dialect::SqlServer,
+                      "select r.Status from dbo.Requests r order by dbo.StatusRank(r.Status), [dbo] . [r] . Status",
+                      "\norder by dbo.StatusRank([Status]), [Status]"},
+        StatementCase{"subquery keeps its prefixes", Dialect::SqlServer,
+                      "select Id from Items i order by (select max(o.Qty) from Items o where o.Id < i.Id), 1.5e-3",
+                      "\norder by (select max(o.Qty) from Items o where o.Id < i.Id), 1.5e-3"},
+        StatementCase{"method of a type", Dialect::SqlServer, "select geography::Point(1, 2, 4326).Lat x", ""},
+        StatementCase{"is null in the order on sqlite", Dialect::Sqlite,
+                      "select Id, Qty from Items order by Qty is not null, Qty not between 1 and 5, Qty",
+                      "\norder by Qty is not null, Qty not between 1 and 5, Qty"}),
     omtest::RowName());
+
+// The outer ORDER BY is built from the items without their table prefixes.
+// Whatever stands on either side of a prefix, what is built is one SELECT
+// when the guard reads it again as the database gets it: characters around
+// a dropped "x." never join into a comment or a quote that the guard did not
+// see (a statement hidden behind them would run).
+TEST(ViewStatementRewrite, TheGuardRereadsEveryStatementItBuilds)
+{
+    struct Case {
+        const char *name;
+        Dialect dialect;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {"dashes around a prefix", Dialect::SqlServer,
+         "select RecordNumber from Requests order by newid(-x.-(\n) delete from Requests where 1 = (1 -y.-)\n)"},
+        {"dashes around a prefix on sqlite", Dialect::Sqlite,
+         "select Id from Items order by abs(1 -x.- ')\n); drop table Items; --')"},
+        {"brackets around a prefix", Dialect::SqlServer,
+         "select RecordNumber from Requests order by newid([a]x.] ']) delete from Requests --')"},
+        {"slash and star around a prefix", Dialect::SqlServer,
+         "select RecordNumber from Requests order by abs(2 /x.* '*/) delete from Requests --')"},
+        {"star and slash around a prefix", Dialect::Sqlite, "select Id from Items /* a */ order by abs(2 *x./ 1)"},
+        {"quoted names around a prefix", Dialect::SqlServer, "select 1 as [a] order by \"a\"[r].\"b\""},
+        {"text and name around a prefix", Dialect::Sqlite, "select Id from Items order by 'a'r.Id"},
+        {"marks around prefixes dropped", Dialect::Sqlite,
+         "select Id from Items r order by -r.Id-r.Id, (r.Id)/r.Id*r.[Id]-`r`.\"Id\""},
+        {"escaped brackets around prefixes dropped", Dialect::SqlServer,
+         "select 1 as [a]]b] from Requests r order by [r].[a]]b]+[r].[a]]b]-r.[a]]b]"},
+        {"schema dropped on sqlite", Dialect::Sqlite,
+         "select Id from Items order by abs(-dbo.-1), -dbo.Items.Id, N'x'"},
+    };
+    for (const Case &c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        QStringList built;
+        try {
+            const ViewStatement statement(sql, QStringLiteral("Requests"), c.dialect);
+            built << statement.filtered(QStringLiteral("1=1"), kColumns) << statement.fieldsOnly();
+        } catch (const DataViewError &e) {
+            continue;  // refused as it stands
+        }
+        for (const QString &sent : built) {
+            try {
+                ViewStatement(omdata::sqlForDialect(sent, c.dialect), QStringLiteral("Requests"), c.dialect);
+            } catch (const DataViewError &e) {
+                ADD_FAILURE() << c.name << ": built a statement the guard refuses: " << sent.toStdString();
+            }
+        }
+    }
+}
+
+struct LimitCase {
+    const char *name;
+    Dialect dialect;
+    const char *sql;
+    const char *sent;  // with the condition "1=1"
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ViewStatementLimits : public ::testing::TestWithParam<LimitCase> {};
+
+// The first rows are chosen by the statement's own order; the condition
+// filters the rows the limit kept, and the outer order sorts them again.
+TEST_P(ViewStatementLimits, KeepTheOrderThatChoosesTheRows)
+{
+    const LimitCase &c = GetParam();
+    EXPECT_EQ(ViewStatement(QString::fromUtf8(c.sql), QStringLiteral("Requests"), c.dialect)
+                  .filtered(QStringLiteral("1=1"), kColumns),
+              QString::fromUtf8(c.sent));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ViewStatementLimits,
+    ::testing::Values(
+        LimitCase{"top", Dialect::SqlServer,
+                  "select top 10 RecordNumber, Status from Requests r order by r.RecordNumber desc;",
+                  "select * from (\nselect top 10 RecordNumber, Status from Requests r order by r.RecordNumber desc\n)"
+                  " om_view\nwhere 1=1\norder by [RecordNumber] desc"},
+        LimitCase{"distinct top percent with ties", Dialect::SqlServer,
+                  "select distinct top (5) percent with ties Status from Requests order by Status",
+                  "select * from (\nselect distinct top (5) percent with ties Status from Requests order by Status\n)"
+                  " om_view\nwhere 1=1\norder by Status"},
+        LimitCase{"offset and fetch", Dialect::SqlServer,
+                  "select Status from Requests order by Status offset 0 rows fetch next 5 rows only option (fast 5)",
+                  "select * from (\nselect Status from Requests order by Status offset 0 rows fetch next 5 rows only\n)"
+                  " om_view\nwhere 1=1\norder by Status\noption (fast 5)"},
+        LimitCase{"limit on sqlite", Dialect::Sqlite, "select Id, Qty from Items order by Qty desc limit 3",
+                  "select * from (\nselect Id, Qty from Items order by Qty desc limit 3\n) om_view\nwhere 1=1\n"
+                  "order by Qty desc"},
+        LimitCase{"top in a with list", Dialect::SqlServer, "with a as (select 1 x) select top 1 x from a order by x",
+                  "with a as (select 1 x),\nom_view as (\nselect top 1 x from a order by x\n)\nselect * from om_view\n"
+                  "where 1=1\norder by x"},
+        LimitCase{"top of one part of a union orders the union outside", Dialect::SqlServer,
+                  "select top 5 Status from Requests union select Status from Archive order by Status",
+                  "select * from (\nselect top 5 Status from Requests union select Status from Archive\n) om_view\n"
+                  "where 1=1\norder by Status"}),
+    omtest::RowName());
+
+// The outer order sees only the view's columns: an order on another one is
+// refused by its name, limited or not, rather than failing in the database.
+TEST(ViewStatementOrder, AnOrderOnAColumnTheViewDoesNotSelectIsRefusedByName)
+{
+    for (const char *sql : {"select top 10 RecordNumber from Requests order by DateRequested desc",
+                            "select RecordNumber from Requests r order by r.RecordNumber, r.[DateRequested]"}) {
+        const ViewStatement statement(QString::fromUtf8(sql), QStringLiteral("Requests"), Dialect::SqlServer);
+        try {
+            statement.filtered(QString(), {QStringLiteral("recordnumber")});
+            ADD_FAILURE() << "ordered outside by a column it lacks: " << sql;
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("The data view \"Requests\" is ordered by \"DateRequested\", a column "
+                                     "it does not select."));
+        }
+    }
+}
 
 }  // namespace

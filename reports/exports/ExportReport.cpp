@@ -71,7 +71,7 @@ void TfrmExportReport::FormShow()
 
 QString TfrmExportReport::defaultFileName() const
 {
-    return initialFolder + QLatin1Char('/') + SafeFileBase(m_report ? m_report->definition().name : QString());
+    return initialFolder + QLatin1Char('/') + ReportFileBase({m_report ? m_report->definition().name : QString()});
 }
 
 QString TfrmExportReport::refusal() const

@@ -113,6 +113,10 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
     const Case cases[] = {
         {QStringLiteral("Sales.2024"), QString(), 0, exportsFolder() + QStringLiteral("/Sales.pdf")},  // cut at its dot
         {QStringLiteral("Costs/Month"), QString(), 5, exportsFolder() + QStringLiteral("/Costs_Month.rtf")},
+        // no hidden file without a name, no extension shown reversed
+        {QStringLiteral(".."), QString(), 0, exportsFolder() + QStringLiteral("/Report.pdf")},
+        {QStringLiteral("../x"), QString(), 6, exportsFolder() + QStringLiteral("/Report.txt")},
+        {QStringLiteral("Invoice\u202Efdp"), QString(), 0, exportsFolder() + QStringLiteral("/Invoicefdp.pdf")},
         {QStringLiteral("x"), QStringLiteral("/data/my.files/out"), 3, QStringLiteral("/data/my.files/out.doc")},
         {QStringLiteral("x"), QStringLiteral("/data/out.v2.txt"), 9, QStringLiteral("/data/out.bmp")},
     };

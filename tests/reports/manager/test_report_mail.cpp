@@ -240,6 +240,57 @@ TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheU
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The mailed file is a visible file of the export folder named after the
+// report: a name that would make a hidden file without a name falls back to
+// the template's, then to "Report"; format characters are left out.
+TEST_F(ReportMailTest, TheFileIsNamedAfterTheReportOrItsTemplateAndIsNeverHidden)
+{
+    struct Case {
+        QString reportName, templateName, file;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".."), QStringLiteral("Requests List"), QStringLiteral("Requests List.pdf")},
+        {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("Report.pdf")},
+        {QStringLiteral("Invoice\u202Efdp.exe"), QStringLiteral("Requests List"), QStringLiteral("Invoicefdp.exe.pdf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reportName.toStdString());
+        exec(QStringLiteral("update Reports set ReportName = :p0"), {c.reportName});
+        rb->ppReport1->definition().name = c.templateName;
+        QString attached, subject;
+        EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                          [&](TfrmEmail &mail) {
+                                              attached = mail.editAttachments->item(0)->text();
+                                              subject = mail.editSubject->text();
+                                              mail.close();
+                                          }));
+        EXPECT_EQ(attached, exportsFolder() + u'/' + c.file);
+        EXPECT_EQ(subject, QStringLiteral("OrvaneMaintenance Report: ") + c.reportName);
+        EXPECT_EQ(QDir(exportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{c.file});
+        QFile::remove(attached);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// The list may stand on another report than the one open (the user moved it,
+// or the open report has no row): the open report's own row decides.
+TEST_F(ReportMailTest, TheOpenReportsRowGivesTheNameAndRecipientsWhereverTheListStands)
+{
+    exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values "
+                        "('Another Report', 'Requests', 'other@example.com')"));
+    rb->RunSearch();
+    ASSERT_TRUE(rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Another Report")));
+    QString attached, to;
+    EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
+                                      [&](TfrmEmail &mail) {
+                                          attached = mail.editAttachments->item(0)->text();
+                                          to = mail.editTo->toPlainText();
+                                          mail.close();
+                                      }));
+    EXPECT_EQ(attached, reportPdf());
+    EXPECT_EQ(to, QStringLiteral("ann@example.com\nBob Ray <bob@example.com>"));
+}
+
 TEST_F(ReportMailTest, WithoutACurrentReportInTheListTheFileIsNamedAfterTheOpenTemplate)
 {
     exec(QStringLiteral("delete from Reports"));

@@ -117,6 +117,10 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
 
 void TfrmRBuilder::RunEmailDialog()
 {
+    if (!FTemplateUsable) {
+        refuseMail(FStatusText);
+        return;
+    }
     omdata::Query *d = FDefaults;
     const std::optional<MailSettings> settings = readMailSettings(d);
     if (!settings)

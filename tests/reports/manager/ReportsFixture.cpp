@@ -1,4 +1,5 @@
 #include "tests/reports/manager/ReportsFixture.h"
+
 #include "tests/support/report/omReportSamples.h"
 
 #include "request/data/RequestDataModule.h"

@@ -397,7 +397,7 @@ TEST_P(MissingReportTest, PrintsTheShippedReportOrSaysWhichIsMissing)
         EXPECT_FALSE(designer.isVisible()) << "nothing is printed";
 
         messages.shown.clear();
-        frmRBuilder->RunEmailDialog();
+        EXPECT_FALSE(whileModal([] { frmRBuilder->RunEmailDialog(); })) << "no mail dialog";
         EXPECT_EQ(messages.texts(),
                   QStringList{missing + QStringLiteral(" No report of that name is shipped with this program.\r\n"
                                                        "The report cannot be mailed.")});

@@ -38,13 +38,21 @@ QString WithExportExtension(const QString &fileName, const QString &extension)
     return fileName.left(slash + 1) + ChangeExtAtFirstDot(fileName.mid(slash + 1), extension);
 }
 
-QString SafeFileBase(const QString &name)
+QString ReportFileBase(const QStringList &names)
 {
-    QString base = name;
-    for (QChar &c : base)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    return base;
+    for (const QString &name : names) {
+        QString base;
+        for (const QChar c : name) {
+            if (c.category() == QChar::Other_Format)
+                continue;
+            base += c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
+                        ? QLatin1Char('_')
+                        : c;
+        }
+        if (!TextBeforeFirstDot(base).trimmed().isEmpty())
+            return base;
+    }
+    return QStringLiteral("Report");
 }
 
 bool ConfirmReplaceFile(const QString &caption, const QString &fileName)

@@ -8,6 +8,7 @@
 // replaces everything after the first "." of the file's own name (a "." in a
 // folder name stays).
 #include <QDialog>
+#include <QStringList>
 
 #include <vector>
 
@@ -116,9 +117,14 @@ QString ExportsFolderSetting(omdata::Query *defaults);
 // the file's own name.
 QString WithExportExtension(const QString &fileName, const QString &extension);
 
-// A report name as the base of a file name: separators and control
-// characters become "_", so that the name cannot lead out of the folder.
-QString SafeFileBase(const QString &name);
+// The base of a report's file name (without folder and extension): the
+// first of the names given (the report's, then its template's) that makes
+// one, else "Report". Separators and control characters become "_", so
+// that no name leads out of the folder, and format characters (such as a
+// right-to-left override, which would show the extension reversed) are left
+// out; a name with nothing before its first "." (".." or "../x") would make
+// a hidden file without a name and is passed over.
+QString ReportFileBase(const QStringList &names);
 
 // Asks whether an existing file may be replaced (No is the default).
 bool ConfirmReplaceFile(const QString &caption, const QString &fileName);

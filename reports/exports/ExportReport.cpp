@@ -7,6 +7,7 @@
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
 #include "platform/report/data/omDataViewError.h"
+#include "platform/report/layout/omRichText.h"
 #include "platform/ui/omCursor.h"
 
 #include <QCheckBox>
@@ -17,6 +18,27 @@
 namespace {
 
 const QString kMainQuery = QStringLiteral("<Main Query>");
+
+// The cells of the fields the report prints as rich text hold the text it
+// shows, as the report's own data export writes them. The table holds the
+// grid's visible columns.
+void showRichTextAsPrinted(ExportTable &table, const omdata::GridModel &grid, const QStringList &richFields)
+{
+    qsizetype c = -1;
+    for (const omdata::GridColumn &column : grid.columns()) {
+        if (!column.visible)
+            continue;
+        ++c;
+        if (!richFields.contains(column.fieldName, Qt::CaseInsensitive))
+            continue;
+        for (QList<ExportCell> &row : table.rows) {
+            ExportCell &cell = row[c];
+            const QVariant shown = omreport::richTextShownValue(cell.value);
+            if (shown != cell.value)
+                cell = {shown, shown.toString()};
+        }
+    }
+}
 
 }  // namespace
 
@@ -71,7 +93,7 @@ void TfrmExportReport::FormShow()
 
 QString TfrmExportReport::defaultFileName() const
 {
-    return initialFolder + QLatin1Char('/') + SafeFileBase(m_report ? m_report->definition().name : QString());
+    return initialFolder + QLatin1Char('/') + ReportFileBase({m_report ? m_report->definition().name : QString()});
 }
 
 QString TfrmExportReport::refusal() const
@@ -92,9 +114,10 @@ QString TfrmExportReport::writeFile(const QString &fileName, QString *notice)
 {
     // "<Main Query>" is the report's own rows; another entry reads that data
     // view for the export.
+    const int view = listQuery->currentIndex() - 1;
     try {
-        if (listQuery->currentIndex() >= 1)
-            AssignDataset(listQuery->currentIndex() - 1);
+        if (view >= 0)
+            AssignDataset(view);
         else if (m_mainDataSet)
             FExportDataSet = m_mainDataSet;
         else if (m_report && m_report->mainRows())
@@ -111,7 +134,14 @@ QString TfrmExportReport::writeFile(const QString &fileName, QString *notice)
     model->clearColumns();
     model->createDefaultColumns(QStringLiteral("viewData"));
     ExportTable table = TableFromGrid(*gridData);
-    table.title = m_report ? m_report->definition().name : QString();
+    if (m_report) {
+        const omreport::ReportTemplate &definition = m_report->definition();
+        table.title = definition.name;
+        const bool ofView = view >= 0 && view < int(definition.dataViews.size());
+        showRichTextAsPrinted(table, *model,
+                              omreport::richTextFields(definition, ofView ? definition.dataViews[size_t(view)].name
+                                                                          : definition.mainPipeline));
+    }
     const bool headings = cbFormatting->isChecked();
     if (!headings)
         table.captions.clear();

@@ -77,7 +77,7 @@ QString TfrmExportReportDocument::deviceOf(int format)
 
 QString TfrmExportReportDocument::defaultFileName() const
 {
-    return initialFolder + QLatin1Char('/') + SafeFileBase(m_report ? m_report->definition().name : QString());
+    return initialFolder + QLatin1Char('/') + ReportFileBase({m_report ? m_report->definition().name : QString()});
 }
 
 QString TfrmExportReportDocument::firstFile(const QString &fileName) const

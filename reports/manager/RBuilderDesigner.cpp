@@ -114,10 +114,12 @@ bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &repo
         return record != 0 && sqlReports->active() && sqlReports->locate(QStringLiteral("RecordNumber"), record);
     };
     try {
-        // The row the report was opened from, under whatever name it has now.
+        // The report goes back to the row it was opened from while it keeps
+        // that row's name; under another name it is a new report of the same
+        // group, and the row it came from stays as it was.
         const bool opened = rowOf(FOpenedRecord);
         const QString group = opened ? omdata::fieldText(*sqlReports, "ReportGroup") : newRowGroup();
-        qint64 target = opened ? FOpenedRecord : 0;
+        qint64 target = opened && omdata::fieldText(*sqlReports, "ReportName") == report.name ? FOpenedRecord : 0;
         // A name that another report of the group has: that report is
         // replaced only when the user says so.
         if (const qint64 other = FStore->otherReportNamed(report.name, group, target)) {
@@ -141,6 +143,8 @@ bool TfrmRBuilder::ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &repo
             sqlReports->edit();
         } else {
             sqlReports->append();
+            if (!group.isEmpty())
+                sqlReports->fieldByName(QStringLiteral("ReportGroup")).setAsString(group);
         }
         sqlReports->fieldByName(QStringLiteral("ReportName")).setAsString(report.name);
         sqlReports->fieldByName(QStringLiteral("fdDef")).setAsString(omreport::writeReportTemplate(report));

@@ -100,7 +100,7 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
     ppReport1->reset();  // the next print lays the report out again, with the labels
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);
-    const QString file = folder + SafeFileBase(fFileBase) + format.extension;
+    const QString file = folder + ReportFileBase({fFileBase}) + format.extension;
     const QString error = PrintReportToFile(*ppReport1, format.device, file);
     ppReport1->setModified(false);
     if (error.isEmpty())
@@ -117,17 +117,25 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
 
 void TfrmRBuilder::RunEmailDialog()
 {
+    if (!FTemplateUsable) {
+        refuseMail(FStatusText);
+        return;
+    }
     omdata::Query *d = FDefaults;
     const std::optional<MailSettings> settings = readMailSettings(d);
     if (!settings)
         return;
 
-    // The report of the list's current row; without one, the open template.
-    QString reportName = columnText(sqlReports, "ReportName");
+    // The open report's row gives its name and recipients, wherever the
+    // list stands; a report without one (a new report, or one the shipped
+    // reports stand in for) goes by its template's name, to nobody yet.
+    const QString templateName = ppReport1->definition().name;
+    QString reportName = templateName;
+    QString emailList;
+    FStore->readNameAndRecipients(FOpenedRecord, reportName, emailList);
+    const QString fileBase = ReportFileBase({reportName, templateName});
     if (reportName.trimmed().isEmpty())
-        reportName = ppReport1->definition().name;
-    if (reportName.trimmed().isEmpty())
-        reportName = QStringLiteral("Report");
+        reportName = fileBase;
 
     const QString folder = ResolveFolderName(columnText(d, "ExportsFolder"));
     const QString format = QStringLiteral("Adobe (.pdf)");
@@ -135,8 +143,7 @@ void TfrmRBuilder::RunEmailDialog()
     try {
         if (!QDir().mkpath(folder))
             throw std::runtime_error("the export folder cannot be made");
-        const QString base =
-            FMailFiles.fileBaseFor(folder, SafeFileBase(reportName), ReportExportFormatOf(format).extension);
+        const QString base = FMailFiles.fileBaseFor(folder, fileBase, ReportExportFormatOf(format).extension);
         file = ExportReport2(folder, base, format);
         FMailFiles.written(file);
     } catch (const std::exception &e) {
@@ -177,7 +184,6 @@ void TfrmRBuilder::RunEmailDialog()
     mail.editAttachments->clear();
     mail.editAttachments->addItem(file);
     mail.editTo->clear();
-    const QString emailList = columnText(sqlReports, "EmailList");
     if (!emailList.trimmed().isEmpty())
         mail.editTo->setPlainText(QString(emailList).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 

@@ -1,9 +1,11 @@
 // Connecting the report manager and opening a stored report: the row is
 // found by name and group, converted when it is due, and its template read.
 // A row whose template this program cannot read (one of the earlier
-// designer, or a damaged one) is never parsed into an empty report: the
-// shipped report of the same name and group stands in for it, and saving
-// it over the row asks first.
+// designer, or a damaged one), or a report asked for that no row holds, is
+// never run as an empty report: the shipped report of the same name and
+// group stands in for it (saving it over such a row asks first), and
+// without one the report does not run and the user is told which is
+// missing.
 #include "reports/manager/RBuilderExchange.h"
 #include "reports/manager/RBuilderWindow.h"
 #include "reports/manager/ReportDataDictionary.h"
@@ -57,13 +59,13 @@ bool TfrmRBuilder::ConnectRBuilder(omdata::Connection &FDConnMain)
     return listed;
 }
 
-bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate &out) const
+bool TfrmRBuilder::shippedTemplate(const QString &name, const QString &group, omreport::ReportTemplate &out) const
 {
     if (!QFileInfo::exists(bundleFile()))
         return false;
     try {
         for (const ExchangeReport &r : exchangeReports(readExchangeLines(bundleFile()), QString())) {
-            if (r.name != name || (!CurrentReportGroup.isEmpty() && r.group != CurrentReportGroup))
+            if (r.name != name || (!group.isEmpty() && r.group != group))
                 continue;
             out = omreport::readReportTemplate(r.definition);
             return true;
@@ -74,40 +76,50 @@ bool TfrmRBuilder::shippedTemplate(const QString &name, omreport::ReportTemplate
     return false;
 }
 
-void TfrmRBuilder::loadTemplate(const QString &name, bool stored)
+void TfrmRBuilder::loadTemplate(const QString &name, const QString &group, bool stored)
 {
     FTemplateUsable = true;
     FStatusText.clear();
-    if (!stored) {
-        omreport::ReportTemplate empty;
-        empty.name = name.isEmpty() || name == QLatin1String("<Untitled>") ? kNewReport : name;
-        ppReport1->setDefinition(empty);
-        CurrentAccess = QStringLiteral("F");
-        return;
-    }
-    const QString text = omdata::fieldText(*sqlReports, "fdDef");
     QString fault;
-    if (omreport::isTemplateText(text)) {
-        try {
-            QStringList warnings;
-            omreport::ReportTemplate loaded = omreport::readReportTemplate(text, &warnings);
-            for (const QString &w : warnings)
-                qCWarning(lcReport) << "report" << name << w;
-            loaded.name = name;
-            ppReport1->setDefinition(loaded);
+    if (!stored) {
+        if (name.isEmpty() || name == kNewReport || name == QLatin1String("<Untitled>")) {
+            omreport::ReportTemplate empty;
+            empty.name = kNewReport;
+            ppReport1->setDefinition(empty);
+            CurrentAccess = QStringLiteral("F");
             return;
-        } catch (const omreport::TemplateError &e) {
-            fault = QStringLiteral("The report \"%1\" cannot be read: %2").arg(name, e.message());
         }
+        // A report asked for by name that the table does not hold (renamed
+        // or deleted) is never run as an empty page.
+        fault = (group.isEmpty() ? QStringLiteral("The report \"%1\"").arg(name)
+                                 : QStringLiteral("The report \"%1\" of the group \"%2\"").arg(name, group)) +
+                QStringLiteral(" is not in the Reports table.");
     } else {
-        fault = QStringLiteral("This report was made with an earlier report designer and cannot be shown here.");
+        const QString text = omdata::fieldText(*sqlReports, "fdDef");
+        if (omreport::isTemplateText(text)) {
+            try {
+                QStringList warnings;
+                omreport::ReportTemplate loaded = omreport::readReportTemplate(text, &warnings);
+                for (const QString &w : warnings)
+                    qCWarning(lcReport) << "report" << name << w;
+                loaded.name = name;
+                ppReport1->setDefinition(loaded);
+                return;
+            } catch (const omreport::TemplateError &e) {
+                fault = QStringLiteral("The report \"%1\" cannot be read: %2").arg(name, e.message());
+            }
+        } else {
+            fault = QStringLiteral("This report was made with an earlier report designer and cannot be shown here.");
+        }
     }
+    qCWarning(lcReport) << fault;
     omreport::ReportTemplate shipped;
-    if (shippedTemplate(name, shipped)) {
+    if (shippedTemplate(name, group, shipped)) {
         shipped.name = name;
         ppReport1->setDefinition(shipped);
-        // Saving it over the stored row asks first (the earlier template
-        // would be lost to the staff's program).
+        // Saving it over a stored row asks first (the earlier template would
+        // be lost to the staff's program); without a row it is saved as a
+        // new one.
         FStatusText = fault + QStringLiteral(" The report as shipped with this program is shown instead.");
         return;
     }
@@ -116,7 +128,8 @@ void TfrmRBuilder::loadTemplate(const QString &name, bool stored)
     ppReport1->setDefinition(none);
     FTemplateUsable = false;
     CurrentAccess = QStringLiteral("N");
-    StopMsg(fault);
+    FStatusText = stored ? fault : fault + QStringLiteral(" No report of that name is shipped with this program.");
+    StopMsg(FStatusText);
 }
 
 bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReportGroup)
@@ -134,6 +147,8 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
         RunSearch();
 
     const QString group = isAllGroup(fReportGroup) ? QString() : fReportGroup;
+    // "RBuilder" asks for the report by name alone.
+    const QString lookupGroup = group == QLatin1String("RBuilder") ? QString() : group;
     QString name = fReportName;
     // Only the row asked for is converted, loaded and later saved to: when
     // the look-up fails the list stays where it was, and that row is not
@@ -141,8 +156,8 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     bool found = false;
     FOpenedRecord = 0;
     try {
-        if (!name.isEmpty() && !group.isEmpty() && group != QLatin1String("RBuilder"))
-            found = sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {name, group});
+        if (!name.isEmpty() && !lookupGroup.isEmpty())
+            found = sqlReports->locate(QStringLiteral("ReportName;ReportGroup"), {name, lookupGroup});
         else if (!name.isEmpty())
             found = sqlReports->locate(QStringLiteral("ReportName"), name);
         else
@@ -165,7 +180,7 @@ bool TfrmRBuilder::OpenReport(const QString &fReportName, const QString &fReport
     ppReport1->setRichTextFont(vAppInfo.RptFont, vAppInfo.RptFontSize);
     {
         omui::CursorScope wait(Qt::WaitCursor);
-        loadTemplate(name, found);
+        loadTemplate(name, found ? CurrentReportGroup : lookupGroup, found);
     }
     omreport::ReportTemplate &report = ppReport1->definition();
     report.printer.documentName = report.name;

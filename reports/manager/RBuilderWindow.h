@@ -245,15 +245,21 @@ private:
     // The new installation's import of the shipped reports: all or none.
     QString importBundle(const QString &file);
     // The template of the report named: from the list's current row when it
-    // is stored there (or, when the row holds a template this program cannot
-    // read, from the shipped reports), else a new empty one.
-    void loadTemplate(const QString &name, bool stored);
-    bool shippedTemplate(const QString &name, omreport::ReportTemplate &out) const;
+    // is stored there, a new empty one for a new report. When the row holds
+    // a template this program cannot read, or no row holds the report, the
+    // shipped report of that name and group stands in, which the designer's
+    // status line says; without one nothing of the report can run, and a
+    // message says which report is missing.
+    void loadTemplate(const QString &name, const QString &group, bool stored);
+    // The shipped report of that name (in that group, unless empty).
+    bool shippedTemplate(const QString &name, const QString &group, omreport::ReportTemplate &out) const;
     void closeDesigner();
     void showDesigner();
-    // Saves the designer's template to the row the report was opened from
-    // (a new row for a new report); a name that another report of its group
-    // has replaces that report only after the user agreed.
+    // Saves the designer's template to the Reports row of its name in the
+    // report's group: the row it was opened from while the name is that
+    // row's, else a new row (a new report keeps the opened one as it was); a
+    // name that another report of the group has replaces that report only
+    // after the user agreed.
     bool ppDesigner1CustomSaveDoc(const omreport::ReportTemplate &report);
     // "All" and "<All>" stand for no group.
     static bool isAllGroup(const QString &group);
@@ -290,7 +296,7 @@ private:
     QString vPrinter;
     bool FromRBuilder = false;
     bool FTemplateUsable = true;          // false: nothing of the open report can run
-    QString FStatusText;                  // the designer's status line for the open report
+    QString FStatusText;                  // the designer's status line for the open report; why it cannot run
     omdata::Connection &FDataConnection;  // where the reports' data views run (ADO1)
     omdata::Query *FDefaults = nullptr;
     std::unique_ptr<omreport::QueryPipeline> FCompanyInfo;

@@ -61,6 +61,22 @@ qint64 ReportStore::otherReportNamed(const QString &name, const QString &group, 
     return found;
 }
 
+bool ReportStore::readNameAndRecipients(qint64 record, QString &name, QString &emailList)
+{
+    FWork.close();
+    FWork.setSql(QStringLiteral("select ReportName, EmailList from dbo.Reports\n"
+                                "where RecordNumber=:pRecord and RecordNumber>0"));
+    FWork.paramByName(QStringLiteral("pRecord")).setValue(record);
+    FWork.open();
+    const bool found = !FWork.isEmpty();
+    if (found) {
+        name = FWork.field(0).asString();
+        emailList = FWork.field(1).asString();
+    }
+    FWork.close();
+    return found;
+}
+
 QString ReportStore::importedTemplate(qint64 record)
 {
     FWork.close();

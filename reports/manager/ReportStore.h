@@ -21,6 +21,9 @@ public:
     // The first other listed row (not except) of this name in this group
     // (empty: a row without one); 0: none.
     qint64 otherReportNamed(const QString &name, const QString &group, qint64 except);
+    // The name and the mail addresses (EmailList) of a listed row; false,
+    // leaving both as they were, when there is none.
+    bool readNameAndRecipients(qint64 record, QString &name, QString &emailList);
     // The template the row was last imported with (NewDef); empty when none.
     QString importedTemplate(qint64 record);
     // Stores an imported template under its name: the first row of that

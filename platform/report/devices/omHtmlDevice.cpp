@@ -48,6 +48,20 @@ QString cssString(const QString &text)
     return out + QLatin1Char('\'');
 }
 
+// A text as HTML content: markup characters escaped, and the control
+// characters HTML allows nowhere (all but tab, line feed, form feed and
+// carriage return, and DEL with the C1 controls) left out, so that a NUL or
+// an escape in a caption cannot make the page one that browsers refuse.
+QString htmlText(const QString &text)
+{
+    QString kept = text;
+    kept.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\f' && u != u'\r') || (u >= 0x7f && u <= 0x9f);
+    });
+    return kept.toHtmlEscaped();
+}
+
 QString textBlock(const RenderedReport &report, const PageText &t)
 {
     const TextStyle s = textStyle(report, t);
@@ -66,7 +80,7 @@ QString textBlock(const RenderedReport &report, const PageText &t)
     if (t.alignment != Alignment::Left)
         style += t.alignment == Alignment::Right ? QStringLiteral("text-align:right;")
                                                  : QStringLiteral("text-align:center;");
-    return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, t.text.toHtmlEscaped());
+    return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, htmlText(t.text));
 }
 
 QString shapeBlock(const DisplayItem &item)
@@ -127,7 +141,7 @@ QString htmlDocument(const RenderedReport &report)
                        ".t{white-space:pre;line-height:1.15;overflow:visible;}\n"
                        "@media print{body{background:none;padding:0;}.page{margin:0;}}\n"
                        "</style>\n</head>\n<body>\n")
-            .arg(report.name.toHtmlEscaped(), mm(report.page.pageWidth()), mm(report.page.pageHeight()));
+            .arg(htmlText(report.name), mm(report.page.pageWidth()), mm(report.page.pageHeight()));
     for (int page = 0; page < report.pageCount(); ++page) {
         html += QStringLiteral("<div class=\"page\" id=\"page%1\">\n").arg(page + 1);
         for (const DisplayItem &item : report.pages[size_t(page)].items) {

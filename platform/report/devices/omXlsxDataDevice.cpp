@@ -13,7 +13,7 @@ namespace omreport {
 namespace {
 
 // A column of the data: a field of the main data, and whether the report
-// prints it as rich text (whose cells then hold its plain text).
+// prints it as rich text (whose cells then hold the text it shows).
 struct DataColumn {
     QString field;
     bool rich = false;
@@ -23,18 +23,17 @@ struct DataColumn {
 // detail band prints from the main data, left to right; each once.
 std::vector<DataColumn> dataColumns(const ReportTemplate &definition)
 {
+    const QStringList rich = richTextFields(definition, definition.mainPipeline);
     std::vector<DataColumn> columns;
-    const auto add = [&columns](const QString &field, bool rich) {
-        for (DataColumn &c : columns)
-            if (c.field.compare(field, Qt::CaseInsensitive) == 0) {
-                c.rich = c.rich || rich;
+    const auto add = [&columns, &rich](const QString &field) {
+        for (const DataColumn &c : columns)
+            if (c.field.compare(field, Qt::CaseInsensitive) == 0)
                 return;
-            }
-        columns.push_back({field, rich});
+        columns.push_back({field, rich.contains(field, Qt::CaseInsensitive)});
     };
     for (const Group &g : definition.groups)
         if (!g.breakField.isEmpty())
-            add(g.breakField, false);
+            add(g.breakField);
     const Band *detail = definition.band(BandKind::Detail);
     if (!detail)
         return columns;
@@ -46,17 +45,8 @@ std::vector<DataColumn> dataColumns(const ReportTemplate &definition)
     std::stable_sort(objects.begin(), objects.end(),
                      [](const ReportObject *a, const ReportObject *b) { return a->left < b->left; });
     for (const ReportObject *o : objects)
-        add(o->dataField, o->kind == ObjectKind::RichText);
+        add(o->dataField);
     return columns;
-}
-
-// A cell's value: a rich text's HTML as the text it shows.
-QVariant dataCellValue(const DataColumn &column, const QVariant &value)
-{
-    if (!column.rich || value.metaType().id() != QMetaType::QString)
-        return value;
-    const QString text = value.toString();
-    return isHtmlText(text) ? QVariant(richTextPlain(text)) : value;
 }
 
 }  // namespace
@@ -88,7 +78,8 @@ bool XlsxDataDevice::print(const std::shared_ptr<const RenderedReport> &, const 
         for (size_t c = 0; c < columns.size() && error == LXW_NO_ERROR; ++c)
             if (indexes[c] >= 0)
                 error = book.writeValue(sheet, lxw_row_t(r + 1), lxw_col_t(c),
-                                        dataCellValue(columns[c], rows->value(r, indexes[c])));
+                                        columns[c].rich ? richTextShownValue(rows->value(r, indexes[c]))
+                                                        : rows->value(r, indexes[c]));
     const QString failure = book.commit(error);
     if (!failure.isEmpty())
         throw DeviceError(failure);

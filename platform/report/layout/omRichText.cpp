@@ -271,6 +271,26 @@ QString richTextPlain(const QString &html)
     return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
+QVariant richTextShownValue(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    return isHtmlText(text) ? QVariant(richTextPlain(text)) : value;
+}
+
+QStringList richTextFields(const ReportTemplate &report, const QString &pipeline)
+{
+    QStringList fields;
+    report.forEachObject([&](const ReportObject &o) {
+        const QString from = o.dataPipeline.isEmpty() ? report.mainPipeline : o.dataPipeline;
+        if (o.kind == ObjectKind::RichText && o.isDataAware() && from.compare(pipeline, Qt::CaseInsensitive) == 0 &&
+            !fields.contains(o.dataField, Qt::CaseInsensitive))
+            fields << o.dataField;
+    });
+    return fields;
+}
+
 RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
 {
     // The whole text is read into a document that is never laid out.

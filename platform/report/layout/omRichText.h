@@ -24,6 +24,14 @@ bool isHtmlText(const QString &text);
 // their own, check boxes as ballot boxes, pictures left out.
 QString richTextPlain(const QString &html);
 
+// A value as a rich text prints it, for writers of the report's data: HTML
+// as its plain text, anything else as it is.
+QVariant richTextShownValue(const QVariant &value);
+
+// The fields of the pipeline that the report prints in rich texts (an
+// object without a pipeline prints from the main one), each once.
+QStringList richTextFields(const ReportTemplate &report, const QString &pipeline);
+
 // What a rich text needs to be laid out again, identically.
 struct RichTextSource {
     QString html;

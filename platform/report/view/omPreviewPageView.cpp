@@ -30,6 +30,10 @@ void PreviewPageView::setReport(std::shared_ptr<const RenderedReport> report)
     m_highlights.clear();
     m_page = 0;
     updateScrollBars();
+    // Each report opens at the top left of its first page, wherever the last
+    // one was read.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     viewport()->update();
 }
 

@@ -3,10 +3,12 @@
 // happens around a written or failed file.
 #include "tests/reports/ReportOutputFixture.h"
 #include "tests/support/omNamedRows.h"
+#include "tests/support/omTestScripts.h"
 
 #include "reports/exports/ExportData.h"
 #include "reports/exports/ExportReport.h"
 #include "reports/exports/ExportReportDocument.h"
+#include "reports/exports/ReportFileOutput.h"
 
 #include "platform/data/omGridModel.h"
 #include "platform/grid/omGridView.h"
@@ -17,8 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -113,6 +118,10 @@ TEST_F(DocumentExportTest, ProposesTheExportFolderAndReportNameAndChangesOnlyThe
     const Case cases[] = {
         {QStringLiteral("Sales.2024"), QString(), 0, exportsFolder() + QStringLiteral("/Sales.pdf")},  // cut at its dot
         {QStringLiteral("Costs/Month"), QString(), 5, exportsFolder() + QStringLiteral("/Costs_Month.rtf")},
+        // no hidden file without a name, no extension shown reversed
+        {QStringLiteral(".."), QString(), 0, exportsFolder() + QStringLiteral("/Report.pdf")},
+        {QStringLiteral("../x"), QString(), 6, exportsFolder() + QStringLiteral("/Report.txt")},
+        {QStringLiteral("Invoice\u202Efdp"), QString(), 0, exportsFolder() + QStringLiteral("/Invoicefdp.pdf")},
         {QStringLiteral("x"), QStringLiteral("/data/my.files/out"), 3, QStringLiteral("/data/my.files/out.doc")},
         {QStringLiteral("x"), QStringLiteral("/data/out.v2.txt"), 9, QStringLiteral("/data/out.bmp")},
     };
@@ -333,6 +342,58 @@ TEST_F(DataExportTest, WritesTheChosenRowsWithOrWithoutHeadings)
 
     dlg->listQuery->setCurrentIndex(0);  // back to the report's own rows
     EXPECT_TRUE(exportTo(QStringLiteral("again.csv")).contains(QStringLiteral("Ann & <Bob>")));
+}
+
+// The notes column of a workbook (its first sheet, as openpyxl reads it):
+// the values below the heading "NotesText".
+QStringList notesColumn(const QString &workbook)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {testScript("omXlsxCells.py"), workbook});
+    p.waitForFinished(60000);
+    const QJsonArray cells = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    int column = -1;
+    QStringList notes;
+    for (qsizetype i = 1; i < cells.size(); ++i) {
+        const QJsonArray c = cells[i].toArray();
+        if (c[0].toInt() == 1 && c[3].toString() == QLatin1String("NotesText"))
+            column = c[1].toInt();
+        else if (c[0].toInt() > 1 && c[1].toInt() == column)
+            notes << c[3].toString();
+    }
+    return notes;
+}
+
+// A note the report prints as rich text goes out as the text it shows, by
+// "Export Report Data" in every format as by "Excel Data Only"; a text that
+// merely holds markup stays as it is.
+TEST_F(DataExportTest, NotesPrintedAsRichTextAreWrittenAsTheTextTheyShow)
+{
+    exec(QStringLiteral("update Requests set NotesText = :p0 where NotesText = 'Fan noise'"),
+         {QStringLiteral("<html><body><p>Check the <b>pump</b></p><p>then the valve &amp; seal</p></body></html>")});
+    for (omreport::ReportObject &o : report->definition().band(omreport::BandKind::Detail)->objects)
+        if (o.dataField == QLatin1String("NotesText"))
+            o.kind = omreport::ObjectKind::RichText;
+    report->run();
+    dlg->setExportDataSet(&report->mainRows()->query());
+    const QString shown = QStringLiteral("Check the pump\nthen the valve & seal");
+
+    dlg->show();
+    box(*dlg, "cbClose")->setChecked(false);
+    dlg->setFormatIndex(2);
+    const QString csv = exportTo(QStringLiteral("rows.csv"));
+    EXPECT_TRUE(csv.contains(u'"' + shown + u'"')) << csv.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("<b>"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Ann & <Bob>")));
+
+    dlg->setFormatIndex(0);
+    exportTo(QStringLiteral("rows.xlsx"));
+    const QStringList exported = notesColumn(exportsFolder() + QStringLiteral("/rows.xlsx"));
+    EXPECT_TRUE(exported.contains(shown)) << exported.join(u'|').toStdString();
+
+    const QString dataOnly = exportsFolder() + QStringLiteral("/data-only.xlsx");
+    ASSERT_EQ(PrintReportToFile(*report, TfrmExportReportDocument::deviceOf(2), dataOnly), QString());
+    EXPECT_EQ(notesColumn(dataOnly), exported);
 }
 
 TEST_F(DataExportTest, RefusesTheOlderExcelFormatAndAReportWithoutRows)

@@ -1,6 +1,10 @@
 #include "tests/reports/manager/ReportsFixture.h"
 
+#include "tests/support/report/omReportSamples.h"
+
 #include "request/data/RequestDataModule.h"
+
+#include "platform/report/model/omTemplateFormat.h"
 
 namespace omtest {
 
@@ -19,9 +23,11 @@ void ReportsTest::TearDown()
 
 omreport::Report *ManagerOutputTest::openReport()
 {
+    exec(QStringLiteral("update Reports set fdDef = :p0 where ReportName = 'Requests List'"),
+         {omreport::writeReportTemplate(requestsListTemplate())});
     rb = createBuilder(*this, dir.path());
     rb->setDefaults(*dm->sqlDefaults);
-    rb->LocateReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+    rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
     return rb->ppReport1;
 }
 

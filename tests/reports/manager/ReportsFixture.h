@@ -37,8 +37,8 @@ public:
     std::unique_ptr<TestRBuilder> rb;
 };
 
-// The report output fixture whose report is the report manager's, the
-// manager reading its Defaults row and positioned on the report's row.
+// The report output fixture whose report is the report manager's, opened
+// from its stored row, the manager reading its Defaults row.
 class ManagerOutputTest : public ReportOutputTest {
 public:
     void TearDown() override;

@@ -326,11 +326,12 @@ struct RenameCase {
     const char *item;  // the stored rows afterwards: the opened one, "Requests List", the work order's
     const char *list;
     const char *workOrder;
+    const char *added;  // a row the save added; "" none
 };
 
 class DesignerRenameTest : public DesignerRunTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(DesignerRenameTest, SavesToTheOpenedRowAndReplacesAnotherReportOnlyWhenAsked)
+TEST_P(DesignerRenameTest, SavesToTheRowOfItsNameAndReplacesAnotherReportOnlyWhenAsked)
 {
     const RenameCase &c = GetParam();
     addReport(QStringLiteral("Work Order"), QStringLiteral("Work Orders"),
@@ -339,6 +340,7 @@ TEST_P(DesignerRenameTest, SavesToTheOpenedRowAndReplacesAnotherReportOnlyWhenAs
     const qint64 item = recordOf("Requests Item", "Requests");
     const qint64 list = recordOf("Requests List", "Requests");
     const qint64 workOrder = recordOf("Work Order", "Work Orders");
+    const qint64 last = scalar("select max(RecordNumber) from Reports").toLongLong();
     const int rows = scalar("select count(*) from Reports").toInt();
     openInDesigner(QStringLiteral("Requests Item"), QStringLiteral("F"));
     rb->ppReport1->definition().name = QLatin1String(c.newName);  // the design page's ReportName
@@ -353,25 +355,42 @@ TEST_P(DesignerRenameTest, SavesToTheOpenedRowAndReplacesAnotherReportOnlyWhenAs
             QStringLiteral("The report \"Requests List\" in the group \"Requests\" already exists.")))
             << messages.shown[0].text.toStdString();
     }
+    const bool adds = *c.added != 0;
     EXPECT_EQ(storedRow(item), QLatin1String(c.item));
     EXPECT_EQ(storedRow(list), QLatin1String(c.list));
     EXPECT_EQ(storedRow(workOrder), QLatin1String(c.workOrder));
-    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows);
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows + (adds ? 1 : 0));
+    const qint64 added = scalar("select max(RecordNumber) from Reports").toLongLong();
+    if (adds) {
+        EXPECT_EQ(storedRow(added), QLatin1String(c.added));
+    }
+
+    if (!c.saved)
+        return;
+    // Saved again, the report goes to the row it was saved to, without a question.
+    messages.shown.clear();
+    editOnDesignPage();
+    EXPECT_TRUE(rb->ppDesigner1->save());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows + (adds ? 1 : 0));
+    EXPECT_TRUE(storedRow(adds ? added : (asked ? list : item)).endsWith(QLatin1String("|this")));
+    EXPECT_EQ(adds, added > last);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DesignerRenameTest,
     ::testing::Values(
         RenameCase{"kept", "Requests Item", omui::Button::None, true, "Requests Item|Requests|this",
-                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
-        RenameCase{"new name", "Requests Item Copy", omui::Button::None, true, "Requests Item Copy|Requests|this",
-                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
-        RenameCase{"name of another group's report", "Work Order", omui::Button::None, true, "Work Order|Requests|this",
-                   "Requests List|Requests|other", "Work Order|Work Orders|other"},
+                   "Requests List|Requests|other", "Work Order|Work Orders|other", ""},
+        RenameCase{"new name", "Requests Item Copy", omui::Button::None, true, "Requests Item|Requests|other",
+                   "Requests List|Requests|other", "Work Order|Work Orders|other", "Requests Item Copy|Requests|this"},
+        RenameCase{"name of another group's report", "Work Order", omui::Button::None, true,
+                   "Requests Item|Requests|other", "Requests List|Requests|other", "Work Order|Work Orders|other",
+                   "Work Order|Requests|this"},
         RenameCase{"name of the group's other report, declined", "Requests List", omui::Button::No, false,
-                   "Requests Item|Requests|other", "Requests List|Requests|other", "Work Order|Work Orders|other"},
+                   "Requests Item|Requests|other", "Requests List|Requests|other", "Work Order|Work Orders|other", ""},
         RenameCase{"name of the group's other report, replaced", "Requests List", omui::Button::Yes, true,
-                   "Requests Item|Requests|other", "Requests List|Requests|this", "Work Order|Work Orders|other"}),
+                   "Requests Item|Requests|other", "Requests List|Requests|this", "Work Order|Work Orders|other", ""}),
     RowName());
 
 struct RefusedSaveCase {

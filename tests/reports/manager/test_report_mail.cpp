@@ -30,6 +30,22 @@ public:
                     {server.host(), QString::number(server.port())});
     }
     QString reportPdf() const { return exportsFolder() + QStringLiteral("/Requests List.pdf"); }
+
+    // What the "Send Email" dialog offered, closed without sending.
+    struct Offered {
+        QString attached, subject, to;
+    };
+    Offered mailDialog()
+    {
+        Offered offered;
+        EXPECT_TRUE(whileModal<TfrmEmail>(
+            [this] { rb->RunEmailDialog(); },
+            [&offered](TfrmEmail &mail) {
+                offered = {mail.editAttachments->item(0)->text(), mail.editSubject->text(), mail.editTo->toPlainText()};
+                mail.close();
+            }));
+        return offered;
+    }
 };
 
 TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhenItCannot)
@@ -218,15 +234,7 @@ TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheU
 {
     ASSERT_TRUE(QDir().mkpath(exportsFolder()));
     writeBytes(reportPdf(), "the user's own");
-    const auto mailedFile = [this] {
-        QString attached;
-        EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
-                                          [&](TfrmEmail &mail) {
-                                              attached = mail.editAttachments->item(0)->text();
-                                              mail.close();
-                                          }));
-        return attached;
-    };
+    const auto mailedFile = [this] { return mailDialog().attached; };
     const QString second = exportsFolder() + QStringLiteral("/Requests List (2).pdf");
     EXPECT_EQ(mailedFile(), second);
     EXPECT_EQ(mailedFile(), second) << "the mail's own file is written again";
@@ -240,20 +248,54 @@ TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheU
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The mailed file is a visible file of the export folder named after the
+// report: a name that would make a hidden file without a name falls back to
+// the template's, then to "Report"; format characters are left out.
+TEST_F(ReportMailTest, TheFileIsNamedAfterTheReportOrItsTemplateAndIsNeverHidden)
+{
+    struct Case {
+        QString reportName, templateName, file;
+    };
+    const Case cases[] = {
+        {QStringLiteral(".."), QStringLiteral("Requests List"), QStringLiteral("Requests List.pdf")},
+        {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("Report.pdf")},
+        {QStringLiteral("Invoice\u202Efdp.exe"), QStringLiteral("Requests List"), QStringLiteral("Invoicefdp.exe.pdf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reportName.toStdString());
+        exec(QStringLiteral("update Reports set ReportName = :p0"), {c.reportName});
+        rb->ppReport1->definition().name = c.templateName;
+        const Offered offered = mailDialog();
+        EXPECT_EQ(offered.attached, exportsFolder() + u'/' + c.file);
+        EXPECT_EQ(offered.subject, QStringLiteral("OrvaneMaintenance Report: ") + c.reportName);
+        EXPECT_EQ(QDir(exportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{c.file});
+        QFile::remove(offered.attached);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// The list may stand on another report than the one open (the user moved it,
+// or the open report has no row): the open report's own row decides.
+TEST_F(ReportMailTest, TheOpenReportsRowGivesTheNameAndRecipientsWhereverTheListStands)
+{
+    exec(QStringLiteral("insert into Reports (ReportName, ReportGroup, EmailList) values "
+                        "('Another Report', 'Requests', 'other@example.com')"));
+    rb->RunSearch();
+    ASSERT_TRUE(rb->sqlReports->locate(QStringLiteral("ReportName"), QStringLiteral("Another Report")));
+    const Offered offered = mailDialog();
+    EXPECT_EQ(offered.attached, reportPdf());
+    EXPECT_EQ(offered.to, QStringLiteral("ann@example.com\nBob Ray <bob@example.com>"));
+}
+
 TEST_F(ReportMailTest, WithoutACurrentReportInTheListTheFileIsNamedAfterTheOpenTemplate)
 {
     exec(QStringLiteral("delete from Reports"));
     rb->RunSearch();
     rb->ppReport1->definition().name = QStringLiteral("Open Template");
-    QString attached, subject;
-    EXPECT_TRUE(whileModal<TfrmEmail>([&] { rb->RunEmailDialog(); },
-                                      [&](TfrmEmail &mail) {
-                                          attached = mail.editAttachments->item(0)->text();
-                                          subject = mail.editSubject->text();
-                                          mail.close();
-                                      }));
-    EXPECT_EQ(attached, exportsFolder() + QStringLiteral("/Open Template.pdf"));
-    EXPECT_EQ(subject, QStringLiteral("OrvaneMaintenance Report: Open Template"));
+    const Offered offered = mailDialog();
+    EXPECT_EQ(offered.attached, exportsFolder() + QStringLiteral("/Open Template.pdf"));
+    EXPECT_EQ(offered.subject, QStringLiteral("OrvaneMaintenance Report: Open Template"));
+    EXPECT_EQ(offered.to, QString());
 }
 
 }  // namespace

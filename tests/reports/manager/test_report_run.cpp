@@ -133,11 +133,19 @@ TEST_F(ReportRunTest, OpenReportFindsRowsByNameAndGroupAndStartsNewOnes)
     EXPECT_EQ(rb->currentReportGroup(), QStringLiteral("Requests"));
     EXPECT_FALSE(rb->ppReport1->definition().dataViews.empty());
 
+    // A name no row holds (and no shipped report has) is said to be
+    // missing and never runs as an empty page.
+    messages.shown.clear();
     rb->OpenReport(QStringLiteral("Not Stored"), QStringLiteral("Requests"));
+    EXPECT_EQ(messages.texts(), QStringList{"The report \"Not Stored\" of the group \"Requests\" is not in the "
+                                            "Reports table. No report of that name is shipped with this program."});
     EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("Not Stored"));
     EXPECT_TRUE(rb->ppReport1->definition().bands.empty());
-    EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("N"));
+    EXPECT_FALSE(rb->RunReport());
+    EXPECT_FALSE(rb->ppDesigner1->isVisible());
     rb->OpenReport(QString(), QString());
+    EXPECT_EQ(rb->currentAccess(), QStringLiteral("F"));
     EXPECT_EQ(rb->ppReport1->definition().name, QStringLiteral("New Report"));
     EXPECT_TRUE(rb->reportParams().isEmpty());
 }

@@ -22,10 +22,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -336,6 +338,97 @@ TEST_F(PrintCommandsTest, EarlierDesignerRowPrintsTheShippedReportAndStaysAsItWa
     EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
     EXPECT_EQ(scalar("select fdDef from Reports where ReportName = 'Requests List'").toString(), earlier);
 }
+
+// A report's row renamed (or deleted) and the program started again: the
+// print commands run the shipped report of that name and say so in the
+// designer's status line, and mail it to nobody yet; without a shipped report
+// they say which report of which group is missing and print nothing, and
+// its mail is refused.
+struct MissingCase {
+    const char *name;
+    const char *report;
+    const char *change;  // of the report's row
+    bool bundle;
+    const char *shown;  // in the shipped report
+};
+
+const MissingCase missingCases[] = {
+    {"item renamed", "Requests Item",
+     "update Reports set ReportName = 'Requests Item Copy' "
+     "where ReportName = 'Requests Item'",
+     true, "Boiler 1"},
+    {"item renamed, nothing shipped", "Requests Item",
+     "update Reports set ReportName = 'Requests Item Copy' "
+     "where ReportName = 'Requests Item'",
+     false, ""},
+    {"list moved to another group", "Requests List",
+     "update Reports set ReportGroup = 'Old' "
+     "where ReportName = 'Requests List'",
+     true, "Ann submitted"},
+    {"list deleted, nothing shipped", "Requests List", "delete from Reports where ReportName = 'Requests List'", false,
+     ""},
+};
+
+class MissingReportTest : public PrintCommandsTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingReportTest, PrintsTheShippedReportOrSaysWhichIsMissing)
+{
+    const MissingCase &c = GetParam();
+    const QString exports = programDir.filePath(QStringLiteral("exports"));
+    exec("update Defaults set ExportsFolder = :p0, EmailPort = '25'", {exports});
+    exec("update Reports set EmailList = 'staff@example.com'");
+    exec(QLatin1String(c.change));
+    const int rows = scalar("select count(*) from Reports").toInt();
+    if (!c.bundle)
+        QFile::remove(bundleBesideProgram());
+    startInProgramFolder();
+    selectStatus(QStringLiteral("All"));
+    messages.shown.clear();
+
+    QAction *command =
+        QLatin1String(c.report) == QLatin1String("Requests Item") ? window->btnPrintRequest : window->btnPrintList;
+    command->trigger();
+    const QString missing =
+        QStringLiteral("The report \"%1\" of the group \"Requests\" is not in the Reports table.").arg(c.report);
+    omreport::DesignerWindow &designer = *frmRBuilder->ppDesigner1;
+    if (c.bundle) {
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+        ASSERT_TRUE(designer.isVisible());
+        EXPECT_EQ(designer.statusBar()->currentMessage(),
+                  missing + QStringLiteral(" The report as shipped with this program is shown instead."));
+        const QString text = printedText();
+        for (const char *shown : {c.shown, "Page 1 of 1"})
+            EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Bob replied")));
+
+        QString to, attached;
+        EXPECT_TRUE(whileModal(
+            [&] { designer.preview()->findChild<QAction *>(QStringLiteral("FEmailReportButton"))->trigger(); },
+            [&](QWidget &modal) {
+                auto *mail = qobject_cast<TfrmEmail *>(&modal);
+                ASSERT_TRUE(mail);
+                to = mail->editTo->toPlainText();
+                attached = mail->editAttachments->item(0)->text();
+            }));
+        EXPECT_EQ(attached, exports + u'/' + QLatin1String(c.report) + QStringLiteral(".pdf"));
+        EXPECT_EQ(to, QString()) << "the recipients of another report's row are not this report's";
+    } else {
+        EXPECT_EQ(messages.texts(),
+                  QStringList{missing + QStringLiteral(" No report of that name is shipped with this program.")});
+        EXPECT_EQ(messages.shown.value(0).icon, omui::Icon::Error);
+        EXPECT_FALSE(designer.isVisible()) << "nothing is printed";
+
+        messages.shown.clear();
+        EXPECT_FALSE(whileModal([] { frmRBuilder->RunEmailDialog(); })) << "no mail dialog";
+        EXPECT_EQ(messages.texts(),
+                  QStringList{missing + QStringLiteral(" No report of that name is shipped with this program.\r\n"
+                                                       "The report cannot be mailed.")});
+        EXPECT_FALSE(QDir(exports).exists()) << "no file was written";
+    }
+    EXPECT_EQ(scalar("select count(*) from Reports").toInt(), rows) << "the table stays as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintCommandsTest, MissingReportTest, ::testing::ValuesIn(missingCases), RowName());
 
 // ---- the report manager at start-up ----------------------------------------------------------
 

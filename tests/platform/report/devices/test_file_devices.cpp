@@ -438,6 +438,37 @@ TEST_F(FileDevices, HtmlKeepsHostileFontNamesInsideTheirStyle)
     EXPECT_FALSE(bytes(html.outputFileName()).contains("url(")) << "no address the page would load";
 }
 
+// Control characters in a caption or the report's name (which may come
+// from anywhere) are left out of the page wherever HTML forbids them; tab,
+// line breaks and the rest of the text stay.
+TEST_F(FileDevices, HtmlLeavesOutTheControlCharactersHtmlForbids)
+{
+    const auto withControls = [](const char *word) {
+        return QLatin1String(word) + QChar(0) + QStringLiteral("Esc") + QChar(0x1b) + QStringLiteral("Del") +
+               QChar(0x7f) + QStringLiteral("Nel") + QChar(0x85) + QStringLiteral("Tab\tend");
+    };
+    ReportTemplate t;
+    t.name = withControls("Name");
+    Band title = Band::ofKind(BandKind::Title);
+    title.height = 20000;
+    ReportObject label = omtest::object(ObjectKind::Label, QStringLiteral("lblControls"), 0, 0, 180000, 6000);
+    label.caption = withControls("Nul");
+    title.objects.push_back(label);
+    t.bands.push_back(title);
+    const QString html = file(QStringLiteral("controls.html"));
+    ASSERT_EQ(print(QStringLiteral("HTMLFile"), html, t), QString());
+
+    const QString written = QString::fromUtf8(bytes(html));
+    for (const QChar c : written) {
+        const char16_t u = c.unicode();
+        EXPECT_FALSE((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || (u >= 0x7f && u <= 0x9f))
+            << "U+" << QString::number(u, 16).toStdString();
+    }
+    EXPECT_TRUE(written.contains(QStringLiteral("<title>NameEscDelNelTab\tend</title>")));
+    EXPECT_EQ(htmlContent(html)[QStringLiteral("texts")].toArray().first().toString(),
+              QStringLiteral("NulEscDelNelTab\tend"));
+}
+
 // Paper too large for a picture of each page is refused with a message
 // before any picture is made (six metres square would take 5 GB), on every
 // picture device; paper within the limits is taken.

@@ -139,6 +139,30 @@ TEST_F(PreviewTest, TheWheelScrollsByLinesOfThePageAndThePageKeysTurnPages)
     }
 }
 
+TEST_F(PreviewTest, EachReportOpensAtTheTopOfItsFirstPage)
+{
+    ReportPreview preview;
+    preview.resize(800, 600);
+    preview.setReport(report.run(), &report);
+    preview.show();
+    preview.setZoom(ZoomMode::Percent, 200);
+    PreviewPageView *view = preview.pageView();
+    for (int page : {0, 6}) {
+        SCOPED_TRACE(page);
+        preview.showPage(page);
+        // Read to the bottom right of the page.
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        ASSERT_GT(view->verticalScrollBar()->value(), 0);
+        ASSERT_GT(view->horizontalScrollBar()->value(), 0);
+
+        preview.setReport(report.run(), &report);
+        EXPECT_EQ(preview.currentPage(), 0);
+        EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    }
+}
+
 TEST_F(PreviewTest, FindMarksEveryPlaceAndMovesThroughThePages)
 {
     ReportPreview preview;

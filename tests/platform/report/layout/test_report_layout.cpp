@@ -151,6 +151,57 @@ TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
     EXPECT_EQ(printed, 250);
 }
 
+// Every font size the reader takes lays its text out whole: a title label
+// on one line as tall as its size, and a stretching data text on as many
+// lines as it wraps into, one below the other.
+TEST(ReportLayout, EveryAcceptedFontSizeLaysOutWholeLines)
+{
+    for (double points : {1.0, 8.0, 51.0, 52.0, 72.0, 150.0, 199.0, 200.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        const double em = points * kMicrometresPerPoint;
+        ReportTemplate t;
+        t.mainPipeline = QStringLiteral("Rows");
+        t.page.paperWidth = t.page.paperHeight = 2000000;
+        t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = 0;
+        Band title = Band::ofKind(BandKind::Title);
+        title.height = int(1.5 * em);
+        ReportObject label = object(ObjectKind::Label, QStringLiteral("lblTitle"), 0, 0, 2000000, title.height);
+        label.caption = QStringLiteral("Big Title");
+        label.font.size = points;
+        title.objects.push_back(label);
+        Band detail = Band::ofKind(BandKind::Detail);
+        detail.height = title.height;
+        ReportObject words = dataText(QStringLiteral("txtWords"), QStringLiteral("Name"), 0, title.height);
+        words.width = int(5.6 * em);  // one word a line
+        words.wordWrap = words.stretch = true;
+        words.font.size = points;
+        detail.objects.push_back(words);
+        t.bands = {title, detail};
+        const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{QStringLiteral("Feedwater Condensate")}});
+        const auto report = layout(t, rows);
+
+        const auto titles = textItems(report->pages[0], QStringLiteral("Big"));
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(titles[0]->text, QStringLiteral("Big Title"));
+        EXPECT_NEAR(titles[0]->rect.height(), 1.15 * em, 0.05 * em);
+        EXPECT_NEAR(titles[0]->rect.width(), 3.6 * em, 0.1 * em);
+        EXPECT_NEAR(titles[0]->baseline - titles[0]->rect.top(), 0.9 * em, 0.05 * em);
+        QStringList lines;
+        int nextTop = 0;
+        for (const DisplayPage &page : report->pages)
+            for (const DisplayItem *i : textItems(page, QString()))
+                if (i->text != titles[0]->text) {
+                    lines << i->text;
+                    if (nextTop > 0) {
+                        EXPECT_EQ(i->rect.top(), nextTop);
+                    }
+                    nextTop = i->rect.bottom() + 1;
+                    EXPECT_EQ(i->rect.height(), titles[0]->rect.height());
+                }
+        EXPECT_EQ(lines, QStringList({QStringLiteral("Feedwater"), QStringLiteral("Condensate")}));
+    }
+}
+
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {
     ReportTemplate t = listTemplate();
@@ -539,7 +590,7 @@ TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
             QTextLine line = layout.createLine();
             line.setLineWidth(1e9);
             layout.endLayout();
-            EXPECT_NEAR(fonts.width(id, s), line.naturalTextWidth(), 1.0) << text;
+            EXPECT_NEAR(fonts.width(id, s), line.naturalTextWidth() * fonts.micrometresPerPixel(id), 1.0) << text;
         }
     }
     const int id = fonts.add(FontSpec{});

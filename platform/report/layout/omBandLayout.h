@@ -27,19 +27,21 @@ public:
 };
 
 // A stretching object's content. Its lines start at content position 0;
-// cuts are the positions where it may be split.
+// cuts are the positions where it may be split. Content positions grow with
+// the data (a memo of a million lines is kilometres long), so they are 64-bit;
+// the part of the content on one page is no longer than the page.
 struct Flow {
     int objectTop = 0;  // in the band
     int designHeight = 0;
-    int contentHeight = 0;
-    std::vector<int> cuts;  // ascending, the last one is contentHeight
+    qint64 contentHeight = 0;
+    std::vector<qint64> cuts;  // ascending, the last one is contentHeight
     // Adds the items of content [from, to), content position `from` going to
     // page position y and the band's left edge to x.
-    std::function<void(int from, int to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
+    std::function<void(qint64 from, qint64 to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
 
     // The furthest cut that is at most `limit`; `from` when none is.
-    int cutAtMost(int from, int limit) const;
-    int growth() const { return qMax(0, contentHeight - designHeight); }
+    qint64 cutAtMost(qint64 from, qint64 limit) const;
+    qint64 growth() const { return qMax<qint64>(0, contentHeight - designHeight); }
     int designBottom() const { return objectTop + designHeight; }
 };
 
@@ -47,12 +49,12 @@ struct Flow {
 // print `shiftedBy` lower when flows above them grew.
 struct FixedItems {
     int top = 0;
-    int shiftedBy = 0;
+    qint64 shiftedBy = 0;
     std::vector<DisplayItem> items;
 };
 
 struct BandBlock {
-    int height = 0;  // with every flow at full length
+    qint64 height = 0;  // with every flow at full length
     int designHeight = 0;
     std::vector<FixedItems> fixed;
     std::vector<Flow> flows;

@@ -187,15 +187,38 @@ private:
         }
     }
 
+    // How far a band that is not cut across pages grows at most: a paper's
+    // height, past which nothing it holds could show.
+    qint64 wholeGrowth() const { return m_t.page.pageHeight(); }
+    int wholeHeight(const BandBlock &block) const
+    {
+        return int(qMin<qint64>(block.height, block.designHeight + wholeGrowth()));
+    }
+
     // The whole band at y; in label columns the flows keep their designed size.
     void emitWhole(const BandBlock &block, int column, int y, bool clipFlows)
     {
+        const qint64 growth = wholeGrowth();
         const int x = m_t.page.marginLeft + column;
-        for (const FixedItems &fixed : block.fixed)
-            emitFixed(fixed, x, y + fixed.shiftedBy);
-        for (const Flow &f : block.flows)
-            f.emitContent(0, clipFlows ? qMin(f.contentHeight, f.designHeight) : f.contentHeight, x, y + f.objectTop,
-                          items());
+        bool cut = false;
+        for (const FixedItems &fixed : block.fixed) {
+            cut = cut || fixed.shiftedBy > growth;
+            if (fixed.shiftedBy <= growth)
+                emitFixed(fixed, x, y + int(fixed.shiftedBy));
+        }
+        for (const Flow &f : block.flows) {
+            const int top = y + f.objectTop;
+            qint64 shown = clipFlows ? qMin<qint64>(f.contentHeight, f.designHeight) : f.contentHeight;
+            if (top + shown > m_t.page.pageHeight()) {
+                shown = f.cutAtMost(0, m_t.page.pageHeight() - top);  // the lines that end on the paper
+                cut = cut || !clipFlows;
+            }
+            f.emitContent(0, shown, x, top, items());
+        }
+        if (cut)
+            qCWarning(lcReport) << "report" << m_t.name << "page" << m_out->pages.size()
+                                << "a band that prints whole on one page runs past the paper; what is past it is not "
+                                   "printed";
     }
 
     void place(const Band &band, bool canSplit)
@@ -203,14 +226,14 @@ private:
         const BandBlock block = m_bands.build(band);
         if (m_y + block.height <= contentBottom() || m_startingPage) {
             emitWhole(block, 0, m_y, false);
-            m_y += block.height;
+            m_y += wholeHeight(block);
             return;
         }
         if (!canSplit || block.flows.empty()) {
             if (!pageIsFresh())
                 newPage();
             emitWhole(block, 0, m_y, false);  // taller than a page: it runs over the bottom
-            m_y += block.height;
+            m_y += wholeHeight(block);
             return;
         }
         placeSplit(block);
@@ -221,7 +244,7 @@ private:
     // where the longest one ends.
     void placeSplit(const BandBlock &block)
     {
-        int need = 0;
+        qint64 need = 0;
         for (const Flow &f : block.flows)
             need = qMax(need, f.objectTop + (f.cuts.empty() ? 0 : f.cuts.front()));
         if (m_y + need > contentBottom() && !pageIsFresh())
@@ -230,10 +253,10 @@ private:
         for (const FixedItems &fixed : block.fixed)
             if (fixed.shiftedBy == 0)
                 emitFixed(fixed, x, m_y);
-        std::vector<int> done(block.flows.size(), 0);
+        std::vector<qint64> done(block.flows.size(), 0);
         int pageY = m_y;
         bool firstPage = true;
-        int end = m_y;
+        int end = m_y;  // a page position: what a flow prints on one page is no taller than the page
         for (;;) {
             end = pageY;
             bool remaining = false;
@@ -242,14 +265,14 @@ private:
                 if (done[i] >= f.contentHeight)
                     continue;
                 const int top = firstPage ? pageY + f.objectTop : pageY;
-                int cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
+                qint64 cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
                 if (cut == done[i] && !firstPage) {  // a line taller than a page prints anyway
                     const auto next = std::upper_bound(f.cuts.begin(), f.cuts.end(), done[i]);
                     cut = next != f.cuts.end() ? *next : f.contentHeight;
                 }
                 if (cut > done[i]) {
                     f.emitContent(done[i], cut, x, top, items());
-                    end = qMax(end, top + cut - done[i]);
+                    end = qMax(end, top + int(cut - done[i]));
                     done[i] = cut;
                 } else if (firstPage) {
                     end = qMax(end, top);

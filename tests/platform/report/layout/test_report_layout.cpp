@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace omreport;
 using omtest::object;
 
@@ -264,6 +267,70 @@ TEST(ReportLayout, StretchingMemoIsCutAcrossPagesAtLineBoundaries)
     ASSERT_EQ(tail.size(), 1u);
     EXPECT_EQ(tail[0]->rect.top(), lastBottom) << "what stands below the memo follows where it ends";
     EXPECT_EQ(textItems(report->pages.front(), QStringLiteral("second")).size(), 1u);
+}
+
+// A template on paper of 2 m with a memo of 1000-point lines, 0.4 m each,
+// in the given band: 5400 of them run past what a 32-bit position holds.
+ReportTemplate tallMemoTemplate(BandKind kind)
+{
+    ReportTemplate t;
+    t.mainPipeline = QStringLiteral("Rows");
+    t.page.paperWidth = t.page.paperHeight = 2000000;
+    Band band = Band::ofKind(kind);
+    band.height = 10000;
+    ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memHuge"), 0, 0, 1900000, 10000);
+    memo.dataField = QStringLiteral("Notes");
+    memo.stretch = true;
+    memo.font.size = 1000;
+    band.objects.push_back(memo);
+    t.bands = {band};
+    return t;
+}
+
+omtest::RowsPipeline tallMemoRows(QStringList &lines)
+{
+    for (int i = 1; i <= 5400; ++i)
+        lines << QString::number(i);
+    return omtest::RowsPipeline({QStringLiteral("Notes")}, {{lines.join(u'\n')}});
+}
+
+// Every item of a report lies on its paper; the texts in page order.
+QStringList textsOnThePaper(const RenderedReport &report)
+{
+    QStringList texts;
+    for (const DisplayPage &page : report.pages)
+        for (const DisplayItem &i : page.items) {
+            EXPECT_GE(i.rect.top(), 0) << i.text.toStdString();
+            EXPECT_LE(i.rect.top() + i.rect.height(), report.page.pageHeight()) << i.text.toStdString();
+            if (i.kind == ItemKind::Text)
+                texts << i.text;
+        }
+    return texts;
+}
+
+TEST(ReportLayout, MemoLongerThanA32BitPositionPrintsEveryLineAcrossPages)
+{
+    QStringList lines;
+    const omtest::RowsPipeline rows = tallMemoRows(lines);
+    const auto report = layout(tallMemoTemplate(BandKind::Detail), rows);
+    const int lineHeight = int(std::ceil(report->fonts.lineHeight(0)));
+    ASSERT_GT(qint64(lines.size()) * lineHeight, qint64(std::numeric_limits<int>::max()));
+    const int perPage = (report->page.pageHeight() - report->page.marginTop - report->page.marginBottom) / lineHeight;
+    EXPECT_EQ(report->pageCount(), (lines.size() + perPage - 1) / perPage);
+    EXPECT_EQ(textsOnThePaper(*report), lines);
+}
+
+// A band printed whole on its page (a title) grows no further than the
+// paper: the lines that fit print, and what would lie past the paper does not.
+TEST(ReportLayout, TitleMemoLongerThanA32BitPositionIsCutAtTheEdgeOfThePaper)
+{
+    QStringList lines;
+    const omtest::RowsPipeline rows = tallMemoRows(lines);
+    const auto report = layout(tallMemoTemplate(BandKind::Title), rows);
+    const int lineHeight = int(std::ceil(report->fonts.lineHeight(0)));
+    const int onThePaper = (report->page.pageHeight() - report->page.marginTop) / lineHeight;
+    EXPECT_EQ(report->pageCount(), 1);
+    EXPECT_EQ(textsOnThePaper(*report), lines.mid(0, onThePaper));
 }
 
 TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)

@@ -58,13 +58,27 @@ BandBlock BandLayout::build(const Band &band) const
     for (const ReportObject &o : band.objects)
         if (o.visible)
             addObject(o, block);
+    // Flows from the top down, so that those above a flow are placed first.
+    std::vector<Flow *> flows;
+    for (Flow &f : block.flows)
+        flows.push_back(&f);
+    std::stable_sort(flows.begin(), flows.end(),
+                     [](const Flow *a, const Flow *b) { return a->objectTop < b->objectTop; });
     qint64 growth = 0;
-    for (const Flow &f : block.flows)
-        growth = qMax(growth, f.growth());
+    for (Flow *f : flows) {
+        for (const Flow *above : flows)
+            if (above->objectTop < f->objectTop && above->designBottom() <= f->objectTop) {
+                f->shiftedBy = qMax(f->shiftedBy, above->shiftedBy + above->growth());
+                f->level = qMax(f->level, above->level + 1);
+            }
+        growth = qMax(growth, f->shiftedBy + f->growth());
+    }
     for (FixedItems &fixed : block.fixed)
         for (const Flow &f : block.flows)
-            if (f.designBottom() <= fixed.top)
-                fixed.shiftedBy = qMax(fixed.shiftedBy, f.growth());
+            if (f.designBottom() <= fixed.top) {
+                fixed.shiftedBy = qMax(fixed.shiftedBy, f.shiftedBy + f.growth());
+                fixed.level = qMax(fixed.level, f.level + 1);
+            }
     block.height = band.height + growth;
     return block;
 }

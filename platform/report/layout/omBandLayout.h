@@ -30,9 +30,16 @@ public:
 // cuts are the positions where it may be split. Content positions grow with
 // the data (a memo of a million lines is kilometres long), so they are 64-bit;
 // the part of the content on one page is no longer than the page.
+//
+// What stands below a flow (from its design bottom down) moves down by as
+// much as the flow grew, flows included: a flow prints `shiftedBy` lower, and
+// its level is 0 at the top of the band, or one more than that of the lowest
+// flow above it. A band cut across pages places a level at a time.
 struct Flow {
     int objectTop = 0;  // in the band
     int designHeight = 0;
+    qint64 shiftedBy = 0;
+    int level = 0;
     qint64 contentHeight = 0;
     std::vector<qint64> cuts;  // ascending, the last one is contentHeight
     // Adds the items of content [from, to), content position `from` going to
@@ -46,11 +53,13 @@ struct Flow {
 };
 
 // The items of one fixed object, in band coordinates as designed; they
-// print `shiftedBy` lower when flows above them grew.
+// print `shiftedBy` lower when flows above them grew, after the flows of the
+// levels before theirs.
 struct FixedItems {
     int top = 0;
     qint64 shiftedBy = 0;
     std::vector<DisplayItem> items;
+    int level = 0;
 };
 
 struct BandBlock {

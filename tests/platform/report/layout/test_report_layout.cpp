@@ -333,6 +333,46 @@ TEST(ReportLayout, TitleMemoLongerThanA32BitPositionIsCutAtTheEdgeOfThePaper)
     EXPECT_EQ(textsOnThePaper(*report), lines.mid(0, onThePaper));
 }
 
+// A stretching memo below a stretching data text starts where the data text
+// ends, whether the band fits on its page or runs over to the next ones.
+TEST(ReportLayout, FlowBelowAGrowingFlowStartsWhereItEnds)
+{
+    for (int memoLines : {2, 200}) {
+        SCOPED_TRACE(testing::Message() << memoLines << " memo lines");
+        ReportTemplate t = listTemplate();
+        Band &detail = *t.band(BandKind::Detail);
+        detail.height = 2 * kRowHeight;
+        ReportObject &name = detail.objects[0];
+        name.width = 15000;  // a word a line
+        name.wordWrap = name.stretch = true;
+        ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memNotes"), 0, kRowHeight, 100000, kRowHeight);
+        memo.dataField = QStringLiteral("Notes");
+        memo.stretch = true;
+        detail.objects.push_back(memo);
+        QStringList expected = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+        QStringList notes;
+        for (int i = 1; i <= memoLines; ++i)
+            notes << QStringLiteral("memo line %1").arg(i);
+        expected << notes;
+        const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Notes")},
+                                        {{QStringLiteral("alpha beta gamma"), notes.join(u'\n')}});
+        const auto report = layout(t, rows);
+        EXPECT_EQ(report->pageCount() > 1, memoLines > 100);
+
+        QStringList printed;
+        for (const DisplayPage &page : report->pages) {
+            int nextTop = kContentTop;
+            for (const DisplayItem *i : textItems(page, QString()))
+                if (i->text != QLatin1String("Header")) {
+                    printed << i->text;
+                    EXPECT_EQ(i->rect.top(), nextTop) << i->text.toStdString();
+                    nextTop = i->rect.top() + i->rect.height();
+                }
+        }
+        EXPECT_EQ(printed, expected);
+    }
+}
+
 TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)
 {
     ReportTemplate t = listTemplate();

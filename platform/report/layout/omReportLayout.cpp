@@ -277,14 +277,16 @@ private:
     // they do not fit on this one.
     void placeFixedLevel(const BandBlock &block, int level, int &origin, int &end)
     {
+        bool any = false;
         int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
         for (const FixedItems &fixed : block.fixed)
             if (fixed.level == level)
                 for (const DisplayItem &item : fixed.items) {
+                    any = true;
                     top = qMin(top, item.rect.top());
                     bottom = qMax(bottom, item.rect.bottom());
                 }
-        if (level > 0 && bottom >= top && origin + bottom > contentBottom() && !pageIsFresh()) {
+        if (level > 0 && any && origin + bottom > contentBottom() && !pageIsFresh()) {
             for (const Flow &f : block.flows)
                 if (f.level == level)
                     top = qMin(top, f.objectTop);

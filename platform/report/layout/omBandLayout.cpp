@@ -45,16 +45,10 @@ struct TextLines {
 
 }  // namespace
 
-int Flow::cutAtMost(int from, int limit) const
+qint64 Flow::cutAtMost(qint64 from, qint64 limit) const
 {
-    int best = from;
-    for (int c : cuts) {
-        if (c > limit)
-            break;
-        if (c > best)
-            best = c;
-    }
-    return best;
+    const auto after = std::upper_bound(cuts.begin(), cuts.end(), limit);
+    return after == cuts.begin() ? from : qMax(from, *(after - 1));
 }
 
 BandBlock BandLayout::build(const Band &band) const
@@ -64,13 +58,27 @@ BandBlock BandLayout::build(const Band &band) const
     for (const ReportObject &o : band.objects)
         if (o.visible)
             addObject(o, block);
-    int growth = 0;
-    for (const Flow &f : block.flows)
-        growth = qMax(growth, f.growth());
+    // Flows from the top down, so that those above a flow are placed first.
+    std::vector<Flow *> flows;
+    for (Flow &f : block.flows)
+        flows.push_back(&f);
+    std::stable_sort(flows.begin(), flows.end(),
+                     [](const Flow *a, const Flow *b) { return a->objectTop < b->objectTop; });
+    qint64 growth = 0;
+    for (Flow *f : flows) {
+        for (const Flow *above : flows)
+            if (above->objectTop < f->objectTop && above->designBottom() <= f->objectTop) {
+                f->shiftedBy = qMax(f->shiftedBy, above->shiftedBy + above->growth());
+                f->level = qMax(f->level, above->level + 1);
+            }
+        growth = qMax(growth, f->shiftedBy + f->growth());
+    }
     for (FixedItems &fixed : block.fixed)
         for (const Flow &f : block.flows)
-            if (f.designBottom() <= fixed.top)
-                fixed.shiftedBy = qMax(fixed.shiftedBy, f.growth());
+            if (f.designBottom() <= fixed.top) {
+                fixed.shiftedBy = qMax(fixed.shiftedBy, f.shiftedBy + f.growth());
+                fixed.level = qMax(fixed.level, f.level + 1);
+            }
     block.height = band.height + growth;
     return block;
 }
@@ -179,13 +187,14 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
     const QColor back = o.backColor;
     const ReportObject *object = &o;
     const FontTable *table = &m_out.fonts;
-    auto emitContent = [t, back, object, table](int from, int to, int x, int y, std::vector<DisplayItem> &items) {
+    auto emitContent = [t, back, object, table](qint64 from, qint64 to, int x, int y, std::vector<DisplayItem> &items) {
         if (back.isValid())
-            items.push_back(fillItem(QRect(x + object->left, y, object->width, qMax(to - from, 0)), back));
-        for (qsizetype n = 0; n < t.lines.size(); ++n) {
-            const int top = int(n) * t.lineHeight;
-            if (top < from || top >= to)
-                continue;
+            items.push_back(fillItem(QRect(x + object->left, y, object->width, int(qMax<qint64>(to - from, 0))), back));
+        const qsizetype first = t.lineHeight > 0 ? qsizetype((from + t.lineHeight - 1) / t.lineHeight) : 0;
+        for (qsizetype n = first; n < t.lines.size(); ++n) {
+            const qint64 top = n * qint64(t.lineHeight);
+            if (top >= to)
+                break;
             const QString &line = t.lines.at(n);
             if (line.isEmpty())
                 continue;
@@ -200,7 +209,7 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
             i.text = line;
             i.font = t.font;
             i.color = table->color(t.font);
-            i.rect = QRect(x + left, y + top - from, width, t.lineHeight);
+            i.rect = QRect(x + left, y + int(top - from), width, t.lineHeight);
             i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
             i.baseline = i.rect.top() + t.ascent;
             items.push_back(std::move(i));
@@ -217,9 +226,9 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
     Flow f;
     f.objectTop = o.top;
     f.designHeight = o.height;
-    f.contentHeight = int(t.lines.size()) * t.lineHeight;
+    f.contentHeight = t.lines.size() * qint64(t.lineHeight);
     for (qsizetype n = 1; n <= t.lines.size(); ++n)
-        f.cuts.push_back(int(n) * t.lineHeight);
+        f.cuts.push_back(n * qint64(t.lineHeight));
     f.emitContent = emitContent;
     block.flows.push_back(std::move(f));
 }
@@ -238,27 +247,27 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
     const int resource = m_out.addRichText(source, std::move(layout));
     const ReportObject *object = &o;
     const QColor back = o.backColor;
-    auto emitContent = [lines, resource, object, back](int from, int to, int x, int y,
+    auto emitContent = [lines, resource, object, back](qint64 from, qint64 to, int x, int y,
                                                        std::vector<DisplayItem> &items) {
-        const QRect box(x + object->left, y, object->width, qMax(to - from, 0));
+        const QRect box(x + object->left, y, object->width, int(qMax<qint64>(to - from, 0)));
         if (back.isValid())
             items.push_back(fillItem(box, back));
         DisplayItem slice;
         slice.kind = ItemKind::RichSlice;
         slice.rect = box;
         slice.resource = resource;
-        slice.sliceTop = from;
+        slice.sliceTop = int(from);  // rich text is no taller than an int
         slice.color = object->font.color;
         items.push_back(slice);
         const auto first = std::lower_bound(lines.begin(), lines.end(), from,
-                                            [](const RichTextLine &l, int top) { return l.top < top; });
+                                            [](const RichTextLine &l, qint64 top) { return l.top < top; });
         for (auto l = first; l != lines.end() && l->top < to; ++l) {
             if (l->text.isEmpty())
                 continue;
             DisplayItem text;
             text.kind = ItemKind::RichLineText;
             text.text = l->text;
-            text.rect = QRect(box.left() + l->left, y + l->top - from, l->right - l->left, l->bottom - l->top);
+            text.rect = QRect(box.left() + l->left, y + int(l->top - from), l->right - l->left, l->bottom - l->top);
             items.push_back(std::move(text));
         }
     };
@@ -273,7 +282,7 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
     f.objectTop = o.top;
     f.designHeight = o.height;
     f.contentHeight = contentHeight;
-    f.cuts = std::move(cuts);
+    f.cuts.assign(cuts.begin(), cuts.end());
     f.emitContent = emitContent;
     block.flows.push_back(std::move(f));
 }

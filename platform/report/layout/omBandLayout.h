@@ -27,32 +27,43 @@ public:
 };
 
 // A stretching object's content. Its lines start at content position 0;
-// cuts are the positions where it may be split.
+// cuts are the positions where it may be split. Content positions grow with
+// the data (a memo of a million lines is kilometres long), so they are 64-bit;
+// the part of the content on one page is no longer than the page.
+//
+// What stands below a flow (from its design bottom down) moves down by as
+// much as the flow grew, flows included: a flow prints `shiftedBy` lower, and
+// its level is 0 at the top of the band, or one more than that of the lowest
+// flow above it. A band cut across pages places a level at a time.
 struct Flow {
     int objectTop = 0;  // in the band
     int designHeight = 0;
-    int contentHeight = 0;
-    std::vector<int> cuts;  // ascending, the last one is contentHeight
+    qint64 shiftedBy = 0;
+    int level = 0;
+    qint64 contentHeight = 0;
+    std::vector<qint64> cuts;  // ascending, the last one is contentHeight
     // Adds the items of content [from, to), content position `from` going to
     // page position y and the band's left edge to x.
-    std::function<void(int from, int to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
+    std::function<void(qint64 from, qint64 to, int x, int y, std::vector<DisplayItem> &items)> emitContent;
 
     // The furthest cut that is at most `limit`; `from` when none is.
-    int cutAtMost(int from, int limit) const;
-    int growth() const { return qMax(0, contentHeight - designHeight); }
+    qint64 cutAtMost(qint64 from, qint64 limit) const;
+    qint64 growth() const { return qMax<qint64>(0, contentHeight - designHeight); }
     int designBottom() const { return objectTop + designHeight; }
 };
 
 // The items of one fixed object, in band coordinates as designed; they
-// print `shiftedBy` lower when flows above them grew.
+// print `shiftedBy` lower when flows above them grew, after the flows of the
+// levels before theirs.
 struct FixedItems {
     int top = 0;
-    int shiftedBy = 0;
+    qint64 shiftedBy = 0;
     std::vector<DisplayItem> items;
+    int level = 0;
 };
 
 struct BandBlock {
-    int height = 0;  // with every flow at full length
+    qint64 height = 0;  // with every flow at full length
     int designHeight = 0;
     std::vector<FixedItems> fixed;
     std::vector<Flow> flows;

@@ -8,10 +8,18 @@ namespace omreport {
 
 namespace {
 
-QFont measuredFont(const FontSpec &spec)
+// Qt works a font's ascent, descent and leading out in 32-bit fixed point
+// from the size and the font's design units, which overflows in large sizes
+// (the ascent of Arial turns negative from about 18000 pixels, and above
+// 65535 pixels no font loads at all). Design units stay below 32768, so up
+// to this size every font's metrics hold: fonts are measured and drawn at
+// most this large and scaled the rest of the way.
+constexpr int kLargestFontPixels = 1024;
+
+QFont measuredFont(const FontSpec &spec, int pixels)
 {
     QFont f(spec.name);
-    f.setPixelSize(qMax(1, int(std::lround(spec.size * kMicrometresPerPoint))));
+    f.setPixelSize(pixels);
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setUnderline(spec.underline);
@@ -55,8 +63,11 @@ int FontTable::add(const FontSpec &spec)
     for (size_t i = 0; i < m_fonts.size(); ++i)
         if (m_fonts[i]->spec == spec)
             return int(i);
-    const QFont f = measuredFont(spec);
-    m_fonts.push_back(std::unique_ptr<Entry>(new Entry{spec, f, QFontMetricsF(f), {}}));
+    // One pixel is a micrometre, except in fonts larger than the engine measures.
+    const int micrometres = qMax(1, int(std::lround(spec.size * kMicrometresPerPoint)));
+    const int pixels = qMin(micrometres, kLargestFontPixels);
+    const QFont f = measuredFont(spec, pixels);
+    m_fonts.push_back(std::unique_ptr<Entry>(new Entry{spec, f, QFontMetricsF(f), qreal(micrometres) / pixels, {}}));
     return int(m_fonts.size() - 1);
 }
 
@@ -67,15 +78,23 @@ DeviceFont FontTable::deviceFont(int id, qreal dotsPerMicrometre, const QPaintDe
     // to a fraction of a dot.
     constexpr int kFewestPixels = 256;
     QFont f = font(id);
-    const qreal dots = f.pixelSize() * dotsPerMicrometre;
-    const int wholeDots = qMax(kFewestPixels, int(std::lround(dots)));
+    const qreal dots = f.pixelSize() * micrometresPerPixel(id) * dotsPerMicrometre;
+    // Fonts larger than the engine measures are drawn at that size and scaled up.
+    const int wholeDots = dots >= kLargestFontPixels ? kLargestFontPixels : qMax(kFewestPixels, int(std::lround(dots)));
     f.setPixelSize(wholeDots);
     return {QFont(f, device), dots / wholeDots};
 }
 
+qreal FontTable::ascent(int id) const
+{
+    const Entry &e = *m_fonts[size_t(id)];
+    return e.metrics.ascent() * e.micrometresPerPixel;
+}
+
 qreal FontTable::lineHeight(int id) const
 {
-    return m_fonts[size_t(id)]->metrics.lineSpacing();
+    const Entry &e = *m_fonts[size_t(id)];
+    return e.metrics.lineSpacing() * e.micrometresPerPixel;
 }
 
 qreal FontTable::width(int id, const QString &text) const
@@ -85,13 +104,13 @@ qreal FontTable::width(int id, const QString &text) const
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (!plainCharacter(u))
-            return shapedWidth(e.font, text);
+            return shapedWidth(e.font, text) * e.micrometresPerPixel;
         auto it = e.advances.constFind(u);
         if (it == e.advances.constEnd())
             it = e.advances.insert(u, e.metrics.horizontalAdvance(c));
         w += *it;
     }
-    return w;
+    return w * e.micrometresPerPixel;
 }
 
 QStringList FontTable::wrap(int id, const QString &text, qreal lineWidth) const
@@ -108,7 +127,7 @@ QStringList FontTable::wrap(int id, const QString &text, qreal lineWidth) const
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(lineWidth);
+            line.setLineWidth(lineWidth / micrometresPerPixel(id));
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (!part.isEmpty() && part.back().isSpace())
                 part.chop(1);

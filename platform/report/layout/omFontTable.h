@@ -1,7 +1,7 @@
 #pragma once
-// The fonts of a report run, measured once at a fixed resolution (one pixel
-// per micrometre). Every device paints with these fonts sized for its own
-// resolution, so lines break and align alike on screen, paper and file.
+// The fonts of a report run, measured once and given in micrometres. Every
+// device paints with these fonts sized for its own resolution, so lines break
+// and align alike on screen, paper and file.
 #include "platform/report/model/omReportModel.h"
 
 #include <QFont>
@@ -31,12 +31,15 @@ public:
     // The id of the font (added on first use).
     int add(const FontSpec &spec);
 
+    // The font the text is measured with: a pixel of it is
+    // micrometresPerPixel(id) micrometres.
     const QFont &font(int id) const { return m_fonts[size_t(id)]->font; }
+    qreal micrometresPerPixel(int id) const { return m_fonts[size_t(id)]->micrometresPerPixel; }
     // The font sized for a device that shows a micrometre as `dotsPerMicrometre`
     // of its dots, ready for a painter on `device`.
     DeviceFont deviceFont(int id, qreal dotsPerMicrometre, const QPaintDevice *device) const;
     QColor color(int id) const { return m_fonts[size_t(id)]->spec.color; }
-    qreal ascent(int id) const { return m_fonts[size_t(id)]->metrics.ascent(); }
+    qreal ascent(int id) const;                      // µm
     qreal lineHeight(int id) const;                  // ascent + descent + leading, µm
     qreal width(int id, const QString &text) const;  // advance of a line, µm
 
@@ -51,6 +54,7 @@ private:
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
+        qreal micrometresPerPixel = 1;
         mutable QHash<char16_t, qreal> advances;  // characters that need no shaping
     };
     std::vector<std::unique_ptr<Entry>> m_fonts;

@@ -78,7 +78,7 @@ TextStyle textStyle(const RenderedReport &report, const PageText &text)
     }
     const QFont &font = report.fonts.font(text.font);
     style.family = font.family();
-    style.points = halfPoints(font.pixelSize() / kMicrometresPerPoint);
+    style.points = halfPoints(font.pixelSize() * report.fonts.micrometresPerPixel(text.font) / kMicrometresPerPoint);
     style.bold = font.bold();
     style.italic = font.italic();
     style.underline = font.underline();

@@ -187,15 +187,41 @@ private:
         }
     }
 
+    // How far a band that is not cut across pages grows at most: a paper's
+    // height, past which nothing it holds could show.
+    qint64 wholeGrowth() const { return m_t.page.pageHeight(); }
+    int wholeHeight(const BandBlock &block) const
+    {
+        return int(qMin<qint64>(block.height, block.designHeight + wholeGrowth()));
+    }
+
     // The whole band at y; in label columns the flows keep their designed size.
     void emitWhole(const BandBlock &block, int column, int y, bool clipFlows)
     {
+        const qint64 growth = wholeGrowth();
         const int x = m_t.page.marginLeft + column;
-        for (const FixedItems &fixed : block.fixed)
-            emitFixed(fixed, x, y + fixed.shiftedBy);
-        for (const Flow &f : block.flows)
-            f.emitContent(0, clipFlows ? qMin(f.contentHeight, f.designHeight) : f.contentHeight, x, y + f.objectTop,
-                          items());
+        bool cut = false;
+        for (const FixedItems &fixed : block.fixed) {
+            cut = cut || fixed.shiftedBy > growth;
+            if (fixed.shiftedBy <= growth)
+                emitFixed(fixed, x, y + int(fixed.shiftedBy));
+        }
+        for (const Flow &f : block.flows) {
+            cut = cut || f.shiftedBy > growth;
+            if (f.shiftedBy > growth)
+                continue;
+            const int top = y + f.objectTop + int(f.shiftedBy);
+            qint64 shown = clipFlows ? qMin<qint64>(f.contentHeight, f.designHeight) : f.contentHeight;
+            if (top + shown > m_t.page.pageHeight()) {
+                shown = f.cutAtMost(0, m_t.page.pageHeight() - top);  // the lines that end on the paper
+                cut = cut || !clipFlows;
+            }
+            f.emitContent(0, shown, x, top, items());
+        }
+        if (cut)
+            qCWarning(lcReport) << "report" << m_t.name << "page" << m_out->pages.size()
+                                << "a band that prints whole on one page runs past the paper; what is past it is not "
+                                   "printed";
     }
 
     void place(const Band &band, bool canSplit)
@@ -203,53 +229,102 @@ private:
         const BandBlock block = m_bands.build(band);
         if (m_y + block.height <= contentBottom() || m_startingPage) {
             emitWhole(block, 0, m_y, false);
-            m_y += block.height;
+            m_y += wholeHeight(block);
             return;
         }
         if (!canSplit || block.flows.empty()) {
             if (!pageIsFresh())
                 newPage();
             emitWhole(block, 0, m_y, false);  // taller than a page: it runs over the bottom
-            m_y += block.height;
+            m_y += wholeHeight(block);
             return;
         }
         placeSplit(block);
     }
 
     // A band whose flows run over the page: each flow goes on where it was
-    // cut, on as many pages as it needs; what stands below the flows follows
-    // where the longest one ends.
+    // cut, on as many pages as it needs. What stands below flows follows where
+    // the longest of them ends, a level at a time (see Flow).
     void placeSplit(const BandBlock &block)
     {
-        int need = 0;
-        for (const Flow &f : block.flows)
-            need = qMax(need, f.objectTop + (f.cuts.empty() ? 0 : f.cuts.front()));
+        int levels = 0;
+        qint64 need = 0;
+        for (const Flow &f : block.flows) {
+            levels = qMax(levels, f.level + 1);
+            if (f.level == 0)
+                need = qMax(need, f.objectTop + (f.cuts.empty() ? 0 : f.cuts.front()));
+        }
         if (m_y + need > contentBottom() && !pageIsFresh())
             newPage();
-        const int x = m_t.page.marginLeft;
-        for (const FixedItems &fixed : block.fixed)
-            if (fixed.shiftedBy == 0)
-                emitFixed(fixed, x, m_y);
-        std::vector<int> done(block.flows.size(), 0);
-        int pageY = m_y;
-        bool firstPage = true;
+        int origin = m_y;  // where design position 0 of the level lands
         int end = m_y;
+        for (int level = 0; level <= levels; ++level) {
+            if (level > 0) {
+                int designBottom = 0;
+                for (const Flow &f : block.flows)
+                    if (f.level == level - 1)
+                        designBottom = qMax(designBottom, f.designBottom());
+                origin = end - designBottom;
+            }
+            placeFixedLevel(block, level, origin, end);
+            if (level < levels)
+                end = placeFlowLevel(block, level, origin, end);
+        }
+        m_y = qMax(origin + block.designHeight, end);
+    }
+
+    // The fixed items of a level at origin; below flows, on a new page when
+    // they do not fit on this one.
+    void placeFixedLevel(const BandBlock &block, int level, int &origin, int &end)
+    {
+        bool any = false;
+        int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+        for (const FixedItems &fixed : block.fixed)
+            if (fixed.level == level)
+                for (const DisplayItem &item : fixed.items) {
+                    any = true;
+                    top = qMin(top, item.rect.top());
+                    bottom = qMax(bottom, item.rect.bottom());
+                }
+        if (level > 0 && any && origin + bottom > contentBottom() && !pageIsFresh()) {
+            for (const Flow &f : block.flows)
+                if (f.level == level)
+                    top = qMin(top, f.objectTop);
+            newPage();
+            origin = m_y - top;
+            end = m_y;
+        }
+        for (const FixedItems &fixed : block.fixed)
+            if (fixed.level == level)
+                emitFixed(fixed, m_t.page.marginLeft, origin);
+    }
+
+    // The flows of a level from origin on, across as many pages as they need;
+    // gives where they end. A flow takes at least its designed height.
+    int placeFlowLevel(const BandBlock &block, int level, int origin, int end)
+    {
+        const int x = m_t.page.marginLeft;
+        std::vector<qint64> done(block.flows.size(), 0);
+        bool firstPage = true;
         for (;;) {
-            end = pageY;
             bool remaining = false;
             for (size_t i = 0; i < block.flows.size(); ++i) {
                 const Flow &f = block.flows[i];
+                if (f.level != level)
+                    continue;
+                const int top = firstPage ? origin + f.objectTop : m_y;
+                if (firstPage)
+                    end = qMax(end, qMin(top + f.designHeight, contentBottom()));
                 if (done[i] >= f.contentHeight)
                     continue;
-                const int top = firstPage ? pageY + f.objectTop : pageY;
-                int cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
+                qint64 cut = f.cutAtMost(done[i], done[i] + contentBottom() - top);
                 if (cut == done[i] && !firstPage) {  // a line taller than a page prints anyway
                     const auto next = std::upper_bound(f.cuts.begin(), f.cuts.end(), done[i]);
                     cut = next != f.cuts.end() ? *next : f.contentHeight;
                 }
                 if (cut > done[i]) {
                     f.emitContent(done[i], cut, x, top, items());
-                    end = qMax(end, top + cut - done[i]);
+                    end = qMax(end, top + int(cut - done[i]));  // no taller than a page
                     done[i] = cut;
                 } else if (firstPage) {
                     end = qMax(end, top);
@@ -257,30 +332,11 @@ private:
                 remaining = remaining || done[i] < f.contentHeight;
             }
             if (!remaining)
-                break;
+                return end;
             newPage();
-            pageY = m_y;
+            end = m_y;
             firstPage = false;
         }
-        int designBottom = 0;
-        for (const Flow &f : block.flows)
-            designBottom = qMax(designBottom, f.designBottom());
-        int tail = end - designBottom;  // where design position 0 of what follows the flows lands
-        int shiftedTop = std::numeric_limits<int>::max(), shiftedBottom = 0;
-        for (const FixedItems &fixed : block.fixed)
-            if (fixed.shiftedBy > 0)
-                for (const DisplayItem &item : fixed.items) {
-                    shiftedTop = qMin(shiftedTop, item.rect.top());
-                    shiftedBottom = qMax(shiftedBottom, item.rect.bottom());
-                }
-        if (shiftedBottom > 0 && tail + shiftedBottom > contentBottom() && !pageIsFresh()) {
-            newPage();
-            tail = m_y - shiftedTop;
-        }
-        for (const FixedItems &fixed : block.fixed)
-            if (fixed.shiftedBy > 0)
-                emitFixed(fixed, x, tail);
-        m_y = qMax(tail + block.designHeight, end);
     }
 
     // ---- rows, groups, labels ---------------------------------------------

@@ -8,15 +8,22 @@
 
 #include "reports/manager/RBuilderInputBox.h"
 
+#include "platform/report/devices/omFileDevices.h"
 #include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omFontTable.h"
+#include "platform/report/layout/omValueFormat.h"
 #include "platform/report/model/omTemplateFormat.h"
 #include "platform/report/view/omReportPreview.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
+
+#include <limits>
+#include <optional>
 
 using namespace omtest;
 
@@ -183,6 +190,105 @@ TEST_F(ReportRunTest, RunReportShowsTheSummaryInTheParamsLabel)
     EXPECT_EQ(relabelled("Requested"), QStringLiteral("lblDateCaption")) << "by its caption";
     EXPECT_EQ(relabelled("requested"), QString()) << "captions compare with case";
     EXPECT_EQ(relabelled("priorityCAPTION"), QStringLiteral("lblPriorityCaption")) << "by its name, without case";
+}
+
+// The widest text a column of the database can hand a report, as the report
+// prints it: as many of the widest letters as it holds, the longest number,
+// a date in the object's format; empty for a column of unbounded text.
+std::optional<QString> widestValue(const QString &declaredType, const omreport::ReportObject &o,
+                                   const omreport::FontTable &fonts, int font)
+{
+    const QRegularExpressionMatch sized =
+        QRegularExpression(QStringLiteral(R"(^(n?varchar|n?char|numeric)\((\d+)(?:,\s*(\d+))?\)$)"),
+                           QRegularExpression::CaseInsensitiveOption)
+            .match(declaredType);
+    const QString type = sized.hasMatch() ? sized.captured(1).toLower() : declaredType.toLower();
+    if (type.endsWith(QLatin1String("char"))) {
+        QString widest;
+        for (QChar c : QStringLiteral("@MWm%"))
+            if (widest.isEmpty() || fonts.width(font, c) > fonts.width(font, widest))
+                widest = c;
+        return widest.repeated(sized.captured(2).toInt());
+    }
+    if (type == QLatin1String("numeric") && sized.captured(3).toInt() == 0)
+        return omreport::formatValue(-QStringLiteral("9").repeated(sized.captured(2).toInt()).toLongLong(),
+                                     o.displayFormat);
+    if (type == QLatin1String("integer") || type == QLatin1String("int") || type == QLatin1String("bigint"))
+        return omreport::formatValue(std::numeric_limits<qlonglong>::min(), o.displayFormat);
+    if (type == QLatin1String("datetime"))
+        return omreport::formatValue(QDateTime(QDate(2088, 12, 28), QTime(23, 58, 58)), o.displayFormat);
+    if (type != QLatin1String("text"))
+        ADD_FAILURE() << "no widest value known for the type " << declaredType.toStdString();
+    return std::nullopt;
+}
+
+// In every shipped template, a text whose column can hold more than its box
+// shows wraps and stretches, so that no value is cut.
+TEST_F(ReportRunTest, ShippedTextsWrapWhereTheirColumnsHoldMoreThanTheirBoxes)
+{
+    omdata::Query reports(seed.get());
+    reports.setSql(QStringLiteral("select ReportName, fdDef from Reports"));
+    reports.open();
+    ASSERT_GE(reports.recordCount(), 2);
+    for (; !reports.eof(); reports.next()) {
+        const omreport::ReportTemplate t = omreport::readReportTemplate(reports.field(1).value().toString());
+        omreport::FontTable fonts;
+        t.forEachObject([&](const omreport::ReportObject &o) {
+            if (o.dataField.isEmpty() ||
+                (o.kind != omreport::ObjectKind::DataText && o.kind != omreport::ObjectKind::Memo &&
+                 o.kind != omreport::ObjectKind::RichText))
+                return;
+            const QString table = o.dataPipeline == QLatin1String("CompanyInfo") ? QStringLiteral("Defaults")
+                                                                                 : QStringLiteral("Requests");
+            omdata::Query columns(seed.get());
+            columns.setSql(QStringLiteral("select type from pragma_table_info(:t) where name = :c"));
+            columns.paramByName(QStringLiteral("t")).setValue(table);
+            columns.paramByName(QStringLiteral("c")).setValue(o.dataField);
+            columns.open();
+            const std::string where = (t.name + u' ' + o.name).toStdString();
+            ASSERT_FALSE(columns.isEmpty()) << where;
+            const int font = fonts.add(o.font);
+            const std::optional<QString> widest = widestValue(columns.field(0).value().toString(), o, fonts, font);
+            if (widest && fonts.width(font, *widest) <= o.width)
+                return;
+            EXPECT_TRUE(o.stretch) << where;
+            EXPECT_TRUE(o.wordWrap || o.kind != omreport::ObjectKind::DataText) << where;
+        });
+    }
+}
+
+// Long values print whole in the shipped reports, on screen and in the
+// text export: each wrapped line follows the one before.
+TEST_F(ReportRunTest, LongValuesPrintWholeInTheShippedReports)
+{
+    const QStringList values = {QStringLiteral("Main Boiler Feedwater Pump Assembly Number 3 East Wing"),
+                                QStringLiteral("Alexandra Montgomery Fitzgerald Jr"),
+                                QStringLiteral("Preventive Maintenance and Inspection Visit")};
+    exec("insert into Requests (Requester, DateRequested, Status, UnitName, Priority, Service, NotesText) values "
+         "(:p0, '2024-03-06 08:00:00.000', 'Submitted', :p1, 'Emergency Within One Hour', :p2, 'Long unit')",
+         {values[1], values[0], values[2]});
+    for (const char *name : {"Requests List", "Requests Item"}) {
+        SCOPED_TRACE(name);
+        rb->OpenReport(QLatin1String(name), QStringLiteral("Requests"));
+        rb->RunReport();
+        const auto shown = rb->ppDesigner1->preview()->rendered();
+        ASSERT_TRUE(shown);
+        QStringList lines;
+        for (const omreport::DisplayPage &page : shown->pages)
+            for (const omreport::DisplayItem &i : page.items)
+                if (i.kind == omreport::ItemKind::Text)
+                    lines << i.text;
+        const QString printed = lines.join(u' ');
+        for (const QString &value : values + QStringList{QStringLiteral("Emergency Within One Hour")})
+            EXPECT_TRUE(printed.contains(value)) << value.toStdString() << "\n" << printed.toStdString();
+
+        omreport::PrintJob job;
+        job.fileName = tempFile(QStringLiteral("list.txt"));
+        ASSERT_TRUE(omreport::createDevice(omreport::kTextFileDevice)->print(shown, job));
+        const QString exported = QString::fromUtf8(readBytes(job.fileName));
+        for (const QString &line : lines)
+            EXPECT_TRUE(exported.contains(line)) << line.toStdString();
+    }
 }
 
 TEST_F(ReportRunTest, RunLabelStartsAtThePositionAnswered)

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace omreport;
 using omtest::object;
 
@@ -151,6 +154,57 @@ TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
     EXPECT_EQ(printed, 250);
 }
 
+// Every font size the reader takes lays its text out whole: a title label
+// on one line as tall as its size, and a stretching data text on as many
+// lines as it wraps into, one below the other.
+TEST(ReportLayout, EveryAcceptedFontSizeLaysOutWholeLines)
+{
+    for (double points : {1.0, 8.0, 51.0, 52.0, 72.0, 150.0, 199.0, 200.0, 500.0, 1000.0}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        const double em = points * kMicrometresPerPoint;
+        ReportTemplate t;
+        t.mainPipeline = QStringLiteral("Rows");
+        t.page.paperWidth = t.page.paperHeight = 2000000;
+        t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = 0;
+        Band title = Band::ofKind(BandKind::Title);
+        title.height = int(1.5 * em);
+        ReportObject label = object(ObjectKind::Label, QStringLiteral("lblTitle"), 0, 0, 2000000, title.height);
+        label.caption = QStringLiteral("Big Title");
+        label.font.size = points;
+        title.objects.push_back(label);
+        Band detail = Band::ofKind(BandKind::Detail);
+        detail.height = title.height;
+        ReportObject words = dataText(QStringLiteral("txtWords"), QStringLiteral("Name"), 0, title.height);
+        words.width = int(5.6 * em);  // one word a line
+        words.wordWrap = words.stretch = true;
+        words.font.size = points;
+        detail.objects.push_back(words);
+        t.bands = {title, detail};
+        const omtest::RowsPipeline rows({QStringLiteral("Name")}, {{QStringLiteral("Feedwater Condensate")}});
+        const auto report = layout(t, rows);
+
+        const auto titles = textItems(report->pages[0], QStringLiteral("Big"));
+        ASSERT_EQ(titles.size(), 1u);
+        EXPECT_EQ(titles[0]->text, QStringLiteral("Big Title"));
+        EXPECT_NEAR(titles[0]->rect.height(), 1.15 * em, 0.05 * em);
+        EXPECT_NEAR(titles[0]->rect.width(), 3.6 * em, 0.1 * em);
+        EXPECT_NEAR(titles[0]->baseline - titles[0]->rect.top(), 0.9 * em, 0.05 * em);
+        QStringList lines;
+        int nextTop = 0;
+        for (const DisplayPage &page : report->pages)
+            for (const DisplayItem *i : textItems(page, QString()))
+                if (i->text != titles[0]->text) {
+                    lines << i->text;
+                    if (nextTop > 0) {
+                        EXPECT_EQ(i->rect.top(), nextTop);
+                    }
+                    nextTop = i->rect.bottom() + 1;
+                    EXPECT_EQ(i->rect.height(), titles[0]->rect.height());
+                }
+        EXPECT_EQ(lines, QStringList({QStringLiteral("Feedwater"), QStringLiteral("Condensate")}));
+    }
+}
+
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {
     ReportTemplate t = listTemplate();
@@ -213,6 +267,110 @@ TEST(ReportLayout, StretchingMemoIsCutAcrossPagesAtLineBoundaries)
     ASSERT_EQ(tail.size(), 1u);
     EXPECT_EQ(tail[0]->rect.top(), lastBottom) << "what stands below the memo follows where it ends";
     EXPECT_EQ(textItems(report->pages.front(), QStringLiteral("second")).size(), 1u);
+}
+
+// A template on paper of 2 m with a memo of 1000-point lines, 0.4 m each,
+// in the given band: 5400 of them run past what a 32-bit position holds.
+ReportTemplate tallMemoTemplate(BandKind kind)
+{
+    ReportTemplate t;
+    t.mainPipeline = QStringLiteral("Rows");
+    t.page.paperWidth = t.page.paperHeight = 2000000;
+    Band band = Band::ofKind(kind);
+    band.height = 10000;
+    ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memHuge"), 0, 0, 1900000, 10000);
+    memo.dataField = QStringLiteral("Notes");
+    memo.stretch = true;
+    memo.font.size = 1000;
+    band.objects.push_back(memo);
+    t.bands = {band};
+    return t;
+}
+
+omtest::RowsPipeline tallMemoRows(QStringList &lines)
+{
+    for (int i = 1; i <= 5400; ++i)
+        lines << QString::number(i);
+    return omtest::RowsPipeline({QStringLiteral("Notes")}, {{lines.join(u'\n')}});
+}
+
+// Every item of a report lies on its paper; the texts in page order.
+QStringList textsOnThePaper(const RenderedReport &report)
+{
+    QStringList texts;
+    for (const DisplayPage &page : report.pages)
+        for (const DisplayItem &i : page.items) {
+            EXPECT_GE(i.rect.top(), 0) << i.text.toStdString();
+            EXPECT_LE(i.rect.top() + i.rect.height(), report.page.pageHeight()) << i.text.toStdString();
+            if (i.kind == ItemKind::Text)
+                texts << i.text;
+        }
+    return texts;
+}
+
+TEST(ReportLayout, MemoLongerThanA32BitPositionPrintsEveryLineAcrossPages)
+{
+    QStringList lines;
+    const omtest::RowsPipeline rows = tallMemoRows(lines);
+    const auto report = layout(tallMemoTemplate(BandKind::Detail), rows);
+    const int lineHeight = int(std::ceil(report->fonts.lineHeight(0)));
+    ASSERT_GT(qint64(lines.size()) * lineHeight, qint64(std::numeric_limits<int>::max()));
+    const int perPage = (report->page.pageHeight() - report->page.marginTop - report->page.marginBottom) / lineHeight;
+    EXPECT_EQ(report->pageCount(), (lines.size() + perPage - 1) / perPage);
+    EXPECT_EQ(textsOnThePaper(*report), lines);
+}
+
+// A band printed whole on its page (a title) grows no further than the
+// paper: the lines that fit print, and what would lie past the paper does not.
+TEST(ReportLayout, TitleMemoLongerThanA32BitPositionIsCutAtTheEdgeOfThePaper)
+{
+    QStringList lines;
+    const omtest::RowsPipeline rows = tallMemoRows(lines);
+    const auto report = layout(tallMemoTemplate(BandKind::Title), rows);
+    const int lineHeight = int(std::ceil(report->fonts.lineHeight(0)));
+    const int onThePaper = (report->page.pageHeight() - report->page.marginTop) / lineHeight;
+    EXPECT_EQ(report->pageCount(), 1);
+    EXPECT_EQ(textsOnThePaper(*report), lines.mid(0, onThePaper));
+}
+
+// A stretching memo below a stretching data text starts where the data text
+// ends, whether the band fits on its page or runs over to the next ones.
+TEST(ReportLayout, FlowBelowAGrowingFlowStartsWhereItEnds)
+{
+    for (int memoLines : {2, 200}) {
+        SCOPED_TRACE(testing::Message() << memoLines << " memo lines");
+        ReportTemplate t = listTemplate();
+        Band &detail = *t.band(BandKind::Detail);
+        detail.height = 2 * kRowHeight;
+        ReportObject &name = detail.objects[0];
+        name.width = 15000;  // a word a line
+        name.wordWrap = name.stretch = true;
+        ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memNotes"), 0, kRowHeight, 100000, kRowHeight);
+        memo.dataField = QStringLiteral("Notes");
+        memo.stretch = true;
+        detail.objects.push_back(memo);
+        QStringList expected = {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+        QStringList notes;
+        for (int i = 1; i <= memoLines; ++i)
+            notes << QStringLiteral("memo line %1").arg(i);
+        expected << notes;
+        const omtest::RowsPipeline rows({QStringLiteral("Name"), QStringLiteral("Notes")},
+                                        {{QStringLiteral("alpha beta gamma"), notes.join(u'\n')}});
+        const auto report = layout(t, rows);
+        EXPECT_EQ(report->pageCount() > 1, memoLines > 100);
+
+        QStringList printed;
+        for (const DisplayPage &page : report->pages) {
+            int nextTop = kContentTop;
+            for (const DisplayItem *i : textItems(page, QString()))
+                if (i->text != QLatin1String("Header")) {
+                    printed << i->text;
+                    EXPECT_EQ(i->rect.top(), nextTop) << i->text.toStdString();
+                    nextTop = i->rect.top() + i->rect.height();
+                }
+        }
+        EXPECT_EQ(printed, expected);
+    }
 }
 
 TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)
@@ -539,7 +697,7 @@ TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
             QTextLine line = layout.createLine();
             line.setLineWidth(1e9);
             layout.endLayout();
-            EXPECT_NEAR(fonts.width(id, s), line.naturalTextWidth(), 1.0) << text;
+            EXPECT_NEAR(fonts.width(id, s), line.naturalTextWidth() * fonts.micrometresPerPixel(id), 1.0) << text;
         }
     }
     const int id = fonts.add(FontSpec{});

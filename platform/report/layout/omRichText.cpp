@@ -2,6 +2,7 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/report/layout/omFontTable.h"
+#include "platform/report/layout/omRichTextBounds.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,15 +66,32 @@ constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
 constexpr int kPieceCharacters = 1000;
 constexpr int kListCharacters = 8 * kPieceCharacters;
 
-// A paint device of one layout unit per kMicrometresPerUnit, for layout only.
+// A paint device of one layout unit per `micrometres`, for layout only.
+QImage layoutDevice(double micrometres)
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(1000000 / micrometres));
+    image.setDotsPerMeterY(int(1000000 / micrometres));
+    return image;
+}
+
+// The device the text is laid out on, of one unit per kMicrometresPerUnit.
 QPaintDevice *measuringDevice()
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(1000000 / kUnit));
-        image.setDotsPerMeterY(int(1000000 / kUnit));
-        return image;
-    }();
+    static QImage device = layoutDevice(kUnit);
+    return &device;
+}
+
+// A device fifty times coarser, on which a table of a note is measured
+// before it is laid out: there, even the longest table a note may hold
+// stays far from the units at which the layout stops working.
+constexpr double kCoarseUnit = 50 * kUnit;
+// The longest table laid out; the pieces around it add a few metres at most.
+constexpr double kMaxTableMicrometres = 40e6;
+
+QPaintDevice *coarseDevice()
+{
+    static QImage device = layoutDevice(kCoarseUnit);
     return &device;
 }
 
@@ -93,17 +112,25 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
-enum class Layout { Measured, None };
+enum class Layout { Measured, Coarse, None };
+
+// Lays the document out on the device from now on.
+void layOutOn(QTextDocument &document, QPaintDevice *device)
+{
+    document.setDocumentLayout(nullptr);  // Qt's own layout, made anew
+    document.documentLayout()->setPaintDevice(device);
+    document.markContentsDirty(0, document.characterCount());
+}
 
 // An empty document with the source's default font and width, laid out on
-// the measuring device or never.
+// the measuring device, the coarse one or never.
 std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source, Layout layout)
 {
     auto document = std::make_unique<EmbeddedOnlyDocument>();
-    if (layout == Layout::Measured)
-        document->documentLayout()->setPaintDevice(measuringDevice());
-    else
+    if (layout == Layout::None)
         document->setDocumentLayout(new NoLayout(document.get()));
+    else
+        document->documentLayout()->setPaintDevice(layout == Layout::Measured ? measuringDevice() : coarseDevice());
     QFont font(source.font.name);
     font.setPointSizeF(source.font.size);
     font.setBold(source.font.bold);
@@ -113,7 +140,7 @@ std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source, Layou
     font.setHintingPreference(QFont::PreferNoHinting);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
-    document->setTextWidth(source.width / kUnit);
+    document->setTextWidth(source.width / (layout == Layout::Coarse ? kCoarseUnit : kUnit));
     return document;
 }
 
@@ -250,25 +277,42 @@ bool isHtmlText(const QString &text)
 
 namespace {
 
-std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source, Layout layout)
+// The text read into a document that is not laid out, its lengths and font
+// sizes within bounds.
+std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
 {
-    std::unique_ptr<QTextDocument> document = emptyDocument(source, layout);
+    std::unique_ptr<QTextDocument> document = emptyDocument(source, Layout::None);
     document->setHtml(omhtml::checkboxesAsText(source.html));
+    clampRichText(*document);
     return document;
+}
+
+// The height of a table of the document, in µm, laid out alone on the
+// coarse device.
+double tableHeight(const RichTextSource &source, const QTextTable &table)
+{
+    QTextCursor range(table.document());
+    range.setPosition(table.firstPosition() - 1);
+    range.setPosition(table.lastPosition() + 1, QTextCursor::KeepAnchor);
+    std::unique_ptr<QTextDocument> alone = emptyDocument(source, Layout::Coarse);
+    QTextCursor(alone.get()).insertFragment(range.selection());
+    return alone->size().height() * kCoarseUnit;
 }
 
 }  // namespace
 
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 {
-    return readDocument(source, Layout::None);
+    std::unique_ptr<QTextDocument> document = clampedDocument(source);
+    checkRichTextTables(
+        *document->rootFrame(), [&source](const QTextTable &table) { return tableHeight(source, table); },
+        kMaxTableMicrometres);
+    return document;
 }
 
 QString richTextPlain(const QString &html)
 {
-    EmbeddedOnlyDocument document;
-    document.setHtml(omhtml::checkboxesAsText(html));
-    return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+    return clampedDocument({html, FontSpec{}, 0})->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
 RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
@@ -278,7 +322,10 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
     splitLongParagraphs(*whole);
     const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
     if (ranges.size() == 1) {
-        m_pieces.push_back({0, readDocument(source, Layout::Measured)});
+        // Read again, as the split above may have changed the text.
+        std::unique_ptr<QTextDocument> document = clampedDocument(source);
+        layOutOn(*document, measuringDevice());
+        m_pieces.push_back({0, std::move(document)});
     } else {
         for (const auto &[from, to] : ranges) {
             QTextCursor range(whole.get());

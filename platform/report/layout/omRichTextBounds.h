@@ -1,0 +1,42 @@
+#pragma once
+// What a note's HTML may ask of the report's text layout. A note is outside
+// input: any HTML can be stored through the notes editor's raw mode, and
+// lengths a screen takes as pixels become many of the report's layout units,
+// where Qt's layout slows past use or never returns. So before a note is laid
+// out its lengths, spacings and font sizes are brought within bounds a real
+// note never reaches, and a note whose tables are nested too deep or hold
+// too much to print is refused.
+#include "platform/report/model/omReportError.h"
+
+#include <QTextDocument>
+
+#include <functional>
+
+class QTextFrame;
+class QTextTable;
+
+namespace omreport {
+
+// A note that cannot be printed; the message says why.
+class RichTextError : public ReportError {
+public:
+    using ReportError::ReportError;
+};
+
+// Tables may hold tables this many levels deep (the layout's time doubles
+// with every level), and a table (with all it holds) this many characters.
+constexpr int kMaxTableDepth = 8;
+constexpr int kMaxTableCharacters = 100000;
+
+// Brings every length, spacing, indent and font size of the document
+// within bounds, in place.
+void clampRichText(QTextDocument &document);
+
+// Throws RichTextError when a table in the frame (the document's root frame
+// for all of them) is nested deeper than kMaxTableDepth, holds more than
+// kMaxTableCharacters, or is, as `height` measures it, taller than
+// `maxHeight` (in the measure's units).
+void checkRichTextTables(const QTextFrame &frame, const std::function<double(const QTextTable &)> &height,
+                         double maxHeight);
+
+}  // namespace omreport

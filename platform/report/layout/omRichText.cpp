@@ -58,6 +58,7 @@ private:
 };
 
 constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
+constexpr double kEdge = 0.1 / kUnit;  // a tenth of a µm, in layout units
 // A piece ends at the first paragraph that ends after this many characters,
 // and a longer paragraph is split; so a piece holds a few hundred lines at
 // most, a few metres even in large print, and stays far from the units at
@@ -391,7 +392,11 @@ void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &col
         const QRectF clip(0, (from - piece.top) / kUnit, m_width / kUnit, (to - from) / kUnit);
         painter.setClipRect(clip, Qt::IntersectClip);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        // The rows are cut where one line ends and the next begins, and Qt
+        // draws a line that merely touches the clip: narrowed by a fraction
+        // of a µm, the clip leaves the line above and the line below to the
+        // pages they belong to, or a PDF would hold them (clipped away) twice.
+        context.clip = clip.adjusted(0, kEdge, 0, -kEdge);
         context.palette.setColor(QPalette::Text, color);
         piece.document->documentLayout()->draw(&painter, context);
         painter.restore();

@@ -148,11 +148,6 @@ bool isTopLevel(const QTextBlock &block)
     return QTextCursor(block).currentFrame() == block.document()->rootFrame();
 }
 
-bool isNumbered(const QTextList *list)
-{
-    return list && list->format().style() <= QTextListFormat::ListDecimal;
-}
-
 // Splits each paragraph of the document's body longer than a piece at its
 // last line break (or else its last space) within a piece's length; the two
 // parts keep the paragraph's format without spacing between them, the
@@ -238,7 +233,7 @@ void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int pa
         cursor.createList(list->format());
 }
 
-// A list that began in an earlier piece goes on counting here: the items it
+// A numbered list that began in an earlier piece goes on counting here: the items it
 // had before (in `whole`, whose paragraphs from `firstParagraph` on the
 // piece copies) stand before its first item here as empty paragraphs that
 // are not shown, so they take no room and the numbers follow on.
@@ -247,7 +242,7 @@ void continueLists(QTextDocument &piece, const QTextDocument &whole, int firstPa
     std::vector<std::pair<QTextList *, int>> itemsBefore;
     for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
         QTextList *list = block.textList();
-        if (!list || list->itemNumber(block) != 0)
+        if (!isNumbered(list) || list->itemNumber(block) != 0)
             continue;
         const QTextBlock original = whole.findBlockByNumber(firstParagraph + block.blockNumber());
         if (const QTextList *began = original.textList(); began && began->itemNumber(original) > 0)
@@ -350,6 +345,7 @@ double tableHeight(const RichTextSource &source, const QTextTable &table)
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 {
     std::unique_ptr<QTextDocument> document = clampedDocument(source);
+    checkRichTextLists(*document);
     checkRichTextTables(
         *document->rootFrame(), [&source](const QTextTable &table) { return tableHeight(source, table); },
         kMaxTableMicrometres);

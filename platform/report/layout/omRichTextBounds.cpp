@@ -151,6 +151,11 @@ int depthOf(const QTextFrame &frame)
 
 }  // namespace
 
+bool isNumbered(const QTextList *list)
+{
+    return list && list->format().style() <= QTextListFormat::ListDecimal;
+}
+
 void clampRichText(QTextDocument &document)
 {
     const bool undo = document.isUndoRedoEnabled();
@@ -180,6 +185,15 @@ void clampRichText(QTextDocument &document)
             list->setFormat(format);
     }
     document.setUndoRedoEnabled(undo);
+}
+
+void checkRichTextLists(const QTextDocument &document)
+{
+    for (const QTextList *list : document.findChildren<QTextList *>())
+        if (isNumbered(list) && list->count() > kMaxNumberedItems)
+            throw RichTextError(
+                QStringLiteral("Its notes hold a numbered list of more than %1 items, which cannot be printed.")
+                    .arg(kMaxNumberedItems));
 }
 
 void checkRichTextTables(const QTextFrame &frame, const std::function<double(const QTextTable &)> &height,

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QTextFrame;
+class QTextList;
 class QTextTable;
 
 namespace omreport {
@@ -28,6 +29,15 @@ public:
 constexpr int kMaxTableDepth = 8;
 constexpr int kMaxTableCharacters = 100000;
 
+// Numbered lists may have this many items: each piece of a long text that
+// a list goes on in holds all of the list's earlier items (not shown) so
+// that its numbers follow on, and Qt's lists take time that grows with the
+// square of their items.
+constexpr int kMaxNumberedItems = 5000;
+
+// True for a list whose items are numbered (rather than bulleted).
+bool isNumbered(const QTextList *list);
+
 // Brings every length, spacing, indent and font size of the document
 // within bounds, in place.
 void clampRichText(QTextDocument &document);
@@ -36,6 +46,10 @@ void clampRichText(QTextDocument &document);
 // for all of them) is nested deeper than kMaxTableDepth, holds more than
 // kMaxTableCharacters, or is, as `height` measures it, taller than
 // `maxHeight` (in the measure's units).
+// Throws RichTextError when a numbered list of the document has more than
+// kMaxNumberedItems items.
+void checkRichTextLists(const QTextDocument &document);
+
 void checkRichTextTables(const QTextFrame &frame, const std::function<double(const QTextTable &)> &height,
                          double maxHeight);
 

@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileNote{"many paragraphs in one cell",
                     note("<table><tr><td>" + repeated("<p>Step of the procedure</p>", 20000) + "</td></tr></table>"),
                     "more than 100000 characters"},
+        HostileNote{"a numbered list too long to count on", note("<ol>" + repeated("<li>Step</li>", 5001) + "</ol>"),
+                    "numbered list of more than 5000 items"},
         HostileNote{"a narrow cell of many lines",
                     note("<table><tr><td width=1>" + repeated("a ", 40000) + "</td></tr></table>"),
                     "more than 40 m long"}),

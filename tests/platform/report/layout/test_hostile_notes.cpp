@@ -1,9 +1,8 @@
 // Notes are outside input: whatever HTML a requester stores, its report
 // prints it within bounds or refuses it, naming the row, and never hangs.
+#include "tests/platform/report/layout/omNotesReport.h"
 #include "tests/support/omNamedRows.h"
-#include "tests/support/report/omReportSamples.h"
 
-#include "platform/report/layout/omReportLayout.h"
 #include "platform/report/model/omReportError.h"
 
 #include <gtest/gtest.h>
@@ -17,37 +16,15 @@ QString note(const QString &body)
     return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
 }
 
-QString repeated(const QString &part, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += part;
-    return text;
-}
-
 QString nestedTables(int depth)
 {
-    return note(repeated(QStringLiteral("<table border=1><tr><td>"), depth) + QStringLiteral("Deep") +
-                repeated(QStringLiteral("</td></tr></table>"), depth));
+    return note(QStringLiteral("<table border=1><tr><td>").repeated(depth) + QStringLiteral("Deep") +
+                QStringLiteral("</td></tr></table>").repeated(depth));
 }
 
 std::unique_ptr<RenderedReport> printNotes(const QString &hostile)
 {
-    ReportTemplate t;
-    t.name = QStringLiteral("Notes");
-    t.mainPipeline = QStringLiteral("Requests");
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 5000;
-    ReportObject rich = omtest::object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, 5000);
-    rich.dataField = QStringLiteral("ServiceNotes");
-    rich.stretch = true;
-    detail.objects.push_back(rich);
-    t.bands = {detail};
-    const omtest::RowsPipeline rows({QStringLiteral("ServiceNotes")},
-                                    {{note(QStringLiteral("<p>Fan is noisy</p>"))}, {hostile}});
-    Pipelines pipelines;
-    pipelines.add(QStringLiteral("Requests"), &rows);
-    return layoutReport(t, pipelines, LayoutOptions{});
+    return omtest::layoutNotes({note(QStringLiteral("<p>Fan is noisy</p>")), hostile});
 }
 
 struct HostileNote {
@@ -114,12 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileNote{"tables nested to the limit", nestedTables(8).replace("Deep", "Pump"), ""},
         HostileNote{"tables nested too deep", nestedTables(40), "nested more than 8 deep"},
         HostileNote{"many paragraphs in one cell",
-                    note("<table><tr><td>" + repeated("<p>Step of the procedure</p>", 20000) + "</td></tr></table>"),
+                    note("<table><tr><td>" + QString::fromLatin1("<p>Step of the procedure</p>").repeated(20000) +
+                         "</td></tr></table>"),
                     "more than 100000 characters"},
-        HostileNote{"a numbered list too long to count on", note("<ol>" + repeated("<li>Step</li>", 5001) + "</ol>"),
+        HostileNote{"a numbered list too long to count on",
+                    note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "</ol>"),
                     "numbered list of more than 5000 items"},
         HostileNote{"a narrow cell of many lines",
-                    note("<table><tr><td width=1>" + repeated("a ", 40000) + "</td></tr></table>"),
+                    note("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
                     "more than 40 m long"}),
     omtest::RowName());
 

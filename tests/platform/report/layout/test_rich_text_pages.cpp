@@ -1,10 +1,9 @@
 // Long rich text across pieces and pages: numbered lists go on counting
 // where one piece of the text ends and the next begins, and each page of
 // the PDF holds only its own lines.
-#include "tests/support/report/omReportSamples.h"
+#include "tests/platform/report/layout/omNotesReport.h"
 
 #include "platform/report/devices/omPdfDevice.h"
-#include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
 
 #include <QRegularExpression>
@@ -22,20 +21,7 @@ namespace {
 
 std::shared_ptr<const RenderedReport> printNote(const QString &html)
 {
-    ReportTemplate t;
-    t.name = QStringLiteral("Note");
-    t.mainPipeline = QStringLiteral("Requests");
-    Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 5000;
-    ReportObject rich = omtest::object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, 5000);
-    rich.dataField = QStringLiteral("ServiceNotes");
-    rich.stretch = true;
-    detail.objects.push_back(rich);
-    t.bands = {detail};
-    const omtest::RowsPipeline rows({QStringLiteral("ServiceNotes")}, {{html}});
-    Pipelines pipelines;
-    pipelines.add(QStringLiteral("Requests"), &rows);
-    return layoutReport(t, pipelines, LayoutOptions{});
+    return omtest::layoutNotes({html});
 }
 
 QString printedPdf(const std::shared_ptr<const RenderedReport> &report)

@@ -233,10 +233,11 @@ void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int pa
         cursor.createList(list->format());
 }
 
-// A numbered list that began in an earlier piece goes on counting here: the items it
-// had before (in `whole`, whose paragraphs from `firstParagraph` on the
-// piece copies) stand before its first item here as empty paragraphs that
-// are not shown, so they take no room and the numbers follow on.
+// A numbered list that began in an earlier piece goes on counting here (Qt
+// numbers an item by its place in its list): the items the list had before
+// (in `whole`, whose paragraphs from `firstParagraph` on the piece copies)
+// stand before its first item here as empty paragraphs that are not shown,
+// so they take no room and the numbers and their style follow on.
 void continueLists(QTextDocument &piece, const QTextDocument &whole, int firstParagraph)
 {
     std::vector<std::pair<QTextList *, int>> itemsBefore;

@@ -130,7 +130,7 @@ bool DesignerWindow::refreshPreview()
         m_report.reset();
         m_preview->setReport(m_report.run(), &m_report);
         return true;
-    } catch (const DataViewError &e) {
+    } catch (const ReportError &e) {
         m_preview->setReport(nullptr);
         omui::showMessage(windowTitle(), e.message(), omui::Icon::Error);
         return false;

@@ -75,4 +75,9 @@ QVariant DataViewQuery::value(int row, int field) const
     return m_rows.value(row, field);
 }
 
+QString DataViewQuery::fieldName(int field) const
+{
+    return m_rows.fieldName(field);
+}
+
 }  // namespace omreport

@@ -21,6 +21,7 @@ public:
     int rowCount() const override;
     int fieldIndex(const QString &name) const override;
     QVariant value(int row, int field) const override;
+    QString fieldName(int field) const override;
 
     // The rows as a dataset, for a grid over them.
     omdata::Query &query() { return m_query; }

@@ -20,4 +20,9 @@ QVariant QueryPipeline::value(int row, int field) const
     return m_query.rowValue(row, field);
 }
 
+QString QueryPipeline::fieldName(int field) const
+{
+    return field >= 0 && field < m_query.fieldCount() ? m_query.field(field).fieldName() : QString();
+}
+
 }  // namespace omreport

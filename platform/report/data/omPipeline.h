@@ -19,6 +19,7 @@ public:
     virtual int rowCount() const = 0;
     virtual int fieldIndex(const QString &name) const = 0;  // case-insensitive; -1 when absent
     virtual QVariant value(int row, int field) const = 0;   // a null QVariant for a database null
+    virtual QString fieldName(int field) const = 0;         // empty when there is no such field
 };
 
 // The rows of an open dataset, read in place (not copied).
@@ -28,6 +29,7 @@ public:
     int rowCount() const override;
     int fieldIndex(const QString &name) const override;
     QVariant value(int row, int field) const override;
+    QString fieldName(int field) const override;
 
 private:
     omdata::Query &m_query;

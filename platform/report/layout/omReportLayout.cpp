@@ -1,5 +1,6 @@
 #include "platform/report/layout/omReportLayout.h"
 
+#include "platform/report/layout/omRichTextBounds.h"
 #include "platform/report/layout/omValueFormat.h"
 #include "platform/report/model/omReportLog.h"
 
@@ -53,18 +54,13 @@ public:
         skipLabels();
         const int groups = int(m_t.groups.size());
         for (m_row = 0; m_row < m_rows; ++m_row) {
-            const int changed = firstChangedGroup();
-            if (m_row > 0 && changed < groups) {
-                const int current = m_row;
-                m_row = current - 1;  // footers show the group's last row
-                for (int g = groups - 1; g >= changed; --g)
-                    printGroupFooter(g);
-                m_row = current;
+            try {
+                printRow(groups);
+            } catch (const RichTextError &e) {
+                throw ReportError(QStringLiteral("Row %1 of \"%2\"%3 cannot be printed. %4")
+                                      .arg(m_row + 1)
+                                      .arg(m_t.mainPipeline, rowKey(), e.message()));
             }
-            for (int g = changed; g < groups; ++g)
-                printGroupHeader(g);
-            accumulate();
-            printDetail();
         }
         m_row = qMax(0, m_rows - 1);
         if (m_rows > 0)
@@ -76,6 +72,35 @@ public:
         finishPage();
         m_out->expectedPages = 0;
         return std::move(m_out);
+    }
+
+    // The row's first field, which names the record (a request's number),
+    // as " (RecordNumber 12)"; empty when the row has none.
+    QString rowKey() const
+    {
+        const QString field = m_main ? m_main->fieldName(0) : QString();
+        const QVariant value = field.isEmpty() ? QVariant() : m_main->value(m_row, 0);
+        if (value.isNull())
+            return {};
+        return QStringLiteral(" (%1 %2)").arg(field, value.toString().left(100));
+    }
+
+    // The group footers that end before the row, its group headers and its
+    // detail band.
+    void printRow(int groups)
+    {
+        const int changed = firstChangedGroup();
+        if (m_row > 0 && changed < groups) {
+            const int current = m_row;
+            m_row = current - 1;  // footers show the group's last row
+            for (int g = groups - 1; g >= changed; --g)
+                printGroupFooter(g);
+            m_row = current;
+        }
+        for (int g = changed; g < groups; ++g)
+            printGroupHeader(g);
+        accumulate();
+        printDetail();
     }
 
     QVariant fieldValue(const ReportObject &o) const override

@@ -2,6 +2,7 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/report/layout/omFontTable.h"
+#include "platform/report/layout/omRichTextBounds.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -56,6 +58,7 @@ private:
 };
 
 constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
+constexpr double kEdge = 0.1;  // µm
 // A piece ends at the first paragraph that ends after this many characters,
 // and a longer paragraph is split; so a piece holds a few hundred lines at
 // most, a few metres even in large print, and stays far from the units at
@@ -64,15 +67,32 @@ constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
 constexpr int kPieceCharacters = 1000;
 constexpr int kListCharacters = 8 * kPieceCharacters;
 
-// A paint device of one layout unit per kMicrometresPerUnit, for layout only.
+// A paint device of one layout unit per `micrometres`, for layout only.
+QImage layoutDevice(double micrometres)
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(1000000 / micrometres));
+    image.setDotsPerMeterY(int(1000000 / micrometres));
+    return image;
+}
+
+// The device the text is laid out on, of one unit per kMicrometresPerUnit.
 QPaintDevice *measuringDevice()
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(1000000 / kUnit));
-        image.setDotsPerMeterY(int(1000000 / kUnit));
-        return image;
-    }();
+    static QImage device = layoutDevice(kUnit);
+    return &device;
+}
+
+// A device fifty times coarser, on which a table of a note is measured
+// before it is laid out: there, even the longest table a note may hold
+// stays far from the units at which the layout stops working.
+constexpr double kCoarseUnit = 50 * kUnit;
+// The longest table laid out; the pieces around it add a few metres at most.
+constexpr double kMaxTableMicrometres = 40e6;
+
+QPaintDevice *coarseDevice()
+{
+    static QImage device = layoutDevice(kCoarseUnit);
     return &device;
 }
 
@@ -93,17 +113,11 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
-enum class Layout { Measured, None };
-
-// An empty document with the source's default font and width, laid out on
-// the measuring device or never.
-std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source, Layout layout)
+// An empty document with the source's default font, not laid out.
+std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source)
 {
     auto document = std::make_unique<EmbeddedOnlyDocument>();
-    if (layout == Layout::Measured)
-        document->documentLayout()->setPaintDevice(measuringDevice());
-    else
-        document->setDocumentLayout(new NoLayout(document.get()));
+    document->setDocumentLayout(new NoLayout(document.get()));
     QFont font(source.font.name);
     font.setPointSizeF(source.font.size);
     font.setBold(source.font.bold);
@@ -113,18 +127,25 @@ std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source, Layou
     font.setHintingPreference(QFont::PreferNoHinting);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
-    document->setTextWidth(source.width / kUnit);
     return document;
+}
+
+enum class Units { Fine, Coarse };
+
+// Lays the document out in the source's width on the measuring device (or
+// the coarse one) from now on. Qt's layout lays nothing out on a page of no
+// size, so the one made here waits for its device and width.
+void layOut(QTextDocument &document, const RichTextSource &source, Units units)
+{
+    document.setPageSize(QSizeF(0, 0));
+    document.setDocumentLayout(nullptr);  // Qt's own, made anew
+    document.documentLayout()->setPaintDevice(units == Units::Fine ? measuringDevice() : coarseDevice());
+    document.setTextWidth(source.width / (units == Units::Fine ? kUnit : kCoarseUnit));
 }
 
 bool isTopLevel(const QTextBlock &block)
 {
     return QTextCursor(block).currentFrame() == block.document()->rootFrame();
-}
-
-bool isNumbered(const QTextList *list)
-{
-    return list && list->format().style() <= QTextListFormat::ListDecimal;
 }
 
 // Splits each paragraph of the document's body longer than a piece at its
@@ -212,6 +233,53 @@ void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int pa
         cursor.createList(list->format());
 }
 
+// A numbered list that began in an earlier piece goes on counting here (Qt
+// numbers an item by its place in its list): the items the list had before
+// (in `whole`, whose paragraphs from `firstParagraph` on the piece copies)
+// stand before its first item here as empty paragraphs that are not shown,
+// so they take no room and the numbers and their style follow on.
+void continueLists(QTextDocument &piece, const QTextDocument &whole, int firstParagraph)
+{
+    std::vector<std::pair<QTextList *, int>> itemsBefore;
+    for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
+        QTextList *list = block.textList();
+        if (!isNumbered(list) || list->itemNumber(block) != 0)
+            continue;
+        const QTextBlock original = whole.findBlockByNumber(firstParagraph + block.blockNumber());
+        if (const QTextList *began = original.textList(); began && began->itemNumber(original) > 0)
+            itemsBefore.emplace_back(list, began->itemNumber(original));
+    }
+    if (itemsBefore.empty())
+        return;
+    QTextCursor cursor(&piece);
+    const QTextBlockFormat first = piece.begin().blockFormat();
+    const QTextCharFormat firstCharacters = piece.begin().charFormat();
+    int hidden = 0;
+    for (const auto &[list, items] : itemsBefore)
+        hidden += items;
+    for (int i = 0; i < hidden; ++i)
+        cursor.insertBlock(first, firstCharacters);  // the text moves on, the empty paragraph stays
+    QTextBlock block = piece.begin();
+    for (const auto &[list, items] : itemsBefore) {
+        QTextBlockFormat item;
+        item.setObjectIndex(list->objectIndex());
+        for (int i = 0; i < items; ++i, block = block.next()) {
+            QTextCursor(block).setBlockFormat(item);
+            block.setVisible(false);
+        }
+    }
+    piece.markContentsDirty(0, block.position());
+}
+
+// The first paragraph of a piece that is shown.
+QTextBlock firstShown(const QTextDocument &piece)
+{
+    QTextBlock block = piece.begin();
+    while (block.isValid() && !block.isVisible())
+        block = block.next();
+    return block;
+}
+
 // The lines of a laid-out document, in layout units.
 struct UnitLine {
     QRectF box;
@@ -250,25 +318,44 @@ bool isHtmlText(const QString &text)
 
 namespace {
 
-std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source, Layout layout)
+// The text read into a document that is not laid out, its lengths and font
+// sizes within bounds.
+std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
 {
-    std::unique_ptr<QTextDocument> document = emptyDocument(source, layout);
+    std::unique_ptr<QTextDocument> document = emptyDocument(source);
     document->setHtml(omhtml::checkboxesAsText(source.html));
+    clampRichText(*document);
     return document;
+}
+
+// The height of a table of the document, in µm, laid out alone on the
+// coarse device.
+double tableHeight(const RichTextSource &source, const QTextTable &table)
+{
+    QTextCursor range(table.document());
+    range.setPosition(table.firstPosition() - 1);
+    range.setPosition(table.lastPosition() + 1, QTextCursor::KeepAnchor);
+    std::unique_ptr<QTextDocument> alone = emptyDocument(source);
+    QTextCursor(alone.get()).insertFragment(range.selection());
+    layOut(*alone, source, Units::Coarse);
+    return alone->size().height() * kCoarseUnit;
 }
 
 }  // namespace
 
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 {
-    return readDocument(source, Layout::None);
+    std::unique_ptr<QTextDocument> document = clampedDocument(source);
+    checkRichTextLists(*document);
+    checkRichTextTables(
+        *document->rootFrame(), [&source](const QTextTable &table) { return tableHeight(source, table); },
+        kMaxTableMicrometres);
+    return document;
 }
 
 QString richTextPlain(const QString &html)
 {
-    EmbeddedOnlyDocument document;
-    document.setHtml(omhtml::checkboxesAsText(html));
-    return document.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+    return clampedDocument({html, FontSpec{}, 0})->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
 QVariant richTextShownValue(const QVariant &value)
@@ -298,16 +385,21 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
     splitLongParagraphs(*whole);
     const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
     if (ranges.size() == 1) {
-        m_pieces.push_back({0, readDocument(source, Layout::Measured)});
+        // Read again, as the split above may have changed the text.
+        std::unique_ptr<QTextDocument> document = clampedDocument(source);
+        layOut(*document, source, Units::Fine);
+        m_pieces.push_back({0, std::move(document)});
     } else {
         for (const auto &[from, to] : ranges) {
             QTextCursor range(whole.get());
             range.setPosition(from);
             range.setPosition(to, QTextCursor::KeepAnchor);
-            std::unique_ptr<QTextDocument> piece = emptyDocument(source, Layout::Measured);
+            std::unique_ptr<QTextDocument> piece = emptyDocument(source);
             QTextCursor(piece.get()).insertFragment(range.selection());
             const QTextBlock original = whole->findBlock(from);
             keepFirstParagraph(*piece, original, whole->findBlock(to).blockNumber() - original.blockNumber() + 1);
+            continueLists(*piece, *whole, original.blockNumber());
+            layOut(*piece, source, Units::Fine);
             m_pieces.push_back({0, std::move(piece)});
         }
     }
@@ -320,7 +412,7 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
     double marginAbove = 0;
     for (Piece &piece : m_pieces) {
         if (&piece != &m_pieces.front())
-            top += std::max(marginAbove, piece.document->begin().blockFormat().topMargin()) * unitsPerPixel * kUnit;
+            top += std::max(marginAbove, firstShown(*piece.document).blockFormat().topMargin()) * unitsPerPixel * kUnit;
         marginAbove = piece.document->lastBlock().blockFormat().bottomMargin();
         piece.top = top;
         for (const UnitLine &l : unitLines(*piece.document))
@@ -352,21 +444,70 @@ std::vector<int> RichTextLayout::breaks() const
     return cuts;
 }
 
+namespace {
+
+// The shown paragraphs whose first line ends above `top` and that reach
+// down to it or below (in layout units, with their bottom margins).
+std::vector<QTextBlock> blocksCutAt(const QTextDocument &document, double top)
+{
+    const double unitsPerPixel = measuringDevice()->logicalDpiY() / double(qt_defaultDpiY());
+    std::vector<QTextBlock> cut;
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLine first = block.layout()->lineAt(0);
+        if (box.top() + first.y() + first.height() < top &&
+            box.bottom() + block.blockFormat().bottomMargin() * unitsPerPixel >= top)
+            cut.push_back(block);
+    }
+    return cut;
+}
+
+}  // namespace
+
 void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &color) const
 {
     for (const Piece &piece : m_pieces) {
-        const double height = piece.document->size().height() * kUnit;
-        if (piece.top >= to || piece.top + height <= from)
+        // The rows are cut where one line ends and the next begins, and Qt
+        // draws every line that touches the clip (and all of them when the
+        // clip is empty): narrowed by a fraction of a µm, and left out where
+        // nothing is left of it, the clip leaves each line below the rows
+        // to the next page, or a PDF would hold it twice (once clipped away).
+        const double top = std::max(double(from), piece.top) + kEdge;
+        const double bottom = std::min(double(to), piece.top + piece.document->size().height() * kUnit) - kEdge;
+        if (bottom <= top)
             continue;
         painter.save();
         painter.translate(0, piece.top);
         painter.scale(kUnit, kUnit);
-        const QRectF clip(0, (from - piece.top) / kUnit, m_width / kUnit, (to - from) / kUnit);
+        const QRectF clip(0, (top - piece.top) / kUnit, m_width / kUnit, (bottom - top) / kUnit);
         painter.setClipRect(clip, Qt::IntersectClip);
+        // Qt also draws the line above the clip of a paragraph it cuts, and
+        // the paragraph's list mark: such paragraphs are left out of its
+        // drawing, and only their lines within the clip drawn here.
+        const std::vector<QTextBlock> cut = blocksCutAt(*piece.document, clip.top());
+        for (QTextBlock block : cut)
+            block.setVisible(false);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip;
         context.palette.setColor(QPalette::Text, color);
         piece.document->documentLayout()->draw(&painter, context);
+        painter.setPen(color);
+        for (QTextBlock block : cut) {
+            block.setVisible(true);
+            const QRectF box = piece.document->documentLayout()->blockBoundingRect(block);
+            if (const QBrush back = block.blockFormat().background(); back.style() != Qt::NoBrush)
+                painter.fillRect(box & clip, back);
+            const QTextLayout *text = block.layout();
+            for (int i = 0; i < text->lineCount(); ++i) {
+                const QTextLine line = text->lineAt(i);
+                const double lineTop = box.top() + line.y();
+                if (lineTop + line.height() > clip.top() && lineTop < clip.bottom())
+                    line.draw(&painter, box.topLeft());
+            }
+        }
         painter.restore();
     }
 }

@@ -39,7 +39,8 @@ struct RichTextSource {
     int width = 0;  // µm
 };
 
-// The text read into one document, not laid out.
+// The text read into one document, not laid out, within the bounds of
+// omRichTextBounds.h; throws RichTextError for a note they refuse.
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source);
 
 // One line of the laid-out text (µm from the text's top-left).
@@ -54,7 +55,9 @@ struct RichTextLine {
 // at most, stacked one below the other: a long paragraph is split at a line
 // break (or a space) into paragraphs without spacing between them, and the
 // document into pieces between paragraphs, a numbered list kept whole where
-// its length allows. A short text is a single piece, laid out as it is.
+// its length allows and counting on where it goes on in the next piece. A
+// short text is a single piece, laid out as it is. The HTML is bounded
+// first (omRichTextBounds.h): a note it refuses throws RichTextError.
 class RichTextLayout {
 public:
     static constexpr int kMicrometresPerUnit = 10;

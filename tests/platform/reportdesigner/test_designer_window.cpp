@@ -97,4 +97,21 @@ TEST_F(PreviewTest, DesignerReportsARunThatFailsAndSaysWhenItCloses)
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(PreviewTest, DesignerSaysWhichRowHoldsANoteItCannotPrint)
+{
+    ReportObject note = omtest::object(ObjectKind::RichText, QStringLiteral("rtNote"), 0, 30000, 100000, 5000);
+    note.caption = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +
+                   QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("</body></html>");
+    report.definition().bands.front().objects.push_back(note);
+    DesignerWindow designer(report);
+    designer.show();
+    EXPECT_FALSE(designer.refreshPreview());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Row 1 of \"Rows\" (")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral(") cannot be printed. Its notes hold tables nested")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(designer.preview()->rendered(), nullptr);
+}
+
 }  // namespace

@@ -247,6 +247,39 @@ TEST_F(PrintCommandsTest, PrintRequestOnAGroupRowPrintsTheRequestTheCounterNames
     EXPECT_EQ(filters(), (QStringList{"Requester=Ann Smith", "RecordNumber=" + QString::number(fan)}));
 }
 
+// A requester may store any HTML as notes through the notes editor's raw mode:
+// a padding meant for a screen prints within the page (it hung the print
+// before), and a note nested past what can be laid out is refused, naming
+// its row.
+TEST_F(PrintCommandsTest, PrintRequestBoundsWhatANoteAsksOfTheLayout)
+{
+    const QString nested = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +
+                           QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("</body></html>");
+    exec(
+        QStringLiteral("update Requests set ServiceNotes = :p0 where UnitName = 'Boiler 1'"),
+        {QStringLiteral("<html><body><table cellpadding=1000000><tr><td>Valve leaks</td></tr></table></body></html>")});
+    exec(QStringLiteral("update Requests set ServiceNotes = :p0 where UnitName = 'Pump 2'"), {nested});
+    startInProgramFolder();
+    selectStatus(QStringLiteral("All"));
+    omdata::Query &requests = *DataModule1->sqlRequests;
+    ASSERT_TRUE(requests.locate(QStringLiteral("RecordNumber"),
+                                scalar("select RecordNumber from Requests where UnitName = 'Boiler 1'")));
+    messages.shown.clear();
+    window->btnPrintRequest->trigger();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    const QString text = printedText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Valve leaks"))) << text.toStdString();
+
+    const QVariant pump = scalar("select RecordNumber from Requests where UnitName = 'Pump 2'");
+    ASSERT_TRUE(requests.locate(QStringLiteral("RecordNumber"), pump));
+    messages.shown.clear();
+    window->btnPrintRequest->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].text, "Row 1 of \"Requests\" (RecordNumber " + pump.toString() +
+                                          ") cannot be printed. Its notes hold tables nested more than 8 deep, "
+                                          "which cannot be printed.");
+}
+
 // ---- the preview's export and mail buttons ---------------------------------------------------
 
 TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)

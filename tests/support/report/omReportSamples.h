@@ -23,6 +23,7 @@ public:
     int rowCount() const override { return int(m_rows.size()); }
     int fieldIndex(const QString &name) const override { return int(m_fields.indexOf(name)); }
     QVariant value(int row, int field) const override { return m_rows[size_t(row)].value(field); }
+    QString fieldName(int field) const override { return m_fields.value(field); }
 
 private:
     QStringList m_fields;

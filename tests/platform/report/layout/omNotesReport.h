@@ -1,0 +1,33 @@
+#pragma once
+// Requests' notes laid out as a report prints them: the field ServiceNotes of
+// the pipeline "Requests" as stretching rich text 150 mm wide, a row a note,
+// the rows numbered from RecordNumber 101.
+#include "tests/support/report/omReportSamples.h"
+
+#include "platform/report/layout/omReportLayout.h"
+
+namespace omtest {
+
+inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes)
+{
+    using namespace omreport;
+    ReportTemplate t;
+    t.name = QStringLiteral("Notes");
+    t.mainPipeline = QStringLiteral("Requests");
+    Band detail = Band::ofKind(BandKind::Detail);
+    detail.height = 5000;
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, 5000);
+    rich.dataField = QStringLiteral("ServiceNotes");
+    rich.stretch = true;
+    detail.objects.push_back(rich);
+    t.bands = {detail};
+    std::vector<QVariantList> rows;
+    for (const QString &note : notes)
+        rows.push_back({101 + int(rows.size()), note});
+    const RowsPipeline pipeline({QStringLiteral("RecordNumber"), QStringLiteral("ServiceNotes")}, std::move(rows));
+    Pipelines pipelines;
+    pipelines.add(QStringLiteral("Requests"), &pipeline);
+    return layoutReport(t, pipelines, LayoutOptions{});
+}
+
+}  // namespace omtest

@@ -1,0 +1,105 @@
+// Notes are outside input: whatever HTML a requester stores, its report
+// prints it within bounds or refuses it, naming the row, and never hangs.
+#include "tests/platform/report/layout/omNotesReport.h"
+#include "tests/support/omNamedRows.h"
+
+#include "platform/report/model/omReportError.h"
+
+#include <gtest/gtest.h>
+
+using namespace omreport;
+
+namespace {
+
+QString note(const QString &body)
+{
+    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
+}
+
+QString nestedTables(int depth)
+{
+    return note(QStringLiteral("<table border=1><tr><td>").repeated(depth) + QStringLiteral("Deep") +
+                QStringLiteral("</td></tr></table>").repeated(depth));
+}
+
+std::unique_ptr<RenderedReport> printNotes(const QString &hostile)
+{
+    return omtest::layoutNotes({note(QStringLiteral("<p>Fan is noisy</p>")), hostile});
+}
+
+struct HostileNote {
+    const char *name;
+    QString html;
+    const char *refusal;  // what the message says; empty when the note prints
+};
+
+void PrintTo(const HostileNote &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HostileNotes : public ::testing::TestWithParam<HostileNote> {};
+
+// Each of these ran for minutes or for ever before its values were bounded
+// (the table cell of 20,000 paragraphs took over two minutes, 40 nested
+// tables over 100 s); all of them now print or are refused in well under a
+// second.
+TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
+{
+    const HostileNote &c = GetParam();
+    if (QString::fromLatin1(c.refusal).isEmpty()) {
+        const std::unique_ptr<RenderedReport> report = printNotes(c.html);
+        QStringList printed;
+        for (const DisplayPage &page : report->pages)
+            for (const DisplayItem &i : page.items)
+                if (i.kind == ItemKind::RichLineText)
+                    printed << i.text;
+        EXPECT_TRUE(printed.contains(QStringLiteral("Fan is noisy")));
+        EXPECT_TRUE(printed.filter(QStringLiteral("Pump")).size() == 1) << printed.join(u'|').toStdString();
+        EXPECT_LE(report->pageCount(), 3) << "lengths beyond any page are bounded";
+        return;
+    }
+    try {
+        printNotes(c.html);
+        ADD_FAILURE() << "the note was printed";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Row 2 of \"Requests\" (RecordNumber 102) cannot be printed."))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, HostileNotes,
+    ::testing::Values(
+        HostileNote{"cell padding", note("<table cellpadding=1000000><tr><td>Pump</td></tr></table>"), ""},
+        HostileNote{"cell spacing, border and width",
+                    note("<table cellspacing=1000000 border=1000000 width=1000000><tr><td width=9000000>Pump</td>"
+                         "<td style=\"padding: 100000px\">x</td></tr></table>"),
+                    ""},
+        HostileNote{"css lengths",
+                    note("<p style=\"margin: 100000px; text-indent: 100000px; line-height: 100000%\">Pump</p>"
+                         "<p style=\"letter-spacing: 100000px; word-spacing: 100000px\">a b</p>"),
+                    ""},
+        HostileNote{"indents",
+                    note("<p style=\"-qt-block-indent: 100000\">Pump</p>"
+                         "<ul style=\"-qt-list-indent: 100000\"><li>x</li></ul>"),
+                    ""},
+        HostileNote{"font sizes",
+                    note("<p><span style=\"font-size: 100000pt\">Pump</span> <span style=\"font-size: 100000px\">"
+                         "x</span></p>"),
+                    ""},
+        HostileNote{"tables nested to the limit", nestedTables(8).replace("Deep", "Pump"), ""},
+        HostileNote{"tables nested too deep", nestedTables(40), "nested more than 8 deep"},
+        HostileNote{"many paragraphs in one cell",
+                    note("<table><tr><td>" + QString::fromLatin1("<p>Step of the procedure</p>").repeated(20000) +
+                         "</td></tr></table>"),
+                    "more than 100000 characters"},
+        HostileNote{"a numbered list too long to count on",
+                    note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "</ol>"),
+                    "numbered list of more than 5000 items"},
+        HostileNote{"a narrow cell of many lines",
+                    note("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
+                    "more than 40 m long"}),
+    omtest::RowName());
+
+}  // namespace

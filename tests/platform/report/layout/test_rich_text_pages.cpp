@@ -1,0 +1,113 @@
+// Long rich text across pieces and pages: numbered lists go on counting
+// where one piece of the text ends and the next begins, and each page of
+// the PDF holds only its own lines.
+#include "tests/platform/report/layout/omNotesReport.h"
+
+#include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omRichText.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace omreport;
+
+namespace {
+
+std::shared_ptr<const RenderedReport> printNote(const QString &html)
+{
+    return omtest::layoutNotes({html});
+}
+
+QString printedPdf(const std::shared_ptr<const RenderedReport> &report)
+{
+    QTemporaryDir dir;
+    PrintJob job;
+    job.fileName = dir.filePath(QStringLiteral("note.pdf"));
+    EXPECT_TRUE(PdfDevice().print(report, job));
+    return omtest::pdfText(job.fileName);
+}
+
+// Before, the last line of a page was drawn again, clipped away, at the top
+// of the next (and with it the list mark of its paragraph), and pdftotext
+// read it twice. Paragraphs of one line and of three, numbered or not, so
+// that pages end between paragraphs and within them.
+TEST(RichTextPages, EachPageOfThePdfHoldsOnlyItsOwnLines)
+{
+    for (const QString &list : {QStringLiteral("div"), QStringLiteral("ol")}) {
+        const QString item = list == QLatin1String("ol") ? QStringLiteral("li") : QStringLiteral("p");
+        QString html = QStringLiteral("<html><body><%1>").arg(list);
+        QStringList expected;
+        for (int i = 1; i <= 600; ++i) {
+            expected << QStringLiteral("Paragraph %1").arg(i);
+            if (i % 2 == 1) {
+                html += QStringLiteral("<%1>Paragraph %2 of the note</%1>").arg(item).arg(i);
+                continue;
+            }
+            html += QStringLiteral("<%1>Paragraph %2 of the note<br>continued %2<br>ends %2</%1>").arg(item).arg(i);
+            expected << QStringLiteral("continued %1").arg(i) << QStringLiteral("ends %1").arg(i);
+        }
+        html += QStringLiteral("</%1></body></html>").arg(list);
+        const std::shared_ptr<const RenderedReport> report = printNote(html);
+        ASSERT_GE(report->pageCount(), 10);
+        const QString text = printedPdf(report);
+        QStringList read;
+        const QRegularExpression line(QStringLiteral("(Paragraph|continued|ends) \\d+"));
+        for (auto it = line.globalMatch(text); it.hasNext();)
+            read << it.next().captured(0);
+        EXPECT_EQ(read.join(u'|').toStdString(), expected.join(u'|').toStdString()) << list.toStdString();
+        if (list == QLatin1String("ol")) {
+            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("(^|\\s)\\d+\\.\\s+Paragraph"))), 600)
+                << "a list mark for each item, once";
+        }
+    }
+}
+
+QString roman(int n)
+{
+    static const std::pair<int, const char *> digits[] = {{100, "C"}, {90, "XC"}, {50, "L"}, {40, "XL"}, {10, "X"},
+                                                          {9, "IX"},  {5, "V"},   {4, "IV"}, {1, "I"}};
+    QString out;
+    for (const auto &[value, text] : digits)
+        for (; n >= value; n -= value)
+            out += QLatin1String(text);
+    return out;
+}
+
+// A procedure of 120 steps is several pieces long (a list is kept in one
+// piece only up to some 8,000 characters); before, each piece numbered its
+// steps from 1 again, in the default style.
+TEST(RichTextPages, NumberedListsGoOnCountingInTheirStyleAcrossPieces)
+{
+    struct Case {
+        const char *style;
+        std::function<QString(int)> number;
+    };
+    for (const Case &c : {Case{"decimal", [](int n) { return QString::number(n) + u'.'; }},
+                          Case{"upper-roman", [](int n) { return roman(n) + u'.'; }}}) {
+        QString html = QStringLiteral("<html><body><p>Before you start</p><ol style=\"list-style-type: %1\">")
+                           .arg(QLatin1String(c.style));
+        for (int i = 1; i <= 120; ++i)
+            html += QStringLiteral("<li>Step %1: ").arg(i) +
+                    QStringLiteral("check the valve and the gauge, ").repeated(10) + QStringLiteral("then go on.</li>");
+        html += QStringLiteral("</ol><p>Done</p></body></html>");
+        ASSERT_GE(RichTextLayout({html, FontSpec{}, 150000}).pieceCount(), 4) << c.style;
+        const QString text = printedPdf(printNote(html));
+        QStringList numbers, expected;
+        const QRegularExpression step(QStringLiteral("(\\S+)\\s+Step (\\d+):"));
+        for (auto it = step.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            numbers << m.captured(1) + u' ' + m.captured(2);
+        }
+        for (int i = 1; i <= 120; ++i)
+            expected << c.number(i) + u' ' + QString::number(i);
+        EXPECT_EQ(numbers.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.style;
+    }
+}
+
+}  // namespace

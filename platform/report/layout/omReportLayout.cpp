@@ -272,12 +272,16 @@ private:
     // the longest of them ends, a level at a time (see Flow).
     void placeSplit(const BandBlock &block)
     {
+        // The band starts on this page only when each flow that would begin
+        // on it has room for its first line there, so that a memo below
+        // stretching texts is not left apart from them on the next page.
         int levels = 0;
         qint64 need = 0;
         for (const Flow &f : block.flows) {
             levels = qMax(levels, f.level + 1);
-            if (f.level == 0)
-                need = qMax(need, f.objectTop + (f.cuts.empty() ? 0 : f.cuts.front()));
+            const qint64 start = f.objectTop + f.shiftedBy;
+            if (f.level == 0 || m_y + start < contentBottom())
+                need = qMax(need, start + (f.cuts.empty() ? 0 : f.cuts.front()));
         }
         if (m_y + need > contentBottom() && !pageIsFresh())
             newPage();

@@ -373,6 +373,37 @@ TEST(ReportLayout, FlowBelowAGrowingFlowStartsWhereItEnds)
     }
 }
 
+// A row's stretching texts and the memo below them start on one page: when
+// the memo's first line no longer fits under texts that would, the whole row
+// goes to the next page rather than leaving its memo behind it.
+TEST(ReportLayout, ARowWhoseMemoCannotStartOnThePageMovesWhole)
+{
+    ReportTemplate t = listTemplate();
+    Band &detail = *t.band(BandKind::Detail);
+    detail.height = 11700;  // 20 rows leave 7,401 µm: room for a name, not for the memo's first line below it
+    ReportObject &name = detail.objects[0];
+    name.wordWrap = name.stretch = true;
+    ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memNotes"), 0, kRowHeight, 100000, kRowHeight);
+    memo.dataField = QStringLiteral("Notes");
+    memo.stretch = true;
+    detail.objects.push_back(memo);
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back({QStringLiteral("Row %1").arg(i), QStringLiteral("Note %1").arg(i)});
+    const omtest::RowsPipeline pipeline({QStringLiteral("Name"), QStringLiteral("Notes")}, std::move(rows));
+    const auto report = layout(t, pipeline);
+    ASSERT_EQ(report->pageCount(), 2);
+    for (const DisplayPage &page : report->pages) {
+        QStringList names, notes;
+        for (const DisplayItem *i : textItems(page, QStringLiteral("Row ")))
+            names << i->text.mid(4);
+        for (const DisplayItem *i : textItems(page, QStringLiteral("Note ")))
+            notes << i->text.mid(5);
+        EXPECT_EQ(names.join(u' ').toStdString(), notes.join(u' ').toStdString());
+    }
+    EXPECT_EQ(textItems(report->pages[0], QStringLiteral("Row ")).size(), 20u);
+}
+
 TEST(ReportLayout, GroupHeadersFootersAndTotalsFollowTheBreakField)
 {
     ReportTemplate t = listTemplate();

@@ -1,6 +1,7 @@
 #include "platform/htmledit/omHtmlEditor.h"
 
 #include "platform/htmledit/omHtmlElements.h"
+#include "platform/htmledit/omNoteDisplay.h"
 
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -22,12 +23,14 @@ HtmlEditor::HtmlEditor(QWidget *parent) : QTextEdit(parent)
 
 QString HtmlEditor::outerHtml() const
 {
+    if (std::optional<QString> stored = storedNoteShown(this))
+        return *stored;
     return checkboxesAsInputs(withSingleAttributes(toHtml()));
 }
 
 void HtmlEditor::setOuterHtml(const QString &html)
 {
-    setHtml(checkboxesAsText(html));
+    showNoteHtml(this, checkboxesAsText(html), html);
 }
 
 void HtmlEditor::insertHtmlText(const QString &html)
@@ -245,7 +248,9 @@ void HtmlEditor::mouseReleaseEvent(QMouseEvent *event)
 QString notesHtml(const QTextEdit *box)
 {
     const auto *editor = qobject_cast<const HtmlEditor *>(box);
-    return editor ? editor->outerHtml() : box->toHtml();
+    if (editor)
+        return editor->outerHtml();
+    return storedNoteShown(box).value_or(box->toHtml());
 }
 
 void setNotesHtml(QTextEdit *box, const QString &html)
@@ -253,7 +258,7 @@ void setNotesHtml(QTextEdit *box, const QString &html)
     if (auto *editor = qobject_cast<HtmlEditor *>(box))
         editor->setOuterHtml(html);
     else
-        box->setHtml(html);
+        showNoteHtml(box, html, html);
 }
 
 }  // namespace omhtml

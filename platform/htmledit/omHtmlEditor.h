@@ -11,7 +11,9 @@ class HtmlEditor : public QTextEdit {
 public:
     explicit HtmlEditor(QWidget *parent = nullptr);
 
-    // The whole document as HTML; check boxes of loaded HTML become ballot boxes.
+    // The whole document as HTML; check boxes of loaded HTML become ballot
+    // boxes. A note is shown within the bounds of omNoteDisplay.h; while one
+    // shown bounded or refused is unchanged, outerHtml() is the HTML given.
     QString outerHtml() const;  // the document's HTML with real check-box inputs, one attribute of a name per tag
     void setOuterHtml(const QString &html);
     // Inserts HTML at the cursor (in place of the selection), check boxes
@@ -63,7 +65,8 @@ private:
 
 // The notes HTML of a box that shows notes: through outerHtml() for a notes
 // editor, so its check boxes stay check-box inputs; the plain rich text of
-// any other text box.
+// any other text box. Either shows the notes within the bounds of
+// omNoteDisplay.h and gives back the notes as set while they are unchanged.
 QString notesHtml(const QTextEdit *box);
 void setNotesHtml(QTextEdit *box, const QString &html);
 

@@ -13,6 +13,7 @@
 #include "platform/folders/omWholeFile.h"
 #include "platform/htmledit/omHtmlDataSource.h"
 #include "platform/htmledit/omHtmlElements.h"
+#include "platform/htmledit/omNoteDisplay.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omFileDialogs.h"
@@ -197,14 +198,21 @@ void THTMLEditor_VCL::ApplyEditorSettings()
             HtFontCombo1->setCurrentFont(QFont(AppInfo.MemoFont));
         HtFontSizeCombo1->setCurrentIndex(HtFontSizeCombo1->findText(QString::number(AppInfo.MemoFontSize)));
     }
+    EnableEditingTools();
+}
+
+void THTMLEditor_VCL::EnableEditingTools()
+{
     // A read-only viewer offers nothing that changes the document: reading,
-    // copying, finding, printing and saving a copy to a file stay.
+    // copying, finding, printing and saving a copy to a file stay. A note
+    // too complex to show, shown as its text, can still be mended as raw HTML.
     const bool editable = !HtmlEditor1->isReadOnly();
     for (const char *name : kEditingTools)
         if (QAction *a = findChild<QAction *>(QLatin1String(name)))
             a->setEnabled(editable);
-    for (QWidget *w : QList<QWidget *>{cbAddCheck, HtAddTableCombo1, HtFontCombo1, HtFontSizeCombo1, cbEditRawHTML})
+    for (QWidget *w : QList<QWidget *>{cbAddCheck, HtAddTableCombo1, HtFontCombo1, HtFontSizeCombo1})
         w->setEnabled(editable);
+    cbEditRawHTML->setEnabled(editable || (AllowEdit && omhtml::showsRefusedNote(HtmlEditor1)));
 }
 
 QString THTMLEditor_VCL::SourceHtml() const
@@ -229,7 +237,10 @@ void THTMLEditor_VCL::LoadEditor()
             HtmlEditor1->setOuterHtml(html.trimmed().isEmpty() ? kEmptyNotes : html);
             if (HtmlEditor1->document()->isEmpty())
                 HtmlEditor1->setOuterHtml(kEmptyNotes);
-            HtmlEditor1->setReadOnly(!AllowEdit);
+            // A note too complex to show is shown as its text, which is not
+            // the note and so cannot be edited in its place.
+            HtmlEditor1->setReadOnly(!AllowEdit || omhtml::showsRefusedNote(HtmlEditor1));
+            EnableEditingTools();
             // Modified means changed by the requester since loading or saving.
             HtmlEditor1->setModified(false);
             HtmlEditor1Change();

@@ -34,6 +34,7 @@ public:
     QString SourceSizeText() const;
     QString EditorSizeText() const;
     void ApplyEditorSettings();
+    void EnableEditingTools();
     void SaveToSource();
 
     // False keeps the window open.

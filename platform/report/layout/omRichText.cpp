@@ -1,6 +1,7 @@
 #include "platform/report/layout/omRichText.h"
 
 #include "platform/htmledit/omHtmlElements.h"
+#include "platform/htmledit/omNoteBounds.h"
 #include "platform/report/layout/omFontTable.h"
 #include "platform/report/layout/omRichTextBounds.h"
 
@@ -197,7 +198,7 @@ std::vector<std::pair<int, int>> pieceRanges(QTextDocument &document)
             previous = QTextBlock();
             continue;
         }
-        const bool listGoesOn = isNumbered(block.textList()) && previous.isValid() &&
+        const bool listGoesOn = omhtml::isNumbered(block.textList()) && previous.isValid() &&
                                 previous.textList() == block.textList() && characters < kListCharacters;
         if (previous.isValid() && characters >= kPieceCharacters && !listGoesOn) {
             ranges.emplace_back(start, previous.position() + previous.length() - 1);
@@ -243,7 +244,7 @@ void continueLists(QTextDocument &piece, const QTextDocument &whole, int firstPa
     std::vector<std::pair<QTextList *, int>> itemsBefore;
     for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
         QTextList *list = block.textList();
-        if (!isNumbered(list) || list->itemNumber(block) != 0)
+        if (!omhtml::isNumbered(list) || list->itemNumber(block) != 0)
             continue;
         const QTextBlock original = whole.findBlockByNumber(firstParagraph + block.blockNumber());
         if (const QTextList *began = original.textList(); began && began->itemNumber(original) > 0)
@@ -324,7 +325,7 @@ std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
 {
     std::unique_ptr<QTextDocument> document = emptyDocument(source);
     document->setHtml(omhtml::checkboxesAsText(source.html));
-    clampRichText(*document);
+    omhtml::clampNote(*document);
     return document;
 }
 

@@ -40,7 +40,8 @@ struct RichTextSource {
 };
 
 // The text read into one document, not laid out, within the bounds of
-// omRichTextBounds.h; throws RichTextError for a note they refuse.
+// platform/htmledit/omNoteBounds.h; throws RichTextError (omRichTextBounds.h)
+// for a note refused.
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source);
 
 // One line of the laid-out text (µm from the text's top-left).
@@ -57,7 +58,7 @@ struct RichTextLine {
 // document into pieces between paragraphs, a numbered list kept whole where
 // its length allows and counting on where it goes on in the next piece. A
 // short text is a single piece, laid out as it is. The HTML is bounded
-// first (omRichTextBounds.h): a note it refuses throws RichTextError.
+// first (platform/htmledit/omNoteBounds.h): a note refused throws RichTextError.
 class RichTextLayout {
 public:
     static constexpr int kMicrometresPerUnit = 10;

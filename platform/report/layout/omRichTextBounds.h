@@ -1,19 +1,14 @@
 #pragma once
-// What a note's HTML may ask of the report's text layout. A note is outside
-// input: any HTML can be stored through the notes editor's raw mode, and
-// lengths a screen takes as pixels become many of the report's layout units,
-// where Qt's layout slows past use or never returns. So before a note is laid
-// out its lengths, spacings and font sizes are brought within bounds a real
-// note never reaches, and a note whose tables are nested too deep or hold
-// too much to print is refused.
+// The notes the report refuses to print. What a note's HTML may ask of any
+// text layout is bounded in platform/htmledit/omNoteBounds.h; the report
+// names the reason in its own words, and refuses besides a table longer than
+// it can print, as its layout measures it.
 #include "platform/report/model/omReportError.h"
-
-#include <QTextDocument>
 
 #include <functional>
 
+class QTextDocument;
 class QTextFrame;
-class QTextList;
 class QTextTable;
 
 namespace omreport {
@@ -24,32 +19,14 @@ public:
     using ReportError::ReportError;
 };
 
-// Tables may hold tables this many levels deep (the layout's time doubles
-// with every level), and a table (with all it holds) this many characters.
-constexpr int kMaxTableDepth = 8;
-constexpr int kMaxTableCharacters = 100000;
-
-// Numbered lists may have this many items: each piece of a long text that
-// a list goes on in holds all of the list's earlier items (not shown) so
-// that its numbers follow on, and Qt's lists take time that grows with the
-// square of their items.
-constexpr int kMaxNumberedItems = 5000;
-
-// True for a list whose items are numbered (rather than bulleted).
-bool isNumbered(const QTextList *list);
-
-// Brings every length, spacing, indent and font size of the document
-// within bounds, in place.
-void clampRichText(QTextDocument &document);
-
-// Throws RichTextError when a table in the frame (the document's root frame
-// for all of them) is nested deeper than kMaxTableDepth, holds more than
-// kMaxTableCharacters, or is, as `height` measures it, taller than
-// `maxHeight` (in the measure's units).
-// Throws RichTextError when a numbered list of the document has more than
-// kMaxNumberedItems items.
+// Throws RichTextError when a numbered list of the document is too long to
+// lay out (omhtml::listExcess).
 void checkRichTextLists(const QTextDocument &document);
 
+// Throws RichTextError when a table in the frame (the document's root frame
+// for all of them) is nested too deep or holds too much to lay out
+// (omhtml::tableExcess), or is, as `height` measures it, taller than
+// `maxHeight` (in the measure's units).
 void checkRichTextTables(const QTextFrame &frame, const std::function<double(const QTextTable &)> &height,
                          double maxHeight);
 

@@ -1,0 +1,246 @@
+#include "platform/htmledit/omNoteBounds.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLength>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace omhtml {
+
+namespace {
+
+// Lengths are in the pixels of the screen the HTML was written for. A page
+// is about 800 of them wide; spacing beyond a tenth of it, a table or a
+// column beyond two and a half pages, or print beyond the notes editor's
+// largest size is no note's.
+constexpr double kMaxSpacing = 100;
+constexpr double kMaxLength = 2000;
+constexpr double kMaxPointSize = 72;
+constexpr double kMaxPixelSize = 96;
+constexpr int kMaxIndent = 10;  // levels of the document's indent width
+
+struct Bound {
+    int property;
+    double low, high;
+};
+
+// Number properties and their bounds; a value outside them is set to the
+// nearer one.
+constexpr Bound kNumberBounds[] = {
+    {QTextFormat::BlockTopMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::BlockBottomMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::BlockLeftMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::BlockRightMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::TextIndent, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::BlockIndent, 0, kMaxIndent},
+    {QTextFormat::LineHeight, 0, 4 * kMaxSpacing},  // a percentage or pixels, by its type
+    {QTextFormat::FontLetterSpacing, -kMaxSpacing, 4 * kMaxSpacing},
+    {QTextFormat::FontWordSpacing, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::FontStretch, 0, 4 * kMaxSpacing},
+    {QTextFormat::FontPointSize, 1, kMaxPointSize},
+    {QTextFormat::FontPixelSize, 1, kMaxPixelSize},
+    {QTextFormat::FontSizeAdjustment, -2, 4},
+    {QTextFormat::TextBaselineOffset, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::ListIndent, 0, kMaxIndent},
+    {QTextFormat::FrameBorder, 0, kMaxSpacing},
+    {QTextFormat::FrameMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::FramePadding, 0, kMaxSpacing},
+    {QTextFormat::FrameTopMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::FrameBottomMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::FrameLeftMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::FrameRightMargin, -kMaxSpacing, kMaxSpacing},
+    {QTextFormat::TableCellSpacing, 0, kMaxSpacing},
+    {QTextFormat::TableCellPadding, 0, kMaxSpacing},
+    {QTextFormat::TableCellTopPadding, 0, kMaxSpacing},
+    {QTextFormat::TableCellBottomPadding, 0, kMaxSpacing},
+    {QTextFormat::TableCellLeftPadding, 0, kMaxSpacing},
+    {QTextFormat::TableCellRightPadding, 0, kMaxSpacing},
+    {QTextFormat::TableCellTopBorder, 0, kMaxSpacing},
+    {QTextFormat::TableCellBottomBorder, 0, kMaxSpacing},
+    {QTextFormat::TableCellLeftBorder, 0, kMaxSpacing},
+    {QTextFormat::TableCellRightBorder, 0, kMaxSpacing},
+};
+
+constexpr int kLengthProperties[] = {QTextFormat::FrameWidth, QTextFormat::FrameHeight,
+                                     QTextFormat::BlockTrailingHorizontalRulerWidth};
+
+QTextLength bounded(const QTextLength &length)
+{
+    switch (length.type()) {
+    case QTextLength::FixedLength: return QTextLength(length.type(), std::clamp(length.rawValue(), 0.0, kMaxLength));
+    case QTextLength::PercentageLength: return QTextLength(length.type(), std::clamp(length.rawValue(), 0.0, 100.0));
+    case QTextLength::VariableLength: break;
+    }
+    return length;
+}
+
+// True when a value of the format was out of bounds (and now is within).
+bool clampFormat(QTextFormat &format)
+{
+    bool changed = false;
+    for (const Bound &b : kNumberBounds) {
+        if (!format.hasProperty(b.property))
+            continue;
+        const QVariant value = format.property(b.property);
+        const double number = value.toDouble();
+        const double within = std::clamp(number, b.low, b.high);
+        if (within == number)
+            continue;
+        if (value.typeId() == QMetaType::Int)
+            format.setProperty(b.property, int(within));
+        else
+            format.setProperty(b.property, within);
+        changed = true;
+    }
+    for (int property : kLengthProperties) {
+        if (!format.hasProperty(property))
+            continue;
+        const QTextLength length = format.lengthProperty(property);
+        if (const QTextLength within = bounded(length); within != length) {
+            format.setProperty(property, within);
+            changed = true;
+        }
+    }
+    if (format.hasProperty(QTextFormat::TableColumnWidthConstraints)) {
+        QList<QTextLength> widths = format.lengthVectorProperty(QTextFormat::TableColumnWidthConstraints);
+        bool narrowed = false;
+        for (QTextLength &width : widths) {
+            const QTextLength within = bounded(width);
+            narrowed = narrowed || within != width;
+            width = within;
+        }
+        if (narrowed) {
+            format.setProperty(QTextFormat::TableColumnWidthConstraints, widths);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// True when a format of the frame, its cells or the frames it holds was out
+// of bounds (and now is within).
+bool clampFrames(QTextFrame &frame)
+{
+    bool changed = false;
+    QTextFrameFormat format = frame.frameFormat();
+    if (clampFormat(format)) {
+        frame.setFrameFormat(format);
+        changed = true;
+    }
+    if (QTextTable *table = qobject_cast<QTextTable *>(&frame)) {
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;  // a cell spanning rows or columns, met at its first
+                QTextCharFormat cellFormat = cell.format();
+                if (clampFormat(cellFormat)) {
+                    cell.setFormat(cellFormat);
+                    changed = true;
+                }
+            }
+    }
+    for (QTextFrame *child : frame.childFrames())
+        changed = clampFrames(*child) || changed;
+    return changed;
+}
+
+int depthOf(const QTextFrame &frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *child : frame.childFrames())
+        deepest = std::max(deepest, depthOf(*child));
+    return deepest + (qobject_cast<const QTextTable *>(&frame) ? 1 : 0);
+}
+
+}  // namespace
+
+bool isNumbered(const QTextList *list)
+{
+    return list && list->format().style() <= QTextListFormat::ListDecimal;
+}
+
+bool clampNote(QTextDocument &document)
+{
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    bool changed = clampFrames(*document.rootFrame());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (clampFormat(format)) {
+            QTextCursor(block).setBlockFormat(format);
+            changed = true;
+        }
+        QTextCharFormat blockChars = block.charFormat();
+        if (clampFormat(blockChars)) {
+            QTextCursor(block).setBlockCharFormat(blockChars);
+            changed = true;
+        }
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat chars = fragment.charFormat();
+            if (!clampFormat(chars))
+                continue;
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(chars);
+            changed = true;
+        }
+    }
+    for (QTextList *list : document.findChildren<QTextList *>()) {
+        QTextListFormat format = list->format();
+        if (clampFormat(format)) {
+            list->setFormat(format);
+            changed = true;
+        }
+    }
+    document.setUndoRedoEnabled(undo);
+    return changed;
+}
+
+QList<const QTextTable *> outermostTables(const QTextFrame &frame)
+{
+    QList<const QTextTable *> tables;
+    for (const QTextFrame *child : frame.childFrames()) {
+        if (const auto *table = qobject_cast<const QTextTable *>(child))
+            tables << table;
+        else
+            tables << outermostTables(*child);
+    }
+    return tables;
+}
+
+NoteExcess listExcess(const QTextDocument &document)
+{
+    for (const QTextList *list : document.findChildren<QTextList *>())
+        if (isNumbered(list) && list->count() > kMaxNumberedItems)
+            return NoteExcess::NumberedListTooLong;
+    return NoteExcess::None;
+}
+
+NoteExcess tableExcess(const QTextTable &table)
+{
+    if (depthOf(table) > kMaxTableDepth)
+        return NoteExcess::TablesTooDeep;
+    if (table.lastPosition() - table.firstPosition() > kMaxTableCharacters)
+        return NoteExcess::TableTooLarge;
+    return NoteExcess::None;
+}
+
+NoteExcess noteExcess(const QTextDocument &document)
+{
+    if (const NoteExcess lists = listExcess(document); lists != NoteExcess::None)
+        return lists;
+    for (const QTextTable *table : outermostTables(*document.rootFrame()))
+        if (const NoteExcess excess = tableExcess(*table); excess != NoteExcess::None)
+            return excess;
+    return NoteExcess::None;
+}
+
+}  // namespace omhtml

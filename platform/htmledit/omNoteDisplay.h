@@ -1,0 +1,32 @@
+#pragma once
+// A note shown in a text box within the bounds of omNoteBounds.h, so that no
+// stored note can stall the window that shows it. A note within them is
+// shown as it is; one that asks for more than they allow is shown with its
+// lengths and sizes brought within them; one they refuse (tables nested too
+// deep or too large, a numbered list too long) is shown as its plain text,
+// read-only, under a line saying why. Showing a note never changes it: while
+// the box still shows a note as it was given, the note is the one given.
+#include <QString>
+
+#include <optional>
+
+class QTextEdit;
+
+namespace omhtml {
+
+// The line above the text of a refused note.
+QString refusedNoteLine();
+
+// Shows `html` in the box; `stored` is the note as its owner keeps it (the
+// same HTML, or the HTML before the editor's own changes for showing).
+void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored);
+
+// The note as given to showNoteHtml while the box shows it bounded or
+// refused and unchanged; nothing when the box shows the note as it is or
+// the note was changed since.
+std::optional<QString> storedNoteShown(const QTextEdit *box);
+
+// True while the box shows a refused note's text (it is read-only then).
+bool showsRefusedNote(const QTextEdit *box);
+
+}  // namespace omhtml

@@ -1,0 +1,132 @@
+#include "platform/htmledit/omHtmlEditor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString inBody(const QString &content)
+{
+    return QStringLiteral("<html><body>") + content + QStringLiteral("</body></html>");
+}
+
+QString nestedTables(int depth, const QString &inner)
+{
+    return inBody(QStringLiteral("<table><tr><td>").repeated(depth) + inner +
+                  QStringLiteral("</td></tr></table>").repeated(depth));
+}
+
+QString tableOfRows(int rows, const QString &cell)
+{
+    return inBody(QStringLiteral("<table>") +
+                  QStringLiteral("<tr><td>%1</td><td>%1</td></tr>").arg(cell).repeated(rows) +
+                  QStringLiteral("</table>"));
+}
+
+QString numberedList(int items)
+{
+    return inBody(QStringLiteral("<ol>") + QStringLiteral("<li>step</li>").repeated(items) + QStringLiteral("</ol>"));
+}
+
+const QString kRefusedLine = QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
+
+struct HostileNote {
+    const char *name;
+    QString html;
+    bool refused;  // shown as its text, read-only
+    QString text;  // a text the box shows
+};
+
+std::vector<HostileNote> hostileNotes()
+{
+    return {
+        {"TablesNestedFortyDeep", nestedTables(40, QStringLiteral("deep")), true, QStringLiteral("deep")},
+        {"TablesNestedTwelveDeepWithARow", nestedTables(12, QStringLiteral("<p>pump</p><table><tr><td>a</td><td>b</td></tr></table>")), true,
+         QStringLiteral("pump")},
+        {"TableOfMoreThanAHundredThousandCharacters", tableOfRows(2000, QStringLiteral("valve %1").arg(QString(40, QLatin1Char('x')))), true,
+         QStringLiteral("valve")},
+        {"NumberedListOfSixThousandItems", numberedList(6000), true, QStringLiteral("step")},
+        {"HugeFont", inBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
+         QStringLiteral("big note")},
+        {"HugeCellPadding",
+         inBody(QStringLiteral("<table cellpadding=\"100000000\" border=\"100000000\"><tr><td>padded</td></tr></table>")), false,
+         QStringLiteral("padded")},
+        {"HugeWidthAndMargins",
+         inBody(QStringLiteral("<table width=\"100000000\" style=\"margin-left:100000000px\"><tr><td>"
+                               "<p style=\"margin-top:100000000px; text-indent:100000000px\">wide</p></td></tr></table>")),
+         false, QStringLiteral("wide")},
+    };
+}
+
+// The kinds of box a note is shown in: the notes editor and a plain rich-text box.
+const std::vector<std::pair<const char *, std::function<QTextEdit *(QWidget *)>>> kBoxes = {
+    {"HtmlEditor", [](QWidget *parent) -> QTextEdit * { return new omhtml::HtmlEditor(parent); }},
+    {"QTextEdit", [](QWidget *parent) { return new QTextEdit(parent); }},
+};
+
+}  // namespace
+
+// Each of these stalled the window that showed it (Qt's layout of the box
+// did not return, or took minutes); shown within bounds, the box is laid out
+// at once, and the note it gives back is the one it was given.
+TEST(NoteDisplay, AHostileNoteIsShownWithinBoundsAndGivenBackUnchanged)
+{
+    for (const HostileNote &note : hostileNotes())
+        for (const auto &[kind, make] : kBoxes) {
+            SCOPED_TRACE(std::string(note.name) + " in " + kind);
+            QWidget window;
+            window.resize(600, 400);
+            QTextEdit *box = make(&window);
+            box->resize(600, 400);
+            window.show();
+            omhtml::setNotesHtml(box, note.html);
+            QApplication::processEvents();
+            box->document()->documentLayout()->documentSize();  // the whole note laid out
+            EXPECT_EQ(box->isReadOnly(), note.refused);
+            EXPECT_EQ(box->toPlainText().startsWith(kRefusedLine), note.refused);
+            EXPECT_TRUE(box->toPlainText().contains(note.text));
+            EXPECT_EQ(omhtml::notesHtml(box), note.html);
+        }
+}
+
+TEST(NoteDisplay, ARefusedNoteShowsItsTextAndTheNextNoteIsShownAsBefore)
+{
+    QWidget window;
+    auto *editor = new omhtml::HtmlEditor(&window);
+    window.show();
+    omhtml::setNotesHtml(editor, nestedTables(40, QStringLiteral("Replace the <b>seal</b>")));
+    EXPECT_EQ(editor->toPlainText(), kRefusedLine + QStringLiteral("\n\nReplace the seal"));
+    EXPECT_TRUE(editor->isReadOnly());
+
+    const QString plain = QStringLiteral("<p>Seal <input type=\"checkbox\" checked> replaced</p>");
+    omhtml::setNotesHtml(editor, plain);
+    EXPECT_FALSE(editor->isReadOnly());  // as the box was before the refused note
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Seal \u2611 replaced"));
+    EXPECT_TRUE(omhtml::notesHtml(editor).contains(QStringLiteral("<input type=\"checkbox\" checked")));
+
+    editor->setReadOnly(true);  // a viewer stays a viewer after a refused note
+    omhtml::setNotesHtml(editor, nestedTables(40, QStringLiteral("deep")));
+    omhtml::setNotesHtml(editor, plain);
+    EXPECT_TRUE(editor->isReadOnly());
+}
+
+TEST(NoteDisplay, AClampedNoteEditedIsGivenBackAsEdited)
+{
+    omhtml::HtmlEditor editor;
+    const QString huge = inBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span></p>"));
+    omhtml::setNotesHtml(&editor, huge);
+    EXPECT_EQ(omhtml::notesHtml(&editor), huge);
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" end"));
+    const QString edited = omhtml::notesHtml(&editor);
+    EXPECT_NE(edited, huge);
+    EXPECT_TRUE(edited.contains(QStringLiteral("big end")));
+    EXPECT_FALSE(edited.contains(QStringLiteral("1000000pt")));  // as shown, within bounds
+}

@@ -1,5 +1,7 @@
 #include "platform/htmledit/omNoteBounds.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -158,7 +160,93 @@ int depthOf(const QTextFrame &frame)
     return deepest + (qobject_cast<const QTextTable *>(&frame) ? 1 : 0);
 }
 
+// Elements without content, and those a reader closes by itself when the
+// next one starts: neither makes the nesting deeper.
+bool leavesNestingAlone(const QString &tag)
+{
+    static const QSet<QString> kTags = {
+        QStringLiteral("area"),     QStringLiteral("base"),  QStringLiteral("br"),    QStringLiteral("col"),
+        QStringLiteral("embed"),    QStringLiteral("hr"),    QStringLiteral("img"),   QStringLiteral("input"),
+        QStringLiteral("link"),     QStringLiteral("meta"),  QStringLiteral("param"), QStringLiteral("source"),
+        QStringLiteral("wbr"),      QStringLiteral("p"),     QStringLiteral("li"),    QStringLiteral("td"),
+        QStringLiteral("th"),       QStringLiteral("tr"),    QStringLiteral("dt"),    QStringLiteral("dd"),
+        QStringLiteral("option"),   QStringLiteral("thead"), QStringLiteral("tbody"), QStringLiteral("tfoot"),
+        QStringLiteral("colgroup"), QStringLiteral("html"),  QStringLiteral("head"),  QStringLiteral("body"),
+    };
+    return kTags.contains(tag);
+}
+
 }  // namespace
+
+NoteExcess markupExcess(const QString &html)
+{
+    int depth = 0;
+    struct OpenList {
+        bool numbered;
+        int items;
+    };
+    QList<OpenList> lists;  // the lists open, innermost last
+    int allItems = 0;
+    for (qsizetype i = 0; (i = html.indexOf(QLatin1Char('<'), i)) >= 0;) {
+        ++i;
+        if (html.mid(i, 3) == QLatin1String("!--")) {
+            const qsizetype end = html.indexOf(QLatin1String("-->"), i);
+            i = end < 0 ? html.size() : end;
+            continue;
+        }
+        const bool closing = i < html.size() && html.at(i) == QLatin1Char('/');
+        if (closing)
+            ++i;
+        qsizetype end = i;
+        while (end < html.size() && html.at(end).isLetterOrNumber())
+            ++end;
+        if (end == i)
+            continue;
+        const QString tag = html.mid(i, end - i).toLower();
+        const qsizetype close = html.indexOf(QLatin1Char('>'), end);
+        const bool selfClosing = close > 0 && html.at(close - 1) == QLatin1Char('/');
+        i = end;
+        const bool list = tag == QLatin1String("ol") || tag == QLatin1String("ul");
+        if (closing) {
+            if (list && !lists.isEmpty())
+                lists.removeLast();
+            if (!leavesNestingAlone(tag) && depth > 0)
+                --depth;
+            continue;
+        }
+        if (tag == QLatin1String("li") && !lists.isEmpty()) {
+            if (++lists.last().items > kMaxNumberedItems && lists.last().numbered)
+                return NoteExcess::NumberedListTooLong;
+            if (++allItems > kMaxListItems)
+                return NoteExcess::ListTooLong;
+        }
+        if (selfClosing || leavesNestingAlone(tag))
+            continue;
+        if (list)
+            lists.append({tag == QLatin1String("ol"), 0});
+        if (++depth > kMaxNesting)
+            return NoteExcess::NestedTooDeep;
+    }
+    return NoteExcess::None;
+}
+
+QString flattenedHtml(const QString &html)
+{
+    static const QRegularExpression kHidden(QStringLiteral("<!--.*?-->|<(style|script|head|title)\\b.*?</\\1\\s*>"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression kBlock(
+        QStringLiteral("<\\s*/?\\s*(p|div|br|li|tr|td|th|h[1-6]|table|ul|ol|blockquote|pre|dt|dd)\\b[^>]*>"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString flat = html;
+    flat.remove(kHidden);
+    flat.replace(kBlock, QStringLiteral("<br>"));
+    static const QRegularExpression kAnyTagButBreak(QStringLiteral("<(?!br>)[^>]*>"));
+    flat.remove(kAnyTagButBreak);
+    static const QRegularExpression kBreaks(QStringLiteral("(<br>\\s*)+"));
+    flat.replace(kBreaks, QStringLiteral("<br>"));
+    return flat;
+}
 
 bool isNumbered(const QTextList *list)
 {

@@ -8,6 +8,7 @@
 // whose numbered lists are too long, is refused. Everything here works on a
 // document that is parsed but never laid out.
 #include <QList>
+#include <QString>
 
 class QTextDocument;
 class QTextFrame;
@@ -25,13 +26,32 @@ constexpr int kMaxTableCharacters = 100000;
 // with the square of their items.
 constexpr int kMaxNumberedItems = 5000;
 
+// Qt's HTML reader itself takes time growing with the square of how deep
+// elements are nested and of how many items a list has, so these are
+// counted in the HTML before it is read: elements (other than those a
+// reader closes by itself, such as paragraphs, list items and cells) may be
+// nested this deep, and the lists of a note may have this many items in all
+// (a long list takes long, and many long lists take longer than their sum).
+constexpr int kMaxNesting = 100;
+constexpr int kMaxListItems = kMaxNumberedItems;
+
 // Why a note cannot be laid out.
 enum class NoteExcess {
     None,
-    TablesTooDeep,         // nested more than kMaxTableDepth
-    TableTooLarge,         // more than kMaxTableCharacters
-    NumberedListTooLong,   // more than kMaxNumberedItems
+    TablesTooDeep,        // nested more than kMaxTableDepth
+    TableTooLarge,        // more than kMaxTableCharacters
+    NumberedListTooLong,  // more than kMaxNumberedItems
+    NestedTooDeep,        // in its HTML, more than kMaxNesting
+    ListTooLong,          // in its HTML, lists of more than kMaxListItems in all
 };
+
+// Whether the HTML, counted before it is read, nests too deep or holds too
+// long lists (NumberedListTooLong for one <ol>); linear in its length.
+NoteExcess markupExcess(const QString &html);
+// The HTML without its elements (comments, styles and scripts dropped,
+// blocks become line breaks), which Qt reads at once however the note was
+// nested: for the text of a note markupExcess refuses.
+QString flattenedHtml(const QString &html);
 
 // True for a list whose items are numbered (rather than bulleted).
 bool isNumbered(const QTextList *list);

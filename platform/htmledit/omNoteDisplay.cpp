@@ -33,15 +33,25 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
     box->setProperty(kShownHtml, QVariant());
 
     // Read into a document that is never laid out, where the bounds are
-    // checked; the box lays out only what passes them.
+    // checked; the box lays out only what passes them. HTML nested too deep
+    // for Qt to read at once is read without its elements, for its text.
     QTextDocument parsed;
     parsed.setDefaultFont(box->document()->defaultFont());
     parsed.setDefaultStyleSheet(box->document()->defaultStyleSheet());
-    parsed.setHtml(html);
-    if (noteExcess(parsed) != NoteExcess::None) {
+    NoteExcess excess = markupExcess(html);
+    if (excess == NoteExcess::None) {
+        parsed.setHtml(html);
+        excess = noteExcess(parsed);
+    } else {
+        parsed.setHtml(flattenedHtml(html));
+    }
+    if (excess != NoteExcess::None) {
         box->setProperty(kReadOnlyBefore, box->isReadOnly());
         box->setReadOnly(true);
-        const QString text = parsed.toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+        const QString text = parsed.toPlainText()
+                                 .remove(QChar::ObjectReplacementCharacter)
+                                 .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                                 .trimmed();
         box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + text);
     } else if (clampNote(parsed)) {
         box->setHtml(parsed.toHtml());

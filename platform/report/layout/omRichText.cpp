@@ -346,6 +346,7 @@ double tableHeight(const RichTextSource &source, const QTextTable &table)
 
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 {
+    checkRichTextMarkup(source.html);
     std::unique_ptr<QTextDocument> document = clampedDocument(source);
     checkRichTextLists(*document);
     checkRichTextTables(

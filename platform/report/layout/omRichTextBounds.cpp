@@ -25,10 +25,22 @@ void refuse(omhtml::NoteExcess excess)
         throw RichTextError(
             QStringLiteral("Its notes hold a numbered list of more than %1 items, which cannot be printed.")
                 .arg(omhtml::kMaxNumberedItems));
+    case omhtml::NoteExcess::NestedTooDeep:
+        throw RichTextError(QStringLiteral("Its notes hold elements nested more than %1 deep, which cannot be printed.")
+                                .arg(omhtml::kMaxNesting));
+    case omhtml::NoteExcess::ListTooLong:
+        throw RichTextError(
+            QStringLiteral("Its notes hold lists of more than %1 items in all, which cannot be printed.")
+                .arg(omhtml::kMaxListItems));
     }
 }
 
 }  // namespace
+
+void checkRichTextMarkup(const QString &html)
+{
+    refuse(omhtml::markupExcess(html));
+}
 
 void checkRichTextLists(const QTextDocument &document)
 {

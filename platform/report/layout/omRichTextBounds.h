@@ -5,6 +5,8 @@
 // it can print, as its layout measures it.
 #include "platform/report/model/omReportError.h"
 
+#include <QString>
+
 #include <functional>
 
 class QTextDocument;
@@ -18,6 +20,10 @@ class RichTextError : public ReportError {
 public:
     using ReportError::ReportError;
 };
+
+// Throws RichTextError when the HTML, before it is read, nests too deep or
+// holds too long a list to read (omhtml::markupExcess).
+void checkRichTextMarkup(const QString &html);
 
 // Throws RichTextError when a numbered list of the document is too long to
 // lay out (omhtml::listExcess).

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QTextEdit>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ QString numberedList(int items)
     return inBody(QStringLiteral("<ol>") + QStringLiteral("<li>step</li>").repeated(items) + QStringLiteral("</ol>"));
 }
 
-const QString kRefusedLine = QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
+const QString kRefusedLine =
+    QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
 
 struct HostileNote {
     const char *name;
@@ -47,19 +48,32 @@ std::vector<HostileNote> hostileNotes()
 {
     return {
         {"TablesNestedFortyDeep", nestedTables(40, QStringLiteral("deep")), true, QStringLiteral("deep")},
-        {"TablesNestedTwelveDeepWithARow", nestedTables(12, QStringLiteral("<p>pump</p><table><tr><td>a</td><td>b</td></tr></table>")), true,
+        {"TablesNestedTwelveDeepWithARow",
+         nestedTables(12, QStringLiteral("<p>pump</p><table><tr><td>a</td><td>b</td></tr></table>")), true,
          QStringLiteral("pump")},
-        {"TableOfMoreThanAHundredThousandCharacters", tableOfRows(2000, QStringLiteral("valve %1").arg(QString(40, QLatin1Char('x')))), true,
+        {"TableOfMoreThanAHundredThousandCharacters",
+         tableOfRows(2000, QStringLiteral("valve %1").arg(QString(40, QLatin1Char('x')))), true,
          QStringLiteral("valve")},
         {"NumberedListOfSixThousandItems", numberedList(6000), true, QStringLiteral("step")},
+        // Qt took minutes to read these, before any layout.
+        {"DivsNestedThirtyThousandDeep",
+         inBody(QStringLiteral("<div>").repeated(30000) + QStringLiteral("Check <b>the</b> &amp; seal") +
+                QStringLiteral("</div>").repeated(30000)),
+         true, QStringLiteral("Check the & seal")},
+        {"BulletedListOfEightyThousandItems",
+         inBody(QStringLiteral("<style>li { color: red }</style><ul>") +
+                QStringLiteral("<li>step</li>").repeated(80000) + QStringLiteral("</ul>")),
+         true, QStringLiteral("step\nstep")},
         {"HugeFont", inBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
          QStringLiteral("big note")},
         {"HugeCellPadding",
-         inBody(QStringLiteral("<table cellpadding=\"100000000\" border=\"100000000\"><tr><td>padded</td></tr></table>")), false,
-         QStringLiteral("padded")},
+         inBody(
+             QStringLiteral("<table cellpadding=\"100000000\" border=\"100000000\"><tr><td>padded</td></tr></table>")),
+         false, QStringLiteral("padded")},
         {"HugeWidthAndMargins",
-         inBody(QStringLiteral("<table width=\"100000000\" style=\"margin-left:100000000px\"><tr><td>"
-                               "<p style=\"margin-top:100000000px; text-indent:100000000px\">wide</p></td></tr></table>")),
+         inBody(
+             QStringLiteral("<table width=\"100000000\" style=\"margin-left:100000000px\"><tr><td>"
+                            "<p style=\"margin-top:100000000px; text-indent:100000000px\">wide</p></td></tr></table>")),
          false, QStringLiteral("wide")},
     };
 }

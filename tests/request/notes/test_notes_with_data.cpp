@@ -439,3 +439,48 @@ INSTANTIATE_TEST_SUITE_P(
                                        },
                                        2, 1}),
     omtest::RowName());
+
+// A note too complex to lay out stalled the window at once when the notes
+// box was shown. Shown within bounds (or as its text), in the box and in the
+// editor, it must stay stored as it was when the request is saved.
+TEST_F(NotesDataTest, ARequestWhoseNotesCannotBeShownAsTheyAreIsSavedWithItsNotesUnchanged)
+{
+    const struct {
+        const char *name;
+        QString notes;
+        bool refused;  // shown as its text, read-only
+    } cases[] = {
+        {"TablesNestedFortyDeep",
+         QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) + QStringLiteral("deep") +
+             QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("</body></html>"),
+         true},
+        {"HugeFont", QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> <input type=checkbox> x</p>"),
+         false},
+    };
+    window.show();
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dm->sqlRequests->edit());
+        set("ServiceNotes", c.notes);
+        ASSERT_TRUE(dm->sqlRequests->post());
+        QCoreApplication::processEvents();
+        notes->document()->size();  // the whole note laid out
+        EXPECT_EQ(notes->isReadOnly(), c.refused);
+
+        editor->SetupHTMLEditor(notes, true);
+        editor->LoadEditor();
+        editor->HtmlEditor1->document()->size();
+        EXPECT_EQ(editor->HtmlEditor1->isReadOnly(), c.refused);
+        EXPECT_TRUE(editor->cbEditRawHTML->isEnabled());  // where a refused note can be mended
+        editor->sbSaveClick();
+        editor->hide();
+
+        ASSERT_TRUE(dm->sqlRequests->edit());
+        set("Service", QStringLiteral("Inspect"));
+        ASSERT_TRUE(dm->sqlRequests->post());
+        EXPECT_EQ(scalar(QStringLiteral("select ServiceNotes from Requests")).toString(), c.notes);
+        EXPECT_EQ(scalar(QStringLiteral("select Service from Requests")).toString(), "Inspect");
+    }
+}

@@ -63,7 +63,9 @@ TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
         printNotes(c.html);
         ADD_FAILURE() << "the note was printed";
     } catch (const ReportError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Row 2 of \"Requests\" (RecordNumber 102) cannot be printed."))) << e.what();
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("Row 2 of \"Requests\" (RecordNumber 102) cannot be printed.")))
+            << e.what();
         EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal))) << e.what();
     }
 }
@@ -97,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileNote{"a numbered list too long to count on",
                     note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "</ol>"),
                     "numbered list of more than 5000 items"},
+        // Qt takes minutes to read these, before any layout.
+        HostileNote{
+            "elements nested too deep to read",
+            note(QString::fromLatin1("<div>").repeated(30000) + "Pump" + QString::fromLatin1("</div>").repeated(30000)),
+            "elements nested more than 100 deep"},
+        HostileNote{"a bulleted list too long to read",
+                    note("<ul>" + QString::fromLatin1("<li>Step</li>").repeated(80000) + "</ul>"),
+                    "lists of more than 5000 items in all"},
         HostileNote{"a narrow cell of many lines",
                     note("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
                     "more than 40 m long"}),

@@ -160,6 +160,68 @@ int depthOf(const QTextFrame &frame)
     return deepest + (qobject_cast<const QTextTable *>(&frame) ? 1 : 0);
 }
 
+// A tag of HTML: its name in lower case (empty for a comment), and where it
+// starts (its '<') and ends (past its '>').
+struct Tag {
+    QString name;
+    bool closing = false;
+    bool selfClosing = false;
+    qsizetype start = 0, end = 0;
+};
+
+// Reads the tags of HTML in order, in one pass: a '<' not followed by a
+// name is text, and a tag without its '>' runs to the end.
+class TagReader {
+public:
+    explicit TagReader(const QString &html) : m_html(html) {}
+
+    bool next(Tag &tag)
+    {
+        for (qsizetype lt; (lt = m_html.indexOf(QLatin1Char('<'), m_at)) >= 0;) {
+            if (QStringView(m_html).mid(lt + 1, 3) == QLatin1String("!--")) {
+                const qsizetype end = m_html.indexOf(QLatin1String("-->"), lt + 4);
+                tag = {QString(), false, false, lt, end < 0 ? m_html.size() : end + 3};
+                m_at = tag.end;
+                return true;
+            }
+            qsizetype from = lt + 1;
+            const bool closing = from < m_html.size() && m_html.at(from) == QLatin1Char('/');
+            if (closing)
+                ++from;
+            qsizetype to = from;
+            while (to < m_html.size() && m_html.at(to).isLetterOrNumber())
+                ++to;
+            if (to == from) {
+                m_at = lt + 1;
+                continue;
+            }
+            if (m_close != kNone && m_close < to)
+                m_close = m_html.indexOf(QLatin1Char('>'), to);  // none after here is none after any later tag
+            const bool closed = m_close >= 0;
+            tag = {m_html.mid(from, to - from).toLower(), closing, closed && m_html.at(m_close - 1) == QLatin1Char('/'),
+                   lt, closed ? m_close + 1 : m_html.size()};
+            m_at = tag.end;
+            return true;
+        }
+        m_at = m_html.size();
+        return false;
+    }
+
+    // Goes on after the next occurrence of the text (any letter case), or to the end.
+    void skipTo(const QString &text)
+    {
+        const qsizetype at = m_html.indexOf(text, m_at, Qt::CaseInsensitive);
+        m_at = at < 0 ? m_html.size() : at;
+    }
+    qsizetype position() const { return m_at; }
+
+private:
+    static constexpr qsizetype kNone = -1;
+    const QString &m_html;
+    qsizetype m_at = 0;
+    qsizetype m_close = -2;  // the next '>' at or after the last tag's name; kNone when there is none
+};
+
 // Elements without content, and those a reader closes by itself when the
 // next one starts: neither makes the nesting deeper.
 bool leavesNestingAlone(const QString &tag)
@@ -187,43 +249,28 @@ NoteExcess markupExcess(const QString &html)
     };
     QList<OpenList> lists;  // the lists open, innermost last
     int allItems = 0;
-    for (qsizetype i = 0; (i = html.indexOf(QLatin1Char('<'), i)) >= 0;) {
-        ++i;
-        if (html.mid(i, 3) == QLatin1String("!--")) {
-            const qsizetype end = html.indexOf(QLatin1String("-->"), i);
-            i = end < 0 ? html.size() : end;
-            continue;
-        }
-        const bool closing = i < html.size() && html.at(i) == QLatin1Char('/');
-        if (closing)
-            ++i;
-        qsizetype end = i;
-        while (end < html.size() && html.at(end).isLetterOrNumber())
-            ++end;
-        if (end == i)
-            continue;
-        const QString tag = html.mid(i, end - i).toLower();
-        const qsizetype close = html.indexOf(QLatin1Char('>'), end);
-        const bool selfClosing = close > 0 && html.at(close - 1) == QLatin1Char('/');
-        i = end;
-        const bool list = tag == QLatin1String("ol") || tag == QLatin1String("ul");
-        if (closing) {
+    TagReader reader(html);
+    for (Tag tag; reader.next(tag);) {
+        if (tag.name.isEmpty())
+            continue;  // a comment
+        const bool list = tag.name == QLatin1String("ol") || tag.name == QLatin1String("ul");
+        if (tag.closing) {
             if (list && !lists.isEmpty())
                 lists.removeLast();
-            if (!leavesNestingAlone(tag) && depth > 0)
+            if (!leavesNestingAlone(tag.name) && depth > 0)
                 --depth;
             continue;
         }
-        if (tag == QLatin1String("li") && !lists.isEmpty()) {
+        if (tag.name == QLatin1String("li") && !lists.isEmpty()) {
             if (++lists.last().items > kMaxNumberedItems && lists.last().numbered)
                 return NoteExcess::NumberedListTooLong;
             if (++allItems > kMaxListItems)
                 return NoteExcess::ListTooLong;
         }
-        if (selfClosing || leavesNestingAlone(tag))
+        if (tag.selfClosing || leavesNestingAlone(tag.name))
             continue;
         if (list)
-            lists.append({tag == QLatin1String("ol"), 0});
+            lists.append({tag.name == QLatin1String("ol"), 0});
         if (++depth > kMaxNesting)
             return NoteExcess::NestedTooDeep;
     }
@@ -232,19 +279,33 @@ NoteExcess markupExcess(const QString &html)
 
 QString flattenedHtml(const QString &html)
 {
-    static const QRegularExpression kHidden(QStringLiteral("<!--.*?-->|<(style|script|head|title)\\b.*?</\\1\\s*>"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QSet<QString> kHidden = {QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("head"),
+                                          QStringLiteral("title")};
     static const QRegularExpression kBlock(
-        QStringLiteral("<\\s*/?\\s*(p|div|br|li|tr|td|th|h[1-6]|table|ul|ol|blockquote|pre|dt|dd)\\b[^>]*>"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString flat = html;
-    flat.remove(kHidden);
-    flat.replace(kBlock, QStringLiteral("<br>"));
-    static const QRegularExpression kAnyTagButBreak(QStringLiteral("<(?!br>)[^>]*>"));
-    flat.remove(kAnyTagButBreak);
-    static const QRegularExpression kBreaks(QStringLiteral("(<br>\\s*)+"));
-    flat.replace(kBreaks, QStringLiteral("<br>"));
+        QStringLiteral("^(p|div|br|li|tr|td|th|h[1-6]|table|ul|ol|blockquote|pre|dt|dd)$"));
+    QString flat;
+    bool lineEnds = true;  // nothing but line breaks and spaces since the last text
+    const auto addText = [&](qsizetype from, qsizetype to) {
+        const QStringView text = QStringView(html).mid(from, to - from);
+        if (lineEnds && text.trimmed().isEmpty())
+            return;
+        flat += text;
+        lineEnds = false;
+    };
+    TagReader reader(html);
+    qsizetype textFrom = 0;
+    for (Tag tag; reader.next(tag);) {
+        addText(textFrom, tag.start);
+        textFrom = tag.end;
+        if (!tag.closing && kHidden.contains(tag.name)) {
+            reader.skipTo(QStringLiteral("</") + tag.name);
+            textFrom = reader.position();
+        } else if (!lineEnds && kBlock.match(tag.name).hasMatch()) {
+            flat += QStringLiteral("<br>");
+            lineEnds = true;
+        }
+    }
+    addText(textFrom, html.size());
     return flat;
 }
 

@@ -17,12 +17,13 @@ constexpr char kStoredNote[] = "omhtml_storedNote";
 constexpr char kShownHtml[] = "omhtml_shownHtml";
 constexpr char kReadOnlyBefore[] = "omhtml_readOnlyBefore";
 
-}  // namespace
-
+// The line above the text of a refused note.
 QString refusedNoteLine()
 {
     return QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
 }
+
+}  // namespace
 
 void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
 {

@@ -14,9 +14,6 @@ class QTextEdit;
 
 namespace omhtml {
 
-// The line above the text of a refused note.
-QString refusedNoteLine();
-
 // Shows `html` in the box; `stored` is the note as its owner keeps it (the
 // same HTML, or the HTML before the editor's own changes for showing).
 void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored);

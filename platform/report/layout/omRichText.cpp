@@ -319,12 +319,18 @@ bool isHtmlText(const QString &text)
 
 namespace {
 
-// The text read into a document that is not laid out, its lengths and font
-// sizes within bounds.
-std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
+// The text read into a document that is not laid out.
+std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source)
 {
     std::unique_ptr<QTextDocument> document = emptyDocument(source);
     document->setHtml(omhtml::checkboxesAsText(source.html));
+    return document;
+}
+
+// The same, its lengths and font sizes within bounds for a layout.
+std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
+{
+    std::unique_ptr<QTextDocument> document = readDocument(source);
     omhtml::clampNote(*document);
     return document;
 }
@@ -357,7 +363,8 @@ std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 
 QString richTextPlain(const QString &html)
 {
-    return clampedDocument({html, FontSpec{}, 0})->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+    // The text alone is read, so its lengths and sizes need no bounds.
+    return readDocument({html, FontSpec{}, 0})->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
 }
 
 QVariant richTextShownValue(const QVariant &value)

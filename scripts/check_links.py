@@ -17,6 +17,13 @@ otherwise to the one library its folder defines (a header generated from
 "<name>.h.in" too). Each difference is printed on a line of its own, naming
 the target, the library and the file whose include calls for it; the exit
 status is 1 when there is any.
+
+It also checks the direction of each use against the layer order of
+docs/architecture.md (LAYER_ORDER): a library or program uses only the
+libraries of the rows below its own, and in its own row only those of its
+own folder, or of any folder of the row where the row's folders may use one
+another; a folder the order does not place is a difference too, and so is
+a library that uses itself through others.
 """
 
 import os
@@ -28,6 +35,29 @@ SOURCE_SUFFIXES = (".cpp", ".cc", ".c", ".h")
 LIBRARY_KEYWORDS = {"STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE", "EXCLUDE_FROM_ALL"}
 LINK_SCOPES = {"PUBLIC": "PUBLIC", "PRIVATE": "PRIVATE", "INTERFACE": "PUBLIC",
                "LINK_PUBLIC": "PUBLIC", "LINK_PRIVATE": "PRIVATE"}
+# The layers from the top down, as docs/architecture.md draws them: (layer,
+# folders of one row, whether the row's folders may use one another). A
+# folder "<parent>/*" stands for every folder right under the parent that no
+# row names.
+LAYER_ORDER = [
+    ("programs", ["request", "config", "uninstall"], False),
+    ("request client", ["request/mainwindow"], False),
+    ("request client", ["request/workorders", "request/mail"], False),
+    ("request client", ["request/notes", "request/prefs"], False),
+    ("request client", ["request/data"], False),
+    ("request client", ["request/base"], False),
+    ("report side", ["reports/manager"], False),
+    ("report side", ["reports/exports", "reports/mail"], False),
+    ("shared", ["common/forms", "db"], False),
+    ("shared", ["common", "common/SendMail"], False),
+    ("platform", ["platform/reportdesigner"], False),
+    ("platform", ["platform/report/view"], False),
+    ("platform", ["platform/report/devices"], False),
+    ("platform", ["platform/report/layout"], False),
+    ("platform", ["platform/report/data"], False),
+    ("platform", ["platform/report/model"], False),
+    ("platform", ["platform/*"], True),
+]
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 COMMAND = re.compile(r"\b([A-Za-z_][A-Za-z0-9_]*)\s*\(")
 
@@ -152,11 +182,83 @@ def includes(root, path):
         return INCLUDE_LINE.findall(f.read())
 
 
-def check(root):
+def place(folder, order):
+    """(row index, layer) of a folder in the order; None when no row names it."""
+    for i, (layer, folders, _) in enumerate(order):
+        if folder in folders:
+            return i, layer
+    parent = folder.rpartition("/")[0]
+    for i, (layer, folders, _) in enumerate(order):
+        if parent and parent + "/*" in folders:
+            return i, layer
+    return None
+
+
+def order_differences(targets, uses, order):
+    """The uses that go up or sideways in the layer order, the folders it
+    does not place, and the libraries of a row that use themselves through
+    others of it.
+    uses maps a target's name to {library: the include or link that calls
+    for it}."""
+    differences = []
+    row_uses = {}  # the uses within a row, the only ones that can go round in a circle
+    for t in sorted(targets.values(), key=lambda t: t.name):
+        here = place(t.folder, order)
+        if here is None:
+            differences.append(f"{t.name}: its folder {t.folder or '(top)'} has no place in the layer order")
+            continue
+        for lib, why in sorted(uses.get(t.name, {}).items()):
+            there = place(targets[lib].folder, order)
+            if there is None:
+                continue
+            if there[0] == here[0]:
+                row_uses.setdefault(t.name, {})[lib] = why
+            if targets[lib].folder == t.folder:
+                continue
+            if there[0] < here[0]:
+                differences.append(f"{t.name} ({t.folder}, {here[1]}) uses {lib} ({targets[lib].folder}, {there[1]}),"
+                                   f" which stands above it: {why}")
+            elif there[0] == here[0] and not order[here[0]][2]:
+                differences.append(f"{t.name} ({t.folder}) uses {lib} ({targets[lib].folder}), which stands beside it"
+                                   f" in the {here[1]}: {why}")
+    differences.extend(cycles(row_uses))
+    return differences
+
+
+def cycles(uses):
+    """Each library that uses itself through others, once per circle."""
+    found, seen = [], set()
+    for start in sorted(uses):
+        path, on_path, done = [], set(), set()
+
+        def walk(name):
+            if name in on_path:
+                circle = path[path.index(name):]
+                key = frozenset(circle)
+                if key not in seen:
+                    seen.add(key)
+                    found.append("a circle of uses: " + " -> ".join(circle + [name]))
+                return
+            if name in done:
+                return
+            path.append(name)
+            on_path.add(name)
+            for lib in sorted(uses.get(name, {})):
+                walk(lib)
+            path.pop()
+            on_path.discard(name)
+            done.add(name)
+
+        walk(start)
+    return found
+
+
+def check(root, order=LAYER_ORDER):
     targets = read_targets(root)
     owners = header_owners(root, targets)
     project_libraries = {t.name for t in targets.values() if t.kind == "library"}
     differences = []
+    uses = {}  # target -> {library: what calls for it}, for the layer order
 
     for t in sorted(targets.values(), key=lambda t: t.name):
         own_headers = sorted(h for h, o in owners.items() if o == t.name)
@@ -185,6 +287,8 @@ def check(root):
 
         linked = {lib: scope for lib, scope in t.links.items() if lib in project_libraries}
         where = f"({t.listfile})"
+        uses[t.name] = {lib: f"links it {where}" for lib in linked}
+        uses[t.name].update(needed)
         for lib in sorted(set(needed) - set(linked)):
             if lib in public_needed:
                 differences.append(f"{t.name}: missing link {lib} (PUBLIC): {public_needed[lib]} {where}")
@@ -203,7 +307,7 @@ def check(root):
                 differences.append(
                     f"{t.name}: links {lib} PUBLIC, but only its sources include it ({needed[lib]}): link it PRIVATE"
                     f" {where}")
-    return differences
+    return differences + order_differences(targets, uses, order)
 
 
 def main():
@@ -212,9 +316,9 @@ def main():
     for d in differences:
         print(d)
     if differences:
-        print(f"check_links: {len(differences)} difference(s) between includes and link lists")
+        print(f"check_links: {len(differences)} difference(s) between includes, link lists and the layer order")
         return 1
-    print("check_links: every library and program links exactly what it includes")
+    print("check_links: every library and program links exactly what it includes, down the layer order")
     return 0
 
 

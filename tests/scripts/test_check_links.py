@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The link-list checker (scripts/check_links.py) on small trees made for
-each kind of difference: python3 test_check_links.py <check_links.py>"""
+each kind of difference, and on trees that use a library against the
+project's layer order: python3 test_check_links.py <check_links.py>"""
 
 import importlib.util
 import os
@@ -15,6 +16,8 @@ spec.loader.exec_module(check_links)
 
 # A tree of three libraries and a program: lo, mid over lo, a folder with two
 # libraries, and the program over mid. Each case changes one file of it.
+# Its layers: mid over pair over lo.
+BASE_ORDER = [("top", ["mid"], False), ("middle", ["pair"], False), ("bottom", ["lo"], False)]
 BASE_TREE = {
     "CMakeLists.txt": "add_subdirectory(lo)\nadd_subdirectory(mid)\nadd_subdirectory(pair)\n",
     "lo/CMakeLists.txt": "add_library(lo STATIC lo.cpp)\ntarget_link_libraries(lo PUBLIC Qt6::Core)\n",
@@ -50,16 +53,17 @@ BASE_TREE = {
 }
 
 
-def differences(changes):
+def differences(changes, tree=BASE_TREE, order=BASE_ORDER):
     with tempfile.TemporaryDirectory() as root:
-        for path, text in {**BASE_TREE, **changes}.items():
+        for path, text in {**tree, **changes}.items():
             if text is None:
                 continue
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), "w", encoding="utf-8") as f:
                 f.write(text)
         # Without the CMakeLists.txt each line ends with.
-        return [d.rsplit(" (", 1)[0] if d.endswith("CMakeLists.txt)") else d for d in check_links.check(root)]
+        return [d.rsplit(" (", 1)[0] if d.endswith("CMakeLists.txt)") else d
+                for d in check_links.check(root, order)]
 
 
 class CheckLinks(unittest.TestCase):
@@ -82,7 +86,8 @@ class CheckLinks(unittest.TestCase):
               " link it PRIVATE"]),
             ("a header of one library of a folder that another one includes",
              {"pair/b.cpp": '#include "pair/b.h"\n#include "pair/shared.h"\n'},
-             ["pair_b: missing link pair_a (PRIVATE): pair/b.cpp includes pair/shared.h"]),
+             ["pair_b: missing link pair_a (PRIVATE): pair/b.cpp includes pair/shared.h",
+              "a circle of uses: pair_a -> pair_b -> pair_a"]),
             ("a header another folder cannot tell the library of",
              {"mid/main.cpp": '#include "mid/mid.h"\n#include "pair/loose.h"\n'},
              ["prog: mid/main.cpp includes pair/loose.h, whose folder holds several libraries and none of them"
@@ -91,6 +96,80 @@ class CheckLinks(unittest.TestCase):
         for name, changes, expected in cases:
             with self.subTest(name):
                 self.assertEqual(differences(changes), expected)
+
+
+def library(folder, name, uses=()):
+    """A library of one source file in folder: its header, and its source
+    including the header of each library of uses ((folder, name) pairs),
+    which its CMakeLists.txt links."""
+    stem = folder.replace("/", "_")
+    links = f"target_link_libraries({name} PRIVATE {' '.join(n for _, n in uses)})\n" if uses else ""
+    source = "".join(f'#include "{f}/{f.replace("/", "_")}.h"\n' for f, _ in uses)
+    return {
+        f"{folder}/CMakeLists.txt": f"add_library({name} STATIC {stem}.cpp)\n{links}",
+        f"{folder}/{stem}.h": "#pragma once\n",
+        f"{folder}/{stem}.cpp": f'#include "{folder}/{stem}.h"\n{source}',
+    }
+
+
+# A tree in the project's own folders, checked against the project's layer
+# order: the request client's data over the platform's data, two request
+# domains of one row, two report stages and two platform libraries of the
+# row whose libraries may use one another.
+PLATFORM_DATA = ("platform/data", "om_platform_data")
+PLATFORM_GRID = ("platform/grid", "om_platform_grid")
+REQUEST_DATA = ("request/data", "om_request_data")
+REQUEST_NOTES = ("request/notes", "om_request_notes")
+REQUEST_PREFS = ("request/prefs", "om_request_prefs")
+REPORT_MODEL = ("platform/report/model", "om_report_model")
+REPORT_LAYOUT = ("platform/report/layout", "om_report_layout")
+LAYERED_TREE = {
+    **library(*PLATFORM_DATA),
+    **library(*PLATFORM_GRID, uses=[PLATFORM_DATA]),
+    **library(*REQUEST_DATA, uses=[PLATFORM_DATA]),
+    **library(*REQUEST_NOTES, uses=[REQUEST_DATA]),
+    **library(*REQUEST_PREFS, uses=[REQUEST_DATA, PLATFORM_GRID]),
+    **library(*REPORT_MODEL),
+    **library(*REPORT_LAYOUT, uses=[REPORT_MODEL, PLATFORM_DATA]),
+}
+
+
+class LayerOrder(unittest.TestCase):
+    def layered(self, changes):
+        return differences(changes, LAYERED_TREE, check_links.LAYER_ORDER)
+
+    def test_uses_down_the_layers_pass_and_each_use_up_or_sideways_fails_naming_the_include(self):
+        self.assertEqual(self.layered({}), [])
+        cases = [
+            ("a platform library over the request client's data",
+             library(*PLATFORM_DATA, uses=[REQUEST_DATA]),
+             ["om_platform_data (platform/data, platform) uses om_request_data (request/data, request client), which"
+              " stands above it: platform/data/platform_data.cpp includes request/data/request_data.h"]),
+            ("an earlier report stage over a later one",
+             library(*REPORT_MODEL, uses=[REPORT_LAYOUT]),
+             ["om_report_model (platform/report/model, platform) uses om_report_layout (platform/report/layout,"
+              " platform), which stands above it: platform/report/model/platform_report_model.cpp includes"
+              " platform/report/layout/platform_report_layout.h"]),
+            ("the platform's data over the report engine",
+             library(*PLATFORM_DATA, uses=[REPORT_MODEL]),
+             ["om_platform_data (platform/data, platform) uses om_report_model (platform/report/model, platform),"
+              " which stands above it: platform/data/platform_data.cpp includes"
+              " platform/report/model/platform_report_model.h"]),
+            ("a request domain over another of its row",
+             library(*REQUEST_NOTES, uses=[REQUEST_DATA, REQUEST_PREFS]),
+             ["om_request_notes (request/notes) uses om_request_prefs (request/prefs), which stands beside it in"
+              " the request client: request/notes/request_notes.cpp includes request/prefs/request_prefs.h"]),
+            ("a folder the order does not place",
+             library("tools/report", "om_tools_report", uses=[PLATFORM_DATA]),
+             ["om_tools_report: its folder tools/report has no place in the layer order"]),
+        ]
+        for name, changes, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.layered(changes), expected)
+
+    def test_libraries_of_a_row_of_peers_use_one_another_but_not_in_a_circle(self):
+        self.assertEqual(self.layered(library(*PLATFORM_DATA, uses=[PLATFORM_GRID])),
+                         ["a circle of uses: om_platform_data -> om_platform_grid -> om_platform_data"])
 
 
 if __name__ == "__main__":

@@ -1,27 +1,12 @@
 #include "platform/data/omFilterText.h"
 
 #include "platform/data/omDatabaseError.h"
+#include "platform/data/omNumberValue.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
 namespace omdata {
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool: return true;
-    default: return false;
-    }
-}
 
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive)
 {

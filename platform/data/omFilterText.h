@@ -28,7 +28,4 @@ private:
 // anything else as text; a null equals only a null. Result <0, 0, >0.
 int compareValues(const QVariant &a, const QVariant &b, bool caseInsensitive);
 
-// Whether compareValues takes a value for a number (by its type, not its text).
-bool isNumber(const QVariant &v);
-
 }  // namespace omdata

@@ -1,6 +1,7 @@
 #include "platform/data/omSortKeys.h"
 
 #include "platform/data/omFilterText.h"
+#include "platform/data/omNumberValue.h"
 #include "platform/data/omQuery.h"
 
 namespace omdata {

@@ -1,5 +1,6 @@
 #include "platform/xlsx/omXlsxWorkbook.h"
 
+#include "platform/data/omNumberValue.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/xlsx/omZipEntry.h"
 
@@ -53,30 +54,13 @@ bool nameApplication(const QString &path, const QString &application, QString *e
 
 }  // namespace
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-    }
-}
-
 bool isTyped(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Bool: return true;
     case QMetaType::QDate: return v.toDate().isValid();
     case QMetaType::QDateTime: return v.toDateTime().isValid();
-    default: return isNumber(v);
+    default: return omdata::isNumber(v);
     }
 }
 
@@ -154,7 +138,7 @@ lxw_error Workbook::writeValue(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t co
 {
     if (v.isNull())
         return LXW_NO_ERROR;
-    if (isNumber(v))
+    if (omdata::isNumber(v))
         return worksheet_write_number(sheet, row, col, v.toDouble(), format);
     if (v.typeId() == QMetaType::Bool)
         return worksheet_write_boolean(sheet, row, col, v.toBool(), format);

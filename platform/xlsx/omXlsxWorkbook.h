@@ -68,8 +68,6 @@ private:
     int m_cutCells = 0;
 };
 
-// True for the numeric value types a cell stores as a number.
-bool isNumber(const QVariant &value);
 // True for a value writeValue stores typed: a number, a truth value or a
 // valid date.
 bool isTyped(const QVariant &value);

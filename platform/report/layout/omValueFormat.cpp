@@ -1,6 +1,7 @@
 #include "platform/report/layout/omValueFormat.h"
 
 #include "platform/data/omField.h"
+#include "platform/data/omNumberValue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,21 +9,6 @@
 namespace omreport {
 
 namespace {
-
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort: return true;
-    default: return false;
-    }
-}
 
 QString formatNumber(double d, const QString &format)
 {
@@ -48,7 +34,7 @@ QString formatValue(const QVariant &value, const QString &displayFormat)
     case QMetaType::QTime: return value.toTime().toString(displayFormat);
     default: break;
     }
-    if (isNumber(value))
+    if (omdata::isNumber(value))
         return formatNumber(value.toDouble(), displayFormat);
     return omdata::variantText(value);
 }

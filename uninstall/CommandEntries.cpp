@@ -80,7 +80,7 @@ bool runKeyword(const TCommandEntry &e)
         QDir::setCurrent(e.Parameters);
         return true;
     }
-    // There is no file-system redirection to switch here; on a 32-bit build
+    // The file system has no redirection to switch; on a 32-bit build
     // running on a 64-bit system the keywords are accepted and do nothing.
     if ((isKeyword(e, "WOW64OFF") || isKeyword(e, "WOW64ON")) && TOSInfo::IsWOW64())
         return true;

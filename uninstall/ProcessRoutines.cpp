@@ -112,8 +112,8 @@ bool IsAdministrator()
     return override >= 0 ? override == 1 : omproc::isSuperUser();
 }
 
-// There is no power-user group here: the rights to change the system belong
-// to the superuser alone.
+// The rights to change the system belong to the superuser alone: no group
+// of users shares them.
 bool HasAdminRights()
 {
     return IsAdministrator();

@@ -179,8 +179,8 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// A file's own permissions do not keep it from being deleted here, so a
-// failed delete is not retried with wider ones.
+// A file's own permissions do not keep it from being deleted (its folder's
+// do), so a failed delete is not retried with wider ones.
 void deleteFile(const QString &path)
 {
     if (present(path))

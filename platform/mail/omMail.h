@@ -16,7 +16,7 @@ struct SmtpJob;
 //   ConnectType  0 plain, 1 TLS by port (465 direct, else STARTTLS when offered),
 //                2 STARTTLS required, 3 direct TLS, 4 STARTTLS when offered
 //   AuthType     -1 the best the server offers, 0 LOGIN, 1 NTLM, 2 CRAM-MD5, 3 PLAIN,
-//                4 MSN (not available here), 5 XOAUTH2
+//                4 MSN (never sent: the send fails saying so), 5 XOAUTH2
 //   recipient kind 0 To, 1 Cc, 2 Bcc
 // Whatever the connection mode, a login is never sent without TLS unless the
 // mode is the plain one.

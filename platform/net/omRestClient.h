@@ -21,7 +21,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Same order as the request methods of the original component set.
+// The HTTP methods a request is sent with.
 enum class RestMethod { Post, Put, Get, Delete, Patch };
 QString restMethodName(RestMethod method);
 

@@ -20,7 +20,7 @@ public:
     DesignFields fields;
 };
 
-// Totals are objects of the design page here; the page says so.
+// Totals are objects of the design page (DB Calc); the page says so.
 QWidget *calculationsPage()
 {
     auto *page = new QWidget;

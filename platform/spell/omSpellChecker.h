@@ -23,7 +23,7 @@ struct DictionarySettings {
     DictionaryKind kind = DictionaryKind::Hunspell;
     QString path;       // word list (hunspell) or user word file
     QString affixPath;  // hunspell only
-    int language = 0;   // Windows language id, 1033 English (US)
+    int language = 0;   // language number, 1033 English (US)
     bool enabled = true;
 };
 

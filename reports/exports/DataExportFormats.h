@@ -1,6 +1,6 @@
 #pragma once
-// The formats of the data exports: xlsx, the older xls (listed, but not
-// written here), comma- and tab-separated text and HTML, and the writer of
+// The formats of the data exports: xlsx, the older xls (listed, but never
+// written), comma- and tab-separated text and HTML, and the writer of
 // each for a table of rows.
 #include "reports/exports/ExportFileDialog.h"
 #include "reports/exports/GridExportWriters.h"
@@ -12,7 +12,7 @@ ExportFileDialog::Texts DataExportTexts(const QString &objectName, const QString
 // The format list with the given caption of the HTML entry.
 std::vector<ExportFileFormat> DataExportFormats(const QString &htmlItem);
 
-// Why the format cannot be written here; empty when it can.
+// Why the format is not written; empty when it is.
 QString DataExportRefusal(int format);
 
 // Writes the table in the format: an empty text on success, else what went

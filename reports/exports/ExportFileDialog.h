@@ -74,7 +74,7 @@ protected:
     // Writes the file: an empty text on success, else what went wrong; a
     // remark on a finished file (cells cut) goes to notice.
     virtual QString writeFile(const QString &fileName, QString *notice) = 0;
-    // Why the chosen format cannot be written here; empty when it can.
+    // Why the chosen format is not written; empty when it is.
     virtual QString refusal() const { return {}; }
     // The file the format writes first: the one asked about when it exists
     // and opened afterwards.

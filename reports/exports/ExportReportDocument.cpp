@@ -16,8 +16,8 @@ struct DocumentFormat {
     const char *filters;
 };
 
-// The older binary workbook and Word's .docx cannot be written here, so the
-// save dialog offers the forms that can.
+// The older binary workbook and Word's .docx are not written, so the save
+// dialog offers the forms that are.
 const DocumentFormat kFormats[] = {
     {"Acrobat Document (pdf)", omreport::kPdfDevice, "pdf", "Adobe Acrobat (*.pdf);;All Files (*)"},
     {"Excel Report (xlsx)", omreport::kXlsxReportDevice, "xlsx", "Microsoft Excel (*.xlsx);;All Files (*)"},

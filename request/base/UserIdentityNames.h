@@ -4,6 +4,6 @@
 #include <QString>
 
 QString WindowsLoginName();
-// The computer's short host name, in full (host names here may be longer
-// than the 15 characters of a NetBIOS name).
+// The computer's short host name, in full (it may be longer than the 15
+// characters of a NetBIOS name).
 QString GetLocalComputerName();

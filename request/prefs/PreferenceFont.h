@@ -1,9 +1,9 @@
 #pragma once
-// Fonts named in the user's preferences (forms, grids). Their sizes count as
-// on the platform the preferences come from, where 8 points is the standard
-// size of window text: here they scale to the desktop's standard size, so
-// the default preferences look like the rest of the desktop and each step
-// up or down changes the size by the same ratio.
+// Fonts named in the user's preferences (forms, grids). Their sizes count
+// from 8 points, the preferences' standard size of window text, and scale to
+// the desktop's standard size, so the default preferences look like the rest
+// of the desktop and each step up or down changes the size by the same
+// ratio.
 #include <QFont>
 #include <QString>
 

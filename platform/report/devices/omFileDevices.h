@@ -9,7 +9,7 @@
 //   "HTMLFile"                  web page
 //   "ReportTextFile"            plain text
 //   "JPEG", "BMP", "GIF"        a picture a page
-//   "MetaFile", "ArchiveFile"   formats that cannot be written here: they
+//   "MetaFile", "ArchiveFile"   formats the engine does not write: they
 //                               fail with a message naming the nearest one
 #include <QString>
 

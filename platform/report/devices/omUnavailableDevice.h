@@ -1,7 +1,7 @@
 #pragma once
-// A device of a format that cannot be written on this computer (Windows
-// metafiles, the earlier report designer's archives): printing to it fails
-// with a message that says so and names the nearest format that can.
+// A device of a format the engine does not write (Windows metafiles, the
+// earlier report designer's archives): printing to it fails with a message
+// that says so and names the nearest format it writes.
 #include "platform/report/devices/omReportDevice.h"
 
 namespace omreport {

@@ -3,7 +3,7 @@
 // printout (columns and rows from where the texts stand, numbers and dates
 // typed, fonts and alignment kept) on the sheet "Report"; the book names
 // OrvaneMaintenance as its application and author, and "Report" as its
-// title and subject. The older binary .xls form cannot be written here:
+// title and subject. The device does not write the older binary .xls form:
 // such a file name is refused with a message that points to .xlsx.
 #include "platform/report/devices/omReportDevice.h"
 

@@ -86,8 +86,8 @@ TEST_P(WholeFileFailure, KeepsTheOldFileAndNamesTheCause)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
 }
 
-// A file smaller than the write buffer used to fail only when flushed at the
-// end, where the failure went unnoticed; a larger one stopped part-way.
+// A file smaller than the write buffer fails only when it is flushed at the
+// end, where a failure is easily missed; a larger one stops part-way.
 INSTANTIATE_TEST_SUITE_P(
     Cases, WholeFileFailure,
     ::testing::Values(FailureCase{"SmallFileOnAFullDisk", 1000, 5000, "old.txt", EFBIG},

@@ -55,7 +55,7 @@ std::vector<HostileNote> hostileNotes()
          tableOfRows(2000, QStringLiteral("valve %1").arg(QString(40, QLatin1Char('x')))), true,
          QStringLiteral("valve")},
         {"NumberedListOfSixThousandItems", numberedList(6000), true, QStringLiteral("step")},
-        // Qt took minutes to read these, before any layout.
+        // Qt takes minutes to read these, before any layout.
         {"DivsNestedThirtyThousandDeep",
          inBody(QStringLiteral("<div>").repeated(30000) + QStringLiteral("Check <b>the</b> &amp; seal") +
                 QStringLiteral("</div>").repeated(30000)),
@@ -86,9 +86,9 @@ const std::vector<std::pair<const char *, std::function<QTextEdit *(QWidget *)>>
 
 }  // namespace
 
-// Each of these stalled the window that showed it (Qt's layout of the box
-// did not return, or took minutes); shown within bounds, the box is laid out
-// at once, and the note it gives back is the one it was given.
+// Shown as they are, these would stall the window (Qt's layout of the box
+// does not return, or takes minutes); shown within bounds, the box is laid
+// out at once, and the note it gives back is the one it was given.
 TEST(NoteDisplay, AHostileNoteIsShownWithinBoundsAndGivenBackUnchanged)
 {
     for (const HostileNote &note : hostileNotes())

@@ -66,7 +66,7 @@ TEST_F(ReportMailTest, ExportWritesTheReportWithItsParamsIntoTheFolderAndSaysWhe
     EXPECT_TRUE(text.contains(QStringLiteral("Ann & <Bob>")));
     EXPECT_FALSE(rb->ppReport1->modified());
 
-    // a format that cannot be written here: its reason, then the caller's end
+    // a format that is not written: its reason, then the caller's end
     rb->ppReport1->setModified(true);
     EXPECT_THROW(
         rb->ExportReport2(exportsFolder() + QLatin1Char('/'), QStringLiteral("List"), QStringLiteral("(.wmf)")),

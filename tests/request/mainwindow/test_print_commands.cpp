@@ -248,9 +248,9 @@ TEST_F(PrintCommandsTest, PrintRequestOnAGroupRowPrintsTheRequestTheCounterNames
 }
 
 // A requester may store any HTML as notes through the notes editor's raw mode:
-// a padding meant for a screen prints within the page (it hung the print
-// before), and a note nested past what can be laid out is refused, naming
-// its row.
+// a padding meant for a screen prints within the page (laid out as asked,
+// the print would never end), and a note nested past what can be laid out is
+// refused, naming its row.
 TEST_F(PrintCommandsTest, PrintRequestBoundsWhatANoteAsksOfTheLayout)
 {
     const QString nested = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +

@@ -440,9 +440,9 @@ INSTANTIATE_TEST_SUITE_P(
                                        2, 1}),
     omtest::RowName());
 
-// A note too complex to lay out stalled the window at once when the notes
-// box was shown. Shown within bounds (or as its text), in the box and in the
-// editor, it must stay stored as it was when the request is saved.
+// A note too complex to lay out would stall the window as soon as the notes
+// box showed it as it is. Shown within bounds (or as its text), in the box
+// and in the editor, it must stay stored as it was when the request is saved.
 TEST_F(NotesDataTest, ARequestWhoseNotesCannotBeShownAsTheyAreIsSavedWithItsNotesUnchanged)
 {
     const struct {

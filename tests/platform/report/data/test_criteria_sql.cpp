@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
     omtest::RowName());
 
 // Each item is one bound value; a list of tens of thousands (pasted from a
-// spreadsheet) answers at once, where looking each marker up by name took
-// minutes.
+// spreadsheet) answers at once, where looking each marker up by name would
+// take minutes.
 TEST_F(DataViewDatabase, AnInListOfThirtyThousandItemsAnswers)
 {
     QStringList items;

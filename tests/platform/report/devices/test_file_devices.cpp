@@ -350,9 +350,9 @@ TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
     EXPECT_EQ(rows.size(), 4);
 }
 
-// ---- formats that cannot be written here
+// ---- formats the engine does not write
 
-TEST_F(FileDevices, FormatsThatCannotBeWrittenHereSaySoAndNameTheNearest)
+TEST_F(FileDevices, FormatsThatAreNotWrittenSaySoAndNameTheNearest)
 {
     struct Case {
         const char *device, *fileName, *says, *suggests;

@@ -40,10 +40,10 @@ void PrintTo(const HostileNote &c, std::ostream *os)
 
 class HostileNotes : public ::testing::TestWithParam<HostileNote> {};
 
-// Each of these ran for minutes or for ever before its values were bounded
-// (the table cell of 20,000 paragraphs took over two minutes, 40 nested
-// tables over 100 s); all of them now print or are refused in well under a
-// second.
+// Each of these asks more of the layout than it can give: laid out as asked,
+// the table cell of 20,000 paragraphs takes over two minutes and 40 nested
+// tables over 100 s, others never end. Each prints within the bounds or is
+// refused, in well under a second.
 TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
 {
     const HostileNote &c = GetParam();

@@ -33,10 +33,10 @@ QString printedPdf(const std::shared_ptr<const RenderedReport> &report)
     return omtest::pdfText(job.fileName);
 }
 
-// Before, the last line of a page was drawn again, clipped away, at the top
-// of the next (and with it the list mark of its paragraph), and pdftotext
-// read it twice. Paragraphs of one line and of three, numbered or not, so
-// that pages end between paragraphs and within them.
+// The last line of a page is not drawn again, clipped away, at the top of the
+// next (nor is the list mark of its paragraph), where pdftotext would read it
+// twice. Paragraphs of one line and of three, numbered or not, so that pages
+// end between paragraphs and within them.
 TEST(RichTextPages, EachPageOfThePdfHoldsOnlyItsOwnLines)
 {
     for (const QString &list : {QStringLiteral("div"), QStringLiteral("ol")}) {
@@ -80,8 +80,9 @@ QString roman(int n)
 }
 
 // A procedure of 120 steps is several pieces long (a list is kept in one
-// piece only up to some 8,000 characters); before, each piece numbered its
-// steps from 1 again, in the default style.
+// piece only up to some 8,000 characters); each piece goes on numbering the
+// steps where the one before ended, in the list's own style, rather than
+// from 1 in the default style.
 TEST(RichTextPages, NumberedListsGoOnCountingInTheirStyleAcrossPieces)
 {
     struct Case {

@@ -22,8 +22,8 @@ It also checks the direction of each use against the layer order of
 docs/architecture.md (LAYER_ORDER): a library or program uses only the
 libraries of the rows below its own, and in its own row only those of its
 own folder, or of any folder of the row where the row's folders may use one
-another; a folder the order does not place is a difference too, and so is
-a library that uses itself through others.
+another; a folder the order does not place is a difference too, and so are
+libraries of one row that use one another in a circle.
 """
 
 import os

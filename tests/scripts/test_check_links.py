@@ -145,6 +145,12 @@ class LayerOrder(unittest.TestCase):
              library(*PLATFORM_DATA, uses=[REQUEST_DATA]),
              ["om_platform_data (platform/data, platform) uses om_request_data (request/data, request client), which"
               " stands above it: platform/data/platform_data.cpp includes request/data/request_data.h"]),
+            ("a platform library linking the request client's data without including it",
+             {"platform/data/CMakeLists.txt": "add_library(om_platform_data STATIC platform_data.cpp)\n"
+                                              "target_link_libraries(om_platform_data PRIVATE om_request_data)\n"},
+             ["om_platform_data: extra link om_request_data: no file of om_platform_data includes a header of it",
+              "om_platform_data (platform/data, platform) uses om_request_data (request/data, request client), which"
+              " stands above it: links it"]),
             ("an earlier report stage over a later one",
              library(*REPORT_MODEL, uses=[REPORT_LAYOUT]),
              ["om_report_model (platform/report/model, platform) uses om_report_layout (platform/report/layout,"

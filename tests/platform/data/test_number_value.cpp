@@ -51,4 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"QChar", QVariant(QChar(u'9')), false},
                       NumberCase{"date", QVariant(QDate(2009, 9, 9)), false}));
 
+// A truth value is no number, yet a filter that compares it with a number
+// ("Active=1") still compares it as 0 or 1.
+TEST(TruthValues, ComparedWithANumberCompareAsZeroOrOne)
+{
+    EXPECT_EQ(compareValues(QVariant(true), QVariant(1.0), true), 0);
+    EXPECT_EQ(compareValues(QVariant(false), QVariant(0), true), 0);
+    EXPECT_LT(compareValues(QVariant(false), QVariant(1), true), 0);
+    EXPECT_GT(compareValues(QVariant(2.0), QVariant(true), true), 0);
+}
+
 }  // namespace

@@ -40,20 +40,27 @@ TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
     const Case cases[] = {
         {QStringLiteral("SERVER={db1,1433};User_Name=sa;Password=p;ApplicationName=;Workstation=PC1;DATABASE=Maint;"
                         "MARS=yes;LoginTimeout=0;OSAuthent=No;MetaDefCatalog=Maint;DriverID=MSSQL"),
-         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8"),
+         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          0, false},
         {QStringLiteral("SERVER={db1};User_Name=WINDOWS;Password=NA;OSAuthent=Yes;DriverID=MSSQL"),
          QStringLiteral(
-             "DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8"),
+             "DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8;"
+             "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          -1, false},
+        // the driver manager's statement setting comes last, after one of the same name
         {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;LoginTimeout=15;User_Name=u;Password=p;Database=M;"
-                        "ODBCAdvanced={SERVER=s\\inst;Trusted_Connection=No;APP=;WSID=w};DriverID=ODBC"),
+                        "ODBCAdvanced={SERVER=s\\inst;Trusted_Connection=No;APP=;WSID=w;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_OFF};DriverID=ODBC"),
          QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;DATABASE=M;UID=u;PWD=p;SERVER=s\\inst;"
-                        "Trusted_Connection=No;APP=;WSID=w"),
+                        "Trusted_Connection=No;APP=;WSID=w;DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_OFF;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          15, false},
         // a password holding ";" and "}" stays one value and adds no attribute
         {QStringLiteral("ODBCDriver=ODBC Driver 17 for SQL Server;Password={a;DRIVER=x}};b};Database=M;DriverID=ODBC"),
-         QStringLiteral("DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b}"), -1, false},
+         QStringLiteral(
+             "DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b};DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
+         -1, false},
         // the SQLite driver gets no login and nothing it would have to unquote
         {QStringLiteral("ODBCDriver=SQLite3;User_Name=u;Password={a;Database=/x};Database=f.db;"
                         "ODBCAdvanced={SERVER={s;Database=/y}};WSID=pc};DriverID=ODBC"),

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <atomic>
 #include <vector>
 
 namespace omreport {
@@ -123,7 +124,7 @@ const QSet<QString> &programFunctions()
     return words;
 }
 
-int bracesRefusalsOff = 0;  // BracesPassing objects alive
+std::atomic<int> bracesRefusalsOff{0};  // BracesPassing objects alive
 
 // Past the number at i: "0x1F", "12", "1.5", ".5", "1e-3", read as far as a
 // number goes and no farther, so that a word after it is a word of its own.
@@ -335,7 +336,7 @@ public:
                 else if (isWord(k, "materialized"))
                     ++k;
             }
-            k = startsCteQuery(k + 1) ? group(k) : fail();
+            k = isMark(k, u'(') && startsCteQuery(k + 1) ? group(k) : fail();
             if (!isMark(k, u','))
                 break;
             ++k;
@@ -595,7 +596,7 @@ void refuseWhatReachesOutside(const std::vector<Token> &toks, const Reader &read
         if (dots >= 3)
             throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" may not name \"%2\": it reads "
                                                "through another server.")
-                                    .arg(viewName, QStringView(reader.textFrom(k, last)).left(80)));
+                                    .arg(viewName, reader.textFrom(k, last).left(80)));
     }
 }
 

@@ -25,7 +25,7 @@ public:
 
     // A seam for tests only: while one lives, "{" and "}" pass the guard, so
     // that a test can show what the drivers and the database do with a view
-    // whose text a driver rewrites. Not thread-safe; the programs never make one.
+    // whose text a driver rewrites. The programs never make one.
     class BracesPassing {
     public:
         BracesPassing();

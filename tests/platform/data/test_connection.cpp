@@ -169,6 +169,34 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     EXPECT_FALSE(conn.connected());
 }
 
+// The driver manager sets the statement settings that the connection's
+// attributes name (DMStmtAttr, the last of them counting) on every statement,
+// those Qt makes too: the way connections to SQL Server turn the driver's
+// escape scanning off. Shown with a setting the SQLite driver takes, its row
+// limit, as it takes no SQL_ATTR_NOSCAN.
+TEST(Connection, TheDriverManagersStatementSettingsReachTheStatementsQtMakes)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    Connection conn;
+    conn.setConnectionString(QStringLiteral("ODBCDriver=SQLite3;Database=%1;ODBCAdvanced={DMStmtAttr=SQL_ATTR_MAX_ROWS=3;"
+                                            "DMStmtAttr=SQL_ATTR_MAX_ROWS=2};DriverID=ODBC")
+                                 .arg(file));
+    conn.open();
+    QSqlQuery q(conn.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("insert into t values (1), (2), (3), (4)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("select n from t")));
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    EXPECT_EQ(rows, 2);
+}
+
 // A statement handed over to be freed is freed on a thread of its own, and
 // always before the connection gives the next statement its database and
 // before it closes. (The driver manager answers a freed handle as invalid.)

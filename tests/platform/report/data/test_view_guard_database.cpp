@@ -158,13 +158,24 @@ TEST_F(DemoDatabaseViews, ViewsThatOnlyReadGiveTheRowsOfTheSqliteTool)
 }
 
 // What the guard's refusal of braces stands in for: the SQLite driver does
-// not take SQL_ATTR_NOSCAN, and rewrites "{word rest}" into " rest" after the
-// guard has read the text, so that the database runs a condition the guard
-// read as an escape.
-TEST_F(DemoDatabaseViews, TheSqliteDriverRewritesBracesTheGuardLetsPass)
+// not take SQL_ATTR_NOSCAN, even when the driver manager sets it on every
+// statement, and rewrites "{word rest}" into " rest" after the guard has read
+// the text, so that the database runs a condition the guard read as an escape.
+TEST_F(DemoDatabaseViews, TheSqliteDriverRewritesBracesTheGuardLetsPassEvenWithoutEscapeScanning)
 {
+    omdata::Connection noScan;
+    noScan.setConnectionString(
+        QStringLiteral("ODBCDriver=SQLite3;Database=%1;ODBCAdvanced={DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON};"
+                       "DriverID=ODBC")
+            .arg(db->path()));
+    noScan.open();
+    DataView view;
+    view.name = QStringLiteral("Units");
+    view.sql = QStringLiteral("select count(*) as n from Units {x where 1 = 0}");
     const ViewStatement::BracesPassing passing;
-    EXPECT_EQ(viewRows(QStringLiteral("select count(*) as n from Units {x where 1 = 0}")), QStringList{QStringLiteral("0")});
+    DataViewQuery rows(view, &noScan);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.value(0, 0).toInt(), 0);
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ void appendLogin(QString &out, const ConnectionPieces &pieces)
         appendAttribute(out, QStringLiteral("PWD"), pieceValue(pieces, QStringLiteral("Password")));
 }
 
+// Asks the driver manager (unixODBC) to set SQL_ATTR_NOSCAN on every
+// statement it makes, those Qt makes too: the driver then sends the text as
+// it is, never rewriting what stands in braces as ODBC escapes. Last among the
+// attributes, as the last one of a name counts. The SQLite driver does not
+// know the setting, and gets none.
+void appendNoEscapeScanning(QString &out)
+{
+    appendAttribute(out, QStringLiteral("DMStmtAttr"), QStringLiteral("SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"));
+}
+
 OdbcTarget nativeTarget(const ConnectionPieces &pieces)
 {
     OdbcTarget t;
@@ -93,6 +103,7 @@ OdbcTarget nativeTarget(const ConnectionPieces &pieces)
     if (!wsid.isEmpty())
         appendAttribute(t.attributes, QStringLiteral("WSID"), wsid);
     appendAttribute(t.attributes, QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"));
+    appendNoEscapeScanning(t.attributes);
     t.loginTimeout = timeoutOf(pieces);
     return t;
 }
@@ -142,6 +153,8 @@ OdbcTarget odbcTarget(const ConnectionPieces &pieces)
             if (!key.isEmpty() && (!t.sqlite || plainForSqlite(key, value)))
                 appendAttribute(t.attributes, key, value);
     }
+    if (!t.sqlite)
+        appendNoEscapeScanning(t.attributes);
     return t;
 }
 

@@ -15,6 +15,18 @@ bool isNameChar(QChar c)
 
 }  // namespace
 
+bool startsMarker(QStringView sql, qsizetype i)
+{
+    if (sql.at(i) != u':' || i + 1 >= sql.size() || !isNameChar(sql.at(i + 1)))
+        return false;
+    qsizetype colonsBefore = 0;
+    while (colonsBefore < i && sql.at(i - colonsBefore - 1) == u':')
+        ++colonsBefore;
+    if (colonsBefore > 0)
+        return colonsBefore % 2 == 0;
+    return i == 0 || !isNameChar(sql.at(i - 1));
+}
+
 PositionalSql toPositional(const QString &sql, Dialect dialect)
 {
     PositionalSql out;
@@ -27,13 +39,7 @@ PositionalSql toPositional(const QString &sql, Dialect dialect)
             i = skipped;
             continue;
         }
-        const QChar c = sql.at(i);
-        if (c == u':' && i + 1 < sql.size() && sql.at(i + 1) == u':') {
-            out.sql += QStringLiteral("::");
-            i += 2;
-            continue;
-        }
-        if (c == u':' && i + 1 < sql.size() && isNameChar(sql.at(i + 1)) && (i == 0 || !isNameChar(sql.at(i - 1)))) {
+        if (startsMarker(sql, i)) {
             qsizetype j = i + 1;
             while (j < sql.size() && isNameChar(sql.at(j)))
                 ++j;
@@ -42,7 +48,7 @@ PositionalSql toPositional(const QString &sql, Dialect dialect)
             i = j;
             continue;
         }
-        out.sql += c;
+        out.sql += sql.at(i);
         ++i;
     }
     return out;

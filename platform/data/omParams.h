@@ -38,6 +38,12 @@ struct PositionalSql {
 };
 PositionalSql toPositional(const QString &sql, Dialect dialect);
 
+// Whether a ":name" marker starts at position i of an SQL text, outside its
+// quoted texts and comments: a ":" followed by a letter, digit or "_", after
+// neither one of those nor the first ":" of a "::" (colons pair up from the
+// first of a row of them, so ":::a" holds the marker ":a").
+bool startsMarker(QStringView sql, qsizetype i);
+
 // The distinct parameter names of an SQL text, in order of first use.
 QStringList parameterNames(const QString &sql, Dialect dialect);
 

@@ -1,10 +1,12 @@
 #include "platform/report/data/omViewStatement.h"
 
+#include "platform/data/omParams.h"
 #include "platform/data/omSqlDialect.h"
 #include "platform/data/omSqlLexer.h"
 
 #include <QSet>
 
+#include <atomic>
 #include <vector>
 
 namespace omreport {
@@ -58,8 +60,9 @@ bool startsWord(QChar c, Dialect dialect)
     return isWordChar(c, dialect) && !c.isDigit() && c != u'$';
 }
 
-// "?", ":name" (not SQL Server's "::name") and, on SQLite, "@name", "#name"
-// and "$name" (with whatever follows them there) are parameters.
+// "?" and, on SQLite, ":name", "@name", "#name" and "$name" (with whatever
+// follows them there) are parameters; on SQL Server ":name" where the
+// statement's markers are made of it (not the name after "::").
 bool startsParameter(QStringView sql, qsizetype i, Dialect dialect)
 {
     const QChar c = sql.at(i);
@@ -67,7 +70,7 @@ bool startsParameter(QStringView sql, qsizetype i, Dialect dialect)
         return true;
     if (dialect == Dialect::Sqlite)
         return c == u':' || c == u'@' || c == u'#' || c == u'$';
-    return c == u':' && i + 1 < sql.size() && startsWord(sql.at(i + 1), dialect) && (i == 0 || sql.at(i - 1) != u':');
+    return omdata::startsMarker(sql, i);
 }
 
 // Words that begin a statement of SQL Server and can stand nowhere in a
@@ -103,10 +106,33 @@ const QSet<QString> &remoteFunctions()
     return words;
 }
 
+// SQL Server's functions that read the files at a path they are given, which
+// may name a share on another computer.
+const QSet<QString> &fileFunctions()
+{
+    static const QSet<QString> words{QStringLiteral("fn_xe_file_target_read_file"),
+                                     QStringLiteral("fn_get_audit_file"), QStringLiteral("fn_get_audit_file_v2"),
+                                     QStringLiteral("fn_trace_gettable"), QStringLiteral("fn_dump_dblog")};
+    return words;
+}
+
+// SQLite's functions that load a library into the program or hand out and
+// replace a pointer into its memory.
+const QSet<QString> &programFunctions()
+{
+    static const QSet<QString> words{QStringLiteral("load_extension"), QStringLiteral("fts3_tokenizer")};
+    return words;
+}
+
+std::atomic<int> bracesRefusalsOff{0};  // BracesPassing objects alive
+
 // Past the number at i: "0x1F", "12", "1.5", ".5", "1e-3", read as far as a
 // number goes and no farther, so that a word after it is a word of its own.
-qsizetype numberEnd(QStringView sql, qsizetype i)
+// An exponent's sign belongs to it even without digits after it, as SQL
+// Server reads "1e-"; *digitlessExponent tells of such an exponent.
+qsizetype numberEnd(QStringView sql, qsizetype i, bool *digitlessExponent)
 {
+    *digitlessExponent = false;
     const auto at = [&sql](qsizetype j, char16_t c) { return j < sql.size() && sql.at(j) == c; };
     const auto digitsEnd = [&sql](qsizetype j) {
         while (j < sql.size() && isDigit(sql.at(j)))
@@ -124,11 +150,20 @@ qsizetype numberEnd(QStringView sql, qsizetype i)
         i = digitsEnd(i + 1);
     if (at(i, u'e') || at(i, u'E')) {
         ++i;
-        if ((at(i, u'+') || at(i, u'-')) && i + 1 < sql.size() && isDigit(sql.at(i + 1)))
+        if (at(i, u'+') || at(i, u'-'))
             ++i;
+        *digitlessExponent = !(i < sql.size() && isDigit(sql.at(i)));
         i = digitsEnd(i);
     }
     return i;
+}
+
+// The SQLite driver takes a ";" outside its quoted texts for the end of the
+// statement, reading neither names in brackets or backticks nor comments.
+bool hidesSemicolonFromSqliteDriver(QStringView quotedOrComment)
+{
+    const QChar open = quotedOrComment.front();
+    return open != u'\'' && open != u'"' && quotedOrComment.contains(u';');
 }
 
 // Words, numbers, quoted names, quoted texts, parameters and punctuation;
@@ -149,6 +184,11 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
         Token t;
         t.start = i;
         if (skipped != i) {
+            if (dialect == Dialect::Sqlite && hidesSemicolonFromSqliteDriver(QStringView(sql).mid(i, skipped - i)))
+                throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" holds \";\" in a name or a "
+                                                   "comment, where the database driver takes it for the end of "
+                                                   "the statement.")
+                                        .arg(viewName));
             i = skipped;
             if (c == u'-' || c == u'/')
                 continue;  // a comment
@@ -157,7 +197,13 @@ std::vector<Token> tokens(const QString &sql, Dialect dialect, const QString &vi
             ++i;
             continue;
         } else if (isDigit(c) || (c == u'.' && i + 1 < sql.size() && isDigit(sql.at(i + 1)))) {
-            i = numberEnd(sql, i);
+            bool digitlessExponent = false;
+            i = numberEnd(sql, i, &digitlessExponent);
+            if (digitlessExponent)
+                throw DataViewError(
+                    QStringLiteral("The SQL of the data view \"%1\" holds the number \"%2\", whose exponent has "
+                                   "no digits.")
+                        .arg(viewName, sql.mid(t.start, i - t.start)));
             t.kind = TokenKind::Number;
         } else if (startsParameter(sql, i, dialect)) {
             ++i;
@@ -201,6 +247,21 @@ QString bareName(QStringView text, Dialect dialect)
     return name;
 }
 
+// Refuses "{" and "}" anywhere, in quoted texts and comments too: the ODBC
+// drivers rewrite their escapes in braces after the guard has read the text,
+// and neither reads quotes and comments as its database does. Read before
+// any driver sees the text, as the SQLite driver's reading of many braces
+// takes longer than anyone waits.
+void refuseBraces(const QString &sql, const QString &viewName)
+{
+    if (bracesRefusalsOff > 0)
+        return;
+    if (sql.contains(u'{') || sql.contains(u'}'))
+        throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" may not hold \"{\" or \"}\": the "
+                                           "database driver reads them as escapes of its own.")
+                                .arg(viewName));
+}
+
 // Reads the statement's structure: the WITH list before the main SELECT, the
 // SELECTs joined by set operators, and the ORDER BY, row limit and OPTION
 // after them. A function returns the index past what it read, or npos when it
@@ -226,6 +287,11 @@ public:
     QStringView text(size_t k) const
     {
         return QStringView(m_sql).mid(m_toks[k].start, m_toks[k].end - m_toks[k].start);
+    }
+    // Tokens first..last as written.
+    QStringView textFrom(size_t first, size_t last) const
+    {
+        return QStringView(m_sql).mid(m_toks[first].start, m_toks[last].end - m_toks[first].start);
     }
     bool isSetOperator(size_t k) const { return isWord(k, "union") || isWord(k, "except") || isWord(k, "intersect"); }
     bool startsSubquery(size_t k) const
@@ -270,12 +336,20 @@ public:
                 else if (isWord(k, "materialized"))
                     ++k;
             }
-            k = group(k);
+            k = isMark(k, u'(') && startsCteQuery(k + 1) ? group(k) : fail();
             if (!isMark(k, u','))
                 break;
             ++k;
         }
         return isWord(k, "select") ? k : fail();
+    }
+
+    // What a WITH list's query may start with: SELECT or a parenthesis, and
+    // on SQLite VALUES or a WITH of its own; never a statement that writes.
+    bool startsCteQuery(size_t k) const
+    {
+        return isWord(k, "select") || isMark(k, u'(') ||
+               (m_dialect == Dialect::Sqlite && (isWord(k, "values") || isWord(k, "with")));
     }
 
     // SELECTs and parenthesized SELECTs joined by set operators. limited
@@ -477,6 +551,55 @@ private:
     Dialect m_dialect;
 };
 
+// Refuses what reaches beyond the database's own rows: SQLite's functions
+// that reach into the program, in any spelling (quoted, any case), SQL
+// Server's functions that read another server or files, names of four parts
+// (or more) that read through a linked server, and SELECT ... INTO, which
+// writes a table.
+void refuseWhatReachesOutside(const std::vector<Token> &toks, const Reader &reader, Dialect dialect,
+                              const QString &viewName)
+{
+    for (size_t k = 0; k < toks.size(); ++k) {
+        if (reader.isWord(k, "into"))
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" may not select INTO a table: a data view only reads.")
+                    .arg(viewName));
+        if (!reader.isName(k))
+            continue;
+        const QString name = bareName(reader.text(k), dialect).toLower();
+        if (programFunctions().contains(name))
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" may not use %2: it reaches into the program.")
+                    .arg(viewName, name.toUpper()));
+        if (dialect != Dialect::SqlServer)
+            continue;
+        if (reader.isMark(k + 1, u'(') && remoteFunctions().contains(name))
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" may not use %2: it runs a query outside the database.")
+                    .arg(viewName, name.toUpper()));
+        if (reader.isMark(k + 1, u'(') && fileFunctions().contains(name))
+            throw DataViewError(
+                QStringLiteral("The SQL of the data view \"%1\" may not use %2: it reads files outside the database.")
+                    .arg(viewName, name.toUpper()));
+        if (reader.isMark(k - 1, u'.'))
+            continue;
+        int dots = 0;
+        size_t last = k;
+        for (size_t j = k + 1; reader.isMark(j, u'.'); j = last + 1) {
+            while (reader.isMark(j, u'.'))
+                ++j;
+            if (!reader.isName(j))
+                break;
+            dots += int(j - last - 1);
+            last = j;
+        }
+        if (dots >= 3)
+            throw DataViewError(QStringLiteral("The SQL of the data view \"%1\" may not name \"%2\": it reads "
+                                               "through another server.")
+                                    .arg(viewName, reader.textFrom(k, last).left(80)));
+    }
+}
+
 // The ORDER BY items from..end as the outer statement writes them: each token
 // as written, one blank where the text had blanks or a comment, and the table
 // prefixes of column names dropped ("r.Status" -> "[Status]", "[r].[Date]" ->
@@ -527,6 +650,16 @@ QString outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect
 
 }  // namespace
 
+ViewStatement::BracesPassing::BracesPassing()
+{
+    ++bracesRefusalsOff;
+}
+
+ViewStatement::BracesPassing::~BracesPassing()
+{
+    --bracesRefusalsOff;
+}
+
 ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialect dialect)
     : ViewStatement(sql, viewName, dialect, Markers::Refused)
 {}
@@ -538,6 +671,7 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
         return DataViewError(
             QStringLiteral("The SQL of the data view \"%1\" must be one SELECT statement.").arg(viewName));
     };
+    refuseBraces(sql, viewName);
     std::vector<Token> toks = tokens(sql, dialect, viewName);
     while (!toks.empty() && toks.back().kind == TokenKind::Mark && toks.back().mark == u';')
         toks.pop_back();
@@ -571,11 +705,8 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
                           reader.isMark(k - 1, u',') || reader.isWord(k - 1, "select");
         if (t.depth == 0 && !name && statementWords().contains(t.word))
             throw notOneSelect();
-        if (remoteFunctions().contains(t.word) && !reader.isMark(k - 1, u'.') && reader.isMark(k + 1, u'('))
-            throw DataViewError(
-                QStringLiteral("The SQL of the data view \"%1\" may not use %2: it runs a query outside the database.")
-                    .arg(viewName, t.word.toUpper()));
     }
+    refuseWhatReachesOutside(toks, reader, dialect, viewName);
 
     const size_t first = reader.isWord(0, "with") ? reader.withList(1) : 0;
     bool topLimited = false;

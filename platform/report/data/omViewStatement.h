@@ -18,8 +18,21 @@ public:
     // Throws DataViewError when the text is not one SELECT or WITH ... SELECT
     // statement followed by nothing but its ORDER BY (with the row limit of
     // the dialect), SQL Server's OPTION clause and semicolons; when it holds a
-    // parameter or reads through another server.
+    // parameter, "{" or "}" (anywhere), SELECT ... INTO, a function that
+    // reaches into the program (SQLite's LOAD_EXTENSION, FTS3_TOKENIZER), or
+    // reads through another server or from files (SQL Server).
     ViewStatement(const QString &sql, const QString &viewName, omdata::Dialect dialect);
+
+    // A seam for tests only: while one lives, "{" and "}" pass the guard, so
+    // that a test can show what the drivers and the database do with a view
+    // whose text a driver rewrites. The programs never make one.
+    class BracesPassing {
+    public:
+        BracesPassing();
+        ~BracesPassing();
+        BracesPassing(const BracesPassing &) = delete;
+        BracesPassing &operator=(const BracesPassing &) = delete;
+    };
 
     // The statement with the condition as its WHERE (none when empty) and the
     // original order. A statement that limits its rows (TOP, LIMIT, OFFSET)

@@ -40,20 +40,27 @@ TEST(ConnectionString, MapsBothFormsOntoOdbcAttributes)
     const Case cases[] = {
         {QStringLiteral("SERVER={db1,1433};User_Name=sa;Password=p;ApplicationName=;Workstation=PC1;DATABASE=Maint;"
                         "MARS=yes;LoginTimeout=0;OSAuthent=No;MetaDefCatalog=Maint;DriverID=MSSQL"),
-         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8"),
+         QStringLiteral("DRIVER=FreeTDS;SERVER=db1;Port=1433;DATABASE=Maint;UID=sa;PWD=p;WSID=PC1;ClientCharset=UTF-8;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          0, false},
         {QStringLiteral("SERVER={db1};User_Name=WINDOWS;Password=NA;OSAuthent=Yes;DriverID=MSSQL"),
          QStringLiteral(
-             "DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8"),
+             "DRIVER=FreeTDS;SERVER=db1;DATABASE=;UID=WINDOWS;PWD=NA;Trusted_Connection=Yes;ClientCharset=UTF-8;"
+             "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          -1, false},
+        // the driver manager's statement setting comes last, after one of the same name
         {QStringLiteral("ODBCDriver=ODBC Driver 18 for SQL Server;LoginTimeout=15;User_Name=u;Password=p;Database=M;"
-                        "ODBCAdvanced={SERVER=s\\inst;Trusted_Connection=No;APP=;WSID=w};DriverID=ODBC"),
+                        "ODBCAdvanced={SERVER=s\\inst;Trusted_Connection=No;APP=;WSID=w;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_OFF};DriverID=ODBC"),
          QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;DATABASE=M;UID=u;PWD=p;SERVER=s\\inst;"
-                        "Trusted_Connection=No;APP=;WSID=w"),
+                        "Trusted_Connection=No;APP=;WSID=w;DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_OFF;"
+                        "DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
          15, false},
         // a password holding ";" and "}" stays one value and adds no attribute
         {QStringLiteral("ODBCDriver=ODBC Driver 17 for SQL Server;Password={a;DRIVER=x}};b};Database=M;DriverID=ODBC"),
-         QStringLiteral("DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b}"), -1, false},
+         QStringLiteral(
+             "DRIVER=ODBC Driver 17 for SQL Server;DATABASE=M;PWD={a;DRIVER=x}};b};DMStmtAttr=SQL_ATTR_NOSCAN=SQL_NOSCAN_ON"),
+         -1, false},
         // the SQLite driver gets no login and nothing it would have to unquote
         {QStringLiteral("ODBCDriver=SQLite3;User_Name=u;Password={a;Database=/x};Database=f.db;"
                         "ODBCAdvanced={SERVER={s;Database=/y}};WSID=pc};DriverID=ODBC"),
@@ -160,6 +167,34 @@ TEST(Connection, OpensSqliteFileThroughOdbcAndReconnects)
     }
     conn.close();
     EXPECT_FALSE(conn.connected());
+}
+
+// The driver manager sets the statement settings that the connection's
+// attributes name (DMStmtAttr, the last of them counting) on every statement,
+// those Qt makes too: the way connections to SQL Server turn the driver's
+// escape scanning off. Shown with a setting the SQLite driver takes, its row
+// limit, as it takes no SQL_ATTR_NOSCAN.
+TEST(Connection, TheDriverManagersStatementSettingsReachTheStatementsQtMakes)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rows.db"));
+    {
+        QFile empty(file);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    Connection conn;
+    conn.setConnectionString(QStringLiteral("ODBCDriver=SQLite3;Database=%1;ODBCAdvanced={DMStmtAttr=SQL_ATTR_MAX_ROWS=3;"
+                                            "DMStmtAttr=SQL_ATTR_MAX_ROWS=2};DriverID=ODBC")
+                                 .arg(file));
+    conn.open();
+    QSqlQuery q(conn.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("create table t (n integer)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("insert into t values (1), (2), (3), (4)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("select n from t")));
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    EXPECT_EQ(rows, 2);
 }
 
 // A statement handed over to be freed is freed on a thread of its own, and

@@ -17,7 +17,7 @@ namespace {
 
 // The columns of the views below, which their outer order may name.
 const QStringList kColumns{
-    QStringLiteral("a]; b"),  QStringLiteral("x"),   QStringLiteral("a;`b"), QStringLiteral("a;b"),
+    QStringLiteral("a]; b"),  QStringLiteral("x"),   QStringLiteral("a`b"), QStringLiteral("a'b"),
     QStringLiteral("Status"), QStringLiteral("Qty"), QStringLiteral("Id"),   QStringLiteral("RecordNumber"),
     QStringLiteral("Open")};
 
@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "select 1 as [a]]; b], 'it''s; fine' as c order by [a]]; b] desc;", "\norder by [a]]; b] desc"},
         StatementCase{"nested comment", Dialect::SqlServer, "select 1 x /* a /* b; */ c; */ order by x",
                       "\norder by x"},
-        StatementCase{"backticks on sqlite", Dialect::Sqlite, "select 1 as `a;``b` from Items order by `a;``b`",
-                      "\norder by `a;``b`"},
+        StatementCase{"backticks on sqlite", Dialect::Sqlite, "select 1 as `a``b` from Items order by `a``b`",
+                      "\norder by `a``b`"},
         StatementCase{"bracket ends at its first mark on sqlite", Dialect::Sqlite,
-                      "select Id as [a;b] from Items order by [a;b]", "\norder by [a;b]"},
+                      "select Id as [a'b] from Items order by [a'b]", "\norder by [a'b]"},
         StatementCase{
             "order by expressions and collation", Dialect::SqlServer,
             "select r.Status, r.Priority from dbo.Requests r order by isnull(r.Priority, N'') + '-' + r.Status "
@@ -175,6 +175,196 @@ INSTANTIATE_TEST_SUITE_P(
                       "select Id, Qty from Items order by Qty is not null, Qty not between 1 and 5, Qty",
                       "\norder by Qty is not null, Qty not between 1 and 5, Qty"}),
     omtest::RowName());
+
+struct RefusalCase {
+    const char *name;
+    Dialect dialect;
+    const char *sql;
+    const char *message;  // after "The SQL of the data view "Requests" "
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ViewStatementRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+// Texts that a driver rewrites after the guard, that a database reads
+// otherwise than the guard did, or that reach past the database's own rows
+// are refused, each with a message naming the view and what it holds.
+TEST_P(ViewStatementRefusals, RefuseWithAMessageNamingTheView)
+{
+    const RefusalCase &c = GetParam();
+    try {
+        const ViewStatement statement(QString::fromUtf8(c.sql), QStringLiteral("Requests"), c.dialect);
+        ADD_FAILURE() << "accepted, would run: " << statement.filtered(QString(), kColumns).toStdString();
+    } catch (const DataViewError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The SQL of the data view \"Requests\" ") + QString::fromUtf8(c.message));
+    }
+}
+
+constexpr const char *kBraces =
+    "may not hold \"{\" or \"}\": the database driver reads them as escapes of its own.";
+constexpr const char *kSemicolonHidden =
+    "holds \";\" in a name or a comment, where the database driver takes it for the end of the statement.";
+constexpr const char *kLoadExtension = "may not use LOAD_EXTENSION: it reaches into the program.";
+constexpr const char *kTokenizer = "may not use FTS3_TOKENIZER: it reaches into the program.";
+constexpr const char *kReadFile = "may not use FN_XE_FILE_TARGET_READ_FILE: it reads files outside the database.";
+constexpr const char *kNotOneSelect = "must be one SELECT statement.";
+constexpr const char *kInto = "may not select INTO a table: a data view only reads.";
+
+INSTANTIATE_TEST_SUITE_P(
+    DriverEscapes, ViewStatementRefusals,
+    ::testing::Values(
+        RefusalCase{"escape that makes a delete on sqlite", Dialect::Sqlite,
+                    "with r as (select * from Requests) select RecordNumber from r {x(} ) delete from Units /{x}*",
+                    kBraces},
+        RefusalCase{"call escape that makes three statements on the server", Dialect::SqlServer,
+                    "select 1 x{call (}) q de{}lete from dbo.Units sel{}ect * from (select 1 x{call )}", kBraces},
+        RefusalCase{"brace in a quoted text", Dialect::Sqlite, "select '{fn x}' as x", kBraces},
+        RefusalCase{"brace in a comment", Dialect::SqlServer, "select 1 x -- {", kBraces},
+        RefusalCase{"brace in a bracketed name", Dialect::SqlServer, "select 1 as [a}]", kBraces},
+        RefusalCase{"closing brace alone", Dialect::Sqlite, "select 1 as x }", kBraces},
+        RefusalCase{"many braces the driver reads for minutes", Dialect::Sqlite,
+                    "select 1 as x {{{{{{{{{{{{{{{{{{{{{{{{", kBraces},
+        RefusalCase{"semicolon in brackets on sqlite", Dialect::Sqlite, "select Id as [a;b] from Items",
+                    kSemicolonHidden},
+        RefusalCase{"semicolon in backticks on sqlite", Dialect::Sqlite, "select 1 as `a;``b` from Items",
+                    kSemicolonHidden},
+        RefusalCase{"semicolon in a block comment on sqlite", Dialect::Sqlite, "select 1 /* a; b */ as x",
+                    kSemicolonHidden},
+        RefusalCase{"semicolon in a line comment on sqlite", Dialect::Sqlite, "select 1 as x -- a; b\nfrom Items",
+                    kSemicolonHidden},
+        RefusalCase{"marker after a double colon on the server", Dialect::SqlServer,
+                    "select Id from Items where Id = :::a", "holds the parameter \":a\": a data view takes none."},
+        RefusalCase{"marker made of a digit on the server", Dialect::SqlServer, "select Id from Items where Id = :1",
+                    "holds the parameter \":1\": a data view takes none."}),
+    omtest::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ViewStatementRefusals,
+    ::testing::Values(
+        RefusalCase{"exponent sign the server reads as a float", Dialect::SqlServer,
+                    "select 1 x where 1 = (1e--1))\nq delete from dbo.Units select * from (select 1 y where 1 = "
+                    "1e--1+((\n2))",
+                    "holds the number \"1e-\", whose exponent has no digits."},
+        RefusalCase{"exponent with a plus and no digits", Dialect::SqlServer, "select 2.5E+ x",
+                    "holds the number \"2.5E+\", whose exponent has no digits."},
+        RefusalCase{"exponent without digits on sqlite", Dialect::Sqlite, "select 1e-- x\n as y",
+                    "holds the number \"1e-\", whose exponent has no digits."},
+        RefusalCase{"bare exponent", Dialect::Sqlite, "select .5e as x",
+                    "holds the number \".5e\", whose exponent has no digits."}),
+    omtest::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramFunctions, ViewStatementRefusals,
+    ::testing::Values(
+        RefusalCase{"load extension", Dialect::Sqlite, "select load_extension('/tmp/x.so') as x", kLoadExtension},
+        RefusalCase{"load extension double quoted", Dialect::Sqlite, "select \"load_extension\"('/tmp/x.so') as x",
+                    kLoadExtension},
+        RefusalCase{"load extension bracketed", Dialect::Sqlite, "select [load_extension]('/tmp/x.so') as x",
+                    kLoadExtension},
+        RefusalCase{"load extension in backticks", Dialect::Sqlite, "select `LOAD_Extension`('/tmp/x.so') as x",
+                    kLoadExtension},
+        RefusalCase{"load extension with a comment before its parenthesis", Dialect::Sqlite,
+                    "select Load_Extension /* x */ \n\t('/tmp/x.so', 'init') as x", kLoadExtension},
+        RefusalCase{"load extension in an order", Dialect::Sqlite,
+                    "select Id from Items order by LOAD_EXTENSION('/tmp/x.so')", kLoadExtension},
+        RefusalCase{"load extension on the server too", Dialect::SqlServer, "select [load_extension](1) as x",
+                    kLoadExtension},
+        RefusalCase{"tokenizer address", Dialect::Sqlite, "select hex(fts3_tokenizer('simple')) as x", kTokenizer},
+        RefusalCase{"tokenizer replaced", Dialect::Sqlite,
+                    "select \"FTS3_TOKENIZER\"('simple', x'0000000000000000') as x", kTokenizer}),
+    omtest::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherServers, ViewStatementRefusals,
+    ::testing::Values(
+        RefusalCase{"linked server", Dialect::SqlServer, "select * from Remote.Maintenance.dbo.Units",
+                    "may not name \"Remote.Maintenance.dbo.Units\": it reads through another server."},
+        RefusalCase{"linked server bracketed without schema", Dialect::SqlServer,
+                    "select u.Name from [Remote].[Maintenance]..[Units] u",
+                    "may not name \"[Remote].[Maintenance]..[Units]\": it reads through another server."},
+        RefusalCase{"linked server with blanks and no names between", Dialect::SqlServer,
+                    "select 1 x from (select 1 y) a join Remote . . . Units b on 1 = 1",
+                    "may not name \"Remote . . . Units\": it reads through another server."},
+        RefusalCase{"linked server in a subquery", Dialect::SqlServer,
+                    "select (select count(*) from \"Remote\".Maintenance.dbo.\"Units\") as n",
+                    "may not name \"\"Remote\".Maintenance.dbo.\"Units\"\": it reads through another server."},
+        RefusalCase{"event file on a share", Dialect::SqlServer,
+                    "select * from sys.fn_xe_file_target_read_file('\\\\host\\share\\*.xel', null, null, null)",
+                    kReadFile},
+        RefusalCase{"event file bracketed", Dialect::SqlServer,
+                    "select * from [sys].[FN_XE_FILE_TARGET_READ_FILE]('\\\\host\\s\\*.xel', null, null, null)",
+                    kReadFile},
+        RefusalCase{"trace file", Dialect::SqlServer, "select * from fn_trace_gettable('\\\\host\\s\\t.trc', default)",
+                    "may not use FN_TRACE_GETTABLE: it reads files outside the database."},
+        RefusalCase{"query on a linked server with a schema", Dialect::SqlServer,
+                    "select * from sys.openquery(Remote, 'select 1')",
+                    "may not use OPENQUERY: it runs a query outside the database."}),
+    omtest::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ViewStatementRefusals,
+    ::testing::Values(
+        RefusalCase{"delete in a with list on the server", Dialect::SqlServer,
+                    "with a as (delete from dbo.Units output deleted.RecordNumber) select * from a", kNotOneSelect},
+        RefusalCase{"update in a with list on sqlite", Dialect::Sqlite,
+                    "with a as (update Units set Name = '' returning RecordNumber) select * from a", kNotOneSelect},
+        RefusalCase{"values in a with list on the server", Dialect::SqlServer,
+                    "with a as (values (1)) select * from a", kNotOneSelect},
+        RefusalCase{"second query of a with list", Dialect::Sqlite,
+                    "with a as (select 1 x), b as (delete from Units returning 1) select x from a", kNotOneSelect},
+        RefusalCase{"select into on the server", Dialect::SqlServer, "select * into dbo.Copy from dbo.Units", kInto},
+        RefusalCase{"select into in a with list", Dialect::SqlServer,
+                    "with a as (select RecordNumber into #t from dbo.Units) select 1 x", kInto},
+        RefusalCase{"select into on sqlite", Dialect::Sqlite, "select Id INTO Copy from Items", kInto}),
+    omtest::RowName());
+
+// What those refusals must leave alone: numbers, names of up to three parts,
+// semicolons where the driver reads them as SQLite does, texts that only
+// mention a refused function, and the queries a WITH list may hold.
+TEST(ViewStatementRefusals, LeaveWhatOneSelectMayHold)
+{
+    struct Case {
+        Dialect dialect;
+        const char *sql;
+    };
+    const Case cases[] = {
+        {Dialect::SqlServer, "select 1e5 a, 1.5E-3 b, 2e+1 c, .5e0 d, 0x1E e, 0x f where 1 = 1e-1"},
+        {Dialect::Sqlite, "select 1e5 a, 1.5E-3 b, 2e+1 c, 0x1E e"},
+        {Dialect::SqlServer, "select dbo.Units.Name, u.* from Maintenance.dbo.Units u"},
+        {Dialect::SqlServer, "select Maintenance.dbo.Units.* from Maintenance..Units"},
+        {Dialect::SqlServer, "select geography::Point(1, 2, 4326).Lat x, t.c.value('.', 'int') y from T t"},
+        {Dialect::SqlServer, "select Id from Items where Id = 1 and x::y = 2 and '::a' = ':b' -- :c"},
+        {Dialect::Sqlite, "select 'a;b' as \"c;d\", 'load_extension(1)' as x from Items;"},
+        {Dialect::Sqlite, "select Id as \"load_extension x\", [fts3] from Items"},
+        {Dialect::SqlServer, "select 'into' as [into], fn_xe_file_target_read_file from Items"},
+        {Dialect::Sqlite, "with a(x) as (values (1), (2)), b as (with c as (select 3) select * from c) "
+                          "select x from a union select * from b"},
+        {Dialect::SqlServer, "with a as ((select 1 x)) select x from a"},
+    };
+    for (const Case &c : cases) {
+        try {
+            ViewStatement(QString::fromUtf8(c.sql), QStringLiteral("Requests"), c.dialect).fieldsOnly();
+        } catch (const DataViewError &e) {
+            ADD_FAILURE() << c.sql << ": " << e.message().toStdString();
+        }
+    }
+}
+
+// The seam a test uses to send a view with braces to the database: braces
+// pass only while it lives.
+TEST(ViewStatementRefusals, BracesPassOnlyWhileTheSeamLives)
+{
+    const QString sql = QStringLiteral("select 1 as x {fn abs(1)}");
+    {
+        const ViewStatement::BracesPassing passing;
+        EXPECT_NO_THROW(ViewStatement(sql, QStringLiteral("Requests"), Dialect::Sqlite));
+    }
+    EXPECT_THROW(ViewStatement(sql, QStringLiteral("Requests"), Dialect::Sqlite), DataViewError);
+}
 
 // The outer ORDER BY is built from the items without their table prefixes.
 // Whatever stands on either side of a prefix, what is built is one SELECT

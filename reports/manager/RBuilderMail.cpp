@@ -134,6 +134,7 @@ void TfrmRBuilder::RunEmailDialog()
     QString emailList;
     FStore->readNameAndRecipients(FOpenedRecord, reportName, emailList);
     const QString fileBase = ReportFileBase({reportName, templateName});
+    reportName = ReportNameShown(reportName);
     if (reportName.trimmed().isEmpty())
         reportName = fileBase;
 

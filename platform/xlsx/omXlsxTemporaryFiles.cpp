@@ -33,15 +33,15 @@ int removeAbandonedTemporaryFiles(const QString &target, const QDateTime &now)
 {
     const QFileInfo info(target);
     const QString prefix = prefixFor(info);
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix) +
-                                                                         QStringLiteral("[0-9a-f]{32}") +
-                                                                         QRegularExpression::escape(kSuffix)));
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(prefix) + QStringLiteral("[0-9a-f]{32}") + QRegularExpression::escape(kSuffix)));
     const QDateTime before = now.addSecs(-std::chrono::seconds(kAbandonedAfter).count());
     const QDir folder = info.absoluteDir();
     int removed = 0;
     // Every name is matched here rather than by a wildcard filter, which the
     // target's own name could hold.
-    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString &name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         if (!pattern.match(name).hasMatch())
             continue;
         const QFileInfo entry(folder.filePath(name));

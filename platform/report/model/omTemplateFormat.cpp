@@ -97,7 +97,8 @@ private:
         constexpr std::size_t kNamed = 5;
         QStringList named;
         for (std::size_t i = before; i < unknown.properties.size() && named.size() < qsizetype(kNamed); ++i)
-            named.append(QStringLiteral("'%1' (line %2)").arg(unknown.properties[i].key).arg(unknown.properties[i].line));
+            named.append(
+                QStringLiteral("'%1' (line %2)").arg(unknown.properties[i].key).arg(unknown.properties[i].line));
         QString text = QStringLiteral("%1 unknown keys in %2 kept as they are: %3")
                            .arg(count)
                            .arg(where, named.join(QStringLiteral(", ")));

@@ -37,8 +37,8 @@ void makeEntry(const QDir &dir, const Entry &e, const QString &outside)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("PK\x03\x04 part of a book");
     ASSERT_TRUE(f.flush());  // the write would change the time set below
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * e.minutesOld),
-                              QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * e.minutesOld), QFileDevice::FileModificationTime));
 }
 
 TEST(XlsxTemporaryFiles, TheNextBookOfATargetRemovesOnlyItsAbandonedTemporaryFiles)

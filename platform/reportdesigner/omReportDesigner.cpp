@@ -131,8 +131,14 @@ bool DesignerWindow::refreshPreview()
         m_preview->setReport(m_report.run(), &m_report);
         return true;
     } catch (const ReportError &e) {
-        m_preview->setReport(nullptr);
+        m_preview->setFailure(e.message());
         omui::showMessage(windowTitle(), e.message(), omui::Icon::Error);
+        // The message may have taken the activation from a window that was
+        // just shown; the preview that holds it comes back to the front.
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
         return false;
     }
 }

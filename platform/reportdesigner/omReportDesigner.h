@@ -41,7 +41,7 @@ public:
     bool pageTabsShown() const;
 
     // Runs the report again and shows it on the preview page; false when the
-    // run failed (its message has been shown).
+    // run failed (its message has been shown, and the preview page holds it).
     bool refreshPreview();
 
     // Saves the template through the save handler; refused with a warning

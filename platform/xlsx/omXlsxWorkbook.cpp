@@ -2,14 +2,14 @@
 
 #include "platform/data/omNumberValue.h"
 #include "platform/folders/omWholeFile.h"
+#include "platform/sys/omClock.h"
+#include "platform/xlsx/omXlsxTemporaryFiles.h"
 #include "platform/xlsx/omZipEntry.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -64,11 +64,9 @@ bool isTyped(const QVariant &v)
     }
 }
 
-Workbook::Workbook(const QString &fileName, Rows rows) : m_fileName(fileName)
+Workbook::Workbook(const QString &fileName, Rows rows) : m_fileName(fileName), m_temp(newTemporaryFileName(fileName))
 {
-    const QFileInfo target(fileName);
-    m_temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-             QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    removeAbandonedTemporaryFiles(fileName, omsys::nowUtc());
     lxw_workbook_options options{};
     options.constant_memory = rows == Rows::InOrder;
     m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);

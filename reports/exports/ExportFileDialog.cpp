@@ -38,17 +38,22 @@ QString WithExportExtension(const QString &fileName, const QString &extension)
     return fileName.left(slash + 1) + ChangeExtAtFirstDot(fileName.mid(slash + 1), extension);
 }
 
+QString ReportNameShown(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Format)
+            shown += c.category() == QChar::Other_Control ? QLatin1Char('_') : c;
+    }
+    return shown;
+}
+
 QString ReportFileBase(const QStringList &names)
 {
     for (const QString &name : names) {
-        QString base;
-        for (const QChar c : name) {
-            if (c.category() == QChar::Other_Format)
-                continue;
-            base += c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
-                        ? QLatin1Char('_')
-                        : c;
-        }
+        QString base = ReportNameShown(name);
+        base.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
         if (!TextBeforeFirstDot(base).trimmed().isEmpty())
             return base;
     }

@@ -117,13 +117,18 @@ QString ExportsFolderSetting(omdata::Query *defaults);
 // the file's own name.
 QString WithExportExtension(const QString &fileName, const QString &extension);
 
+// A report's name as it is shown outside the program, in a mail's subject
+// and its file's name alike: format characters (such as a right-to-left
+// override, which would show the text after it reversed, an extension
+// among it) are left out, and control characters become "_".
+QString ReportNameShown(const QString &name);
+
 // The base of a report's file name (without folder and extension): the
 // first of the names given (the report's, then its template's) that makes
-// one, else "Report". Separators and control characters become "_", so
-// that no name leads out of the folder, and format characters (such as a
-// right-to-left override, which would show the extension reversed) are left
-// out; a name with nothing before its first "." (".." or "../x") would make
-// a hidden file without a name and is passed over.
+// one, else "Report". Each is taken as ReportNameShown gives it, with the
+// separators "/" and "\" as "_" too, so that no name leads out of the
+// folder; a name with nothing before its first "." (".." or "../x") would
+// make a hidden file without a name and is passed over.
 QString ReportFileBase(const QStringList &names);
 
 // Asks whether an existing file may be replaced (No is the default).

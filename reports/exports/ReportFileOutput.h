@@ -10,5 +10,9 @@ namespace omreport {
 class Report;
 }
 
-// An empty text when the file was written, otherwise why not.
-QString PrintReportToFile(omreport::Report &report, const QString &device, const QString &fileName);
+// An empty text when the file was written, otherwise why not. made, when
+// given, is false when the report itself could not be made (its data could
+// not be read, or a note was refused), so that neither the file nor its
+// folder is to blame.
+QString PrintReportToFile(omreport::Report &report, const QString &device, const QString &fileName,
+                          bool *made = nullptr);

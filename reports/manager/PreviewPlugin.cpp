@@ -65,6 +65,12 @@ void TmyPreview::AddToolbarButtons(QToolBar &toolBar)
 
 void TmyPreview::guarded(const char *button, const std::function<void()> &work)
 {
+    // A preview of a report that could not be made has nothing to export or
+    // mail: each button says why there is no report, as the preview does.
+    if (!FPreview.failure().isEmpty()) {
+        omui::showMessage(QString::fromLatin1(button), FPreview.failure(), omui::Icon::Error);
+        return;
+    }
     try {
         work();
     } catch (const omui::ProgramEnd &) {

@@ -67,10 +67,24 @@ void TfrmRBuilder::closeDesigner()
         ppDesigner1->close();
 }
 
-void TfrmRBuilder::showDesigner()
+bool TfrmRBuilder::showDesigner()
 {
     ppDesigner1->setAccess(CurrentAccess);
     ppReport1->setModified(false);
+    // A stored report opens on its preview, a new one where it is designed.
+    const bool stored = ppReport1->definition().name != kNewReport;
+    // Where the window can show nothing but the preview, the report is made
+    // before it opens: one that cannot be made (a note refused, naming its
+    // request) is said in its message, and no empty window follows it.
+    if (stored && !ppDesigner1->maySave()) {
+        try {
+            ppReport1->run();
+        } catch (const omreport::ReportError &e) {
+            closeDesigner();  // nor does an earlier report stay on show in its place
+            StopMsg(e.message());
+            return false;
+        }
+    }
     if (FStatusText.isEmpty())
         ppDesigner1->statusBar()->clearMessage();
     else
@@ -83,9 +97,8 @@ void TfrmRBuilder::showDesigner()
     ppDesigner1->show();
     ppDesigner1->raise();
     ppDesigner1->activateWindow();
-    // A stored report opens on its preview, a new one where it is designed.
-    const bool stored = ppReport1->definition().name != kNewReport;
     ppDesigner1->showPage(stored ? omreport::DesignerPage::Preview : omreport::DesignerPage::Design);
+    return true;
 }
 
 bool TfrmRBuilder::confirmReplacingEarlierTemplate(const QString &name)

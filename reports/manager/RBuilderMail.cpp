@@ -101,10 +101,16 @@ QString TfrmRBuilder::ExportReport2(const QString &fFolder, const QString &fFile
     const QString folder = fFolder.endsWith(QLatin1Char('/')) ? fFolder : fFolder + QLatin1Char('/');
     const ReportExportFormat format = ReportExportFormatOf(fFormat);
     const QString file = folder + ReportFileBase({fFileBase}) + format.extension;
-    const QString error = PrintReportToFile(*ppReport1, format.device, file);
+    bool made = true;
+    const QString error = PrintReportToFile(*ppReport1, format.device, file, &made);
     ppReport1->setModified(false);
     if (error.isEmpty())
         return file;
+    if (!made) {
+        // Nothing was written: the report itself, not the folder, is why.
+        refuseMail(error);
+        throw omreport::ReportError(error);
+    }
     omui::restoreCursor();
     omui::showMessage(
         kCaption,
@@ -134,6 +140,7 @@ void TfrmRBuilder::RunEmailDialog()
     QString emailList;
     FStore->readNameAndRecipients(FOpenedRecord, reportName, emailList);
     const QString fileBase = ReportFileBase({reportName, templateName});
+    reportName = ReportNameShown(reportName);
     if (reportName.trimmed().isEmpty())
         reportName = fileBase;
 
@@ -146,6 +153,9 @@ void TfrmRBuilder::RunEmailDialog()
         const QString base = FMailFiles.fileBaseFor(folder, fileBase, ReportExportFormatOf(format).extension);
         file = ExportReport2(folder, base, format);
         FMailFiles.written(file);
+    } catch (const omreport::ReportError &e) {
+        qCInfo(lcReportMail) << "report mail stopped, the report cannot be made:" << e.what();
+        return;  // its message has said why
     } catch (const std::exception &e) {
         qCInfo(lcReportMail) << "report mail stopped:" << e.what();
         omui::restoreCursor();

@@ -35,8 +35,7 @@ bool TfrmRBuilder::RunReport()
     ppReport1->setPrintToFile(false);
     if (!FTemplateUsable)
         return false;
-    showDesigner();
-    return true;
+    return showDesigner();
 }
 
 bool TfrmRBuilder::PrintReport(bool vQuick)
@@ -90,8 +89,7 @@ bool TfrmRBuilder::RunLabel()
     ppReport1->setModified(false);
     if (!FTemplateUsable)
         return false;
-    showDesigner();
-    return true;
+    return showDesigner();
 }
 
 bool TfrmRBuilder::UsesOverviewPipeline()

@@ -219,7 +219,8 @@ public:
     // Writes the open report to fFolder + fFileBase + the extension of the
     // format named in fFormat (".pdf" when none is named), replacing a file
     // of that name, and returns that file; throws after saying why when it
-    // cannot.
+    // cannot: omreport::ReportError when the report itself cannot be made
+    // (the mail is refused with the reason), else a failure of the file.
     QString ExportReport2(const QString &fFolder, const QString &fFileBase, const QString &fFormat);
 
 protected:
@@ -254,7 +255,10 @@ private:
     // The shipped report of that name (in that group, unless empty).
     bool shippedTemplate(const QString &name, const QString &group, omreport::ReportTemplate &out) const;
     void closeDesigner();
-    void showDesigner();
+    // Shows the designer on the report's preview (a new report on its design
+    // page); false when it stays closed because the report, which it could
+    // only preview, cannot be made (the message has said why).
+    bool showDesigner();
     // Saves the designer's template to the Reports row of its name in the
     // report's group: the row it was opened from while the name is that
     // row's, else a new row (a new report keeps the opened one as it was); a

@@ -67,10 +67,10 @@ private:
     void readProperties(const TemplateNode &node, T &target, const Bindings<T> &bindings, unsigned kind,
                         UnknownEntries &unknown, const QString &where)
     {
+        const std::size_t before = unknown.properties.size();
         for (const TemplateProperty &p : node.properties) {
             const Binding<T> *b = findBinding(bindings, p.key, kind);
             if (!b) {
-                warn(p.line, QStringLiteral("unknown key '%1' in %2 kept as it is").arg(p.key, where));
                 unknown.properties.push_back(p);
                 continue;
             }
@@ -78,6 +78,33 @@ private:
             if (!fault.isEmpty())
                 throw TemplateError(p.line, QStringLiteral("%1: %2").arg(p.key, fault));
         }
+        warnUnknownKeys(unknown, before, where);
+    }
+
+    // The unknown keys a block added to unknown from the index before on, in
+    // one warning: a block of thousands of them (from a later program, or
+    // damaged) is named once, with its first few keys and their count.
+    void warnUnknownKeys(const UnknownEntries &unknown, std::size_t before, const QString &where)
+    {
+        const std::size_t count = unknown.properties.size() - before;
+        if (count == 0)
+            return;
+        const TemplateProperty &first = unknown.properties[before];
+        if (count == 1) {
+            warn(first.line, QStringLiteral("unknown key '%1' in %2 kept as it is").arg(first.key, where));
+            return;
+        }
+        constexpr std::size_t kNamed = 5;
+        QStringList named;
+        for (std::size_t i = before; i < unknown.properties.size() && named.size() < qsizetype(kNamed); ++i)
+            named.append(
+                QStringLiteral("'%1' (line %2)").arg(unknown.properties[i].key).arg(unknown.properties[i].line));
+        QString text = QStringLiteral("%1 unknown keys in %2 kept as they are: %3")
+                           .arg(count)
+                           .arg(where, named.join(QStringLiteral(", ")));
+        if (count > kNamed)
+            text += QStringLiteral(" and %1 more").arg(count - kNamed);
+        warn(first.line, text);
     }
 
     static QString describe(const TemplateNode &node)
@@ -93,7 +120,6 @@ private:
         p.name = node.name;
         for (const TemplateProperty &prop : node.properties) {
             if (prop.key != kParameterValueKey) {
-                warn(prop.line, QStringLiteral("unknown key '%1' in %2 kept as it is").arg(prop.key, describe(node)));
                 p.unknown.properties.push_back(prop);
                 continue;
             }
@@ -107,6 +133,7 @@ private:
                     prop.line, QStringLiteral("a parameter's value must be a number, True, False or a quoted text"));
             }
         }
+        warnUnknownKeys(p.unknown, 0, describe(node));
         for (const TemplateNode &child : node.children)
             keepBlock(child, p.unknown, describe(node));
         return p;

@@ -2,6 +2,7 @@
 // reader never guesses what a broken line meant.
 #include "platform/report/model/omTemplateSyntax.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -82,6 +83,7 @@ public:
         TemplateNode root;
         root.line = 1;
         std::vector<TemplateNode *> stack{&root};
+        m_keyLines.assign(1, {});
         for (m_index = 1; m_index < m_lines.size(); ++m_index) {
             const QString raw = m_lines.at(m_index);
             m_pos = 0;
@@ -93,6 +95,7 @@ public:
                 if (stack.size() == 1)
                     fail(QStringLiteral("'end' without a block to close"));
                 stack.pop_back();
+                m_keyLines.pop_back();
                 continue;
             }
             readLine(raw, *stack.back(), stack);
@@ -159,9 +162,10 @@ private:
             if (m_pos == raw.size())
                 fail(QStringLiteral("'%1' has no value after '='").arg(key));
             checkGuardWords(key + QStringLiteral(" ="));
-            for (const TemplateProperty &p : parent.properties)
-                if (p.key == key)
-                    fail(QStringLiteral("'%1' is given twice in this block (first at line %2)").arg(key).arg(p.line));
+            const auto first = m_keyLines.back().constFind(key);
+            if (first != m_keyLines.back().cend())
+                fail(QStringLiteral("'%1' is given twice in this block (first at line %2)").arg(key).arg(*first));
+            m_keyLines.back().insert(key, lineNumber());
             TemplateProperty p;
             p.key = key;
             p.line = lineNumber();
@@ -188,6 +192,7 @@ private:
         }
         parent.children.push_back(std::move(node));
         stack.push_back(&parent.children.back());
+        m_keyLines.emplace_back();
     }
 
     TemplateValue readValue(const QString &raw)
@@ -340,6 +345,8 @@ private:
     }
 
     QStringList m_lines;
+    // The keys given so far in each open block (innermost last), with their lines.
+    std::vector<QHash<QString, int>> m_keyLines;
     int m_index = 0;
     int m_pos = 0;
 };

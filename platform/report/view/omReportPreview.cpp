@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -58,9 +59,18 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("previewPage"));
     m_panel = new PreviewPanel(this);
     m_panel->setObjectName(QStringLiteral("previewPanel"));
+    m_failureText = new QLabel(this);
+    m_failureText->setObjectName(QStringLiteral("lblFailure"));
+    m_failureText->setAlignment(Qt::AlignCenter);
+    m_failureText->setWordWrap(true);
+    m_failureText->setMargin(24);
+    m_failureText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_failureText);
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_panel);
-    splitter->addWidget(m_view);
+    splitter->addWidget(m_pages);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({std::max(140, m_panel->minimumSizeHint().width()), 660});
     auto *layout = new QVBoxLayout(this);
@@ -143,6 +153,9 @@ void ReportPreview::setReport(std::shared_ptr<const RenderedReport> rendered, Re
 {
     m_rendered = std::move(rendered);
     m_source = source;
+    m_failure.clear();
+    m_failureText->clear();
+    m_pages->setCurrentWidget(m_view);
     m_matches.clear();
     m_match = -1;
     m_found.clear();
@@ -152,7 +165,20 @@ void ReportPreview::setReport(std::shared_ptr<const RenderedReport> rendered, Re
     const QSignalBlocker block(m_pageBox);
     m_pageBox->setRange(1, pages);
     m_pageBox->setValue(1);
+    m_pageBox->setEnabled(true);
     m_pageCount->setText(QStringLiteral(" of %1 ").arg(pages));
+}
+
+void ReportPreview::setFailure(const QString &why)
+{
+    setReport(nullptr);
+    m_failure = why;
+    m_failureText->setText(why);
+    m_pages->setCurrentWidget(m_failureText);
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setRange(0, 0);
+    m_pageBox->setEnabled(false);
+    m_pageCount->setText(QStringLiteral(" of 0 "));
 }
 
 int ReportPreview::currentPage() const
@@ -270,6 +296,8 @@ void ReportPreview::showMatch()
 
 void ReportPreview::print()
 {
+    if (!m_failure.isEmpty())
+        omui::showMessage(QStringLiteral("Print"), m_failure, omui::Icon::Error);
     if (!m_rendered)
         return;
     PrintJob job;

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QStackedWidget;
 class QToolBar;
 
 namespace omreport {
@@ -33,6 +34,12 @@ public:
     std::shared_ptr<const RenderedReport> rendered() const { return m_rendered; }
     Report *report() const { return m_source; }
 
+    // A report that could not be made: no pages, and in their place why
+    // (the message that names the request); printing says it again. Cleared
+    // by the next setReport.
+    void setFailure(const QString &why);
+    QString failure() const { return m_failure; }
+
     QToolBar *toolBar() const { return m_toolBar; }
     PreviewPageView *pageView() const { return m_view; }
     PreviewPanel *panel() const { return m_panel; }
@@ -48,7 +55,8 @@ public:
     void findPrior();
     int currentMatch() const { return m_match; }
 
-    // The pages to the printer, after its dialog; failures are shown.
+    // The pages to the printer, after its dialog; failures are shown, and so
+    // is why there are no pages for a report that could not be made.
     void print();
 
 private:
@@ -67,6 +75,9 @@ private:
     QToolBar *m_toolBar;
     PreviewPageView *m_view;
     PreviewPanel *m_panel;
+    QStackedWidget *m_pages;  // the page view, or the failure in its place
+    QLabel *m_failureText;
+    QString m_failure;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoom = nullptr;

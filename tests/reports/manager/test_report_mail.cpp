@@ -250,16 +250,23 @@ TEST_F(ReportMailTest, ReplacesOnlyItsOwnEarlierFileWithoutAQuestionAndKeepsTheU
 
 // The mailed file is a visible file of the export folder named after the
 // report: a name that would make a hidden file without a name falls back to
-// the template's, then to "Report"; format characters are left out.
+// the template's, then to "Report". The subject names the report as the file
+// does: format characters left out, control characters as "_".
 TEST_F(ReportMailTest, TheFileIsNamedAfterTheReportOrItsTemplateAndIsNeverHidden)
 {
     struct Case {
-        QString reportName, templateName, file;
+        QString reportName, templateName, file, subject;
     };
     const Case cases[] = {
-        {QStringLiteral(".."), QStringLiteral("Requests List"), QStringLiteral("Requests List.pdf")},
-        {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("Report.pdf")},
-        {QStringLiteral("Invoice\u202Efdp.exe"), QStringLiteral("Requests List"), QStringLiteral("Invoicefdp.exe.pdf")},
+        {QStringLiteral(".."), QStringLiteral("Requests List"), QStringLiteral("Requests List.pdf"),
+         QStringLiteral("..")},
+        {QStringLiteral("../x"), QStringLiteral(".."), QStringLiteral("Report.pdf"), QStringLiteral("../x")},
+        {QStringLiteral("Invoice\u202Efdp.exe"), QStringLiteral("Requests List"), QStringLiteral("Invoicefdp.exe.pdf"),
+         QStringLiteral("Invoicefdp.exe")},
+        {QStringLiteral("\u2067Q1\u2069 Costs\u200B\tby Site"), QStringLiteral("Requests List"),
+         QStringLiteral("Q1 Costs_by Site.pdf"), QStringLiteral("Q1 Costs_by Site")},
+        {QStringLiteral("\u202E\u200E"), QStringLiteral("Requests List"), QStringLiteral("Requests List.pdf"),
+         QStringLiteral("Requests List")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reportName.toStdString());
@@ -267,7 +274,7 @@ TEST_F(ReportMailTest, TheFileIsNamedAfterTheReportOrItsTemplateAndIsNeverHidden
         rb->ppReport1->definition().name = c.templateName;
         const Offered offered = mailDialog();
         EXPECT_EQ(offered.attached, exportsFolder() + u'/' + c.file);
-        EXPECT_EQ(offered.subject, QStringLiteral("OrvaneMaintenance Report: ") + c.reportName);
+        EXPECT_EQ(offered.subject, QStringLiteral("OrvaneMaintenance Report: ") + c.subject);
         EXPECT_EQ(QDir(exportsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{c.file});
         QFile::remove(offered.attached);
     }

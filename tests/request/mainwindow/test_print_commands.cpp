@@ -278,6 +278,7 @@ TEST_F(PrintCommandsTest, PrintRequestBoundsWhatANoteAsksOfTheLayout)
     EXPECT_EQ(messages.shown[0].text, "Row 1 of \"Requests\" (RecordNumber " + pump.toString() +
                                           ") cannot be printed. Its notes hold tables nested more than 8 deep, "
                                           "which cannot be printed.");
+    EXPECT_FALSE(frmRBuilder->ppDesigner1->isVisible()) << "no empty preview follows the message";
 }
 
 // ---- the preview's export and mail buttons ---------------------------------------------------

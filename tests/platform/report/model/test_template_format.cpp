@@ -100,11 +100,11 @@ TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
                                         "end\r\n");
     QStringList warnings;
     const ReportTemplate t = readReportTemplate(text, &warnings);
-    ASSERT_EQ(warnings.size(), 4) << warnings.join(u'\n').toStdString();
-    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("line 3: unknown key 'FutureSetting'")));
-    EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("line 8: unknown key 'Glow'")));
-    EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("line 9: unknown key 'DataField'")));
-    EXPECT_TRUE(warnings[3].startsWith(QStringLiteral("line 11: unknown block 'sparkline'")));
+    ASSERT_EQ(warnings.size(), 3) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(warnings[0], QStringLiteral("line 3: unknown key 'FutureSetting' in the template kept as it is"));
+    EXPECT_EQ(warnings[1], QStringLiteral("line 8: 2 unknown keys in label 'lblA' kept as they are: "
+                                          "'Glow' (line 8), 'DataField' (line 9)"));
+    EXPECT_TRUE(warnings[2].startsWith(QStringLiteral("line 11: unknown block 'sparkline'")));
     ASSERT_EQ(t.bands.size(), 1u);
     EXPECT_EQ(t.bands[0].objects[0].caption, QStringLiteral("A"));
     EXPECT_TRUE(t.bands[0].objects[0].dataField.isEmpty());
@@ -114,6 +114,30 @@ TEST(TemplateFormat, KeepsUnknownKeysAndBlocksAndNamesTheirLines)
          {"FutureSetting = 42", "Glow = True", "DataField = 'NotForLabels'", "sparkline 'spark'", "Points = {0102}"})
         EXPECT_TRUE(written.contains(QLatin1String(kept))) << kept;
     EXPECT_TRUE(readReportTemplate(written) == t);
+}
+
+// A block of many keys the program does not know (a template of a later
+// program, or a damaged one) is named in one warning, not one a key, and
+// every key is kept for the next write.
+TEST(TemplateFormat, ManyUnknownKeysOfABlockAreNamedInOneWarning)
+{
+    constexpr int kKeys = 3000;
+    QString text = kHead + QStringLiteral("parameter 'P'\r\n  Value = 1\r\n  Extra1 = 1\r\n  Extra2 = 2\r\nend\r\n"
+                                          "detail\r\n");
+    for (int i = 0; i < kKeys; ++i)
+        text += QStringLiteral("  Future%1 = %1\r\n").arg(i);
+    text += QStringLiteral("end\r\n");
+    QStringList warnings;
+    const ReportTemplate t = readReportTemplate(text, &warnings);
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').left(2000).toStdString();
+    EXPECT_EQ(warnings[0], QStringLiteral("line 5: 2 unknown keys in parameter 'P' kept as they are: "
+                                          "'Extra1' (line 5), 'Extra2' (line 6)"));
+    EXPECT_EQ(warnings[1], QStringLiteral("line 9: 3000 unknown keys in detail kept as they are: 'Future0' (line 9), "
+                                          "'Future1' (line 10), 'Future2' (line 11), 'Future3' (line 12), "
+                                          "'Future4' (line 13) and 2995 more"));
+    ASSERT_EQ(t.bands.size(), 1u);
+    EXPECT_EQ(t.bands[0].unknown.properties.size(), std::size_t(kKeys));
+    EXPECT_TRUE(readReportTemplate(writeReportTemplate(t)) == t);
 }
 
 struct BrokenText {
@@ -165,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"NoValue", "PaperWidth =\r\n", 2, "has no value"},
         BrokenText{"NotAValue", "PaperWidth = 12 mm\r\n", 2, "is not a value"},
         BrokenText{"TwiceTheSameKey", "PaperWidth = 1\r\nPaperWidth = 2\r\n", 3, "given twice"},
+        BrokenText{"TwiceAroundAChildBlock",
+                   "PaperWidth = 1\r\ndetail\r\n  PaperWidth = 1\r\n  Height = 1\r\nend\r\nPaperWidth = 2\r\n", 7,
+                   "'PaperWidth' is given twice in this block (first at line 2)"},
+        BrokenText{"TwiceInAChildBlock", "detail\r\n  Height = 1\r\n  label 'a'\r\n  end\r\n  Height = 2\r\nend\r\n", 6,
+                   "'Height' is given twice in this block (first at line 3)"},
         BrokenText{"WrongType", "PaperWidth = 'wide'\r\n", 2, "PaperWidth: the value must be a whole number"},
         BrokenText{"OutOfRange", "PaperWidth = 99999999999\r\n", 2,
                    "PaperWidth: the value must be from 0 to 2000000 µm"},

@@ -4,7 +4,12 @@
 // the rows numbered from RecordNumber 101.
 #include "tests/support/report/omReportSamples.h"
 
+#include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/layout/omReportLayout.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace omtest {
 
@@ -28,6 +33,15 @@ inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &
     Pipelines pipelines;
     pipelines.add(QStringLiteral("Requests"), &pipeline);
     return layoutReport(t, pipelines, LayoutOptions{});
+}
+
+// The report printed to a PDF file in `dir`; gives the file's name.
+inline QString printNotesPdf(std::shared_ptr<const omreport::RenderedReport> report, const QTemporaryDir &dir)
+{
+    omreport::PrintJob job;
+    job.fileName = dir.filePath(QStringLiteral("notes.pdf"));
+    EXPECT_TRUE(omreport::PdfDevice().print(report, job));
+    return job.fileName;
 }
 
 }  // namespace omtest

@@ -26,11 +26,8 @@ std::shared_ptr<const RenderedReport> printNote(const QString &html)
 
 QString printedPdf(const std::shared_ptr<const RenderedReport> &report)
 {
-    QTemporaryDir dir;
-    PrintJob job;
-    job.fileName = dir.filePath(QStringLiteral("note.pdf"));
-    EXPECT_TRUE(PdfDevice().print(report, job));
-    return omtest::pdfText(job.fileName);
+    const QTemporaryDir dir;
+    return omtest::pdfText(omtest::printNotesPdf(report, dir));
 }
 
 // Before, the last line of a page was drawn again, clipped away, at the top

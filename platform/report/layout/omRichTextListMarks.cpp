@@ -83,17 +83,20 @@ void drawListMark(QPainter &painter, const QTextBlock &paragraph, const QString 
         return;
     const QTextCharFormat format = paragraph.charFormat();
     const QFont font(format.font(), device);
-    const QFontMetricsF metrics(font);
+    // Laid out on the device, as the text is: a painter would size a font
+    // set on it for its own device.
+    QTextLayout text(mark, font, device);
+    text.beginLayout();
+    text.createLine();
+    text.endLayout();
     // Qt puts the mark a space before the first line's text, on whole units.
     const QPointF start =
         layout->position().toPoint() + layout->lineAt(0).naturalTextRect().topLeft().toPoint();
-    const double width = metrics.horizontalAdvance(mark);
-    const QRectF box(start.x() - metrics.horizontalAdvance(u' ') - width, start.y(), width, metrics.height());
+    const double left = start.x() - QFontMetricsF(font, device).horizontalAdvance(u' ') - text.lineAt(0).naturalTextWidth();
     painter.save();
     const QBrush ink = format.foreground();
     painter.setPen(QPen(ink.style() == Qt::NoBrush ? QBrush(color) : ink, 0));
-    painter.setFont(font);
-    painter.drawText(box, Qt::AlignLeft, mark);
+    text.draw(&painter, QPointF(left, start.y()));
     painter.restore();
 }
 

@@ -35,9 +35,16 @@ namespace {
 // (rather than shown as a broken-picture sign). Once every picture has its
 // size in its format (fitPictures), laying the text out reads none of them:
 // they are read when they are drawn.
+// Qt asks for a picture several times as it draws it: while the document
+// reads pictures, each is read once and kept.
 class EmbeddedOnlyDocument : public QTextDocument {
 public:
-    void setReadsPictures(bool reads) { m_readsPictures = reads; }
+    void setReadsPictures(bool reads)
+    {
+        m_readsPictures = reads;
+        if (!reads)
+            m_read.clear();
+    }
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override
@@ -46,8 +53,12 @@ protected:
             return QVariant();
         if (!m_readsPictures)
             return blank();
-        const QImage image = QImage::fromData(embeddedPictureBytes(name.toString(QUrl::FullyEncoded)));
-        return image.isNull() ? blank() : QVariant(image);
+        auto read = m_read.constFind(name);
+        if (read == m_read.constEnd()) {
+            const QImage image = QImage::fromData(embeddedPictureBytes(name.toString(QUrl::FullyEncoded)));
+            read = m_read.insert(name, image.isNull() ? blank() : QVariant(image));
+        }
+        return *read;
     }
 
 private:
@@ -59,6 +70,7 @@ private:
     }
 
     bool m_readsPictures = true;
+    QHash<QUrl, QVariant> m_read;  // while it reads pictures
 };
 
 // Reads the document's pictures for as long as it lives.

@@ -73,19 +73,23 @@ private:
     QHash<QUrl, QVariant> m_read;  // while it reads pictures
 };
 
+// Whether a document of the report's own reads its pictures when asked.
+void setReadsPictures(QTextDocument &document, bool reads)
+{
+    if (auto *embedded = dynamic_cast<EmbeddedOnlyDocument *>(&document))
+        embedded->setReadsPictures(reads);
+}
+
 // Reads the document's pictures for as long as it lives.
 class ReadingPictures {
 public:
-    explicit ReadingPictures(QTextDocument &document) : m_document(static_cast<EmbeddedOnlyDocument &>(document))
-    {
-        m_document.setReadsPictures(true);
-    }
-    ~ReadingPictures() { m_document.setReadsPictures(false); }
+    explicit ReadingPictures(QTextDocument &document) : m_document(document) { setReadsPictures(m_document, true); }
+    ~ReadingPictures() { setReadsPictures(m_document, false); }
     ReadingPictures(const ReadingPictures &) = delete;
     ReadingPictures &operator=(const ReadingPictures &) = delete;
 
 private:
-    EmbeddedOnlyDocument &m_document;
+    QTextDocument &m_document;
 };
 
 constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
@@ -507,7 +511,7 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
             whole = clampedDocument(source);
             fitPictures(*whole, pictures);
         }
-        static_cast<EmbeddedOnlyDocument &>(*whole).setReadsPictures(false);
+        setReadsPictures(*whole, false);
         layOut(*whole, source, Units::Fine);
         m_pieces.push_back({0, std::move(whole), {}});
     } else {
@@ -521,7 +525,7 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
             const QTextBlock original = whole->findBlock(from);
             keepFirstParagraph(*piece, original, whole->findBlock(to).blockNumber() - original.blockNumber() + 1);
             std::vector<std::pair<int, QString>> marks = continueLists(*piece, original.blockNumber(), numbers);
-            static_cast<EmbeddedOnlyDocument &>(*piece).setReadsPictures(false);
+            setReadsPictures(*piece, false);
             layOut(*piece, source, Units::Fine);
             m_pieces.push_back({0, std::move(piece), std::move(marks)});
         }

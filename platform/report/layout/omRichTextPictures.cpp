@@ -55,12 +55,17 @@ PictureHeader readHeader(const QString &address)
 }
 
 // The size a picture shows at, in pixels of the screen resolution: its
-// own width and height where the format gives them, the other one in the
-// picture's proportions.
+// own width and height where the format gives them (a length that is no
+// positive number counts as none), the other one in the picture's
+// proportions.
 QSizeF shownSize(const QTextImageFormat &format, QSize natural)
 {
-    const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
-    const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
+    const auto given = [&format](QTextFormat::Property property) {
+        const double length = format.doubleProperty(property);
+        return format.hasProperty(property) && std::isfinite(length) && length > 0;
+    };
+    const bool hasWidth = given(QTextFormat::ImageWidth);
+    const bool hasHeight = given(QTextFormat::ImageHeight);
     if (hasWidth && hasHeight)
         return {format.width(), format.height()};
     if (hasWidth)
@@ -122,15 +127,15 @@ void fitPictures(QTextDocument &document, PictureBounds bounds)
         auto header = headers.constFind(name);
         if (header == headers.constEnd())
             header = headers.insert(name, readHeader(name));
-        if (!header->size.isValid())
-            continue;
         cursor.setPosition(it->position);
         cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
         if (header->tooLarge) {
             sayTooLarge(cursor, it->format, header->size);
             continue;
         }
-        const QSizeF size = fitted(shownSize(it->format, header->size), bounds);
+        // one that cannot be read shows blank, in a picture of one pixel
+        const QSize natural = header->size.isValid() ? header->size : QSize(1, 1);
+        const QSizeF size = fitted(shownSize(it->format, natural), bounds);
         QTextImageFormat format = it->format;
         format.setWidth(size.width());
         format.setHeight(size.height());

@@ -26,7 +26,8 @@ struct PictureBounds {
 // none of them read: a picture with none is as large as it is, one with one
 // of the two keeps its proportions, and one larger than `bounds` is scaled
 // down to fit them. A picture too large to read is replaced by a text
-// saying so (and logged); one that is no picture at all stays blank.
+// saying so (and logged); one that is no picture at all stays blank, in the
+// size its format asks for (within the bounds too).
 void fitPictures(QTextDocument &document, PictureBounds bounds);
 
 }  // namespace omreport

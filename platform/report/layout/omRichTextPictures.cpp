@@ -140,6 +140,15 @@ void fitPictures(QTextDocument &document, PictureBounds bounds)
         format.setWidth(size.width());
         format.setHeight(size.height());
         cursor.setCharFormat(format);
+        // Qt gives the line before a picture that does not fit beside its
+        // text the picture's height as well: a picture wider than half the
+        // column starts a line of its own.
+        const QTextBlock block = document.findBlock(it->position);
+        if (bounds.width > 0 && size.width() > bounds.width / 2 && it->position > block.position() &&
+            document.characterAt(it->position - 1) != QChar::LineSeparator) {
+            cursor.setPosition(it->position);
+            cursor.insertText(QString(QChar::LineSeparator));
+        }
     }
 }
 

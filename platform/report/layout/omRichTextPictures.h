@@ -25,7 +25,8 @@ struct PictureBounds {
 // pixels of the screen resolution), so that laying the document out needs
 // none of them read: a picture with none is as large as it is, one with one
 // of the two keeps its proportions, and one larger than `bounds` is scaled
-// down to fit them. A picture too large to read is replaced by a text
+// down to fit them, and starts a line of its own when it is wider than half
+// the column. A picture too large to read is replaced by a text
 // saying so (and logged); one that is no picture at all stays blank, in the
 // size its format asks for (within the bounds too).
 void fitPictures(QTextDocument &document, PictureBounds bounds);

@@ -1,7 +1,8 @@
 #pragma once
 // Requests' notes laid out as a report prints them: the field ServiceNotes of
 // the pipeline "Requests" as stretching rich text 150 mm wide, a row a note,
-// the rows numbered from RecordNumber 101.
+// the rows numbered from RecordNumber 101; the notes at `top` (µm) in their
+// band, below the caption "Notes:" when they are not at its top.
 #include "tests/support/report/omReportSamples.h"
 
 #include "platform/report/devices/omPdfDevice.h"
@@ -13,15 +14,20 @@
 
 namespace omtest {
 
-inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes)
+inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes, int top = 0)
 {
     using namespace omreport;
     ReportTemplate t;
     t.name = QStringLiteral("Notes");
     t.mainPipeline = QStringLiteral("Requests");
     Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 5000;
-    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, 5000);
+    detail.height = top + 5000;
+    if (top > 0) {
+        ReportObject caption = object(ObjectKind::Label, QStringLiteral("lblNotes"), 0, top - 6000, 40000, 5000);
+        caption.caption = QStringLiteral("Notes:");
+        detail.objects.push_back(caption);
+    }
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, top, 150000, 5000);
     rich.dataField = QStringLiteral("ServiceNotes");
     rich.stretch = true;
     detail.objects.push_back(rich);

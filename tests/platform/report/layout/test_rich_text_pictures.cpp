@@ -48,41 +48,53 @@ QRect pictureLine(const RenderedReport &report)
 
 // Before, a picture kept its own size on paper: the text before a picture
 // taller than the page went missing, a blank page came before the picture,
-// and the text on its line was lost.
+// and the text on its line was lost. A picture wider than half the column
+// starts a line of its own (Qt would give the line before it the picture's
+// height), so the text before it prints where the notes begin; a narrow
+// one stays beside its text, as it shows.
 TEST(RichTextPictures, APictureLargerThanThePagePrintsScaledDownWithAllTheTextAroundIt)
 {
     struct Case {
         const char *name;
         QString html;
         QStringList texts;
+        bool ownLine;  // the picture does not stand beside the text before it
     };
     const Case cases[] = {
         {"a portrait photo below a line",
          note("<p>Pump seal leaking, photo below:</p>" + picture(2400, 3200) + "<p>after the photo</p>"),
-         {"Pump seal leaking, photo below:", "after the photo"}},
+         {"Pump seal leaking, photo below:", "after the photo"},
+         true},
         {"a tall picture within a line", note("<p>see: " + picture(40, 40, "height=1200 ") + " end</p>"),
-         {"see:", "end"}},
-        {"a wide picture", note("<p>wide:</p>" + picture(3000, 200) + "<p>done</p>"), {"wide:", "done"}},
+         {"see:", "end"},
+         true},
+        {"a wide picture", note("<p>wide:</p>" + picture(3000, 200) + "<p>done</p>"), {"wide:", "done"}, true},
         {"a narrow photo taller than the page", note("<p>Belt:</p>" + picture(800, 3000) + "<p>worn</p>"),
-         {"Belt:", "worn"}},
+         {"Belt:", "worn"},
+         false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({c.html});
-        const std::vector<QStringList> pages = printedLines(*report);
-        for (size_t p = 0; p < pages.size(); ++p)
-            EXPECT_FALSE(pages[p].isEmpty()) << "page " << p + 1 << " is blank";
-        const QRect line = pictureLine(*report);
-        const PageSetup &page = report->page;
-        const int room = page.pageHeight() - page.marginTop - page.marginBottom;
-        EXPECT_LE(line.width(), 150000) << "within the column";
-        EXPECT_LE(line.height(), room) << "within a page";
-        EXPECT_TRUE(line.width() > 149000 || line.height() > room - 15000) << "as large as fits";
-        const QTemporaryDir dir;
-        const QString text = omtest::pdfText(omtest::printNotesPdf(report, dir));
-        for (const QString &expected : c.texts)
-            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
-    }
+    for (const Case &c : cases)
+        for (int top : {0, 88000}) {  // at the top of their band, and below a request's fields as Print Request has them
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(top);
+            const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({c.html}, top);
+            for (size_t p = 0; p < report->pages.size(); ++p)
+                EXPECT_FALSE(report->pages[p].items.empty()) << "page " << p + 1 << " is blank";
+            const std::vector<QStringList> pages = printedLines(*report);
+            if (c.ownLine) {
+                EXPECT_EQ(pages.front().value(0), c.texts.front()) << "where the notes begin";
+            }
+            const QRect line = pictureLine(*report);
+            const PageSetup &page = report->page;
+            const int room = page.pageHeight() - page.marginTop - page.marginBottom;
+            EXPECT_LE(line.width(), 150000) << "within the column";
+            EXPECT_LE(line.height(), room) << "within a page";
+            EXPECT_TRUE(line.width() > 149000 || line.height() > room - 15000) << "as large as fits";
+            const QTemporaryDir dir;
+            const QString text = omtest::pdfText(omtest::printNotesPdf(report, dir));
+            for (const QString &expected : c.texts)
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+        }
 }
 
 // Qt reads no picture of more than its allocation limit (128 MB by default);

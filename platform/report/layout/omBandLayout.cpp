@@ -240,6 +240,9 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
         source.font.name = m_options.richTextFont;
     if (m_options.richTextFontSize > 0)
         source.font.size = m_options.richTextFontSize;
+    // A picture fits on a page below the page header, with room for the
+    // text beside it to go below the line it stands on.
+    source.pictureHeight = std::max(1, m_values.pageRoom() - int(2 * source.font.size * 25400 / 72));
     auto layout = std::make_unique<RichTextLayout>(source);
     const std::vector<RichTextLine> lines = layout->lines();
     const int contentHeight = layout->height();

@@ -24,6 +24,7 @@ public:
     virtual ~BandValues() = default;
     virtual QVariant fieldValue(const ReportObject &object) const = 0;  // its field in the current row
     virtual QVariant totalValue(const ReportObject &object) const = 0;  // a total so far
+    virtual int pageRoom() const = 0;  // µm between the page header and the page footer
 };
 
 // A stretching object's content. Its lines start at content position 0;

@@ -112,6 +112,12 @@ public:
         return row < ref.pipeline->rowCount() ? ref.pipeline->value(row, ref.field) : QVariant();
     }
 
+    int pageRoom() const override
+    {
+        const Band *header = visibleBand(BandKind::PageHeader);
+        return contentBottom() - m_t.page.marginTop - (header ? header->height : 0);
+    }
+
     QVariant totalValue(const ReportObject &o) const override
     {
         const Total t = m_totals.value(&o);

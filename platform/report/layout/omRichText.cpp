@@ -4,8 +4,11 @@
 #include "platform/htmledit/omNoteBounds.h"
 #include "platform/report/layout/omFontTable.h"
 #include "platform/report/layout/omRichTextBounds.h"
+#include "platform/report/layout/omRichTextListMarks.h"
+#include "platform/report/layout/omRichTextPictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+Q_GUI_EXPORT int qt_defaultDpiX();
 Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace omreport {
@@ -28,25 +32,33 @@ namespace {
 
 // Pictures load only from data: addresses; a note never reaches out to
 // files or the network when it is printed. Any other picture is left blank
-// (rather than shown as a broken-picture sign).
+// (rather than shown as a broken-picture sign). Once every picture has its
+// size in its format (fitPictures), laying the text out reads none of them:
+// they are read when they are drawn.
+// Qt asks for a picture several times as it draws it: while the document
+// reads pictures, each is read once and kept.
 class EmbeddedOnlyDocument : public QTextDocument {
+public:
+    void setReadsPictures(bool reads)
+    {
+        m_readsPictures = reads;
+        if (!reads)
+            m_read.clear();
+    }
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override
     {
         if (type != QTextDocument::ImageResource)
             return QVariant();
-        const QString address = name.toString(QUrl::FullyEncoded);
-        if (!address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        if (!m_readsPictures)
             return blank();
-        const qsizetype comma = address.indexOf(u',');
-        if (comma < 0)
-            return blank();
-        const QString header = address.mid(5, comma - 5);
-        const QByteArray payload = QUrl::fromPercentEncoding(address.mid(comma + 1).toLatin1()).toLatin1();
-        const QByteArray bytes =
-            header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive) ? QByteArray::fromBase64(payload) : payload;
-        const QImage image = QImage::fromData(bytes);
-        return image.isNull() ? blank() : QVariant(image);
+        auto read = m_read.constFind(name);
+        if (read == m_read.constEnd()) {
+            const QImage image = QImage::fromData(embeddedPictureBytes(name.toString(QUrl::FullyEncoded)));
+            read = m_read.insert(name, image.isNull() ? blank() : QVariant(image));
+        }
+        return *read;
     }
 
 private:
@@ -56,17 +68,44 @@ private:
         image.fill(Qt::transparent);
         return image;
     }
+
+    bool m_readsPictures = true;
+    QHash<QUrl, QVariant> m_read;  // while it reads pictures
+};
+
+// Whether a document of the report's own reads its pictures when asked.
+void setReadsPictures(QTextDocument &document, bool reads)
+{
+    if (auto *embedded = dynamic_cast<EmbeddedOnlyDocument *>(&document))
+        embedded->setReadsPictures(reads);
+}
+
+// Reads the document's pictures for as long as it lives.
+class ReadingPictures {
+public:
+    explicit ReadingPictures(QTextDocument &document) : m_document(document) { setReadsPictures(m_document, true); }
+    ~ReadingPictures() { setReadsPictures(m_document, false); }
+    ReadingPictures(const ReadingPictures &) = delete;
+    ReadingPictures &operator=(const ReadingPictures &) = delete;
+
+private:
+    QTextDocument &m_document;
 };
 
 constexpr double kUnit = RichTextLayout::kMicrometresPerUnit;
 constexpr double kEdge = 0.1;  // µm
 // A piece ends at the first paragraph that ends after this many characters,
 // and a longer paragraph is split; so a piece holds a few hundred lines at
-// most, a few metres even in large print, and stays far from the units at
-// which the layout stops working. A numbered list stays in one piece up to
-// eight times as much, so that its numbers go on.
+// most, a few metres in ordinary print. A numbered list stays in one piece
+// up to eight times as much, so that Qt numbers most of its items itself.
 constexpr int kPieceCharacters = 1000;
 constexpr int kListCharacters = 8 * kPieceCharacters;
+// Nor is a piece ever taller than this (by a bound of its height taken
+// before it is laid out, as if every character broke onto a line of its
+// own), however large its fonts, lines and pictures: it stays far from the
+// units at which the layout stops working, even with a table beside it.
+constexpr double kPieceMicrometres = 40e6;
+constexpr double kMicrometresPerPixel = 25400.0 / 96;  // at the screen resolution
 
 // A paint device of one layout unit per `micrometres`, for layout only.
 QImage layoutDevice(double micrometres)
@@ -114,6 +153,39 @@ protected:
     void documentChanged(int, int, int) override {}
 };
 
+// A document's horizontal lengths in pixels (left and right margins and
+// first-line indents of its paragraphs, pixel sizes of its fonts) laid out
+// on the device as the screen shows them: Qt scales the vertical ones and
+// the indents of paragraphs and lists to the device's resolution, but not
+// these.
+void scaleHorizontalLengths(QTextDocument &document, double devicePixelsPerPixel)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * devicePixelsPerPixel);
+        format.setRightMargin(format.rightMargin() * devicePixelsPerPixel);
+        format.setTextIndent(format.textIndent() * devicePixelsPerPixel);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    std::vector<std::pair<int, int>> pixelSized;  // ranges of text sized in pixels
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().hasProperty(QTextFormat::FontPixelSize))
+                pixelSized.emplace_back(it.fragment().position(), it.fragment().length());
+    QTextCursor cursor(&document);
+    for (const auto &[position, length] : pixelSized) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = cursor.charFormat();
+        format.setProperty(QTextFormat::FontPixelSize,
+                           std::max(1, int(std::lround(format.intProperty(QTextFormat::FontPixelSize) *
+                                                       devicePixelsPerPixel))));
+        cursor.setCharFormat(format);
+    }
+}
+
 // An empty document with the source's default font, not laid out.
 std::unique_ptr<QTextDocument> emptyDocument(const RichTextSource &source)
 {
@@ -139,8 +211,10 @@ enum class Units { Fine, Coarse };
 void layOut(QTextDocument &document, const RichTextSource &source, Units units)
 {
     document.setPageSize(QSizeF(0, 0));
+    QPaintDevice *device = units == Units::Fine ? measuringDevice() : coarseDevice();
+    scaleHorizontalLengths(document, device->logicalDpiX() / double(qt_defaultDpiX()));
     document.setDocumentLayout(nullptr);  // Qt's own, made anew
-    document.documentLayout()->setPaintDevice(units == Units::Fine ? measuringDevice() : coarseDevice());
+    document.documentLayout()->setPaintDevice(device);
     document.setTextWidth(source.width / (units == Units::Fine ? kUnit : kCoarseUnit));
 }
 
@@ -149,38 +223,89 @@ bool isTopLevel(const QTextBlock &block)
     return QTextCursor(block).currentFrame() == block.document()->rootFrame();
 }
 
-// Splits each paragraph of the document's body longer than a piece at its
-// last line break (or else its last space) within a piece's length; the two
-// parts keep the paragraph's format without spacing between them, the
-// second without a first-line indent or a list mark of its own.
-void splitLongParagraphs(QTextDocument &document)
+// The size of a text's font in pixels of the screen resolution; `fallback`
+// for a text without a size of its own.
+double fontPixels(const QTextCharFormat &format, double fallback)
 {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.length() <= kPieceCharacters + 1 || !isTopLevel(block))
-            continue;
-        const QString text = block.text();
-        qsizetype cut = text.lastIndexOf(QChar::LineSeparator, kPieceCharacters);
-        if (cut <= 0)
-            cut = text.lastIndexOf(u' ', kPieceCharacters);
-        const bool dropsTheSeparator = cut > 0;
-        if (!dropsTheSeparator)
-            cut = kPieceCharacters;
-        QTextBlockFormat rest = block.blockFormat();
-        rest.setTopMargin(0);
-        rest.setTextIndent(0);
-        if (const QTextList *list = block.textList()) {
-            rest.setObjectIndex(-1);
-            rest.setIndent(rest.indent() + list->format().indent());
-        }
-        QTextBlockFormat first = block.blockFormat();
-        first.setBottomMargin(0);
-        QTextCursor cursor(&document);
-        cursor.setPosition(block.position() + int(cut));
-        if (dropsTheSeparator)
-            cursor.setPosition(block.position() + int(cut) + 1, QTextCursor::KeepAnchor);
-        cursor.insertBlock(rest);
-        QTextCursor(block).setBlockFormat(first);
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        return format.intProperty(QTextFormat::FontPixelSize);
+    if (format.hasProperty(QTextFormat::FontPointSize))
+        return format.fontPointSize() * 96 / 72;
+    return fallback;
+}
+
+// The tallest a line of the paragraph can be, in µm, before it is laid out:
+// twice its largest font (no font's lines are taller), its tallest picture
+// (each has its height, fitPictures), with its line height.
+double lineBound(const QTextBlock &block)
+{
+    const QFont font = block.document()->defaultFont();
+    const double defaultFont = font.pointSizeF() > 0 ? font.pointSizeF() * 96 / 72 : font.pixelSize();
+    double tallest = 2 * fontPixels(block.charFormat(), defaultFont);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        tallest = std::max(tallest, format.isImageFormat() ? format.toImageFormat().height()
+                                                           : 2 * fontPixels(format, defaultFont));
     }
+    const QTextBlockFormat format = block.blockFormat();
+    const double lineHeight = std::max(0.0, format.lineHeight());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight: tallest *= std::max(1.0, lineHeight / 100); break;
+    case QTextBlockFormat::FixedHeight:
+    case QTextBlockFormat::MinimumHeight: tallest = std::max(tallest, lineHeight); break;
+    case QTextBlockFormat::LineDistanceHeight: tallest += lineHeight; break;
+    default: break;
+    }
+    return tallest * kMicrometresPerPixel;
+}
+
+// The tallest the paragraph can be, in µm, with its margins.
+double paragraphBound(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return block.length() * lineBound(block) +
+           (std::max(0.0, format.topMargin()) + std::max(0.0, format.bottomMargin())) * kMicrometresPerPixel;
+}
+
+// Splits each paragraph of the document's body longer than a piece (in
+// characters, or in the height it can take) at its last line break (or
+// else its last space) within a piece's length; the two parts keep the
+// paragraph's format without spacing between them, the second without a
+// first-line indent or a list mark of its own. True when any was split.
+bool splitLongParagraphs(QTextDocument &document)
+{
+    bool split = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= 2 || !isTopLevel(block))
+            continue;
+        const int most = int(std::clamp(kPieceMicrometres / lineBound(block), 1.0, double(kPieceCharacters)));
+        for (; block.length() > most + 1; block = block.next()) {
+            const QString text = block.text();
+            qsizetype cut = text.lastIndexOf(QChar::LineSeparator, most);
+            if (cut <= 0)
+                cut = text.lastIndexOf(u' ', most);
+            const bool dropsTheSeparator = cut > 0;
+            if (!dropsTheSeparator)
+                cut = most;
+            QTextBlockFormat rest = block.blockFormat();
+            rest.setTopMargin(0);
+            rest.setTextIndent(0);
+            if (const QTextList *list = block.textList()) {
+                rest.setObjectIndex(-1);
+                rest.setIndent(rest.indent() + list->format().indent());
+            }
+            QTextBlockFormat first = block.blockFormat();
+            first.setBottomMargin(0);
+            QTextCursor cursor(&document);
+            cursor.setPosition(block.position() + int(cut));
+            if (dropsTheSeparator)
+                cursor.setPosition(block.position() + int(cut) + 1, QTextCursor::KeepAnchor);
+            cursor.insertBlock(rest);
+            QTextCursor(block).setBlockFormat(first);
+            split = true;
+        }
+    }
+    return split;
 }
 
 // The pieces' ranges of positions, each from the start of a paragraph of
@@ -190,6 +315,7 @@ std::vector<std::pair<int, int>> pieceRanges(QTextDocument &document)
     std::vector<std::pair<int, int>> ranges;
     int start = 0;
     int characters = 0;
+    double height = 0;  // µm, bounded from above
     QTextBlock previous;
     for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
         const QTextBlock block = it.currentBlock();
@@ -198,22 +324,26 @@ std::vector<std::pair<int, int>> pieceRanges(QTextDocument &document)
             previous = QTextBlock();
             continue;
         }
-        const bool listGoesOn = omhtml::isNumbered(block.textList()) && previous.isValid() &&
+        const double bound = paragraphBound(block);
+        const bool tooTall = height + bound > kPieceMicrometres;
+        const bool listGoesOn = !tooTall && omhtml::isNumbered(block.textList()) && previous.isValid() &&
                                 previous.textList() == block.textList() && characters < kListCharacters;
-        if (previous.isValid() && characters >= kPieceCharacters && !listGoesOn) {
+        if (previous.isValid() && (characters >= kPieceCharacters || tooTall) && !listGoesOn) {
             ranges.emplace_back(start, previous.position() + previous.length() - 1);
             start = block.position();
             characters = 0;
+            height = 0;
         }
         characters += block.length();
+        height += bound;
         previous = block;
     }
     ranges.emplace_back(start, document.characterCount() - 1);
     return ranges;
 }
 
-// A copied range loses the format of its first paragraph (and with it the
-// list the paragraph is an item of), and when that paragraph is a list item
+// A copied range loses the formats of its first paragraph (and with it the
+// list the paragraph is an item of, and the font of its list mark), and when that paragraph is a list item
 // it comes after an empty paragraph of its own: the piece's first paragraph
 // gets the original's format again, and the empty one goes.
 void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int paragraphs)
@@ -225,6 +355,7 @@ void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int pa
     format.setObjectIndex(-1);
     QTextCursor cursor(first);
     cursor.setBlockFormat(format);
+    cursor.setBlockCharFormat(original.charFormat());
     const QTextList *list = original.textList();
     if (!list)
         return;
@@ -234,51 +365,30 @@ void keepFirstParagraph(QTextDocument &piece, const QTextBlock &original, int pa
         cursor.createList(list->format());
 }
 
-// A numbered list that began in an earlier piece goes on counting here (Qt
-// numbers an item by its place in its list): the items the list had before
-// (in `whole`, whose paragraphs from `firstParagraph` on the piece copies)
-// stand before its first item here as empty paragraphs that are not shown,
-// so they take no room and the numbers and their style follow on.
-void continueLists(QTextDocument &piece, const QTextDocument &whole, int firstParagraph)
+// A numbered list that began in an earlier piece goes on counting here:
+// Qt would number its items from 1, so their marks are left out of Qt's
+// drawing and given (by the piece's paragraph) with their numbers in the
+// whole text (`numbers`, by its paragraphs, of which the piece copies those
+// from `firstParagraph` on).
+std::vector<std::pair<int, QString>> continueLists(QTextDocument &piece, int firstParagraph,
+                                                   const std::vector<int> &numbers)
 {
-    std::vector<std::pair<QTextList *, int>> itemsBefore;
+    std::vector<std::pair<int, QString>> marks;
+    QHash<const QTextList *, bool> goesOn;  // by the piece's lists
     for (QTextBlock block = piece.begin(); block.isValid(); block = block.next()) {
-        QTextList *list = block.textList();
-        if (!omhtml::isNumbered(list) || list->itemNumber(block) != 0)
+        const QTextList *list = block.textList();
+        if (!omhtml::isNumbered(list))
             continue;
-        const QTextBlock original = whole.findBlockByNumber(firstParagraph + block.blockNumber());
-        if (const QTextList *began = original.textList(); began && began->itemNumber(original) > 0)
-            itemsBefore.emplace_back(list, began->itemNumber(original));
+        const int number = numbers[size_t(firstParagraph + block.blockNumber())];
+        auto known = goesOn.constFind(list);
+        if (known == goesOn.constEnd())
+            known = goesOn.insert(list, number > 1);
+        if (!*known)
+            continue;
+        marks.emplace_back(block.blockNumber(), listMarkText(list->format(), number));
+        hideListMark(block);
     }
-    if (itemsBefore.empty())
-        return;
-    QTextCursor cursor(&piece);
-    const QTextBlockFormat first = piece.begin().blockFormat();
-    const QTextCharFormat firstCharacters = piece.begin().charFormat();
-    int hidden = 0;
-    for (const auto &[list, items] : itemsBefore)
-        hidden += items;
-    for (int i = 0; i < hidden; ++i)
-        cursor.insertBlock(first, firstCharacters);  // the text moves on, the empty paragraph stays
-    QTextBlock block = piece.begin();
-    for (const auto &[list, items] : itemsBefore) {
-        QTextBlockFormat item;
-        item.setObjectIndex(list->objectIndex());
-        for (int i = 0; i < items; ++i, block = block.next()) {
-            QTextCursor(block).setBlockFormat(item);
-            block.setVisible(false);
-        }
-    }
-    piece.markContentsDirty(0, block.position());
-}
-
-// The first paragraph of a piece that is shown.
-QTextBlock firstShown(const QTextDocument &piece)
-{
-    QTextBlock block = piece.begin();
-    while (block.isValid() && !block.isVisible())
-        block = block.next();
-    return block;
+    return marks;
 }
 
 // The lines of a laid-out document, in layout units.
@@ -390,15 +500,22 @@ QStringList richTextFields(const ReportTemplate &report, const QString &pipeline
 RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
 {
     // The whole text is read into a document that is never laid out.
+    const PictureBounds pictures{source.width / kMicrometresPerPixel, source.pictureHeight / kMicrometresPerPixel};
     std::unique_ptr<QTextDocument> whole = richTextDocument(source);
-    splitLongParagraphs(*whole);
+    fitPictures(*whole, pictures);
+    const bool split = splitLongParagraphs(*whole);
     const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
     if (ranges.size() == 1) {
-        // Read again, as the split above may have changed the text.
-        std::unique_ptr<QTextDocument> document = clampedDocument(source);
-        layOut(*document, source, Units::Fine);
-        m_pieces.push_back({0, std::move(document)});
+        // Read again where the split above changed the text.
+        if (split) {
+            whole = clampedDocument(source);
+            fitPictures(*whole, pictures);
+        }
+        setReadsPictures(*whole, false);
+        layOut(*whole, source, Units::Fine);
+        m_pieces.push_back({0, std::move(whole), {}});
     } else {
+        const std::vector<int> numbers = listItemNumbers(*whole);
         for (const auto &[from, to] : ranges) {
             QTextCursor range(whole.get());
             range.setPosition(from);
@@ -407,9 +524,10 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
             QTextCursor(piece.get()).insertFragment(range.selection());
             const QTextBlock original = whole->findBlock(from);
             keepFirstParagraph(*piece, original, whole->findBlock(to).blockNumber() - original.blockNumber() + 1);
-            continueLists(*piece, *whole, original.blockNumber());
+            std::vector<std::pair<int, QString>> marks = continueLists(*piece, original.blockNumber(), numbers);
+            setReadsPictures(*piece, false);
             layOut(*piece, source, Units::Fine);
-            m_pieces.push_back({0, std::move(piece)});
+            m_pieces.push_back({0, std::move(piece), std::move(marks)});
         }
     }
     // In one document the space between two paragraphs is the larger of
@@ -421,7 +539,7 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
     double marginAbove = 0;
     for (Piece &piece : m_pieces) {
         if (&piece != &m_pieces.front())
-            top += std::max(marginAbove, firstShown(*piece.document).blockFormat().topMargin()) * unitsPerPixel * kUnit;
+            top += std::max(marginAbove, piece.document->begin().blockFormat().topMargin()) * unitsPerPixel * kUnit;
         marginAbove = piece.document->lastBlock().blockFormat().bottomMargin();
         piece.top = top;
         for (const UnitLine &l : unitLines(*piece.document))
@@ -502,6 +620,7 @@ void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &col
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip;
         context.palette.setColor(QPalette::Text, color);
+        const ReadingPictures reading(*piece.document);
         piece.document->documentLayout()->draw(&painter, context);
         painter.setPen(color);
         for (QTextBlock block : cut) {
@@ -516,6 +635,16 @@ void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &col
                 if (lineTop + line.height() > clip.top() && lineTop < clip.bottom())
                     line.draw(&painter, box.topLeft());
             }
+        }
+        for (const auto &[paragraph, mark] : piece.marks) {
+            const QTextBlock block = piece.document->findBlockByNumber(paragraph);
+            const QTextLayout *text = block.layout();
+            if (!text || text->lineCount() == 0)
+                continue;
+            // the mark goes with the first line, on the page that line is on
+            const double middle = text->position().y() + text->lineAt(0).y() + text->lineAt(0).height() / 2;
+            if (middle > clip.top() && middle < clip.bottom())
+                drawListMark(painter, block, mark, piece.document->documentLayout()->paintDevice(), color);
         }
         painter.restore();
     }

@@ -35,8 +35,9 @@ QStringList richTextFields(const ReportTemplate &report, const QString &pipeline
 // What a rich text needs to be laid out again, identically.
 struct RichTextSource {
     QString html;
-    FontSpec font;  // the default font of text without a font of its own
-    int width = 0;  // µm
+    FontSpec font;          // the default font of text without a font of its own
+    int width = 0;          // µm
+    int pictureHeight = 0;  // µm, the tallest a picture prints (scaled down to it); 0: as tall as it is
 };
 
 // The text read into one document, not laid out, within the bounds of
@@ -84,6 +85,7 @@ private:
     struct Piece {
         double top = 0;  // µm
         std::unique_ptr<QTextDocument> document;
+        std::vector<std::pair<int, QString>> marks;  // list marks drawn here rather than by Qt, by paragraph
     };
     std::vector<Piece> m_pieces;
     std::vector<RichTextLine> m_lines;

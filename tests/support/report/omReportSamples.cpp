@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace omtest {
 
@@ -26,6 +27,31 @@ QString runTool(const char *tool, const QStringList &arguments)
 QString pdfText(const QString &file)
 {
     return runTool("pdftotext", {QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+std::vector<PdfWord> pdfWords(const QString &file)
+{
+    std::vector<PdfWord> words;
+    const QString html = runTool("pdftotext", {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    const QRegularExpression item(QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                 "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    int page = -1;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.push_back({page, text, QRectF(topLeft, bottomRight)});
+    }
+    return words;
 }
 
 QString pdfFonts(const QString &file)

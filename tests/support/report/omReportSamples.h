@@ -8,6 +8,9 @@
 #include "platform/ui/omFileDialogs.h"
 
 #include <QPrinter>
+#include <QRectF>
+
+#include <vector>
 
 namespace omdata {
 class Connection;
@@ -69,6 +72,15 @@ public:
 // table of its fonts as pdffonts gives it.
 QString pdfText(const QString &file);
 QString pdfFonts(const QString &file);
+
+// The words of a PDF file with their boxes (in points from the top-left
+// corner of their page), as pdftotext -bbox reads them, in reading order.
+struct PdfWord {
+    int page = 0;  // 0-based
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString &file);
 
 // A template over the pipeline whose detail band, of the given height, prints
 // the field in a data text at its top-left corner.

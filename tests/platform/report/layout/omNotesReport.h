@@ -1,22 +1,33 @@
 #pragma once
 // Requests' notes laid out as a report prints them: the field ServiceNotes of
 // the pipeline "Requests" as stretching rich text 150 mm wide, a row a note,
-// the rows numbered from RecordNumber 101.
+// the rows numbered from RecordNumber 101; the notes at `top` (µm) in their
+// band, below the caption "Notes:" when they are not at its top.
 #include "tests/support/report/omReportSamples.h"
 
+#include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/layout/omReportLayout.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace omtest {
 
-inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes)
+inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes, int top = 0)
 {
     using namespace omreport;
     ReportTemplate t;
     t.name = QStringLiteral("Notes");
     t.mainPipeline = QStringLiteral("Requests");
     Band detail = Band::ofKind(BandKind::Detail);
-    detail.height = 5000;
-    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, 5000);
+    detail.height = top + 5000;
+    if (top > 0) {
+        ReportObject caption = object(ObjectKind::Label, QStringLiteral("lblNotes"), 0, top - 6000, 40000, 5000);
+        caption.caption = QStringLiteral("Notes:");
+        detail.objects.push_back(caption);
+    }
+    ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, top, 150000, 5000);
     rich.dataField = QStringLiteral("ServiceNotes");
     rich.stretch = true;
     detail.objects.push_back(rich);
@@ -28,6 +39,15 @@ inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &
     Pipelines pipelines;
     pipelines.add(QStringLiteral("Requests"), &pipeline);
     return layoutReport(t, pipelines, LayoutOptions{});
+}
+
+// The report printed to a PDF file in `dir`; gives the file's name.
+inline QString printNotesPdf(std::shared_ptr<const omreport::RenderedReport> report, const QTemporaryDir &dir)
+{
+    omreport::PrintJob job;
+    job.fileName = dir.filePath(QStringLiteral("notes.pdf"));
+    EXPECT_TRUE(omreport::PdfDevice().print(report, job));
+    return job.fileName;
 }
 
 }  // namespace omtest

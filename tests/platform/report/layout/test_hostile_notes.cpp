@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     note("<p><span style=\"font-size: 100000pt\">Pump</span> <span style=\"font-size: 100000px\">"
                          "x</span></p>"),
                     ""},
+        HostileNote{"a picture of no data, millions of pixels high",
+                    note("<p>Pump <img src=\"x.png\" height=\"5000000\"> <img src=\"data:,x\" width=1e7></p>"),
+                    ""},
         HostileNote{"tables nested to the limit", nestedTables(8).replace("Deep", "Pump"), ""},
         HostileNote{"tables nested too deep", nestedTables(40), "nested more than 8 deep"},
         HostileNote{"many paragraphs in one cell",

@@ -26,11 +26,8 @@ std::shared_ptr<const RenderedReport> printNote(const QString &html)
 
 QString printedPdf(const std::shared_ptr<const RenderedReport> &report)
 {
-    QTemporaryDir dir;
-    PrintJob job;
-    job.fileName = dir.filePath(QStringLiteral("note.pdf"));
-    EXPECT_TRUE(PdfDevice().print(report, job));
-    return omtest::pdfText(job.fileName);
+    const QTemporaryDir dir;
+    return omtest::pdfText(omtest::printNotesPdf(report, dir));
 }
 
 // The last line of a page is not drawn again, clipped away, at the top of the
@@ -109,6 +106,63 @@ TEST(RichTextPages, NumberedListsGoOnCountingInTheirStyleAcrossPieces)
             expected << c.number(i) + u' ' + QString::number(i);
         EXPECT_EQ(numbers.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.style;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A list as the notes editor stores it: the body's font on every paragraph,
+// the items' spacing on each. Before, the mark of the first item of each
+// piece after the first was drawn in the default font (9.3 pt against the
+// list's 11.2 pt), and each piece held an empty paragraph for every item
+// of the list before it.
+TEST(RichTextPages, TheMarksOfAListGoingOnInALaterPieceAreDrawnInTheListsFont)
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<html><head><meta name=\"qrichtext\" content=\"1\" /></head><body style=\" font-family:'Sans Serif'; "
+        "font-size:11pt; font-weight:400; font-style:normal;\">\n<ol style=\"margin-top: 0px; margin-bottom: 0px; "
+        "margin-left: 0px; margin-right: 0px; -qt-list-indent: 1;\">");
+    for (int i = 1; i <= 120; ++i)
+        html += QStringLiteral("<li style=\" margin-top:12px; margin-bottom:0px; margin-left:0px; margin-right:0px; "
+                               "-qt-block-indent:0; text-indent:0px;\">Step %1: ")
+                    .arg(i) +
+                QStringLiteral("check the valve and the gauge, ").repeated(10) + QStringLiteral("then go on.</li>");
+    html += QStringLiteral("</ol></body></html>");
+    ASSERT_GE(RichTextLayout({html, FontSpec{}, 150000}).pieceCount(), 4);
+    const QTemporaryDir dir;
+    const std::vector<omtest::PdfWord> words = omtest::pdfWords(omtest::printNotesPdf(printNote(html), dir));
+    int marks = 0;
+    double gap = -1;  // from a mark to its item's text
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i].text != QLatin1String("Step"))
+            continue;
+        const omtest::PdfWord &mark = words[i - 1];
+        ++marks;
+        EXPECT_EQ(mark.text, QString::number(marks) + u'.');
+        EXPECT_NEAR(mark.box.height(), words[i].box.height(), 0.1) << mark.text.toStdString();
+        EXPECT_NEAR(mark.box.bottom(), words[i].box.bottom(), 0.1) << mark.text.toStdString();
+        if (gap < 0)
+            gap = words[i].box.left() - mark.box.right();
+        EXPECT_NEAR(words[i].box.left() - mark.box.right(), gap, 0.2) << mark.text.toStdString();
+    }
+    EXPECT_EQ(marks, 120);
+}
+
+// A paragraph of 1,100 lines 400 pixels high (10.6 cm each): before, the
+// pieces were cut by characters only, and the first piece, over 100 m long,
+// took Qt's layout past the units it works in; it never returned.
+TEST(RichTextPages, PiecesAreCutByTheHeightTheirLinesMayTake)
+{
+    const QString html = QStringLiteral("<html><body><p style=\"line-height:400px\">x") +
+                         QStringLiteral("<br>").repeated(1100) + QStringLiteral("y</p></body></html>");
+    const RichTextLayout layout({html, FontSpec{}, 150000});
+    EXPECT_GE(layout.pieceCount(), 3);
+    ASSERT_FALSE(layout.lines().empty());
+    EXPECT_EQ(layout.lines().front().text, QStringLiteral("x"));
+    EXPECT_EQ(layout.lines().back().text, QStringLiteral("y"));
+    EXPECT_NEAR(layout.height() / 1e6, 1101 * 400 * 25.4 / 96 / 1000, 1) << "metres, every line at its height";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
 #include "platform/data/omQuery.h"
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omSqlDialect.h"
 
 #include <QLoggingCategory>
@@ -318,7 +319,7 @@ void Query::writeUpdate()
             continue;
         const QVariant &now = m_buffer.at(f->index());
         const QVariant &before = original.at(f->index());
-        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
+        if (sameValue(now, before))
             continue;
         sets << quotedIdentifier(f->fieldName(), dialect) + QStringLiteral(" = ?");
         values << now;

@@ -14,6 +14,7 @@
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/sys/omClock.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
@@ -221,7 +222,7 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
 
     omdata::Field &desired = field("DateDesired");
     if (desired.isNull() || !desired.asDateTime().isValid())
-        desired.setValue(omsys::today().startOfDay());
+        desired.setValue(omdata::localStartOfDay(omsys::today()));
 
     if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean() &&
         field("SubRequester").asString().length() < 1) {

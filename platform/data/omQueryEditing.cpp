@@ -109,15 +109,17 @@ bool Query::beginInsert(bool appendAtEnd)
     m_buffer = Row(m_columns.size());
     m_modified = false;
     setState(DataSetState::Insert);
-    if (!m_disabled) {
-        emit rowInserted(at);
-        emit currentRowChanged(at);
-    }
     try {
         fire(onNewRecord);
         fire(afterInsert);
     } catch (const Abort &) {
         qCDebug(lcQueryEditing) << "A handler of the new row cancelled the rest of its set-up";
+    }
+    // The views take the new row with the values its handlers gave it: a
+    // sorted or grouped list shows it where those values put it.
+    if (!m_disabled) {
+        emit rowInserted(at);
+        emit currentRowChanged(at);
     }
     fire(afterScroll);
     return true;

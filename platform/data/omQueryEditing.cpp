@@ -109,18 +109,25 @@ bool Query::beginInsert(bool appendAtEnd)
     m_buffer = Row(m_columns.size());
     m_modified = false;
     setState(DataSetState::Insert);
+    // The views take the new row with the values its handlers gave it (a
+    // sorted or grouped list shows it where those values put it), and take
+    // it whatever a handler throws.
+    const auto announce = [this, at] {
+        if (!m_disabled) {
+            emit rowInserted(at);
+            emit currentRowChanged(at);
+        }
+    };
     try {
         fire(onNewRecord);
         fire(afterInsert);
     } catch (const Abort &) {
         qCDebug(lcQueryEditing) << "A handler of the new row cancelled the rest of its set-up";
+    } catch (...) {
+        announce();
+        throw;
     }
-    // The views take the new row with the values its handlers gave it: a
-    // sorted or grouped list shows it where those values put it.
-    if (!m_disabled) {
-        emit rowInserted(at);
-        emit currentRowChanged(at);
-    }
+    announce();
     fire(afterScroll);
     return true;
 }

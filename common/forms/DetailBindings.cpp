@@ -2,6 +2,7 @@
 
 #include "common/forms/NullableDateEdit.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omQuery.h"
 #include "platform/htmledit/omHtmlEditor.h"
 
@@ -75,7 +76,7 @@ void DetailBindings::bind(NullableDateEdit *edit, const QString &field)
         edit->setDate(t.isValid() ? t.date() : QDate());
     });
     connect(edit, &NullableDateEdit::dateChanged, this,
-            [this, field](QDate d) { write(field, d.isValid() ? QVariant(d.startOfDay()) : QVariant()); });
+            [this, field](QDate d) { write(field, d.isValid() ? QVariant(omdata::localStartOfDay(d)) : QVariant()); });
 }
 
 void DetailBindings::bind(QTextEdit *edit, const QString &field)
@@ -128,7 +129,7 @@ void DetailBindings::refresh()
         const QVariant value = f ? f->value() : QVariant();
         // A control is set only when its value changed, so typing in one box
         // does not redraw the others (the notes above all).
-        if (!b.shownOnce || value != b.shown || value.isNull() != b.shown.isNull()) {
+        if (!b.shownOnce || !omdata::sameValue(value, b.shown)) {
             b.show(value);
             b.shown = value;
             b.shownOnce = true;
@@ -146,7 +147,7 @@ void DetailBindings::write(const QString &field, const QVariant &value)
     try {
         if (m_dataSet->isEditing() || m_dataSet->edit()) {
             omdata::Field &f = m_dataSet->fieldByName(field);
-            written = !f.readOnly() && (f.value() == value || f.setValue(value));
+            written = !f.readOnly() && (omdata::sameValue(f.value(), value) || f.setValue(value));
         }
     } catch (...) {
         m_updating = false;

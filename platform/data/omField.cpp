@@ -1,5 +1,6 @@
 #include "platform/data/omField.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omQuery.h"
 
 namespace omdata {
@@ -78,8 +79,14 @@ QDateTime Field::asDateTime() const
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString) {
-        QDateTime t = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        return t.isValid() ? t : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+        // The stored form, "yyyy-MM-dd HH:mm:ss.zzz", read as the local clock
+        // reads it, a time it skipped included.
+        const QString text = v.toString();
+        const QDate date = QDate::fromString(QStringView(text).left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(QStringView(text).mid(11), QStringLiteral("HH:mm:ss.zzz"));
+        if (text.size() == 23 && text.at(10) == u' ' && date.isValid() && time.isValid())
+            return localDateTime(date, time);
+        return QDateTime::fromString(text, Qt::ISODateWithMs);
     }
     return v.toDateTime();
 }
@@ -169,7 +176,7 @@ QString variantText(const QVariant &v)
 int localDateTimeString(const QDateTime &t, char16_t (&text)[23])
 {
     const QTime time = t.time();
-    if (t.timeSpec() != Qt::LocalTime || !time.isValid())
+    if (!time.isValid() || !isLocalDateTime(t))
         return 0;
     return dateTimeString(t.date(), time.msecsSinceStartOfDay(), text);
 }

@@ -19,6 +19,7 @@ struct GridModel::Node {
     int groupColumn = -1;  // grid column this group level shows
     int records = 0;
     int firstRow = -1;                          // a dataset row of the group, for its text
+    QString key;                                // of a group: its column and value, as groupKey gives them
     std::vector<std::unique_ptr<Node>> groups;  // sub-groups, or
     std::vector<int> rows;                      // dataset rows at the deepest level
 };
@@ -369,6 +370,9 @@ void GridModel::rebuild()
                 group->parent = node;
                 group->rowInParent = int(node->groups.size());
                 group->groupColumn = c;
+                // kept with the group: the dataset's rows may change before the next rebuild
+                group->key = m_columns[c].name + u'\n' +
+                             (m_fieldIndex[c] >= 0 ? m_dataSet->rowText(*it, m_fieldIndex[c]).toCaseFolded() : QString());
                 fill(group.get(), it, stop, level + 1);
                 node->groups.push_back(std::move(group));
                 it = stop;
@@ -397,6 +401,12 @@ GridModel::Node *GridModel::nodeOf(const QModelIndex &index) const
 bool GridModel::isGroupRow(const QModelIndex &index) const
 {
     return index.isValid() && nodeOf(index) != nullptr;
+}
+
+QString GridModel::groupKey(const QModelIndex &groupRow) const
+{
+    const Node *group = groupRow.isValid() ? nodeOf(groupRow) : nullptr;
+    return group ? group->key : QString();
 }
 
 int GridModel::dataSetRow(const QModelIndex &index) const

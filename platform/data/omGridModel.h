@@ -55,6 +55,10 @@ public:
     // rows
     int recordCount() const;  // data rows that pass the filter row
     bool isGroupRow(const QModelIndex &index) const;
+    // What a group row groups by, the same for the group whenever the rows
+    // are rebuilt: its column and its value's text (in any case, as values
+    // are grouped), as they were when the rows were last built.
+    QString groupKey(const QModelIndex &groupRow) const;
     int dataSetRow(const QModelIndex &index) const;      // -1 for a group row
     int recordPosition(const QModelIndex &index) const;  // 0-based among the records in view order; -1 for a group row
     QModelIndex indexForDataSetRow(int row, int column = 0) const;

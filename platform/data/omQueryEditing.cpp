@@ -1,5 +1,6 @@
 // Editing a dataset: states, the buffer, and the statements a post writes.
 #include "platform/data/omQuery.h"
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omSqlDialect.h"
 
 #include <QLoggingCategory>
@@ -108,16 +109,25 @@ bool Query::beginInsert(bool appendAtEnd)
     m_buffer = Row(m_columns.size());
     m_modified = false;
     setState(DataSetState::Insert);
-    if (!m_disabled) {
-        emit rowInserted(at);
-        emit currentRowChanged(at);
-    }
+    // The views take the new row with the values its handlers gave it (a
+    // sorted or grouped list shows it where those values put it), and take
+    // it whatever a handler throws.
+    const auto announce = [this, at] {
+        if (!m_disabled) {
+            emit rowInserted(at);
+            emit currentRowChanged(at);
+        }
+    };
     try {
         fire(onNewRecord);
         fire(afterInsert);
     } catch (const Abort &) {
         qCDebug(lcQueryEditing) << "A handler of the new row cancelled the rest of its set-up";
+    } catch (...) {
+        announce();
+        throw;
     }
+    announce();
     fire(afterScroll);
     return true;
 }
@@ -318,7 +328,7 @@ void Query::writeUpdate()
             continue;
         const QVariant &now = m_buffer.at(f->index());
         const QVariant &before = original.at(f->index());
-        if (now.isNull() == before.isNull() && (now.isNull() || now == before))
+        if (sameValue(now, before))
             continue;
         sets << quotedIdentifier(f->fieldName(), dialect) + QStringLiteral(" = ?");
         values << now;

@@ -1,5 +1,6 @@
 #include "platform/data/omRowCache.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omLocalDays.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ public:
         Entry &e = m_recent[m_next];
         m_next = (m_next + 1) % std::size(m_recent);
         e.key = key;
-        e.value = QDateTime(date, time);
+        e.value = localDateTime(date, time);
         return e.value;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/data/omSqlDialect.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omSqlLexer.h"
 
 #include <QHash>
@@ -148,7 +149,7 @@ QVariant bindValueFor(const QVariant &value, Dialect dialect)
         return value;
     switch (value.typeId()) {
     case QMetaType::QDateTime: return storedDateTimeText(value.toDateTime());
-    case QMetaType::QDate: return storedDateTimeText(value.toDate().startOfDay());
+    case QMetaType::QDate: return storedDateTimeText(localStartOfDay(value.toDate()));
     case QMetaType::Bool: return value.toBool() ? 1 : 0;
     default: return value;
     }

@@ -140,8 +140,18 @@ void GridTableView::setDataSet(omdata::Query *dataSet)
         m_model->deleteLater();
     m_model = model;
     setModel(model);
+    // A rebuild of the rows (a save, a cancel, a new sort, a new search)
+    // keeps the groups the user opened open; no rows (a dataset closed to
+    // be opened again) keep the groups open before.
+    connect(model, &GridModel::modelAboutToBeReset, this, [this] {
+        if (m_model->rowCount() == 0)
+            return;
+        m_openGroups.clear();
+        collectOpenGroups({}, {});
+    });
     connect(model, &GridModel::modelReset, this, [this] {
         applyColumns();
+        reopenGroups({}, {});
         spanGroupRows({});
         updateFilterBox();
         keepCurrentRecordInView();
@@ -201,6 +211,34 @@ void GridTableView::spanGroupRows(const QModelIndex &parent)
             setFirstColumnSpanned(r, parent, true);
             if (isExpanded(i))
                 spanGroupRows(i);
+        }
+    }
+}
+
+void GridTableView::collectOpenGroups(const QModelIndex &parent, const QStringList &path)
+{
+    for (int r = 0; r < m_model->rowCount(parent); ++r) {
+        const QModelIndex i = m_model->index(r, 0, parent);
+        if (m_model->isGroupRow(i) && isExpanded(i)) {
+            const QStringList group = path + QStringList{m_model->groupKey(i)};
+            m_openGroups.insert(group);
+            collectOpenGroups(i, group);
+        }
+    }
+}
+
+void GridTableView::reopenGroups(const QModelIndex &parent, const QStringList &path)
+{
+    if (m_openGroups.isEmpty())
+        return;
+    for (int r = 0; r < m_model->rowCount(parent); ++r) {
+        const QModelIndex i = m_model->index(r, 0, parent);
+        if (!m_model->isGroupRow(i))
+            continue;
+        const QStringList group = path + QStringList{m_model->groupKey(i)};
+        if (m_openGroups.contains(group)) {
+            expand(i);
+            reopenGroups(i, group);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "platform/data/omGridModel.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QTreeView>
 
 class QLabel;
@@ -89,6 +91,11 @@ private:
     QModelIndex recordOf(const QModelIndex &row) const;  // the row itself, or a group row's first record
     void headerMenu(const QPoint &pos);
     void spanGroupRows(const QModelIndex &parent);
+    // The open groups below parent, each as the keys of its group rows from
+    // the top (path holds parent's), and opening them again once the rows
+    // are rebuilt.
+    void collectOpenGroups(const QModelIndex &parent, const QStringList &path);
+    void reopenGroups(const QModelIndex &parent, const QStringList &path);
     void updateFilterBox();
 
     QPointer<omdata::GridModel> m_model;
@@ -97,6 +104,7 @@ private:
     QWidget *m_filterRow;
     QList<QLineEdit *> m_filterEditors;
     QStringList m_filterEditorColumns;  // the column names the editors were made for
+    QSet<QStringList> m_openGroups;     // the groups open when the rows were last rebuilt
     QWidget *m_filterBox;
     QLabel *m_filterBoxText;
     QToolButton *m_filterBoxClear;

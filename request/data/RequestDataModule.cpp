@@ -35,7 +35,6 @@ TDataModule1::TDataModule1(QObject *owner) : TdmOmBase(owner)
     sqlRequests->beforeInsert = [this](omdata::Query &q) { sqlRequestsBeforeInsert(q); };
     sqlRequests->afterInsert = [this](omdata::Query &q) { sqlRequestsAfterInsert(q); };
     sqlRequests->beforeEdit = [this](omdata::Query &q) { sqlRequestsBeforeEdit(q); };
-    sqlRequests->afterEdit = [this](omdata::Query &q) { sqlRequestsAfterEdit(q); };
     sqlRequests->beforePost = [this](omdata::Query &q) { sqlRequestsBeforePost(q); };
     sqlRequests->afterPost = [this](omdata::Query &q) { sqlRequestsAfterPost(q); };
     sqlRequests->beforeDelete = [this](omdata::Query &q) { sqlRequestsBeforeDelete(q); };

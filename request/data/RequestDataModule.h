@@ -55,7 +55,6 @@ public:
     void sqlRequestsBeforeInsert(omdata::Query &);
     void sqlRequestsAfterInsert(omdata::Query &);
     void sqlRequestsBeforeEdit(omdata::Query &);
-    void sqlRequestsAfterEdit(omdata::Query &);
     void sqlRequestsBeforePost(omdata::Query &);
     void sqlRequestsAfterPost(omdata::Query &);
     void sqlRequestsBeforeDelete(omdata::Query &);

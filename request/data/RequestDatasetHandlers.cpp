@@ -4,6 +4,7 @@
 #include "request/base/UserIdentityNames.h"
 #include "request/data/RequestDataLog.h"
 #include "request/data/RequestDataModule.h"
+#include "request/data/RequestEditTag.h"
 #include "request/data/RequestNotifier.h"
 #include "request/data/RequestRecordRoutines.h"
 #include "request/data/RequestStatus.h"
@@ -14,6 +15,7 @@
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/sys/omClock.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
@@ -87,7 +89,7 @@ bool TDataModule1::MeetsNotesSize(omdata::Field &vField)
 
 void TDataModule1::sqlRequestsAfterOpen(omdata::Query &q)
 {
-    q.setTag(0);
+    q.setTag(RequestEditTag::Requester);
     const auto label = [&q](const char *field, const char *text) {
         if (omdata::Field *f = q.findField(QLatin1String(field)))
             f->setDisplayLabel(QLatin1String(text));
@@ -152,13 +154,8 @@ void TDataModule1::sqlRequestsBeforeEdit(omdata::Query &q)
         InfoMsg(QStringLiteral("Warning"), QStringLiteral("Editing other user requests is not allowed."));
         omdata::abortAction();
     }
-    if (q.tag() != 99 && FWindow)
+    if (!RequestEditTag::StartedByStatusAction(q.tag()) && FWindow)
         FWindow->showDetailPage();
-}
-
-void TDataModule1::sqlRequestsAfterEdit(omdata::Query &q)
-{
-    q.fieldByName(QStringLiteral("RequesterChanged")).setValue(1);
 }
 
 void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
@@ -221,7 +218,7 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
 
     omdata::Field &desired = field("DateDesired");
     if (desired.isNull() || !desired.asDateTime().isValid())
-        desired.setValue(omsys::today().startOfDay());
+        desired.setValue(omdata::localStartOfDay(omsys::today()));
 
     if (defaults().fieldByName(QStringLiteral("RequireSubRequester")).asBoolean() &&
         field("SubRequester").asString().length() < 1) {
@@ -278,6 +275,10 @@ void TDataModule1::sqlRequestsBeforePost(omdata::Query &q)
     }
 
     field("ReviewerChanged").setValue(0);
+    // Only a save marks the request changed by the requester: an edit left
+    // untouched is cancelled, storing nothing.
+    if (q.tag() != RequestEditTag::MarkRead)
+        field("RequesterChanged").setValue(1);
     if (field("Checked").asString() != QLatin1String("Y"))
         field("Checked").setValue(QStringLiteral("N"));
 

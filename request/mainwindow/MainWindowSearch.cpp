@@ -13,6 +13,7 @@
 #include "common/omIgnoredError.h"
 #include "common/omSysUtils.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/ui/omCursor.h"
 #include "platform/ui/omMessages.h"
 
@@ -59,8 +60,8 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
 
     if (!vViewingAll)
         q.paramByName(QStringLiteral("pUser")).setAsString(GlobalRecord.UserFullName);
-    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(from.addDays(-1).startOfDay());
-    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(thru.addDays(1).startOfDay());
+    q.paramByName(QStringLiteral("pDate1")).setAsDateTime(omdata::localStartOfDay(from.addDays(-1)));
+    q.paramByName(QStringLiteral("pDate2")).setAsDateTime(omdata::localStartOfDay(thru.addDays(1)));
     if (byStatus)
         q.paramByName(QStringLiteral("pStatus")).setAsString(vSearch);
     for (int i = 0; i < sites.values.size(); ++i)

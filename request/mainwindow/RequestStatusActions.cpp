@@ -1,6 +1,7 @@
 #include "request/mainwindow/RequestStatusActions.h"
 
 #include "request/data/RequestDataModule.h"
+#include "request/data/RequestEditTag.h"
 #include "request/data/RequestStatus.h"
 #include "request/mainwindow/MainWindow.h"
 
@@ -14,13 +15,25 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <optional>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcStatusActions, "om.request.status")
 
 namespace {
 
-constexpr int kProgrammaticEdit = 99;
+// Names a status action as the one editing the request until its edit
+// ends: stored, cancelled or refused.
+class StatusActionEdit {
+public:
+    StatusActionEdit(omdata::Query &q, int tag) : m_q(q) { m_q.setTag(tag); }
+    ~StatusActionEdit() { m_q.setTag(RequestEditTag::Requester); }
+    StatusActionEdit(const StatusActionEdit &) = delete;
+    StatusActionEdit &operator=(const StatusActionEdit &) = delete;
+
+private:
+    omdata::Query &m_q;
+};
 
 bool confirmed(const QString &question)
 {
@@ -58,7 +71,7 @@ bool markCurrentRead(omdata::Query &q)
 {
     if (field(q, "ReviewerChanged").asInteger() != 1 || !browsing(q))
         return true;
-    q.setTag(kProgrammaticEdit);
+    const StatusActionEdit own(q, RequestEditTag::MarkRead);
     if (!q.edit())
         return false;
     field(q, "ReviewerChanged").setValue(0);
@@ -104,8 +117,9 @@ void SubmitRequest(omdata::Query &sqlRequests)
 {
     if (!StatusAllowsSubmit(field(sqlRequests, "Status").asString()))
         throw std::runtime_error("You can only submit Drafts and Canceled requests.");
+    std::optional<StatusActionEdit> own;
     if (browsing(sqlRequests) && !sqlRequests.isEmpty()) {
-        sqlRequests.setTag(kProgrammaticEdit);
+        own.emplace(sqlRequests, RequestEditTag::StatusAction);
         sqlRequests.edit();
     }
     if (!sqlRequests.isEditing())

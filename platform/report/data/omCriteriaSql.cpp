@@ -1,5 +1,6 @@
 #include "platform/report/data/omCriteriaSql.h"
 
+#include "platform/data/omLocalDateTime.h"
 #include "platform/data/omSqlDialect.h"
 
 namespace omreport {
@@ -202,7 +203,7 @@ private:
     // A date without a time stands for the whole day.
     QString dateCondition(const QString &column, CriteriaOperator op, const QDateTime &day)
     {
-        const QDateTime next = day.addDays(1);
+        const QDateTime next = omdata::localStartOfDay(day.date().addDays(1));
         switch (op) {
         case CriteriaOperator::Equal: {
             const QString from = bind(day);
@@ -263,7 +264,7 @@ private:
                     badValue(c.value, f, "two dates");
                 const QString first = bind(from);
                 if (lastDateOnly)
-                    return QStringLiteral("%1(%2 >= %3 and %2 < %4)").arg(negation, column, first, bind(to.addDays(1)));
+                    return QStringLiteral("%1(%2 >= %3 and %2 < %4)").arg(negation, column, first, bind(omdata::localStartOfDay(to.date().addDays(1))));
                 return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(to));
             }
             const QString first = bind(typed(parts[0], f));
@@ -311,15 +312,17 @@ QDateTime criterionDateTime(const QString &text, bool *dateOnly)
         if (d.isValid()) {
             if (dateOnly)
                 *dateOnly = true;
-            return d.startOfDay();
+            return omdata::localStartOfDay(d);
         }
     }
     for (const char *form : withTime) {
+        // A time the local clock skipped reads as an invalid date-time that
+        // still holds the date and time read.
         const QDateTime t = QDateTime::fromString(text, QLatin1String(form));
-        if (t.isValid()) {
+        if (t.date().isValid() && t.time().isValid()) {
             if (dateOnly)
                 *dateOnly = false;
-            return t;
+            return omdata::localDateTime(t.date(), t.time());
         }
     }
     return QDateTime();

@@ -43,27 +43,10 @@ TEST(LocalDays, GiveTheOffsetOfDaysWithoutAClockChange)
 // day is.
 TEST(LocalDays, CellsReadInPlaceAreTheirQDateTimes)
 {
-    const struct {
-        const char *zone;
-        std::vector<QDate> changeDays;
-    } zones[] = {
-        {omtest::kCentralEurope, {QDate(2024, 3, 31), QDate(2024, 10, 27)}},
-        {omtest::kSantiago, {QDate(2024, 4, 6), QDate(2024, 9, 8)}},
-        // Beirut: forward and back at 00:00, the day before repeating its last hour
-        {"EET-2EEST,M3.5.0/0,M10.5.0/0", {QDate(2024, 3, 31), QDate(2024, 10, 26)}},
-        // Cairo: forward at 00:00 on a Friday, back at 24:00 on a Thursday
-        {"EET-2EEST,M4.5.5/0,M10.5.4/24", {QDate(2024, 4, 26), QDate(2024, 10, 31)}},
-        // Havana: back at 01:00 to 00:00, the day's first hour repeated
-        {"CST5CDT,M3.2.0/0,M11.1.0/1", {QDate(2024, 3, 10), QDate(2024, 11, 3)}},
-    };
-    for (const auto &z : zones) {
+    for (const auto &z : omtest::clockChangeZones()) {
         SCOPED_TRACE(z.zone);
         const omtest::LocalZone zone(z.zone);
-        std::vector<std::pair<QDate, QTime>> stamps;
-        for (const QDate changeDay : z.changeDays)
-            for (int quarter = 0; quarter < 3 * 96; ++quarter)
-                stamps.emplace_back(changeDay.addDays(quarter / 96 - 1),
-                                    QTime::fromMSecsSinceStartOfDay(quarter % 96 * 900'000));
+        std::vector<std::pair<QDate, QTime>> stamps = omtest::quarterHoursAround(z.changeDays);
         stamps.emplace_back(QDate(2024, 7, 1), QTime(23, 59, 59, 999));
         stamps.emplace_back(QDate(1, 1, 1), QTime(0, 0));
         stamps.emplace_back(QDate(9999, 12, 31), QTime(12, 34, 56, 789));

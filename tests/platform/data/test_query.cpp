@@ -285,6 +285,28 @@ TEST_F(QueryTest, BeforeHandlersAbortSilentlyAndKeepTheState)
     EXPECT_EQ(q.recordCount(), 5);
 }
 
+// The views hear of a new row once its handlers have given it its first
+// values, so that a sorted list places it by them; a handler that fails does
+// not keep the row from them.
+TEST_F(QueryTest, ANewRowReachesTheViewsWithTheValuesItsHandlersGaveIt)
+{
+    Query q(&conn);
+    openCodes(q);
+    const int code = q.fieldByName(QStringLiteral("Code")).index();
+    QStringList heard;
+    QObject::connect(&q, &Query::rowInserted, [&](int row) { heard << q.rowValue(row, code).toString(); });
+    q.afterInsert = [](Query &d) { d.fieldByName(QStringLiteral("Code")).setAsString(QStringLiteral("New")); };
+    ASSERT_TRUE(q.append());
+    EXPECT_EQ(heard, QStringList{"New"});
+    q.cancel();
+
+    q.afterInsert = [](Query &) { throw DatabaseError(QStringLiteral("lookup failed")); };
+    EXPECT_THROW(q.append(), DatabaseError);
+    EXPECT_EQ(heard, (QStringList{"New", ""}));
+    EXPECT_EQ(q.state(), DataSetState::Insert);
+    q.cancel();
+}
+
 TEST_F(QueryTest, EditOnAnEmptyDatasetStartsAnInsert)
 {
     Query q(&conn);

@@ -100,10 +100,10 @@ TEST_P(GridSorting, OrdersRowsAsTheStoredValuesCompare)
     EXPECT_EQ(shownRows(model), orderAsCompared(requests, c.keys));
 }
 
-// Around the clock's changes a stored local time sorts as its QDateTime
-// compares: by the instant it stands for, a time the clock skips (no valid
-// QDateTime) first after the nulls; an edit's UTC date-time among the local
-// ones sorts by its instant too.
+// Around the clock's changes a stored local time sorts by the instant it
+// stands for, a time the clock skipped as the instant the clock showed once
+// it moved on (02:30 as 03:30); an edit's UTC date-time among the local ones
+// sorts by its instant too.
 TEST(GridSortingLocalTime, DateTimesAroundClockChangesSortAsTheirInstants)
 {
     const omtest::LocalZone zone(omtest::kCentralEurope);
@@ -141,10 +141,10 @@ TEST(GridSortingLocalTime, DateTimesAroundClockChangesSortAsTheirInstants)
         return ascending.join(QStringLiteral(", "));
     };
     EXPECT_EQ(sortedAsCompared(),
-              QStringLiteral("none, gap, winter, day before, before gap, after gap, summer, edited, "
+              QStringLiteral("none, winter, day before, before gap, after gap, gap, summer, edited, "
                              "before overlap, in overlap, overlap, day after"));
 
-    // without the skipped time every value is a valid date-time
+    // the skipped time cleared sorts among the nulls
     requests.setRecNo(1);
     ASSERT_TRUE(requests.edit());
     requests.fieldByName(QStringLiteral("DateRequested")).clear();

@@ -5,6 +5,8 @@
 #include "tests/support/omNamedRows.h"
 #include "tests/support/request/omRequestFixture.h"
 
+#include "request/data/RequestEditTag.h"
+
 #include "common/forms/AppInfo.h"
 #include "common/omGlobals.h"
 
@@ -500,14 +502,16 @@ TEST_F(RequestGuards, OwnEditShowsTheDetailPageUnlessMarkedProgrammatic)
     go("Ann Smith", "Submitted");
     ASSERT_TRUE(dm->sqlRequests->edit());
     EXPECT_EQ(window.detailShown, 1);
-    EXPECT_EQ(dm->sqlRequests->fieldByName("RequesterChanged").asInteger(), 1);
+    EXPECT_FALSE(dm->sqlRequests->modified()) << "starting an edit changes nothing";
     dm->sqlRequests->cancel();
 
-    window.detailShown = 0;
-    dm->sqlRequests->setTag(99);
-    ASSERT_TRUE(dm->sqlRequests->edit());
-    EXPECT_EQ(window.detailShown, 0);
-    dm->sqlRequests->cancel();
+    for (const int action : {RequestEditTag::StatusAction, RequestEditTag::MarkRead}) {
+        window.detailShown = 0;
+        dm->sqlRequests->setTag(action);
+        ASSERT_TRUE(dm->sqlRequests->edit());
+        EXPECT_EQ(window.detailShown, 0);
+        dm->sqlRequests->cancel();
+    }
     dm->sqlRequests->close();
     dm->sqlRequests->open();
     EXPECT_EQ(dm->sqlRequests->tag(), 0);

@@ -225,5 +225,87 @@ TEST_F(CurrentRequestTest, ANewRequestInAGroupedListOpensTheDetailPageWithoutAWo
     }
 }
 
+// The groups the requester opened stay open whatever stores the request or
+// gives it up, and the requester's own steps in between.
+TEST_F(CurrentRequestTest, AGroupedListKeepsTheGroupsTheRequesterOpened)
+{
+    exec("update Requests set ReviewerChanged=1 where UnitName='Fan'");
+    window->RunSearch("All");
+    model().setGroupIndex(column("Status"), 0);
+    window->View1->collapseAll();
+    const auto group = [this](const char *status) {
+        for (int r = 0; r < model().rowCount(); ++r)
+            if (model().data(model().index(r, 0)).toString().contains(QLatin1String(status)))
+                return model().index(r, 0);
+        ADD_FAILURE() << "no group " << status;
+        return QModelIndex();
+    };
+    const auto open = [&] {
+        QStringList groups;
+        for (int r = 0; r < model().rowCount(); ++r)
+            if (window->View1->isExpanded(model().index(r, 0)))
+                groups << model().data(model().index(r, 0)).toString();
+        return groups.join(", ").toStdString();
+    };
+    window->View1->expand(group("Completed"));
+    window->View1->expand(group("Submitted"));
+    ASSERT_TRUE(requests().locate("UnitName", QStringLiteral("Fan")));  // its group opens
+    const std::string opened = "Status : Completed (2), Status : Drafts (1), Status : Submitted (2)";
+    ASSERT_EQ(open(), opened);
+
+    const struct {
+        const char *name;
+        std::function<void(CurrentRequestTest &)> step;
+    } steps[] = {
+        {"Save",
+         [](CurrentRequestTest &t) {
+             ASSERT_TRUE(t.requests().edit());
+             t.requests().fieldByName("SubRequester").setAsString(QStringLiteral("Carl"));
+             t.click(NavigatorBar::Post);
+         }},
+        {"a Cancel that stored nothing",
+         [](CurrentRequestTest &t) {
+             ASSERT_TRUE(t.requests().edit());
+             t.click(NavigatorBar::Cancel);
+         }},
+        {"Mark Request as Read", [](CurrentRequestTest &t) { t.named<QAction>("dxBarButton9")->trigger(); }},
+        {"a new search", [](CurrentRequestTest &t) { t.window->RunSearch("All"); }},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        window->PageControl1->setCurrentWidget(named<QWidget>("tabOverview"));
+        s.step(*this);
+        EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+        EXPECT_EQ(unit(), "Fan");
+        EXPECT_EQ(open(), opened);
+    }
+    EXPECT_EQ(scalar("select ReviewerChanged from Requests where UnitName='Fan'").toInt(), 0);
+}
+
+// A new request is counted where the list shows it, by the values it starts
+// with, and stays there when it is stored.
+TEST_F(CurrentRequestTest, ANewRequestIsCountedWhereItStands)
+{
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "grouped by status" : "in the order of the requests");
+        resetList();
+        if (grouped)
+            model().setGroupIndex(column("Status"), 0);
+        clock.time = clock.time.addSecs(60);  // each new request the newest
+        requests().first();
+        click(NavigatorBar::Insert);
+        ASSERT_EQ(requests().state(), omdata::DataSetState::Insert);
+        const int records = model().recordCount();
+        // the newest request, and the last of the Submitted group, the last group
+        const std::string last = QStringLiteral("Record %1 of %1").arg(records).toStdString();
+        EXPECT_EQ(counter().toStdString(), last);
+        EXPECT_EQ(window->View1->focusedRecordIndex(), records - 1);
+        requests().fieldByName("UnitName").setAsString(QStringLiteral("Boiler 1"));
+        click(NavigatorBar::Post);
+        ASSERT_EQ(requests().state(), omdata::DataSetState::Browse);
+        EXPECT_EQ(counter().toStdString(), last);
+    }
+}
+
 }  // namespace
 }  // namespace omtest

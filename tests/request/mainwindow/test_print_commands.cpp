@@ -4,6 +4,7 @@
 // the earlier designer, and the shipped reports reaching a new installation
 // at start-up.
 #include "tests/request/mainwindow/CommandsFixture.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/smtp/omSmtpServer.h"
@@ -21,6 +22,7 @@
 #include "platform/reportdesigner/omReportDesigner.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -196,6 +198,27 @@ TEST_P(PrintListTest, PrintsTheRequestersOwnRequestsOfTheSelectedStatus)
 }
 
 INSTANTIATE_TEST_SUITE_P(PrintCommandsTest, PrintListTest, ::testing::ValuesIn(listCases), RowName());
+
+// Requests stored at a midnight the local clock skipped print their day in
+// the list, and their time in the request.
+TEST_F(PrintCommandsTest, RequestsAtAMidnightTheClockSkippedPrintTheirDateAndTime)
+{
+    const LocalZone zone(kSantiago);  // 2024-09-08 goes from 00:00 to 01:00
+    exec("update Requests set DateRequested='2024-09-08 00:00:00.000' where UnitName='Boiler 1'");
+    exec("update Requests set DateRequested='2024-09-08 00:30:00.000' where UnitName='Door 4'");
+    startInProgramFolder();
+    window->editFromDate->setDate(QDate(2024, 9, 1));
+    selectStatus(QStringLiteral("All"));
+
+    window->btnPrintList->trigger();
+    const QString list = printedText();
+    EXPECT_EQ(list.count(QStringLiteral("09/08/2024")), 2) << list.toStdString();
+
+    ASSERT_TRUE(DataModule1->sqlRequests->locate(QStringLiteral("UnitName"), QStringLiteral("Door 4")));
+    window->btnPrintRequest->trigger();
+    const QString request = printedText();
+    EXPECT_TRUE(request.contains(QStringLiteral("09/08/2024 12:30:00 AM"))) << request.toStdString();
+}
 
 // ---- Print Request ----------------------------------------------------------------------
 

@@ -1,10 +1,13 @@
 // The requester's status actions, stored through the request dataset so
 // that the data module's guard and checks run.
+#include "tests/request/mainwindow/WindowFixture.h"
 #include "tests/support/request/omRequestFixture.h"
 
+#include "request/data/RequestEditTag.h"
 #include "request/mainwindow/MainWindow.h"
 #include "request/mainwindow/RequestStatusActions.h"
 
+#include "common/forms/NavigatorBar.h"
 #include "common/omGlobals.h"
 
 #include "platform/data/omQuery.h"
@@ -117,7 +120,7 @@ TEST_F(StatusActionTest, SubmitMovesDraftsCanceledAndSubmittedOnly)
         go(record);
         SubmitRequest(requests());
         EXPECT_EQ(status(record), QStringLiteral("Submitted")) << record;
-        EXPECT_EQ(requests().tag(), 99);
+        EXPECT_EQ(requests().tag(), RequestEditTag::Requester) << "the action's edit has ended";
     }
     go(3);
     try {
@@ -214,6 +217,85 @@ TEST_F(StatusActionTest, MenusCarryTheActions)
     EXPECT_FALSE(edit->isEnabled()) << "editing: the navigator items wait";
     requests().cancel();
     EXPECT_TRUE(edit->isEnabled());
+}
+
+// A status action in the main window: the edits after it are the
+// requester's, opening the Request page, and an edit left untouched stores
+// nothing when the list moves on.
+class StatusActionWindowTest : public WindowTest {
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, "
+                            "Site, ReviewerChanged, RequesterChanged, UpdateUTCTimeStamp) values "
+                            "(11, 'Ann Smith', :p0, 'Boiler', 'Repair', 'Submitted', 'North', 1, 0, :p1), "
+                            "(12, 'Ann Smith', :p0, 'Pump', 'Repair', 'Reviewed', 'North', 1, 0, :p1), "
+                            "(13, 'Ann Smith', :p0, 'Fan', 'Repair', 'Drafts', 'North', 0, 0, :p1), "
+                            "(14, 'Ann Smith', :p0, 'Gate', 'Repair', 'Submitted', 'North', 0, 0, :p1)"),
+             {clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), QStringLiteral("2026-01-01 00:00:00.000")});
+        start();
+        window->RunSearch(QStringLiteral("All"));
+    }
+
+    omdata::Query &requests() { return *DataModule1->sqlRequests; }
+    void go(int record) { ASSERT_TRUE(requests().locate(QStringLiteral("RecordNumber"), record)); }
+    // The reply and requester markers and the update stamp of a stored request.
+    QString stored(int record)
+    {
+        return scalar(QStringLiteral("select ReviewerChanged || ' ' || RequesterChanged || ' ' || UpdateUTCTimeStamp "
+                                     "from Requests where RecordNumber=:p0"),
+                      {record})
+            .toString();
+    }
+    void trigger(const char *action) { named<QAction>(action)->trigger(); }
+};
+
+TEST_F(StatusActionWindowTest, AnEditAfterAStatusActionOpensTheRequestPageAndAnUntouchedOneStoresNothing)
+{
+    const QString untouched = QStringLiteral("1 0 2026-01-01 00:00:00.000");
+    ASSERT_EQ(stored(12), untouched);
+    const struct {
+        const char *name;
+        const char *action;
+        int record;
+        QString storedAfter;
+    } actions[] = {
+        {"Mark Request as Read", "dxBarButton9", 11, "0 0"},
+        {"Submit Request", "dxBarButton11", 13, "0 1"},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.name);
+        window->PageControl1->setCurrentWidget(named<QWidget>("tabOverview"));
+        go(a.record);
+        messages.answers = {Button::No};  // Submit asks nothing; a question would be declined
+        trigger(a.action);
+        EXPECT_TRUE(stored(a.record).startsWith(a.storedAfter)) << stored(a.record).toStdString();
+        EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+        EXPECT_EQ(requests().tag(), RequestEditTag::Requester);
+
+        go(12);
+        trigger("dxBarDBNavEdit1");  // Edit Selected Request
+        ASSERT_EQ(requests().state(), omdata::DataSetState::Edit);
+        EXPECT_TRUE(window->detailPageShown());
+        named<NavigatorBar>("navData")->click(NavigatorBar::Cancel);
+        EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+        EXPECT_EQ(stored(12), untouched);
+
+        // an edit left untouched is not stored when the list moves on
+        ASSERT_TRUE(requests().edit());
+        go(14);
+        EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+        EXPECT_EQ(stored(12), untouched) << "the reply stays unread";
+    }
+
+    // a change the requester makes marks the request changed by the requester
+    go(12);
+    ASSERT_TRUE(requests().edit());
+    requests().fieldByName(QStringLiteral("Service")).setValue(QStringLiteral("Inspect"));
+    ASSERT_TRUE(requests().post());
+    EXPECT_TRUE(stored(12).startsWith(QStringLiteral("0 1 "))) << stored(12).toStdString();
+    EXPECT_NE(stored(12), QStringLiteral("0 1 2026-01-01 00:00:00.000"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // number, date, bit and memo fields, hostile values, grouping items, and the
 // statements a data view may hold.
 #include "tests/support/db/omTestDatabase.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 
 #include "platform/data/omConnection.h"
@@ -403,3 +404,34 @@ TEST_F(DataViewDatabase, StatementTextShowsBoundMarkersNotValues)
 }
 
 }  // namespace
+
+// Days and times of a day whose clock goes from 00:00 straight to 01:00 find
+// the rows stored at the times it skipped.
+TEST_F(DataViewDatabase, DaysAndTimesTheClockSkippedFindTheirRows)
+{
+    const omtest::LocalZone zone(omtest::kSantiago);  // 2024-09-08 has no 00:00 to 01:00
+    exec("create table Stamps (Id integer primary key, Due datetime)");
+    exec("insert into Stamps values (1, '2024-09-07 23:30:00.000'), (2, '2024-09-08 00:00:00.000'), "
+         "(3, '2024-09-08 00:30:00.000'), (4, '2024-09-08 01:00:00.000'), (5, '2024-09-09 00:00:00.000')");
+    const struct {
+        const char *name;
+        Criterion criterion;
+        QList<int> expected;
+    } cases[] = {
+        {"the whole day", field("Due", Op::Equal, "09/08/2024"), {2, 3, 4}},
+        {"a skipped time exactly", field("Due", Op::Equal, "09/08/2024 12:30:00 AM"), {3}},
+        {"from the day", field("Due", Op::GreaterThanOrEqualTo, "09/08/2024"), {2, 3, 4, 5}},
+        {"up to the end of the day before", field("Due", Op::LessThanOrEqualTo, "09/07/2024"), {1}},
+        {"between skipped times", field("Due", Op::Between, "09/08/2024 12:00:00 AM,09/08/2024 12:45:00 AM"), {2, 3}},
+        {"the day before whole", field("Due", Op::Between, "09/07/2024,09/07/2024"), {1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataView v;
+        v.name = QStringLiteral("Stamps");
+        v.sql = QStringLiteral("select Id, Due from Stamps order by Id");
+        v.criteria = {c.criterion};
+        EXPECT_EQ(ids(v), c.expected);
+    }
+    exec("drop table Stamps");
+}

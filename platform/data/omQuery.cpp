@@ -3,6 +3,7 @@
 #include "platform/data/omFilterText.h"
 #include "platform/data/omOdbcFetch.h"
 #include "platform/data/omSqlDialect.h"
+#include "platform/data/omSqliteColumnNames.h"
 #include "platform/data/omStatementDeadline.h"
 
 #include <QSqlError>
@@ -239,24 +240,31 @@ void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &re
 
 // ---- open and close -----------------------------------------------------
 
-void Query::setResultFields(const QSqlRecord &rec)
+void Query::setResultFields(const QSqlQuery &result)
 {
+    const QSqlRecord rec = result.record();
+    std::optional<QStringList> names;
+    if (dialectOf(m_connection) == Dialect::Sqlite && namesDottedColumn(result.lastQuery()))
+        names = sqliteColumnNames(m_connection->databaseFile(), result.lastQuery());
+    if (names && names->size() != rec.count())
+        names.reset();
     m_columns.clear();
     for (auto &f : m_fields)
         f->m_index = -1;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
-        const QString key = sf.name().toLower();
+        const QString name = names ? names->at(i) : sf.name();
+        const QString key = name.toLower();
         Field *f = m_fieldByName.value(key);
         if (!f || f->m_index >= 0) {  // a repeated column name gets a field of its own
-            m_fields.push_back(std::make_unique<Field>(this, sf.name()));
+            m_fields.push_back(std::make_unique<Field>(this, name));
             f = m_fields.back().get();
             if (!m_fieldByName.contains(key))
                 m_fieldByName.insert(key, f);
         }
         f->m_index = i;
-        f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0 ? FieldType::AutoInc
-                                                                                                    : fieldTypeOf(sf);
+        f->m_type = sf.isAutoValue() || name.compare(m_autoIncField, Qt::CaseInsensitive) == 0 ? FieldType::AutoInc
+                                                                                               : fieldTypeOf(sf);
         f->m_size = f->m_type == FieldType::String ? sf.length() : 0;
         m_columns << f;
     }
@@ -284,7 +292,7 @@ void Query::open()
     execBounded(q, [this](QSqlQuery &result) {
         if (!result.isSelect())
             throw DatabaseError(QStringLiteral("The statement returned no rows to open"));
-        setResultFields(result.record());
+        setResultFields(result);
         try {
             fetchOdbcRows(result.result()->handle(), m_connection->driverTraits(), m_cache);
         } catch (...) {

@@ -187,7 +187,8 @@ private:
               class StatementDeadline *deadline = nullptr) const;
     // Runs the query's own statement in q, within the time limit.
     void execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &read);
-    void setResultFields(const class QSqlRecord &record);  // the fields of a result just opened
+    // The fields of a result just opened, named as the database names its columns.
+    void setResultFields(const QSqlQuery &result);
     void notifyReset();
 
     QPointer<Connection> m_connection;

@@ -217,6 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "order by upper(u.Name) desc",
                  {},
                  "select u.Name as Unit, u.Unit as Name, u.RecordNumber from Units u order by upper(u.Name) desc"},
+        RowsCase{"DottedAliasOrderedAndFiltered",
+                 "select Name as \"Unit.Name\", RecordNumber as [u.No] from Units order by \"Unit.Name\" desc",
+                 {field("Unit.Name", Op::Like, "C"), field("u.No", Op::GreaterThan, "2")},
+                 "select Name, RecordNumber from Units where Name like 'C%' and RecordNumber > 2 "
+                 "order by Name desc"},
         RowsCase{"CorrelatedSubqueryInTheOrder",
                  "select u.Name, u.RecordNumber from Units u order by (select count(*) from Requests r where "
                  "r.UnitNumber = u.RecordNumber) desc, u.RecordNumber",
@@ -224,5 +229,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "select u.Name, u.RecordNumber from Units u where u.RecordNumber < 9 order by (select count(*) "
                  "from Requests r where r.UnitNumber = u.RecordNumber) desc, u.RecordNumber"}),
     omtest::RowName());
+
+// The SQLite driver cuts a name at its last "."; the fields are named as
+// SQLite names the columns.
+TEST_F(ViewRows, FieldsKeepTheirDottedNames)
+{
+    DataView view;
+    view.name = QStringLiteral("Dotted");
+    view.sql = QStringLiteral("select Name as \"Unit.Name\", Site, RecordNumber as `a.b.c` from Units");
+    QStringList names;
+    for (const ViewField &f : DataViewQuery::viewFields(view, connection))
+        names << f.name;
+    EXPECT_EQ(names, QStringList({"Unit.Name", "Site", "a.b.c"}));
+    const DataViewQuery rows(view, connection);
+    EXPECT_EQ(rows.fieldName(0), QStringLiteral("Unit.Name"));
+    EXPECT_EQ(rows.fieldIndex(QStringLiteral("a.b.c")), 2);
+    EXPECT_EQ(rows.fieldIndex(QStringLiteral("c")), -1);
+}
 
 }  // namespace

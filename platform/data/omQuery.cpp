@@ -59,14 +59,6 @@ FieldType fieldTypeOf(const QSqlField &f)
 // Rows of a result from which its statement is freed on a thread.
 constexpr int kRowsFreedAside = 1000;
 
-QString errorText(const QSqlError &e)
-{
-    QString text = e.databaseText();
-    if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
-        text = text.isEmpty() ? e.driverText() : e.driverText() + QStringLiteral(": ") + text;
-    return text.isEmpty() ? QStringLiteral("The database statement failed") : text;
-}
-
 }  // namespace
 
 Query::Query(QObject *parent) : QObject(parent) {}

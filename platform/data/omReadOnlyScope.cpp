@@ -1,8 +1,8 @@
 #include "platform/data/omReadOnlyScope.h"
 
-#include "platform/data/omQuery.h"
-
 #include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
 
 Q_LOGGING_CATEGORY(lcReadOnlyScope, "om.data.readonly")
 
@@ -27,10 +27,13 @@ ReadOnlyScope::Runner statementsOn(Connection *connection)
 {
     if (!connection || !connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
+    // Run directly, as a batch of their own: SQL Server keeps a transaction a
+    // batch begins, where one begun in a prepared statement's procedure call
+    // is refused for leaving it open.
     return [connection](const QString &sql) {
-        Query q(connection);
-        q.setSql(sql);
-        q.execSql();
+        QSqlQuery q(connection->database());
+        if (!q.exec(sql))
+            throw DatabaseError(errorText(q.lastError()));
     };
 }
 

@@ -81,6 +81,7 @@ void Connection::open()
         }
     }
     m_dialect = target.sqlite ? Dialect::Sqlite : Dialect::SqlServer;
+    m_databaseFile = target.databaseFile;
 }
 
 void Connection::close()
@@ -105,6 +106,11 @@ bool Connection::connected() const
 Dialect Connection::dialect() const
 {
     return m_dialect;
+}
+
+QString Connection::databaseFile() const
+{
+    return m_databaseFile;
 }
 
 Dialect dialectOf(const Connection *connection)

@@ -33,6 +33,7 @@ public:
     void close();
     bool connected() const;
     Dialect dialect() const;        // of the open connection (or the last one opened)
+    QString databaseFile() const;   // with the SQLite driver: the file of the open connection (or the last one)
     QSqlDatabase database() const;  // valid while open; for a statement: the one being freed is freed first
     // Frees a statement whose rows have been read while the program goes on;
     // done before the connection's next statement and before it closes.
@@ -48,6 +49,7 @@ private:
     QString m_qtName;  // this connection's name in Qt SQL
     bool m_loginPrompt = false;
     Dialect m_dialect = Dialect::SqlServer;
+    QString m_databaseFile;
     std::optional<OdbcDriverTraits> m_driverTraits;
     mutable StatementRelease m_release;
 };

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+class QSqlError;
+
 namespace omdata {
 
 // Every failure of the data layer: connecting, preparing, executing, posting.
@@ -12,5 +14,8 @@ public:
     explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// The text of a statement's failure: the driver's words and the database's.
+QString errorText(const QSqlError &e);
 
 }  // namespace omdata

@@ -1,6 +1,7 @@
 #include "platform/data/omOdbcFetch.h"
 
 #include "platform/data/omDatabaseError.h"
+#include "platform/data/omOdbcHandle.h"
 #include "platform/data/omRowCache.h"
 
 #include <QDateTime>
@@ -28,13 +29,6 @@ constexpr SQLULEN kLongestSizedText = 1000;  // characters; a text column up to 
 constexpr SQLULEN kLongTextPart = 1000;      // characters of a longer text bound; the rest is read in parts
 constexpr SQLSMALLINT kSqlServerTime = -154;
 constexpr SQLLEN kDateTimeTextRoom = 32;  // bytes: "yyyy-MM-dd HH:mm:ss.zzz" and its end with room to spare
-
-SQLHANDLE odbcHandle(const QVariant &handle)
-{
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>() || !*static_cast<const SQLHANDLE *>(handle.constData()))
-        throw DatabaseError(QStringLiteral("The database driver gives no ODBC handle"));
-    return *static_cast<const SQLHANDLE *>(handle.constData());
-}
 
 // The driver's messages about the last call on a handle.
 QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)

@@ -3,12 +3,16 @@
 #include "platform/data/omFilterText.h"
 #include "platform/data/omOdbcFetch.h"
 #include "platform/data/omSqlDialect.h"
+#include "platform/data/omSqliteColumnNames.h"
+#include "platform/data/omStatementDeadline.h"
 
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+
+#include <optional>
 
 namespace omdata {
 
@@ -54,14 +58,6 @@ FieldType fieldTypeOf(const QSqlField &f)
 
 // Rows of a result from which its statement is freed on a thread.
 constexpr int kRowsFreedAside = 1000;
-
-QString errorText(const QSqlError &e)
-{
-    QString text = e.databaseText();
-    if (!e.driverText().isEmpty() && !text.contains(e.driverText()))
-        text = text.isEmpty() ? e.driverText() : e.driverText() + QStringLiteral(": ") + text;
-    return text.isEmpty() ? QStringLiteral("The database statement failed") : text;
-}
 
 }  // namespace
 
@@ -181,7 +177,12 @@ bool Query::readOnly() const
     return m_readOnly;
 }
 
-void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values) const
+void Query::setTimeLimit(std::chrono::milliseconds limit)
+{
+    m_timeLimit = limit;
+}
+
+void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, StatementDeadline *deadline) const
 {
     if (!m_connection || !m_connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
@@ -191,6 +192,8 @@ void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values) c
         throw DatabaseError(errorText(q.lastError()));
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, bindValueFor(values.at(i), dialect));
+    if (deadline)
+        deadline->watch(q.result()->handle());
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
 }
@@ -205,36 +208,55 @@ QVariantList positionalValues(const PositionalSql &p, const std::function<Param 
 }
 }  // namespace
 
-// ---- open and close -----------------------------------------------------
-
-void Query::open()
+void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &read)
 {
-    if (active() || !fireAbortable(beforeOpen))
-        return;
     const Dialect dialect = dialectOf(m_connection);
     const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
-    QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
-    if (!q.isSelect())
-        throw DatabaseError(QStringLiteral("The statement returned no rows to open"));
+    std::optional<StatementDeadline> deadline;
+    if (m_timeLimit.count() > 0)
+        deadline.emplace(m_timeLimit);
+    try {
+        exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }),
+             deadline ? &*deadline : nullptr);
+        read(q);
+    } catch (const DatabaseError &) {
+        if (!deadline)
+            throw;
+        deadline->stop();
+        if (!deadline->expired())
+            throw;
+        throw DatabaseError(QStringLiteral("The statement ran for more than %1 seconds and was stopped.")
+                                .arg(double(m_timeLimit.count()) / 1000.0));
+    }
+}
 
-    const QSqlRecord rec = q.record();
+// ---- open and close -----------------------------------------------------
+
+void Query::setResultFields(const QSqlQuery &result)
+{
+    const QSqlRecord rec = result.record();
+    std::optional<QStringList> names;
+    if (dialectOf(m_connection) == Dialect::Sqlite && namesDottedColumn(result.lastQuery()))
+        names = sqliteColumnNames(m_connection->databaseFile(), result.lastQuery());
+    if (names && names->size() != rec.count())
+        names.reset();
     m_columns.clear();
     for (auto &f : m_fields)
         f->m_index = -1;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
-        const QString key = sf.name().toLower();
+        const QString name = names ? names->at(i) : sf.name();
+        const QString key = name.toLower();
         Field *f = m_fieldByName.value(key);
         if (!f || f->m_index >= 0) {  // a repeated column name gets a field of its own
-            m_fields.push_back(std::make_unique<Field>(this, sf.name()));
+            m_fields.push_back(std::make_unique<Field>(this, name));
             f = m_fields.back().get();
             if (!m_fieldByName.contains(key))
                 m_fieldByName.insert(key, f);
         }
         f->m_index = i;
-        f->m_type = sf.isAutoValue() || sf.name().compare(m_autoIncField, Qt::CaseInsensitive) == 0 ? FieldType::AutoInc
-                                                                                                    : fieldTypeOf(sf);
+        f->m_type = sf.isAutoValue() || name.compare(m_autoIncField, Qt::CaseInsensitive) == 0 ? FieldType::AutoInc
+                                                                                               : fieldTypeOf(sf);
         f->m_size = f->m_type == FieldType::String ? sf.length() : 0;
         m_columns << f;
     }
@@ -252,13 +274,24 @@ void Query::open()
         f->m_inUpdate = false;
         m_columns << f;
     }
+}
 
-    try {
-        fetchOdbcRows(q.result()->handle(), m_connection->driverTraits(), m_cache);
-    } catch (...) {
-        m_cache.clear();
-        throw;
-    }
+void Query::open()
+{
+    if (active() || !fireAbortable(beforeOpen))
+        return;
+    QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
+    execBounded(q, [this](QSqlQuery &result) {
+        if (!result.isSelect())
+            throw DatabaseError(QStringLiteral("The statement returned no rows to open"));
+        setResultFields(result);
+        try {
+            fetchOdbcRows(result.result()->handle(), m_connection->driverTraits(), m_cache);
+        } catch (...) {
+            m_cache.clear();
+            throw;
+        }
+    });
     // The driver frees its copy of a large result while the rows are shown;
     // a small one costs less to free than a thread to do it.
     if (m_cache.rowCount() >= kRowsFreedAside)
@@ -310,11 +343,9 @@ void Query::setActive(bool on)
 int Query::execSql()
 {
     close();
-    const Dialect dialect = dialectOf(m_connection);
-    const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
     QSqlQuery q(m_connection ? m_connection->database() : QSqlDatabase());
-    exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }));
-    const int affected = q.numRowsAffected();
+    int affected = 0;
+    execBounded(q, [&affected](QSqlQuery &result) { affected = result.numRowsAffected(); });
     q.finish();
     return affected;
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // equals this row's keyField; null when there is none. Defined before opening.
     void addLookupField(const QString &name, const QString &keyField, Query *lookup, const QString &lookupKeyField,
                         const QString &resultField);
+
+    // A bound on the time open() and execSql() run their statement (none
+    // when zero): past it the statement is cancelled and DatabaseError says so.
+    void setTimeLimit(std::chrono::milliseconds limit);
 
     void open();  // throws DatabaseError
     void close();
@@ -178,7 +183,12 @@ private:
     void readBackKey();
     void writeDelete();
     void refreshRowFromTable(int cacheRow);
-    void exec(class QSqlQuery &q, const QString &sql, const QVariantList &values) const;
+    void exec(class QSqlQuery &q, const QString &sql, const QVariantList &values,
+              class StatementDeadline *deadline = nullptr) const;
+    // Runs the query's own statement in q, within the time limit.
+    void execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &read);
+    // The fields of a result just opened, named as the database names its columns.
+    void setResultFields(const QSqlQuery &result);
     void notifyReset();
 
     QPointer<Connection> m_connection;
@@ -187,6 +197,7 @@ private:
     QHash<QString, Param *> m_paramByName;  // case-folded name: a statement may hold thousands
     QString m_updateTable, m_keyFields, m_autoIncField;
     bool m_readOnly = false;
+    std::chrono::milliseconds m_timeLimit{0};
 
     struct LookupField {
         QString name, keyField, lookupKeyField, resultField;

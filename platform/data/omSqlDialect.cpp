@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace omdata {
 
 namespace {
@@ -102,19 +104,63 @@ QString plainSqliteText(const QString &sql)
     return out;
 }
 
+// SQL Server's "select [distinct|all] top n" (or "top (n)") of every SELECT
+// as SQLite's "limit n" at the end of that SELECT: before the parenthesis
+// that closes it, or after the last code of the text. Quoted texts and
+// comments stay as they are.
 QString topAsLimit(const QString &sql)
 {
     static const QRegularExpression top(
-        QStringLiteral("^(\\s*select\\s+(?:distinct\\s+)?)top\\s*\\(?\\s*(\\d+)\\s*\\)?\\s+"),
+        QStringLiteral("select\\s+(?:(?:distinct|all)\\s+)?(top\\s*(?:\\(\\s*(\\d+)\\s*\\)|(\\d+)\\b)\\s*)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = top.match(sql);
-    if (!m.hasMatch())
-        return sql;
-    QString body = m.captured(1) + sql.mid(m.capturedEnd());
-    body = body.trimmed();
-    if (body.endsWith(u';'))
-        body.chop(1);
-    return body + QStringLiteral(" limit ") + m.captured(2);
+    struct Limit {
+        int depth;  // the parentheses around the SELECT
+        QString rows;
+    };
+    std::vector<Limit> pending;
+    QString out;
+    out.reserve(sql.size());
+    qsizetype codeEnd = 0;  // in out, past the last code that is no blank and no ";"
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype skipped = skipQuotedOrComment(sql, i, Dialect::Sqlite);
+        if (skipped != i) {
+            const bool quoted = sql.at(i) != u'-' && sql.at(i) != u'/';
+            out += QStringView(sql).mid(i, skipped - i);
+            if (quoted)
+                codeEnd = out.size();
+            i = skipped;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if ((c == u's' || c == u'S') && (i == 0 || !isNameChar(sql.at(i - 1))) &&
+            (pending.empty() || pending.back().depth != depth)) {
+            const QRegularExpressionMatch m =
+                top.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+            if (m.hasMatch()) {
+                out += QStringView(sql).mid(i, m.capturedStart(1) - i);
+                pending.push_back({depth, m.captured(2) + m.captured(3)});
+                i = m.capturedEnd(1);
+                continue;
+            }
+        }
+        if (c == u')') {
+            if (!pending.empty() && pending.back().depth == depth) {
+                out.insert(codeEnd, QStringLiteral(" limit ") + pending.back().rows);
+                pending.pop_back();
+            }
+            --depth;
+        } else if (c == u'(')
+            ++depth;
+        out += c;
+        if (!c.isSpace() && c != u';')
+            codeEnd = out.size();
+        ++i;
+    }
+    for (; !pending.empty(); pending.pop_back())
+        out.insert(codeEnd, QStringLiteral(" limit ") + pending.back().rows);
+    return out;
 }
 
 }  // namespace

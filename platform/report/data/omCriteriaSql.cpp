@@ -3,6 +3,8 @@
 #include "platform/data/omLocalDateTime.h"
 #include "platform/data/omSqlDialect.h"
 
+#include <cmath>
+
 namespace omreport {
 
 using omdata::FieldType;
@@ -140,6 +142,36 @@ private:
         return u':' + name;
     }
 
+    // The value a column is compared with. SQLite gives a column computed by
+    // an expression no type, so its fields come as text while its values may
+    // be numbers, which never equal a text: there a number written for a text
+    // field is compared as a number with the values that are numbers and as
+    // the text written with the others, as a column that has numbers would.
+    QString operand(const QString &column, const ViewField &f, const QVariant &value)
+    {
+        const QVariant number =
+            m_dialect == omdata::Dialect::Sqlite && isText(f.type) ? numberIn(value.toString()) : QVariant();
+        if (!number.isValid())
+            return bind(value);
+        const QString asNumber = bind(number);
+        return QStringLiteral("(case when typeof(%1) in ('integer', 'real') then %2 else %3 end)")
+            .arg(column, asNumber, bind(value));
+    }
+
+    // The number a text spells (blanks around it aside), or none.
+    static QVariant numberIn(const QString &text)
+    {
+        const QString t = text.trimmed();
+        if (t.isEmpty() || !(t.front().isDigit() || t.front() == u'-' || t.front() == u'+' || t.front() == u'.'))
+            return QVariant();
+        bool ok = false;
+        const qlonglong whole = t.toLongLong(&ok);
+        if (ok)
+            return whole;
+        const double d = t.toDouble(&ok);
+        return ok && std::isfinite(d) ? QVariant(d) : QVariant();
+    }
+
     // A pasted value may be megabytes long: the message shows its start.
     [[noreturn]] void badValue(const QString &text, const ViewField &f, const char *what) const
     {
@@ -239,7 +271,7 @@ private:
             if (dates && dateOnly)
                 return dateCondition(column, c.op, v.toDateTime());
             static const char *const ops[] = {"=", "<>", "<", "<=", ">", ">="};
-            return QStringLiteral("%1 %2 %3").arg(column, QLatin1String(ops[int(c.op)]), bind(v));
+            return QStringLiteral("%1 %2 %3").arg(column, QLatin1String(ops[int(c.op)]), operand(column, f, v));
         }
         case CriteriaOperator::Like:
         case CriteriaOperator::NotLike: {
@@ -267,14 +299,15 @@ private:
                     return QStringLiteral("%1(%2 >= %3 and %2 < %4)").arg(negation, column, first, bind(omdata::localStartOfDay(to.date().addDays(1))));
                 return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(to));
             }
-            const QString first = bind(typed(parts[0], f));
-            return QStringLiteral("%1(%2 between %3 and %4)").arg(negation, column, first, bind(typed(parts[1], f)));
+            const QString first = operand(column, f, typed(parts[0], f));
+            return QStringLiteral("%1(%2 between %3 and %4)")
+                .arg(negation, column, first, operand(column, f, typed(parts[1], f)));
         }
         case CriteriaOperator::InList:
         case CriteriaOperator::NotInList: {
             QStringList markers;
             for (const QString &item : listValues(c.value))
-                markers << bind(typed(item, f));
+                markers << operand(column, f, typed(item, f));
             return QStringLiteral("%1 %2in (%3)")
                 .arg(column, c.op == CriteriaOperator::NotInList ? QStringLiteral("not ") : QString(),
                      markers.join(QStringLiteral(", ")));

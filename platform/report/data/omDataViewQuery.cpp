@@ -1,10 +1,15 @@
 #include "platform/report/data/omDataViewQuery.h"
 
+#include "platform/data/omReadOnlyScope.h"
 #include "platform/report/data/omViewStatement.h"
+
+#include <utility>
 
 namespace omreport {
 
 namespace {
+
+std::chrono::milliseconds g_timeLimit = std::chrono::seconds(120);
 
 DataViewError openFailed(const DataView &view, const omdata::DatabaseError &e)
 {
@@ -24,18 +29,32 @@ std::pair<QString, CriteriaSql> filteredStatement(const DataView &view, omdata::
     return {statement.filtered(criteria.condition, columns), std::move(criteria)};
 }
 
+// Opens query, which holds the view's statement, while the database refuses
+// to write, within the time limit.
+void openReadOnly(omdata::Query &query, const DataView &view, omdata::Connection *connection)
+{
+    query.setTimeLimit(g_timeLimit);
+    try {
+        const omdata::ReadOnlyScope readOnly(connection);
+        query.open();
+    } catch (const omdata::DatabaseError &e) {
+        throw openFailed(view, e);
+    }
+}
+
 }  // namespace
+
+std::chrono::milliseconds DataViewQuery::setTimeLimit(std::chrono::milliseconds limit)
+{
+    return std::exchange(g_timeLimit, limit);
+}
 
 std::vector<ViewField> DataViewQuery::viewFields(const DataView &view, omdata::Connection *connection)
 {
     const ViewStatement statement(view.sql, view.name, omdata::dialectOf(connection));
     omdata::Query probe(connection);
     probe.setSql(statement.fieldsOnly());
-    try {
-        probe.open();
-    } catch (const omdata::DatabaseError &e) {
-        throw openFailed(view, e);
-    }
+    openReadOnly(probe, view, connection);
     std::vector<ViewField> fields;
     for (int i = 0; i < probe.fieldCount(); ++i)
         fields.push_back({probe.field(i).fieldName(), probe.field(i).dataType()});
@@ -53,11 +72,7 @@ DataViewQuery::DataViewQuery(const DataView &view, omdata::Connection *connectio
     m_query.setSql(sql);
     for (const auto &[name, value] : criteria.values)
         m_query.paramByName(name).setValue(value);
-    try {
-        m_query.open();
-    } catch (const omdata::DatabaseError &e) {
-        throw openFailed(view, e);
-    }
+    openReadOnly(m_query, view, connection);
 }
 
 int DataViewQuery::rowCount() const

@@ -1,9 +1,13 @@
 #pragma once
 // A data view run on a connection: its fields are read first (for no rows),
 // the criteria are checked against them and bound, then its rows are read.
+// Each statement runs while the database refuses to write (ReadOnlyScope) and
+// is stopped when it runs longer than the time limit.
 #include "platform/data/omQuery.h"
 #include "platform/report/data/omCriteriaSql.h"
 #include "platform/report/data/omPipeline.h"
+
+#include <chrono>
 
 namespace omreport {
 
@@ -17,6 +21,10 @@ public:
     // without reading rows.
     static std::vector<ViewField> viewFields(const DataView &view, omdata::Connection *connection);
     static QString statementText(const DataView &view, omdata::Connection *connection);
+
+    // The time each statement of a view may run, 120 s; returns the limit
+    // before. A test sets a shorter one.
+    static std::chrono::milliseconds setTimeLimit(std::chrono::milliseconds limit);
 
     int rowCount() const override;
     int fieldIndex(const QString &name) const override;

@@ -6,7 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <vector>
 
 namespace omreport {
@@ -262,6 +264,14 @@ void refuseBraces(const QString &sql, const QString &viewName)
                                 .arg(viewName));
 }
 
+// An item of a select list: its expression from start to end, and the name
+// of its column (empty when the database names it).
+struct SelectItem {
+    size_t start = 0;
+    size_t end = 0;
+    QString name;
+};
+
 // Reads the statement's structure: the WITH list before the main SELECT, the
 // SELECTs joined by set operators, and the ORDER BY, row limit and OPTION
 // after them. A function returns the index past what it read, or npos when it
@@ -377,12 +387,19 @@ public:
     }
 
     // The "top" of SQL Server's "select [all|distinct] top ..." at k, or npos.
+    // On SQLite, where a "top" can be a column, only "top n" and "top (n)",
+    // which the dialect runs as a LIMIT.
     size_t topAt(size_t k) const
     {
         ++k;
         if (isWord(k, "all") || isWord(k, "distinct"))
             ++k;
-        return m_dialect == Dialect::SqlServer && isWord(k, "top") ? k : npos;
+        if (!isWord(k, "top"))
+            return npos;
+        if (m_dialect == Dialect::SqlServer || isNumber(k + 1) ||
+            (isMark(k + 1, u'(') && isNumber(k + 2) && isMark(k + 3, u')')))
+            return k;
+        return npos;
     }
 
     // Past "select [all|distinct] [top n|(n) [percent] [with ties]]" at k,
@@ -401,14 +418,14 @@ public:
     }
 
     // "item [collate name] [asc|desc] [nulls first|last], ...": columns gets
-    // the items that are a bare column.
-    size_t orderItems(size_t k, QStringList *columns) const
+    // the last token of each item that is a (dotted) column.
+    size_t orderItems(size_t k, std::vector<size_t> *columns) const
     {
         for (;;) {
             const size_t item = k;
             k = expression(k);
             if (k != npos && isColumn(item, k))
-                *columns << bareName(text(k - 1), m_dialect);
+                columns->push_back(k - 1);
             if (isWord(k, "collate"))
                 k = isName(k + 1) ? k + 2 : fail();
             if (isWord(k, "asc") || isWord(k, "desc"))
@@ -443,7 +460,63 @@ public:
         return k;
     }
 
+    // The items of the select list of the single SELECT at k, each with the
+    // name of its column: its alias, or the last part of a (dotted) column.
+    std::vector<SelectItem> selectItems(size_t k) const
+    {
+        std::vector<SelectItem> items;
+        const int depth = m_toks[k].depth;
+        const auto ends = [&](size_t j) {
+            if (j >= m_toks.size())
+                return true;
+            if (m_toks[j].depth != depth)
+                return false;
+            for (const char *w : {"from", "where", "group", "having", "window", "order", "limit", "option", "into"})
+                if (isWord(j, w))
+                    return true;
+            return isSetOperator(j) || isMark(j, u',');
+        };
+        for (size_t start = selectListStart(k);;) {
+            size_t end = start;
+            while (!ends(end))
+                ++end;
+            items.push_back(selectItem(start, end));
+            if (!isMark(end, u','))
+                return items;
+            start = end + 1;
+        }
+    }
+
+    // A (dotted) name that is not called, from item to end.
+    bool isColumn(size_t item, size_t end) const
+    {
+        for (size_t j = item; j < end; j += 2)
+            if (!isName(j) || (j + 1 < end && !isMark(j + 1, u'.')))
+                return false;
+        return end > item && (end - item) % 2 == 1 && !isWord(item, "null");
+    }
+
 private:
+    bool isNumber(size_t k) const { return k < m_toks.size() && m_toks[k].kind == TokenKind::Number; }
+
+    SelectItem selectItem(size_t start, size_t end) const
+    {
+        SelectItem item{start, end, QString()};
+        if (m_dialect == Dialect::SqlServer && end - start >= 3 && isName(start) && isMark(start + 1, u'=')) {
+            item.name = bareName(text(start), m_dialect);  // "Alias = expression"
+            item.start = start + 2;
+        } else if (end - start >= 3 && isWord(end - 2, "as") && isName(end - 1)) {
+            item.name = bareName(text(end - 1), m_dialect);
+            item.end = end - 2;
+        } else if (end - start >= 2 && isName(end - 1) && expression(start) == end - 1) {
+            item.name = bareName(text(end - 1), m_dialect);
+            item.end = end - 1;
+        } else if (isColumn(start, end)) {
+            item.name = bareName(text(end - 1), m_dialect);
+        }
+        return item;
+    }
+
     // Past the SELECT at k: up to a set operator, an ORDER BY or an OPTION
     // outside parentheses; npos when a second SELECT starts there.
     size_t selectEnd(size_t k) const
@@ -458,15 +531,6 @@ private:
                 return fail();
         }
         return m_toks.size();
-    }
-
-    // A (dotted) name that is not called, from item to end.
-    bool isColumn(size_t item, size_t end) const
-    {
-        for (size_t j = item; j < end; j += 2)
-            if (!isName(j) || (j + 1 < end && !isMark(j + 1, u'.')))
-                return false;
-        return (end - item) % 2 == 1 && !isWord(item, "null");
     }
 
     size_t rows(size_t k) const { return isWord(k, "row") || isWord(k, "rows") ? k + 1 : fail(); }
@@ -600,20 +664,50 @@ void refuseWhatReachesOutside(const std::vector<Token> &toks, const Reader &read
     }
 }
 
-// The ORDER BY items from..end as the outer statement writes them: each token
-// as written, one blank where the text had blanks or a comment, and the table
-// prefixes of column names dropped ("r.Status" -> "[Status]", "[r].[Date]" ->
-// "[Date]"), as the items are read outside the statement, where the table
-// names are not known; a name left bare is quoted, as it may be a keyword. A
-// called name keeps its schema ("dbo.StatusRank(x)"), a subquery its own
-// prefixes. Built from the tokens the guard read, never by cutting the text,
-// so that no two of them run together into a comment, a quote or a word the
-// guard did not see.
-QString outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect dialect, size_t from, size_t end)
+// The ORDER BY of a statement as the outer statement writes it.
+struct OuterOrder {
+    QString text;
+    std::map<size_t, QString> names;  // the last token of a dotted column -> the view's column it names
+    bool keptInside = false;          // no outer order can say it: the statement keeps its own
+};
+
+// Whether the dotted names at a..aLast and b..bLast (every other token) end
+// in the same parts: "r.Status" is "[dbo].[r].[Status]" and "Status".
+bool sameColumn(const Reader &reader, Dialect dialect, size_t a, size_t aLast, size_t b, size_t bLast)
 {
-    std::vector<bool> dropped(end, false), quoted(end, false);
+    for (;; aLast -= 2, bLast -= 2) {
+        if (bareName(reader.text(aLast), dialect).compare(bareName(reader.text(bLast), dialect), Qt::CaseInsensitive))
+            return false;
+        if (aLast < a + 2 || bLast < b + 2)
+            return true;
+    }
+}
+
+// The ORDER BY items from..end as the outer statement writes them: each token
+// as written, one blank where the text had blanks or a comment, and a dotted
+// column replaced by the view's column it is: the alias of the select item
+// that is that column ("u.Name" of "u.Name as UnitName" -> "[UnitName]"), or
+// else its last part ("r.Status" -> "[Status]"), as the items are read
+// outside the statement, where the table names are not known. Where that last
+// part is the name of another item of the select list, or (on SQLite) an item
+// holds a subquery, which may read the statement's tables, no outer order can
+// say it and the statement keeps its own. A called name keeps its schema
+// ("dbo.StatusRank(x)"), a subquery its own prefixes. Built from the tokens
+// the guard read, never by cutting the text, so that no two of them run
+// together into a comment, a quote or a word the guard did not see.
+OuterOrder outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect dialect, size_t from, size_t end,
+                      const std::vector<SelectItem> &items)
+{
+    OuterOrder order;
+    const auto itemsNamed = [&items](const QString &name) {
+        return std::count_if(items.begin(), items.end(), [&name](const SelectItem &item) {
+            return item.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    std::vector<bool> dropped(end, false);
     for (size_t j = from; j < end;) {
         if (reader.startsSubquery(j)) {
+            order.keptInside = order.keptInside || dialect == Dialect::Sqlite;
             j = reader.group(j);
             continue;
         }
@@ -624,28 +718,37 @@ QString outerOrder(const std::vector<Token> &toks, const Reader &reader, Dialect
         if (last != j && !reader.isMark(last + 1, u'(')) {
             for (size_t d = j; d < last; ++d)
                 dropped[d] = true;
-            quoted[last] = toks[last].kind == TokenKind::Word;  // "t.Open" -> "[Open]", no keyword
+            const auto item = std::find_if(items.begin(), items.end(), [&](const SelectItem &i) {
+                return reader.isColumn(i.start, i.end) && sameColumn(reader, dialect, i.start, i.end - 1, j, last);
+            });
+            const QString name = item != items.end() ? item->name : bareName(reader.text(last), dialect);
+            if (itemsNamed(name) > (item != items.end() ? 1 : 0))
+                order.keptInside = true;
+            order.names[last] = name;
         }
         j = last + 1;
     }
-    QString out;
     size_t previous = Reader::npos;
     for (size_t j = from; j < end; ++j) {
         if (dropped[j])
             continue;
         if (previous != Reader::npos) {
             // Tokens that touched stay together; one that touched a dropped
-            // prefix does so only when it is a mark, which no name can extend.
+            // prefix does so only when it is a mark, which no name can extend,
+            // and a name quoted here is not followed by a "]" it would escape.
             const size_t next = previous + 1;
-            const bool touching =
-                toks[next].start == toks[previous].end && (next == j || toks[previous].kind == TokenKind::Mark);
+            const bool touching = toks[next].start == toks[previous].end &&
+                                  (next == j || toks[previous].kind == TokenKind::Mark) &&
+                                  !(order.names.count(previous) && reader.isMark(j, u']'));
             if (!touching)
-                out += u' ';
+                order.text += u' ';
         }
-        out += quoted[j] ? omdata::quotedIdentifier(reader.text(j).toString(), dialect) : reader.text(j).toString();
+        const auto name = order.names.find(j);
+        order.text +=
+            name != order.names.end() ? omdata::quotedIdentifier(name->second, dialect) : reader.text(j).toString();
         previous = j;
     }
-    return out;
+    return order;
 }
 
 }  // namespace
@@ -712,9 +815,10 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
     bool topLimited = false;
     size_t k = first == Reader::npos ? Reader::npos : reader.selects(first, &topLimited);
     size_t orderAt = Reader::npos, itemsEnd = Reader::npos, limitEnd = Reader::npos, optionAt = Reader::npos;
+    std::vector<size_t> orderColumnEnds;
     if (reader.isWord(k, "order") && reader.isWord(k + 1, "by")) {
         orderAt = k;
-        itemsEnd = reader.orderItems(k + 2, &m_orderColumns);
+        itemsEnd = reader.orderItems(k + 2, &orderColumnEnds);
         k = limitEnd = reader.rowLimit(itemsEnd);
     }
     if (dialect == Dialect::SqlServer && reader.isWord(k, "option")) {
@@ -729,14 +833,32 @@ ViewStatement::ViewStatement(const QString &sql, const QString &viewName, Dialec
     };
     if (first > 0)
         m_withList = textOf(0, first);
-    // A statement that keeps its first rows keeps the order that picks them.
+    // A statement that keeps its first rows keeps the order that picks them,
+    // and so does one whose order no outer order can say, where the database
+    // keeps the order of a subquery (SQLite).
     const bool limited = orderAt != Reader::npos && (topLimited || limitEnd != itemsEnd);
-    const size_t bodyEnd = orderAt != Reader::npos    ? (limited ? limitEnd : orderAt)
+    bool orderInside = limited;
+    if (orderAt != Reader::npos) {
+        bool single = reader.isWord(first, "select");
+        for (size_t j = first; single && j < orderAt; ++j)
+            single = toks[j].depth != 0 || !reader.isSetOperator(j);
+        const OuterOrder order = outerOrder(toks, reader, dialect, orderAt + 2, itemsEnd,
+                                            single ? reader.selectItems(first) : std::vector<SelectItem>());
+        if (!order.keptInside) {
+            m_orderBy = order.text;
+            for (const size_t last : orderColumnEnds) {
+                const auto name = order.names.find(last);
+                m_orderColumns << (name != order.names.end() ? name->second : bareName(reader.text(last), dialect));
+            }
+        } else if (dialect == Dialect::Sqlite)
+            orderInside = true;
+        else if (!limited)
+            m_unorderable = textOf(orderAt + 2, itemsEnd);
+    }
+    const size_t bodyEnd = orderAt != Reader::npos    ? (orderInside ? limitEnd : orderAt)
                            : optionAt != Reader::npos ? optionAt
                                                       : toks.size();
     m_body = textOf(first, bodyEnd);
-    if (orderAt != Reader::npos)
-        m_orderBy = outerOrder(toks, reader, dialect, orderAt + 2, itemsEnd);
     if (optionAt != Reader::npos)
         m_option = textOf(optionAt, toks.size());
 }
@@ -759,6 +881,10 @@ QString ViewStatement::wrapped(const QString &condition, bool ordered) const
 
 QString ViewStatement::filtered(const QString &condition, const QStringList &columns) const
 {
+    if (!m_unorderable.isEmpty())
+        throw DataViewError(QStringLiteral("The data view \"%1\" is ordered by \"%2\", which outside its statement "
+                                           "names another of its columns: order it by the names of its columns.")
+                                .arg(m_viewName, m_unorderable.left(100)));
     for (const QString &column : m_orderColumns)
         if (!columns.contains(column, Qt::CaseInsensitive))
             throw DataViewError(

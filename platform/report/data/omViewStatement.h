@@ -37,8 +37,11 @@ public:
     // The statement with the condition as its WHERE (none when empty) and the
     // original order. A statement that limits its rows (TOP, LIMIT, OFFSET)
     // keeps its ORDER BY inside, so that the condition filters the rows the
-    // limit kept. Throws DataViewError when the order names a column that is
-    // not among columns (the view's own), which the outer order cannot see.
+    // limit kept. The outer order names the view's columns the items are; an
+    // order it cannot say stays inside on SQLite. Throws DataViewError when
+    // the order names a column that is not among columns (the view's own),
+    // which the outer order cannot see, and on SQL Server when it cannot say
+    // the order.
     QString filtered(const QString &condition, const QStringList &columns) const;
     // The statement for no rows, to learn the view's fields.
     QString fieldsOnly() const;
@@ -53,9 +56,10 @@ private:
     omdata::Dialect m_dialect;
     QString m_withList;          // "with a as (...), b as (...)" when the statement has one
     QString m_body;              // the statement without its outer ORDER BY and OPTION
-    QString m_orderBy;           // the ORDER BY items, their table prefixes dropped
+    QString m_orderBy;           // the ORDER BY items naming the view's columns
     QStringList m_orderColumns;  // the items that are a bare column
     QString m_option;            // SQL Server's "option (...)"
+    QString m_unorderable;       // SQL Server: an order that no outer order can say, refused when filtered
 };
 
 }  // namespace omreport

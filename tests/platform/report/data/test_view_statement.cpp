@@ -17,9 +17,9 @@ namespace {
 
 // The columns of the views below, which their outer order may name.
 const QStringList kColumns{
-    QStringLiteral("a]; b"),  QStringLiteral("x"),   QStringLiteral("a`b"), QStringLiteral("a'b"),
-    QStringLiteral("Status"), QStringLiteral("Qty"), QStringLiteral("Id"),   QStringLiteral("RecordNumber"),
-    QStringLiteral("Open")};
+    QStringLiteral("a]; b"),  QStringLiteral("x"),        QStringLiteral("a`b"), QStringLiteral("a'b"),
+    QStringLiteral("Status"), QStringLiteral("Qty"),      QStringLiteral("Id"),  QStringLiteral("RecordNumber"),
+    QStringLiteral("Open"),   QStringLiteral("UnitName"), QStringLiteral("Name")};
 
 struct StatementCase {
     const char *name;
@@ -171,6 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "select Id from Items i order by (select max(o.Qty) from Items o where o.Id < i.Id), 1.5e-3",
                       "\norder by (select max(o.Qty) from Items o where o.Id < i.Id), 1.5e-3"},
         StatementCase{"method of a type", Dialect::SqlServer, "select geography::Point(1, 2, 4326).Lat x", ""},
+        StatementCase{"prefix naming another column's alias", Dialect::SqlServer,
+                      "select u.Name as UnitName, r.Requester as Name, r.RecordNumber from Requests r join Units u "
+                      "on u.RecordNumber = r.UnitNumber order by u.Name desc, [r].RecordNumber",
+                      "\norder by [UnitName] desc, [RecordNumber]"},
+        StatementCase{"alias without as and server alias", Dialect::SqlServer,
+                      "select u.Name UnitName, Name = r.Requester from Requests r join Units u "
+                      "on u.RecordNumber = r.UnitNumber order by upper(u.Name), r.Requester",
+                      "\norder by upper([UnitName]), [Name]"},
+        StatementCase{"bracket after a name quoted in the order", Dialect::SqlServer,
+                      "select RecordNumber from Requests r order by abs(r.RecordNumber])",
+                      "\norder by abs([RecordNumber] ])"},
         StatementCase{"is null in the order on sqlite", Dialect::Sqlite,
                       "select Id, Qty from Items order by Qty is not null, Qty not between 1 and 5, Qty",
                       "\norder by Qty is not null, Qty not between 1 and 5, Qty"}),
@@ -431,7 +442,10 @@ void PrintTo(const LimitCase &c, std::ostream *os)
 class ViewStatementLimits : public ::testing::TestWithParam<LimitCase> {};
 
 // The first rows are chosen by the statement's own order; the condition
-// filters the rows the limit kept, and the outer order sorts them again.
+// filters the rows the limit kept, and the outer order sorts them again. On
+// SQLite an order that no outer order can say (a prefix whose column has
+// another column's name outside, a subquery that may read the statement's
+// tables) stays inside, where SQLite keeps it.
 TEST_P(ViewStatementLimits, KeepTheOrderThatChoosesTheRows)
 {
     const LimitCase &c = GetParam();
@@ -464,7 +478,31 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"top of one part of a union orders the union outside", Dialect::SqlServer,
                   "select top 5 Status from Requests union select Status from Archive order by Status",
                   "select * from (\nselect top 5 Status from Requests union select Status from Archive\n) om_view\n"
-                  "where 1=1\norder by Status"}),
+                  "where 1=1\norder by Status"},
+        LimitCase{"top on sqlite", Dialect::Sqlite, "select top 3 Id from Items order by Id desc",
+                  "select * from (\nselect top 3 Id from Items order by Id desc\n) om_view\nwhere 1=1\n"
+                  "order by Id desc"}),
+    omtest::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    OrderInside, ViewStatementLimits,
+    ::testing::Values(
+        LimitCase{"prefix naming another column's alias", Dialect::Sqlite,
+                  "select r.Requester as Status, r.RecordNumber from Requests r order by r.Status, r.RecordNumber",
+                  "select * from (\nselect r.Requester as Status, r.RecordNumber from Requests r order by r.Status, "
+                  "r.RecordNumber\n) om_view\nwhere 1=1"},
+        LimitCase{"prefixed column without alias under another's", Dialect::Sqlite,
+                  "select r.Requester as Id, r.Id, r.Status from Requests r order by r.Id",
+                  "select * from (\nselect r.Requester as Id, r.Id, r.Status from Requests r order by r.Id\n) "
+                  "om_view\nwhere 1=1"},
+        LimitCase{"correlated subquery", Dialect::Sqlite,
+                  "select Id from Items i order by (select max(o.Qty) from Items o where o.Id < i.Id)",
+                  "select * from (\nselect Id from Items i order by (select max(o.Qty) from Items o where o.Id < "
+                  "i.Id)\n) om_view\nwhere 1=1"},
+        LimitCase{"limited and unsayable", Dialect::Sqlite,
+                  "select r.Requester as Status from Requests r order by r.Status limit 3",
+                  "select * from (\nselect r.Requester as Status from Requests r order by r.Status limit 3\n) "
+                  "om_view\nwhere 1=1"}),
     omtest::RowName());
 
 // The outer order sees only the view's columns: an order on another one is
@@ -482,6 +520,25 @@ TEST(ViewStatementOrder, AnOrderOnAColumnTheViewDoesNotSelectIsRefusedByName)
                       QStringLiteral("The data view \"Requests\" is ordered by \"DateRequested\", a column "
                                      "it does not select."));
         }
+    }
+}
+
+// SQL Server keeps no order of a derived table: an order that names another
+// column outside the statement is refused by its items, not run in another
+// order.
+TEST(ViewStatementOrder, AnOrderNoOuterOrderCanSayIsRefusedOnSqlServer)
+{
+    const ViewStatement statement(
+        QStringLiteral("select r.Requester as Status, r.RecordNumber from Requests r order by r.Status desc"),
+        QStringLiteral("Requests"), Dialect::SqlServer);
+    EXPECT_TRUE(statement.fieldsOnly().endsWith(QStringLiteral("where 1=0")));
+    try {
+        statement.filtered(QString(), kColumns);
+        ADD_FAILURE() << "ordered by another column";
+    } catch (const DataViewError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The data view \"Requests\" is ordered by \"r.Status desc\", which "
+                                              "outside its statement names another of its columns: order it by the "
+                                              "names of its columns."));
     }
 }
 

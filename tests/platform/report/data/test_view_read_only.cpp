@@ -8,8 +8,11 @@
 #include "platform/data/omConnection.h"
 #include "platform/data/omQuery.h"
 #include "platform/report/data/omDataViewQuery.h"
+#include "platform/report/data/omViewStatement.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace omreport;
 using namespace std::chrono_literals;
@@ -49,15 +52,28 @@ constexpr const char *kRewrittenByTheDriver =
 
 }  // namespace
 
+// The guard refuses the view for its braces; with that refusal turned off the
+// driver's DELETE reaches SQLite, which refuses it as the view runs read-only.
 TEST_F(ViewOnTheDemoDatabase, AStatementThatWouldWriteLeavesTheTablesWhole)
 {
     const int before = units();
     ASSERT_GT(before, 0);
     const DataView writer = view("Writer", kRewrittenByTheDriver);
-    EXPECT_THROW(DataViewQuery::viewFields(writer, &connection), DataViewError);
-    EXPECT_EQ(units(), before);
-    EXPECT_THROW(DataViewQuery(writer, &connection), DataViewError);
-    EXPECT_EQ(units(), before);
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded ? "refused by the guard" : "refused by the database");
+        std::optional<ViewStatement::BracesPassing> passing;
+        if (!guarded)
+            passing.emplace();
+        try {
+            DataViewQuery::viewFields(writer, &connection);
+            ADD_FAILURE() << "the probe ran";
+        } catch (const DataViewError &e) {
+            EXPECT_EQ(e.message().contains(QStringLiteral("may not hold \"{\"")), guarded) << e.message().toStdString();
+        }
+        EXPECT_EQ(units(), before);
+        EXPECT_THROW(DataViewQuery(writer, &connection), DataViewError);
+        EXPECT_EQ(units(), before);
+    }
 
     omdata::Query own(&connection);
     own.setSql(QStringLiteral("delete from Units where RecordNumber = (select max(RecordNumber) from Units)"));

@@ -34,7 +34,7 @@ struct NoteCase {
     QString printedText;          // the text the report prints
     int listItems;                // paragraphs that are list items
     QStringList loadedPictures;   // shown (a 4 x 3 picture)
-    QStringList refusedPictures;  // never read: left blank
+    QStringList refusedPictures;  // dropped, never read: left blank if asked for
 };
 
 class HtmlNoteTest : public ::testing::TestWithParam<NoteCase> {};
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"pictures from outside",
                  "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>",
                  true,
-                 QStringLiteral("A\uFFFCB"),
+                 QStringLiteral("AB"),
                  0,
                  {},
                  {"file:///etc/hostname"}},

@@ -1,0 +1,51 @@
+#pragma once
+// What a note may ask of Qt's text reader and layout. A note is outside
+// input: any HTML can be stored through the notes editor's raw mode, and Qt
+// slows past use or never returns for lengths, nesting and lists no real
+// note has. The note reader (omNoteReader.h) keeps every number of a note
+// within bounds a real note never reaches and refuses a note beyond the
+// limits here; a refused note is shown and printed as its text.
+
+namespace omhtml {
+
+// Tables may hold tables this many levels deep (the layout's time doubles
+// with every level), and a table (with all it holds) this many characters
+// and this many places in its grid (each cell counted by its columns times
+// its rows).
+constexpr int kMaxTableDepth = 8;
+constexpr int kMaxTableCharacters = 100000;
+constexpr int kMaxTableCells = 10000;
+
+// Numbered lists may have this many items, and all the lists of a note this
+// many: Qt's lists take time that grows with the square of their items.
+constexpr int kMaxNumberedItems = 5000;
+constexpr int kMaxListItems = kMaxNumberedItems;
+
+// Elements may be nested this deep, and a note may hold this many tags: the
+// HTML parser's time grows with the tags times the depth they are opened at.
+constexpr int kMaxNesting = 100;
+constexpr int kMaxTags = 30000;
+
+// A note's text is read up to this many characters (beyond, it ends in an
+// ellipsis); a run of kMaxUnbrokenRun characters without a space gets a
+// place to break, and a paragraph ends at its first line break after
+// kMaxParagraphCharacters (or its first blank after twice as many): Qt lays
+// out a paragraph whole, and a long unbroken run or paragraph in time
+// growing with its square.
+constexpr int kMaxNoteCharacters = 600000;
+constexpr int kMaxUnbrokenRun = 200;
+constexpr int kMaxParagraphCharacters = 10000;
+
+// Why a note cannot be laid out.
+enum class NoteExcess {
+    None,
+    TablesTooDeep,        // nested more than kMaxTableDepth
+    TableTooLarge,        // more than kMaxTableCharacters
+    TableTooManyCells,    // more than kMaxTableCells places in its grid
+    NumberedListTooLong,  // more than kMaxNumberedItems
+    NestedTooDeep,        // more than kMaxNesting
+    ListTooLong,          // lists of more than kMaxListItems in all
+    TooManyTags,          // more than kMaxTags
+};
+
+}  // namespace omhtml

@@ -8,12 +8,14 @@
 
 namespace omhtml {
 
-// Tables may hold tables this many levels deep (the layout's time doubles
-// with every level), and a table (with all it holds) this many characters
-// and this many places in its grid (each cell counted by its columns times
-// its rows).
+// Tables may hold tables this many levels deep, and a table (with all it
+// holds) this many characters; the layout's time doubles with every level,
+// so the characters of a table nested n deep count 2^(n-1) times towards
+// kMaxTableWork. A table's grid (its rows, or as far as a cell spans down,
+// by its widest row, spans counted) may have this many places.
 constexpr int kMaxTableDepth = 8;
 constexpr int kMaxTableCharacters = 100000;
+constexpr int kMaxTableWork = 800000;
 constexpr int kMaxTableCells = 10000;
 
 // Numbered lists may have this many items, and all the lists of a note this
@@ -24,7 +26,7 @@ constexpr int kMaxListItems = kMaxNumberedItems;
 // Elements may be nested this deep, and a note may hold this many tags: the
 // HTML parser's time grows with the tags times the depth they are opened at.
 constexpr int kMaxNesting = 100;
-constexpr int kMaxTags = 30000;
+constexpr int kMaxTags = 20000;
 
 // A note's text is read up to this many characters (beyond, it ends in an
 // ellipsis); a run of kMaxUnbrokenRun characters without a space gets a
@@ -36,11 +38,15 @@ constexpr int kMaxNoteCharacters = 600000;
 constexpr int kMaxUnbrokenRun = 200;
 constexpr int kMaxParagraphCharacters = 10000;
 
+// A note shows and prints this many pictures (the first ones); each is held
+// decoded while the note is shown, a photo in tens of megabytes.
+constexpr int kMaxPictures = 20;
+
 // Why a note cannot be laid out.
 enum class NoteExcess {
     None,
     TablesTooDeep,        // nested more than kMaxTableDepth
-    TableTooLarge,        // more than kMaxTableCharacters
+    TableTooLarge,        // more than kMaxTableCharacters, or kMaxTableWork
     TableTooManyCells,    // more than kMaxTableCells places in its grid
     NumberedListTooLong,  // more than kMaxNumberedItems
     NestedTooDeep,        // more than kMaxNesting

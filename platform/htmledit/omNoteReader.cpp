@@ -134,12 +134,14 @@ std::optional<QString> keptAttribute(GumboTag tag, const QString &name, const QS
                            });
         return plain ? std::optional<QString>(value) : std::nullopt;
     }
+    if (name == QLatin1String("width") && (table || cell))
+        return boundedWidth(value, table ? WidthOf::Table : WidthOf::Cell);
     if ((name == QLatin1String("width") || name == QLatin1String("height")) && (table || cell || tag == GUMBO_TAG_HR))
         return boundedLengthAttribute(value);
     if ((name == QLatin1String("border") || name == QLatin1String("cellspacing") ||
          name == QLatin1String("cellpadding")) &&
         table)
-        if (const std::optional<int> number = boundedIntegerAttribute(value, 0, int(kMaxSpacing)))
+        if (const std::optional<int> number = boundedIntegerAttribute(value, 0, kMaxTableSpacing))
             return QString::number(*number);
     if ((name == QLatin1String("bgcolor") && (table || cell || tag == GUMBO_TAG_TR || tag == GUMBO_TAG_BODY)) ||
         (name == QLatin1String("color") && tag == GUMBO_TAG_FONT))
@@ -177,8 +179,9 @@ QString attributeOf(const GumboNode *node, const char *name)
 
 // The counts of a table open while reading.
 struct OpenTable {
-    qint64 characters = 0;
-    qint64 cells = 0;
+    qint64 characters = 0;  // of the table and the tables it holds
+    qint64 work = 0;        // the same, each counted for every table it is nested in
+    qint64 rows = 0, rowsReached = 0, rowColumns = 0, columns = 0;
 };
 
 struct OpenList {
@@ -335,7 +338,9 @@ private:
         if (element.table) {
             const OpenTable table = m_tables.back();
             m_tables.pop_back();
-            if (m_tables.empty() && table.characters > kMaxTableCharacters)
+            if (std::max(table.rows, table.rowsReached) * table.columns > kMaxTableCells)
+                exceeds(NoteExcess::TableTooManyCells);
+            if (m_tables.empty() && (table.characters > kMaxTableCharacters || table.work > kMaxTableWork))
                 exceeds(NoteExcess::TableTooLarge);
         }
         if (element.list)
@@ -359,12 +364,19 @@ private:
             m_tables.emplace_back();
             if (int(m_tables.size()) > kMaxTableDepth)
                 exceeds(NoteExcess::TablesTooDeep);
+        } else if (tag == GUMBO_TAG_TR && !m_tables.empty()) {
+            ++m_tables.back().rows;
+            m_tables.back().rowColumns = 0;
         } else if ((tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) && !m_tables.empty()) {
-            const qint64 columns = boundedIntegerAttribute(attributeOf(node, "colspan"), 1, kMaxSpan).value_or(1);
-            const qint64 rows = boundedIntegerAttribute(attributeOf(node, "rowspan"), 1, kMaxSpan).value_or(1);
-            m_tables.front().characters += 1;
-            if ((m_tables.back().cells += columns * rows) > kMaxTableCells)
-                exceeds(NoteExcess::TableTooManyCells);
+            // Qt makes a grid of the table's rows (or as far as a cell
+            // spans down) by its widest row, spans counted.
+            OpenTable &table = m_tables.back();
+            table.rowColumns += boundedIntegerAttribute(attributeOf(node, "colspan"), 1, kMaxSpan).value_or(1);
+            table.columns = std::max(table.columns, table.rowColumns);
+            table.rowsReached = std::max(
+                table.rowsReached,
+                table.rows - 1 + boundedIntegerAttribute(attributeOf(node, "rowspan"), 1, kMaxSpan).value_or(1));
+            addTableCharacters(1);
         } else if (tag == GUMBO_TAG_OL || tag == GUMBO_TAG_UL) {
             element.list = true;
             m_lists.push_back({tag == GUMBO_TAG_OL, 0});
@@ -406,7 +418,7 @@ private:
     QString picture(const GumboNode *node)
     {
         const QString source = attributeOf(node, "src").trimmed();
-        if (!isDataPicture(source)) {
+        if (!isDataPicture(source) || ++m_pictures > kMaxPictures) {
             m_changed = true;
             return QString();
         }
@@ -430,10 +442,17 @@ private:
         return out + QStringLiteral(" />");
     }
 
+    void addTableCharacters(qsizetype characters)
+    {
+        if (m_tables.empty())
+            return;
+        m_tables.front().characters += characters;
+        m_tables.front().work += characters << std::min<size_t>(m_tables.size() - 1, 16);
+    }
+
     void addText(const QString &text)
     {
-        if (!m_tables.empty())
-            m_tables.front().characters += text.size();
+        addTableCharacters(text.size());
         addPlainText(text);
         if (!writing())
             return;
@@ -512,6 +531,7 @@ private:
     int m_pre = 0;
     int m_depth = 0;
     int m_listItems = 0;
+    int m_pictures = 0;
     std::vector<OpenTable> m_tables;
     std::vector<OpenList> m_lists;
     bool m_qtRichText = false;
@@ -593,6 +613,7 @@ ReadNote readNote(const QString &html)
     ReadNote note = builder.result();
     if (note.excess == NoteExcess::None)
         note.excess = NoteExcess::TooManyTags;
+    note.rebuilt = true;
     return note;
 }
 

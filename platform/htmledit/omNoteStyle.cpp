@@ -212,6 +212,12 @@ std::optional<QString> size(QStringView text)
         return QStringLiteral("auto");
     return boundedLength(text, 0, kMaxLength, 0, 100);
 }
+std::optional<QString> width(QStringView text)
+{
+    if (oneOf(text, {"auto"}))
+        return QStringLiteral("auto");
+    return boundedWidth(text, WidthOf::Cell);
+}
 
 // The CSS properties a note may use and the check of each one's value.
 const QList<std::pair<QString, Check>> &properties()
@@ -268,7 +274,7 @@ const QList<std::pair<QString, Check>> &properties()
          [](QStringView t) {
              return oneOf(t, {"collapse", "separate"});
          }},
-        {QStringLiteral("width"), size},
+        {QStringLiteral("width"), width},
         {QStringLiteral("height"), size},
         {QStringLiteral("float"),
          [](QStringView t) {
@@ -374,7 +380,8 @@ QString boundedStyleSheet(QStringView sheet)
         const qsizetype open = text.indexOf(u'{', at);
         if (open < 0)
             break;
-        const QString selector = text.mid(at, open - at).simplified();
+        QString selector = text.mid(at, open - at);
+        selector = selector.mid(selector.lastIndexOf(u';') + 1).simplified();  // after at-rules such as @import
         qsizetype close = open + 1;
         for (int depth = 1; close < text.size() && depth > 0; ++close)
             depth += text.at(close) == u'{' ? 1 : text.at(close) == u'}' ? -1 : 0;
@@ -391,6 +398,17 @@ QString boundedStyleSheet(QStringView sheet)
 std::optional<QString> boundedLengthAttribute(QStringView value)
 {
     return boundedLength(value, 0, kMaxLength, 0, 100);
+}
+
+std::optional<QString> boundedWidth(QStringView value, WidthOf of)
+{
+    const std::optional<Number> number = readNumber(value);
+    if (!number)
+        return std::nullopt;
+    if (const std::optional<double> pixels = pixelsPer(number->unit);
+        pixels && number->value * *pixels > kMaxFixedWidth)
+        return of == WidthOf::Table ? std::optional<QString>(QStringLiteral("100%")) : std::nullopt;
+    return boundedLengthAttribute(value);
 }
 
 std::optional<int> boundedIntegerAttribute(QStringView value, int low, int high)

@@ -16,6 +16,9 @@ namespace omhtml {
 constexpr double kMaxSpacing = 100;
 constexpr double kMaxLength = 2000;
 constexpr double kMaxFontPixels = 96;  // 72 pt
+// A table's border, cell spacing and cell padding (its attributes) each
+// take up to this much, so that a page keeps room for the cells' text.
+constexpr int kMaxTableSpacing = 20;
 
 // The declarations of a style attribute (or a style sheet's rule) that a
 // note may use, bounded, as "name: value; ..."; empty when none is left.
@@ -32,6 +35,14 @@ QString boundedStyleSheet(QStringView sheet);
 // A length attribute (width, height): pixels within [0, kMaxLength] or a
 // percentage within [0, 100]; nothing when it is not a finite number.
 std::optional<QString> boundedLengthAttribute(QStringView value);
+
+// The width of a table or a cell: as a length attribute, but a width in
+// pixels beyond kMaxFixedWidth (about a page) makes a table as wide as there
+// is room for ("100%") and is dropped from a cell, so that no table reaches
+// past the page and no cell pushes the others off it.
+constexpr double kMaxFixedWidth = 800;
+enum class WidthOf { Table, Cell };
+std::optional<QString> boundedWidth(QStringView value, WidthOf of);
 
 // A whole number attribute within [low, high]; nothing when it is not a
 // finite number.

@@ -6,10 +6,10 @@
 // print. Prints the slowest note of each path, its time against the goal
 // (1 s on screen and at save, 5 s in print) as a ratio, and the peak memory.
 //
-//   om_bench_hostile_notes [scale=1.0] [paths=screen,save,print]
+//   om_bench_hostile_notes [scale=1.0] [paths=screen,save,print] [leave-out]
 //
 // A scale below 1 makes every note smaller (the suite runs it at 0.05);
-// paths names the paths timed.
+// paths names the paths timed; notes whose name holds leave-out are not run.
 #include "bench/omBenchSupport.h"
 #include "request/data/RequestRecordRoutines.h"
 
@@ -161,7 +161,11 @@ int main(int argc, char **argv)
     const double scale = argc > 1 ? std::clamp(std::atof(argv[1]), 0.001, 1.0) : 1.0;
     const QStringList paths =
         QString::fromLocal8Bit(argc > 2 ? argv[2] : "screen,save,print").split(u',', Qt::SkipEmptyParts);
-    const std::vector<Note> notes = hostileNotes(scale);
+    std::vector<Note> notes = hostileNotes(scale);
+    if (argc > 3)
+        std::erase_if(notes, [leaveOut = QString::fromLocal8Bit(argv[3])](const Note &note) {
+            return note.name.contains(leaveOut);
+        });
     Slowest screen, save, print;
     for (const Note &note : notes) {
         Clock::time_point start = Clock::now();

@@ -29,7 +29,7 @@ constexpr int kMaxNesting = 100;
 constexpr int kMaxTags = 20000;
 
 // A note's text is read up to this many characters (beyond, it ends in an
-// ellipsis); a run of kMaxUnbrokenRun characters without a space gets a
+// ellipsis, and the note is refused); a run of kMaxUnbrokenRun characters without a space gets a
 // place to break, and a paragraph ends at its first line break after
 // kMaxParagraphCharacters (or its first blank after twice as many): Qt lays
 // out a paragraph whole, and a long unbroken run or paragraph in time
@@ -52,6 +52,7 @@ enum class NoteExcess {
     NestedTooDeep,        // more than kMaxNesting
     ListTooLong,          // lists of more than kMaxListItems in all
     TooManyTags,          // more than kMaxTags
+    TextTooLong,          // more than kMaxNoteCharacters
 };
 
 }  // namespace omhtml

@@ -2,14 +2,10 @@
 
 #include "platform/htmledit/omNoteStyle.h"
 
-#include <QList>
-#include <QSet>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <gumbo.h>
-#include <memory>
 #include <vector>
 
 namespace omhtml {
@@ -248,10 +244,10 @@ public:
         return note;
     }
 
-    bool full() const { return m_textFull && (!m_withHtml || m_htmlFull); }
+    bool full() const { return m_textFull; }
 
 private:
-    bool writing() const { return m_withHtml && m_excess == NoteExcess::None && !m_htmlFull; }
+    bool writing() const { return m_withHtml && m_excess == NoteExcess::None; }
 
     void exceeds(NoteExcess excess)
     {
@@ -464,13 +460,10 @@ private:
                 m_paragraph = 0;
                 m_changed = true;
             }
-        if (m_htmlCharacters + bounded.size() > kMaxNoteCharacters) {
-            bounded.truncate(kMaxNoteCharacters - m_htmlCharacters);
-            bounded += QChar(0x2026);
-            m_htmlFull = true;
-            m_changed = true;
+        if ((m_htmlCharacters += bounded.size()) > kMaxNoteCharacters) {
+            exceeds(NoteExcess::TextTooLong);
+            return;
         }
-        m_htmlCharacters += bounded.size();
         m_html += escaped(bounded, false);
     }
 
@@ -520,7 +513,6 @@ private:
     NoteExcess m_excess = NoteExcess::None;
     QString m_html;
     qsizetype m_htmlCharacters = 0;
-    bool m_htmlFull = false;
     QString m_text;
     bool m_textFull = false;
     bool m_lineStart = true;

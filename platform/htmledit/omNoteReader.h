@@ -23,7 +23,7 @@ struct ReadNote {
     NoteExcess excess = NoteExcess::None;
     // True when Qt reads the note differently from the HTML given: an
     // element, attribute, style or picture dropped or bounded, places to
-    // break added, the text cut, or the note refused.
+    // break added, or the note refused.
     bool rebuilt = false;
 };
 

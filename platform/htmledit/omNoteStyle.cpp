@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>

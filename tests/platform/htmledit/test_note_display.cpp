@@ -203,3 +203,16 @@ TEST(NoteDisplay, ANoteTheEditorWroteIsShownAsItIs)
     EXPECT_EQ(omhtml::notesHtml(&asShown), asShown.toHtml());  // not kept aside: shown as it is
     EXPECT_FALSE(asShown.isReadOnly());
 }
+
+// A picture of a note that names a file was read whole from the disk by the
+// box that showed it; only pictures held in the note are shown.
+TEST(NoteDisplay, APictureFromAFileIsNeverRead)
+{
+    for (const char *address : {"/etc/hostname", "file:///etc/hostname"}) {
+        QTextEdit box;
+        omhtml::setNotesHtml(&box, QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
+        EXPECT_EQ(box.toPlainText(), QStringLiteral("ab"));
+        EXPECT_FALSE(box.toHtml().contains(QStringLiteral("hostname"))) << address;
+        EXPECT_EQ(omhtml::notesHtml(&box), QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
+    }
+}

@@ -184,7 +184,7 @@ TEST(NoteReader, RefusesWhatQtCannotLayOutAndKeepsItsText)
 
 TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
 {
-    const omhtml::ReadNote run = readNote(body("<p>" + QString(1000000, u'x') + "</p>"));
+    const omhtml::ReadNote run = readNote(body("<p>" + QString(500000, u'x') + "</p>"));
     ASSERT_EQ(run.excess, NoteExcess::None);
     EXPECT_TRUE(run.rebuilt);
     qsizetype longest = 0, current = 0, paragraph = 0, longestParagraph = 0;
@@ -197,12 +197,13 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
     }
     EXPECT_LE(longest, omhtml::kMaxUnbrokenRun);
     EXPECT_LE(longestParagraph, 2 * omhtml::kMaxParagraphCharacters + omhtml::kMaxUnbrokenRun + 100);
-    EXPECT_LE(run.html.size(), omhtml::kMaxNoteCharacters * 1.01 + 200);
-    EXPECT_TRUE(run.html.contains(QChar(0x2026)));
-    // The text a save stores is cut too, but holds no breaks of the display.
-    EXPECT_EQ(run.text.size(), omhtml::kMaxNoteCharacters + 1);
-    EXPECT_FALSE(run.text.contains(omhtml::kBreak));
-    EXPECT_TRUE(run.text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(run.text, QString(500000, u'x'));  // the text a save stores holds no breaks of the display
+
+    // Beyond the whole text's bound a note is shown as its text, cut.
+    const omhtml::ReadNote whole = readNote(body("<p>" + QStringLiteral("word ").repeated(200000) + "</p>"));
+    EXPECT_EQ(whole.excess, NoteExcess::TextTooLong);
+    EXPECT_EQ(whole.text.size(), omhtml::kMaxNoteCharacters + 1);
+    EXPECT_TRUE(whole.text.endsWith(QChar(0x2026)));
 
     // Long lines end their paragraph at a line break, so no line is cut.
     const omhtml::ReadNote lines =

@@ -1,8 +1,7 @@
 #include "platform/htmledit/omNoteDisplay.h"
 
-#include "platform/htmledit/omNoteBounds.h"
+#include "platform/htmledit/omNoteReader.h"
 
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
 
@@ -10,9 +9,9 @@ namespace omhtml {
 
 namespace {
 
-// Kept on the box while it shows a note bounded or refused: the note as
-// given, the box's HTML right after showing it, and (for a refused note)
-// whether the box was read-only before.
+// Kept on the box while it shows a note the note reader rebuilt or refused:
+// the note as given, the box's HTML right after showing it, and (for a
+// refused note) whether the box was read-only before.
 constexpr char kStoredNote[] = "omhtml_storedNote";
 constexpr char kShownHtml[] = "omhtml_shownHtml";
 constexpr char kReadOnlyBefore[] = "omhtml_readOnlyBefore";
@@ -33,32 +32,17 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
     box->setProperty(kStoredNote, QVariant());
     box->setProperty(kShownHtml, QVariant());
 
-    // Read into a document that is never laid out, where the bounds are
-    // checked; the box lays out only what passes them. HTML nested too deep
-    // for Qt to read at once is read without its elements, for its text.
-    QTextDocument parsed;
-    parsed.setDefaultFont(box->document()->defaultFont());
-    parsed.setDefaultStyleSheet(box->document()->defaultStyleSheet());
-    NoteExcess excess = markupExcess(html);
-    if (excess == NoteExcess::None) {
-        parsed.setHtml(html);
-        excess = noteExcess(parsed);
-    } else {
-        parsed.setHtml(flattenedHtml(html));
-    }
-    if (excess != NoteExcess::None) {
+    // The box is given the note as the note reader rebuilds it, or the text
+    // of a note it refuses.
+    const ReadNote note = readNote(html);
+    if (note.excess != NoteExcess::None) {
         box->setProperty(kReadOnlyBefore, box->isReadOnly());
         box->setReadOnly(true);
-        const QString text = parsed.toPlainText()
-                                 .remove(QChar::ObjectReplacementCharacter)
-                                 .replace(QChar::LineSeparator, QLatin1Char('\n'))
-                                 .trimmed();
-        box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + text);
-    } else if (clampNote(parsed)) {
-        box->setHtml(parsed.toHtml());
+        box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + withBreaks(note.text));
     } else {
-        box->setHtml(html);
-        return;
+        box->setHtml(note.html);
+        if (!note.rebuilt)
+            return;  // the box shows the note as it is
     }
     box->setProperty(kStoredNote, stored);
     box->setProperty(kShownHtml, box->toHtml());

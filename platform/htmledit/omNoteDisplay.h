@@ -1,11 +1,11 @@
 #pragma once
-// A note shown in a text box within the bounds of omNoteBounds.h, so that no
-// stored note can stall the window that shows it. A note within them is
-// shown as it is; one that asks for more than they allow is shown with its
-// lengths and sizes brought within them; one they refuse (tables nested too
-// deep or too large, a numbered list too long) is shown as its plain text,
-// read-only, under a line saying why. Showing a note never changes it: while
-// the box still shows a note as it was given, the note is the one given.
+// A note shown in a text box as the note reader rebuilds it (omNoteReader.h),
+// so that no stored note can stall the window that shows it: the box is
+// given only what the reader's allow-list keeps, within its bounds, and a
+// note the reader refuses (tables nested too deep or too large, lists too
+// long, elements nested too deep) is shown as its text, read-only, under a
+// line saying why. Showing a note never changes it: while the box still
+// shows a note as it was given, the note is the one given.
 #include <QString>
 
 #include <optional>
@@ -18,7 +18,7 @@ namespace omhtml {
 // same HTML, or the HTML before the editor's own changes for showing).
 void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored);
 
-// The note as given to showNoteHtml while the box shows it bounded or
+// The note as given to showNoteHtml while the box shows it rebuilt or
 // refused and unchanged; nothing when the box shows the note as it is or
 // the note was changed since.
 std::optional<QString> storedNoteShown(const QTextEdit *box);

@@ -3,9 +3,8 @@
 #include "common/omSysUtils.h"
 
 #include "platform/data/omField.h"
+#include "platform/htmledit/omNoteReader.h"
 #include "platform/sys/omClock.h"
-
-#include <QTextDocumentFragment>
 
 bool IsRequiredFieldMissing(omdata::Field &field, bool silent)
 {
@@ -24,5 +23,5 @@ QDateTime SetUtcNow()
 
 QString HtmlInnerText(const QString &html)
 {
-    return QTextDocumentFragment::fromHtml(html).toPlainText();
+    return omhtml::readNote(html).text;
 }

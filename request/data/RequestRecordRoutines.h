@@ -14,5 +14,6 @@ bool IsRequiredFieldMissing(omdata::Field &field, bool silent);
 // The current time in UTC, the form of the insert and update stamps.
 QDateTime SetUtcNow();
 
-// The text of an HTML document without its markup.
+// The text of a note without its markup, as the note reader reads it
+// (platform/htmledit/omNoteReader.h): at most omhtml::kMaxNoteCharacters.
 QString HtmlInnerText(const QString &html);

@@ -339,7 +339,9 @@ void THTMLEditor_VCL::showCurrentFormat()
 
 bool THTMLEditor_VCL::FormCloseQuery()
 {
-    if (HtmlEditor1->isReadOnly())
+    // A box that is read-only holds changes too when its note was mended as
+    // raw HTML (a refused note shows read-only): those are asked about.
+    if (HtmlEditor1->isReadOnly() && !HtmlEditor1->isModified() && !cbEditRawHTML->isChecked())
         return true;
     if (cbEditRawHTML->isChecked()) {
         if (omui::showMessage(QStringLiteral("Confirm"),

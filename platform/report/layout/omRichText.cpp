@@ -2,6 +2,7 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteBounds.h"
+#include "platform/htmledit/omNoteReader.h"
 #include "platform/report/layout/omFontTable.h"
 #include "platform/report/layout/omRichTextBounds.h"
 #include "platform/report/layout/omRichTextListMarks.h"
@@ -429,19 +430,16 @@ bool isHtmlText(const QString &text)
 
 namespace {
 
-// The text read into a document that is not laid out.
+// The note as the note reader rebuilds it, in a document that is not laid
+// out; a note the reader refuses is its text.
 std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source)
 {
+    const omhtml::ReadNote note = omhtml::readNote(omhtml::checkboxesAsText(source.html));
     std::unique_ptr<QTextDocument> document = emptyDocument(source);
-    document->setHtml(omhtml::checkboxesAsText(source.html));
-    return document;
-}
-
-// The same, its lengths and font sizes within bounds for a layout.
-std::unique_ptr<QTextDocument> clampedDocument(const RichTextSource &source)
-{
-    std::unique_ptr<QTextDocument> document = readDocument(source);
-    omhtml::clampNote(*document);
+    if (note.excess == omhtml::NoteExcess::None)
+        document->setHtml(note.html);
+    else
+        document->setPlainText(omhtml::withBreaks(note.text));
     return document;
 }
 
@@ -462,9 +460,7 @@ double tableHeight(const RichTextSource &source, const QTextTable &table)
 
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 {
-    checkRichTextMarkup(source.html);
-    std::unique_ptr<QTextDocument> document = clampedDocument(source);
-    checkRichTextLists(*document);
+    std::unique_ptr<QTextDocument> document = readDocument(source);
     checkRichTextTables(
         *document->rootFrame(), [&source](const QTextTable &table) { return tableHeight(source, table); },
         kMaxTableMicrometres);
@@ -473,8 +469,7 @@ std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 
 QString richTextPlain(const QString &html)
 {
-    // The text alone is read, so its lengths and sizes need no bounds.
-    return readDocument({html, FontSpec{}, 0})->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed();
+    return omhtml::readNote(omhtml::checkboxesAsText(html)).text;
 }
 
 QVariant richTextShownValue(const QVariant &value)
@@ -508,7 +503,7 @@ RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.wi
     if (ranges.size() == 1) {
         // Read again where the split above changed the text.
         if (split) {
-            whole = clampedDocument(source);
+            whole = readDocument(source);
             fitPictures(*whole, pictures);
         }
         setReadsPictures(*whole, false);

@@ -20,8 +20,9 @@ namespace omreport {
 // that merely mentions a tag loses none of its text.
 bool isHtmlText(const QString &text);
 
-// The text of a rich text without its formatting: paragraphs on lines of
-// their own, check boxes as ballot boxes, pictures left out.
+// The text of a rich text without its formatting, as the note reader reads
+// it: paragraphs on lines of their own, check boxes as ballot boxes,
+// pictures left out.
 QString richTextPlain(const QString &html);
 
 // A value as a rich text prints it, for writers of the report's data: HTML
@@ -40,9 +41,10 @@ struct RichTextSource {
     int pictureHeight = 0;  // µm, the tallest a picture prints (scaled down to it); 0: as tall as it is
 };
 
-// The text read into one document, not laid out, within the bounds of
-// platform/htmledit/omNoteBounds.h; throws RichTextError (omRichTextBounds.h)
-// for a note refused.
+// The text read into one document, not laid out, as the note reader
+// (platform/htmledit/omNoteReader.h) rebuilds it, or as its text when the
+// reader refuses it; throws RichTextError (omRichTextBounds.h) for a table
+// too long to print.
 std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source);
 
 // One line of the laid-out text (µm from the text's top-left).

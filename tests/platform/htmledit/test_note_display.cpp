@@ -1,8 +1,12 @@
 #include "platform/htmledit/omHtmlEditor.h"
+#include "platform/htmledit/omHtmlElements.h"
+#include "platform/htmledit/omNoteReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +147,72 @@ TEST(NoteDisplay, AClampedNoteEditedIsGivenBackAsEdited)
     EXPECT_NE(edited, huge);
     EXPECT_TRUE(edited.contains(QStringLiteral("big end")));
     EXPECT_FALSE(edited.contains(QStringLiteral("1000000pt")));  // as shown, within bounds
+}
+
+// A note the notes editor wrote is read as it is: nothing of it is dropped
+// or bounded, and a box shows it exactly as Qt shows the HTML itself.
+TEST(NoteDisplay, ANoteTheEditorWroteIsShownAsItIs)
+{
+    omhtml::HtmlEditor editor;
+    QTextCursor c = editor.textCursor();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(QColor(Qt::red));
+    bold.setFontPointSize(16);
+    c.insertText(QStringLiteral("Pump seal "), bold);
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.com/manual"));
+    link.setFontUnderline(true);
+    c.insertText(QStringLiteral("manual"), link);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setIndent(2);
+    centred.setTextIndent(20);
+    c.insertBlock(centred);
+    c.insertText(QStringLiteral("Centred   and indented"));
+    c.insertBlock(QTextBlockFormat());
+    c.createList(QTextListFormat::ListDecimal);
+    c.insertText(QStringLiteral("Drain"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Refill"));
+    c.insertBlock(QTextBlockFormat());
+    c.createList(QTextListFormat::ListDisc);
+    c.insertText(QStringLiteral("Belt"));
+    editor.setTextCursor(c);
+    editor.insertHtmlText(QStringLiteral("<input type=\"checkbox\" checked> Valve shut"));
+    c = editor.textCursor();
+    c.insertBlock(QTextBlockFormat());
+    editor.setTextCursor(c);
+    editor.insertTable(2, 3);
+    editor.textCursor().insertText(QStringLiteral("cell"));
+    editor.mergeTableCells();
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    c = editor.textCursor();
+    c.movePosition(QTextCursor::End);
+    editor.setTextCursor(c);
+    ASSERT_TRUE(editor.insertEmbeddedImage(png));
+    const QString note = editor.outerHtml();
+
+    EXPECT_FALSE(omhtml::readNote(omhtml::checkboxesAsText(note)).rebuilt) << note.toStdString();
+    QTextEdit asQtReadsIt, asShown;
+    asQtReadsIt.setHtml(omhtml::checkboxesAsText(note));
+    omhtml::setNotesHtml(&asShown, omhtml::checkboxesAsText(note));
+    EXPECT_EQ(asShown.toHtml(), asQtReadsIt.toHtml());
+    EXPECT_EQ(omhtml::notesHtml(&asShown), asShown.toHtml());  // not kept aside: shown as it is
+    EXPECT_FALSE(asShown.isReadOnly());
+}
+
+// A picture of a note that names a file was read whole from the disk by the
+// box that showed it; only pictures held in the note are shown.
+TEST(NoteDisplay, APictureFromAFileIsNeverRead)
+{
+    for (const char *address : {"/etc/hostname", "file:///etc/hostname"}) {
+        QTextEdit box;
+        omhtml::setNotesHtml(&box, QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
+        EXPECT_EQ(box.toPlainText(), QStringLiteral("ab"));
+        EXPECT_FALSE(box.toHtml().contains(QStringLiteral("hostname"))) << address;
+        EXPECT_EQ(omhtml::notesHtml(&box), QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
+    }
 }

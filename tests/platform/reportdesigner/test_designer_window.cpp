@@ -100,8 +100,8 @@ TEST_F(PreviewTest, DesignerReportsARunThatFailsAndSaysWhenItCloses)
 TEST_F(PreviewTest, DesignerSaysWhichRowHoldsANoteItCannotPrint)
 {
     ReportObject note = omtest::object(ObjectKind::RichText, QStringLiteral("rtNote"), 0, 30000, 100000, 5000);
-    note.caption = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +
-                   QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("</body></html>");
+    note.caption = QStringLiteral("<html><body><table><tr><td width=1>") + QStringLiteral("a ").repeated(40000) +
+                   QStringLiteral("</td></tr></table></body></html>");
     report.definition().bands.front().objects.push_back(note);
     DesignerWindow designer(report);
     designer.show();
@@ -109,7 +109,8 @@ TEST_F(PreviewTest, DesignerSaysWhichRowHoldsANoteItCannotPrint)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Row 1 of \"Rows\" (")))
         << messages.shown[0].text.toStdString();
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral(") cannot be printed. Its notes hold tables nested")))
+    EXPECT_TRUE(
+        messages.shown[0].text.contains(QStringLiteral(") cannot be printed. Its notes hold a table more than")))
         << messages.shown[0].text.toStdString();
     EXPECT_EQ(designer.preview()->rendered(), nullptr);
 }

@@ -1,5 +1,5 @@
-// A report that cannot be made because a request's note is refused (tables
-// nested 40 deep): its message names the request, and nothing that follows
+// A report that cannot be made because a request's note is refused (a table
+// in a cell one pixel wide, measured over 40 m): its message names the request, and nothing that follows
 // blames anything else. A window that could only preview it does not open;
 // the designer of a report the user may change opens with the message in
 // place of the pages, and its print, export and mail buttons say it again;
@@ -19,9 +19,8 @@
 namespace omtest {
 namespace {
 
-const QString kNested = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +
-                        QStringLiteral("x") + QStringLiteral("</td></tr></table>").repeated(40) +
-                        QStringLiteral("</body></html>");
+const QString kTooTall = QStringLiteral("<html><body><table><tr><td width=1>") + QStringLiteral("a ").repeated(40000) +
+                         QStringLiteral("</td></tr></table></body></html>");
 
 class RefusedNoteTest : public ManagerOutputTest {
 public:
@@ -40,7 +39,7 @@ public:
             if (o.dataField == QLatin1String("NotesText"))
                 o.kind = omreport::ObjectKind::RichText;
         const QString first = scalar("select min(RecordNumber) from Requests").toString();
-        exec(QStringLiteral("update Requests set NotesText = :p0 where RecordNumber = :p1"), {kNested, first});
+        exec(QStringLiteral("update Requests set NotesText = :p0 where RecordNumber = :p1"), {kTooTall, first});
         messages.shown.clear();
         return first;
     }

@@ -272,12 +272,13 @@ TEST_F(PrintCommandsTest, PrintRequestOnAGroupRowPrintsTheRequestTheCounterNames
 
 // A requester may store any HTML as notes through the notes editor's raw mode:
 // a padding meant for a screen prints within the page (laid out as asked,
-// the print would never end), and a note nested past what can be laid out is
-// refused, naming its row.
+// the print would never end), and a note nested past what can be laid out
+// prints as its text.
 TEST_F(PrintCommandsTest, PrintRequestBoundsWhatANoteAsksOfTheLayout)
 {
     const QString nested = QStringLiteral("<html><body>") + QStringLiteral("<table><tr><td>").repeated(40) +
-                           QStringLiteral("</td></tr></table>").repeated(40) + QStringLiteral("</body></html>");
+                           QStringLiteral("Seal worn") + QStringLiteral("</td></tr></table>").repeated(40) +
+                           QStringLiteral("</body></html>");
     exec(
         QStringLiteral("update Requests set ServiceNotes = :p0 where UnitName = 'Boiler 1'"),
         {QStringLiteral("<html><body><table cellpadding=1000000><tr><td>Valve leaks</td></tr></table></body></html>")});
@@ -297,11 +298,8 @@ TEST_F(PrintCommandsTest, PrintRequestBoundsWhatANoteAsksOfTheLayout)
     ASSERT_TRUE(requests.locate(QStringLiteral("RecordNumber"), pump));
     messages.shown.clear();
     window->btnPrintRequest->trigger();
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].text, "Row 1 of \"Requests\" (RecordNumber " + pump.toString() +
-                                          ") cannot be printed. Its notes hold tables nested more than 8 deep, "
-                                          "which cannot be printed.");
-    EXPECT_FALSE(frmRBuilder->ppDesigner1->isVisible()) << "no empty preview follows the message";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(printedText().contains(QStringLiteral("Seal worn")));
 }
 
 // ---- the preview's export and mail buttons ---------------------------------------------------

@@ -6,6 +6,7 @@
 #include "request/notes/AddImageDialog.h"
 #include "request/notes/NotesEditorWindow.h"
 
+#include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
 
 #include <QAction>
@@ -411,4 +412,34 @@ TEST(AddImageForm, OkNeedsAFileOrAnAddressAndBackgroundShowsTheElements)
     EXPECT_EQ(dialogs.asked[0].parent, &form);
     EXPECT_EQ(dialogs.asked[0].request.title, "Select Image File");
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Open);
+}
+
+// A note too complex to show is shown read-only as its text; mended as raw
+// HTML into another such note it stays read-only but is modified, and
+// closing asks before the change is lost.
+TEST_F(EditorWindowTest, ARefusedNoteChangedAsRawHtmlAsksOnClose)
+{
+    const auto nested = [](const QString &text) {
+        return QStringLiteral("<table><tr><td>").repeated(40) + text +
+               QStringLiteral("</td></tr></table>").repeated(40);
+    };
+    omhtml::setNotesHtml(&source, nested(QStringLiteral("Seal worn")));
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    ASSERT_TRUE(window.HtmlEditor1->isReadOnly());
+    ASSERT_TRUE(window.cbEditRawHTML->isEnabled());
+    EXPECT_TRUE(window.FormCloseQuery());  // nothing changed: nothing asked
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    messages.answers = {omui::Button::Yes};
+    window.cbEditRawHTML->setChecked(true);
+    window.mRawHTML->setPlainText(nested(QStringLiteral("Seal replaced")));
+    window.cbEditRawHTML->setChecked(false);
+    ASSERT_TRUE(window.HtmlEditor1->isReadOnly());
+    EXPECT_EQ(window.lModified->text(), QStringLiteral("Modified"));
+
+    messages.shown.clear();
+    messages.answers = {omui::Button::Yes};
+    EXPECT_TRUE(window.FormCloseQuery());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Do you want to save your changes?")});
 }

@@ -30,7 +30,9 @@ std::unique_ptr<RenderedReport> printNotes(const QString &hostile)
 struct HostileNote {
     const char *name;
     QString html;
-    const char *refusal;  // what the message says; empty when the note prints
+    const char *refusal;           // what the message says; empty when the note prints
+    const char *printed = "Pump";  // printed once when the note prints
+    int pages = 3;                 // at most, for lengths beyond any page are bounded
 };
 
 void PrintTo(const HostileNote &c, std::ostream *os)
@@ -42,8 +44,9 @@ class HostileNotes : public ::testing::TestWithParam<HostileNote> {};
 
 // Each of these asks more of the layout than it can give: laid out as asked,
 // the table cell of 20,000 paragraphs takes over two minutes and 40 nested
-// tables over 100 s, others never end. Each prints within the bounds or is
-// refused, in well under a second.
+// tables over 100 s, others never end. Each prints within the bounds, or as
+// its text where it goes beyond what can be laid out, or is refused, in well
+// under a second.
 TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
 {
     const HostileNote &c = GetParam();
@@ -55,8 +58,8 @@ TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
                 if (i.kind == ItemKind::RichLineText)
                     printed << i.text;
         EXPECT_TRUE(printed.contains(QStringLiteral("Fan is noisy")));
-        EXPECT_TRUE(printed.filter(QStringLiteral("Pump")).size() == 1) << printed.join(u'|').toStdString();
-        EXPECT_LE(report->pageCount(), 3) << "lengths beyond any page are bounded";
+        EXPECT_EQ(printed.filter(QLatin1String(c.printed)).size(), 1) << printed.join(u'|').toStdString();
+        EXPECT_LE(report->pageCount(), c.pages);
         return;
     }
     try {
@@ -94,22 +97,22 @@ INSTANTIATE_TEST_SUITE_P(
                     note("<p>Pump <img src=\"x.png\" height=\"5000000\"> <img src=\"data:,x\" width=1e7></p>"),
                     ""},
         HostileNote{"tables nested to the limit", nestedTables(8).replace("Deep", "Pump"), ""},
-        HostileNote{"tables nested too deep", nestedTables(40), "nested more than 8 deep"},
-        HostileNote{"many paragraphs in one cell",
+        HostileNote{"tables nested too deep, as text", nestedTables(40).replace("Deep", "Pump"), ""},
+        HostileNote{"many paragraphs in one cell, as text",
                     note("<table><tr><td>" + QString::fromLatin1("<p>Step of the procedure</p>").repeated(20000) +
-                         "</td></tr></table>"),
-                    "more than 100000 characters"},
-        HostileNote{"a numbered list too long to count on",
-                    note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "</ol>"),
-                    "numbered list of more than 5000 items"},
+                         "<p>Pump</p></td></tr></table>"),
+                    "", "Pump", 400},
+        HostileNote{"a numbered list too long to count on, as text",
+                    note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "<li>Pump</li></ol>"), "",
+                    "Pump", 100},
         // Qt takes minutes to read these, before any layout.
         HostileNote{
-            "elements nested too deep to read",
+            "elements nested too deep to read, as text",
             note(QString::fromLatin1("<div>").repeated(30000) + "Pump" + QString::fromLatin1("</div>").repeated(30000)),
-            "elements nested more than 100 deep"},
-        HostileNote{"a bulleted list too long to read",
-                    note("<ul>" + QString::fromLatin1("<li>Step</li>").repeated(80000) + "</ul>"),
-                    "lists of more than 5000 items in all"},
+            ""},
+        HostileNote{"a bulleted list too long to read, as text",
+                    note("<ul>" + QString::fromLatin1("<li>Step</li>").repeated(80000) + "<li>Pump</li></ul>"), "",
+                    "Pump", 2000},
         HostileNote{"a narrow cell of many lines",
                     note("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
                     "more than 40 m long"}),

@@ -34,7 +34,7 @@ struct NoteCase {
     QString printedText;          // the text the report prints
     int listItems;                // paragraphs that are list items
     QStringList loadedPictures;   // shown (a 4 x 3 picture)
-    QStringList refusedPictures;  // never read: left blank
+    QStringList refusedPictures;  // dropped, never read: left blank if asked for
 };
 
 class HtmlNoteTest : public ::testing::TestWithParam<NoteCase> {};
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"pictures from outside",
                  "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>",
                  true,
-                 QStringLiteral("A\uFFFCB"),
+                 QStringLiteral("AB"),
                  0,
                  {},
                  {"file:///etc/hostname"}},
@@ -161,3 +161,31 @@ TEST(HtmlNoteRichText, TheDefaultFontIsTheFontOfTextThatNamesNone)
 }
 
 }  // namespace
+
+// A table or a cell wider than the page printed only the cells on it: the
+// widths are bounded, and every cell prints within the text's width.
+TEST(HtmlNoteRichText, TablesAndCellsWiderThanThePagePrintOnIt)
+{
+    for (const char *html : {"<body><table border=1><tr><td width=3000>cell one text</td><td>cell two text</td>"
+                             "</tr></table></body>",
+                             "<body><table border=1 width=3000><tr><td>cell one text</td><td>cell two text</td>"
+                             "</tr></table></body>",
+                             "<body><table border=1><tr><td style=\"width:2000px\">cell one text</td>"
+                             "<td>cell two text</td></tr></table></body>"}) {
+        SCOPED_TRACE(html);
+        omreport::RichTextSource source;
+        source.html = QString::fromLatin1(html);
+        source.font.name = QStringLiteral("Arial");
+        source.font.size = 10;
+        source.width = 180000;
+        const omreport::RichTextLayout layout(source);
+        QStringList texts;
+        for (const omreport::RichTextLine &line : layout.lines()) {
+            texts << line.text;
+            EXPECT_LE(line.right, source.width) << line.text.toStdString();
+        }
+        QStringList words = texts.join(u' ').split(u' ', Qt::SkipEmptyParts);
+        words.sort();
+        EXPECT_EQ(words, (QStringList{"cell", "cell", "one", "text", "text", "two"}));
+    }
+}

@@ -177,13 +177,6 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
         for (const QString &paragraph : normalized.split(u'\n'))
             t.lines << fonts.fitLine(t.font, paragraph, o.width);
     }
-    const bool stretches =
-        o.stretch && (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText);
-    if (!stretches) {
-        const int fitting = qMax(1, t.lineHeight > 0 ? o.height / t.lineHeight : 1);
-        while (t.lines.size() > fitting)
-            t.lines.removeLast();
-    }
     const QColor back = o.backColor;
     const ReportObject *object = &o;
     const FontTable *table = &m_out.fonts;
@@ -212,14 +205,14 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
             i.rect = QRect(x + left, y + int(top - from), width, t.lineHeight);
             i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
             i.baseline = i.rect.top() + t.ascent;
+            if (top + t.lineHeight > to)  // content [from, to) shows in the box
+                i.clip = QRect(x + object->left, y, object->width, int(to - from));
             items.push_back(std::move(i));
         }
     };
-    if (!stretches) {
+    if (!o.growsWithContent()) {  // cut by its box
         FixedItems fixed{o.top, 0, {}};
-        emitContent(0, qMax(o.height, t.lineHeight), 0, o.top, fixed.items);
-        if (back.isValid())
-            fixed.items.front().rect.setHeight(o.height);
+        emitContent(0, o.height, 0, o.top, fixed.items);
         block.fixed.push_back(std::move(fixed));
         return;
     }
@@ -271,8 +264,7 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
             items.push_back(std::move(text));
         }
     };
-    const bool stretches = o.stretch;
-    if (!stretches) {
+    if (!o.growsWithContent()) {
         FixedItems fixed{o.top, 0, {}};
         emitContent(0, o.height, 0, o.top, fixed.items);
         block.fixed.push_back(std::move(fixed));

@@ -7,6 +7,7 @@
 #include "platform/report/view/omPrintDialogs.h"
 #include "platform/ui/omFileDialogs.h"
 
+#include <QImage>
 #include <QPrinter>
 
 namespace omdata {
@@ -69,6 +70,9 @@ public:
 // table of its fonts as pdffonts gives it.
 QString pdfText(const QString &file);
 QString pdfFonts(const QString &file);
+// The first page of a PDF file in grey as pdftoppm renders it at the given
+// resolution (a null image when it cannot).
+QImage pdfFirstPage(const QString &file, int dotsPerInch);
 
 // A template over the pipeline whose detail band, of the given height, prints
 // the field in a data text at its top-left corner.

@@ -5,6 +5,7 @@
 #include "tests/support/report/omReportSamples.h"
 
 #include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omPageTexts.h"
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
 #include "platform/report/model/omTemplateFormat.h"
@@ -204,6 +205,89 @@ TEST(ReportLayout, EveryAcceptedFontSizeLaysOutWholeLines)
         EXPECT_EQ(lines, QStringList({QStringLiteral("Feedwater"), QStringLiteral("Condensate")}));
     }
 }
+
+struct CutTextCase {
+    const char *name;
+    ObjectKind kind;
+    bool stretch;
+    double boxLines;              // the box's height in lines of its font
+    int cutLines;                 // the lines painted cut by the box; -1: none
+    QStringList painted, placed;  // lines painted; lines the text devices place
+};
+
+void PrintTo(const CutTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CutText : public ::testing::TestWithParam<CutTextCase> {};
+
+// A text that does not grow with its content shows the lines that start in
+// its box, the last of them cut at the box's bottom when it runs past it;
+// the text devices, which cannot cut a line, place the first line of a box
+// and the lines that fit whole.
+TEST_P(CutText, ATextThatDoesNotStretchIsCutByItsBox)
+{
+    const CutTextCase &c = GetParam();
+    ReportTemplate t = listTemplate();
+    ReportObject text = object(c.kind, QStringLiteral("txtWords"), 0, 0, 1, 0);
+    text.font.size = 10;
+    text.stretch = c.stretch;
+    text.wordWrap = true;
+    text.caption = QStringLiteral("Pump Valve Motor");
+    FontTable measure;
+    const double lineHeight = std::ceil(measure.lineHeight(measure.add(text.font)));
+    text.width = int(5 * text.font.size * kMicrometresPerPoint);  // one word a line
+    text.height = int(c.boxLines * lineHeight);
+    Band &detail = t.bands[1];
+    detail.height = qMax(text.height, 1);
+    detail.objects = {text};
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(1));
+    const auto report = layout(t, rows);
+
+    const int boxTop = kContentTop;
+    QStringList painted, cut;
+    for (const DisplayItem *i : textItems(report->pages[0], QString()))
+        if (i->text != QLatin1String("Header")) {
+            painted << i->text;
+            if (!i->clip.isNull()) {
+                cut << i->text;
+                EXPECT_EQ(i->clip, QRect(kMargin, boxTop, text.width, text.height)) << i->text.toStdString();
+                EXPECT_LE(i->shown().bottom(), boxTop + text.height - 1);
+            }
+        }
+    EXPECT_EQ(painted, c.painted);
+    EXPECT_EQ(cut.size(), qMax(0, c.cutLines));
+    QStringList placed;
+    for (const PageText &p : pageTexts(*report, 0))
+        if (p.text != QLatin1String("Header") && !p.text.startsWith(QLatin1String("Page ")))
+            placed << p.text;
+    EXPECT_EQ(placed, c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, CutText,
+    ::testing::Values(
+        CutTextCase{"a line taller than its box", ObjectKind::Label, false, 0.4, 1, {"Pump"}, {"Pump"}},
+        CutTextCase{
+            "two and a half lines", ObjectKind::Label, false, 2.5, 1, {"Pump", "Valve", "Motor"}, {"Pump", "Valve"}},
+        CutTextCase{"lines that fit whole",
+                    ObjectKind::Label,
+                    false,
+                    3,
+                    -1,
+                    {"Pump", "Valve", "Motor"},
+                    {"Pump", "Valve", "Motor"}},
+        CutTextCase{"a memo that does not stretch", ObjectKind::Memo, false, 1.5, 1, {"Pump", "Valve"}, {"Pump"}},
+        CutTextCase{"a stretching memo",
+                    ObjectKind::Memo,
+                    true,
+                    0.4,
+                    -1,
+                    {"Pump", "Valve", "Motor"},
+                    {"Pump", "Valve", "Motor"}},
+        CutTextCase{"a box of no height", ObjectKind::Label, false, 0, -1, {}, {}}),
+    omtest::RowName());
 
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {

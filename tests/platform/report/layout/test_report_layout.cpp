@@ -11,6 +11,7 @@
 #include "platform/report/model/omTemplateFormat.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace omreport;
 using omtest::object;
@@ -823,6 +825,73 @@ TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
         EXPECT_LE(fonts.width(id, l), 20000);
     EXPECT_EQ(wrapped.join(u' '), QStringLiteral("one two three four five six seven eight nine ten"));
     EXPECT_LE(fonts.width(id, fonts.fitLine(id, QStringLiteral("a rather long line of text"), 10000)), 10000);
+}
+
+// A paragraph as one line when its advances fit the width, else the lines
+// QTextLayout breaks it into, trailing spaces cut.
+QStringList laidOutLines(const FontTable &fonts, int id, const QString &paragraph, qreal width)
+{
+    if (fonts.width(id, paragraph) <= width)
+        return {paragraph};
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(paragraph, fonts.font(id));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width / fonts.micrometresPerPixel(id));
+    layout.endLayout();
+    QStringList lines;
+    static const QRegularExpression trailingSpaces(QStringLiteral("\\s+$"));
+    for (int n = 0; n < layout.lineCount(); ++n)
+        lines << paragraph.mid(layout.lineAt(n).textStart(), layout.lineAt(n).textLength()).remove(trailingSpaces);
+    return lines;
+}
+
+// Texts broken into lines from the advances measured once break where
+// QTextLayout breaks them: words, punctuation, hyphens, runs of spaces,
+// words longer than a line, in fonts small and large, upright and italic.
+TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
+{
+    const QStringList words =
+        QString::fromUtf8("the unit makes a noise when it starts; well-known (pump) e.g. A/B 12.5 50% $100 "
+                          "Köln naïve Łódź \"quoted\" it's - -- ... x Supercalifragilisticexpialidocious "
+                          "WWWWWWWWWWWWWWWW fffffffff ijijijij 2024-09-08 foo_bar C++ #42 @home")
+            .split(u' ');
+    FontTable fonts;
+    std::mt19937 random(20241218);
+    int compared = 0;
+    for (const FontSpec &spec :
+         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
+          FontSpec{QStringLiteral("Times New Roman"), 12.5, true, true}, FontSpec{QStringLiteral("Arial"), 72},
+          FontSpec{QStringLiteral("Arial"), 3}}) {
+        const int id = fonts.add(spec);
+        const double em = spec.size * kMicrometresPerPoint;
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            const int count = 1 + int(random() % 40);
+            for (int w = 0; w < count; ++w) {
+                if (w > 0 || random() % 8 == 0)
+                    text += QString(1 + int(random() % 7 == 0) * int(random() % 4), u' ');
+                text += words[int(random() % words.size())];
+            }
+            // A width at random, and widths at the end of a word and a
+            // hair either side, where the overhang of a letter decides.
+            const QStringList textWords = text.split(u' ', Qt::SkipEmptyParts);
+            const double wordEnd = fonts.width(id, QStringList(textWords.mid(0, 1 + int(random() % 4))).join(u' ')) + 2;
+            for (double width : {em * (0.3 + (random() % 4000) / 100.0), wordEnd, wordEnd - 1, wordEnd + 1,
+                                 wordEnd + em / 20, wordEnd - em / 20}) {
+                const QString expected = laidOutLines(fonts, id, text, width).join(u'|');
+                const QString wrapped = fonts.wrap(id, text, width).join(u'|');
+                ++compared;
+                EXPECT_EQ(wrapped.toStdString(), expected.toStdString())
+                    << spec.name.toStdString() << " " << spec.size << " pt, width " << width;
+                if (wrapped != expected)
+                    return;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 6 * 300 * 6);
 }
 
 }  // namespace

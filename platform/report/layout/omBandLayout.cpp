@@ -98,6 +98,15 @@ QString BandLayout::textOf(const ReportObject &o) const
     }
 }
 
+// Objects keep their fonts for the whole run, so each is looked up once.
+int BandLayout::fontOf(const ReportObject &o) const
+{
+    auto known = m_fonts.constFind(&o);
+    if (known == m_fonts.constEnd())
+        known = m_fonts.insert(&o, m_out.fonts.add(o.font));
+    return *known;
+}
+
 void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
 {
     const QRect box(o.left, o.top, o.width, o.height);
@@ -135,7 +144,7 @@ void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
             DisplayItem i;
             i.kind = ItemKind::PageVariable;
             i.rect = box;
-            i.font = m_out.fonts.add(o.font);
+            i.font = fontOf(o);
             i.color = o.font.color;
             i.alignment = o.alignment;
             i.variable = o.variable;
@@ -165,7 +174,7 @@ void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
 void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const
 {
     TextLines t;
-    t.font = m_out.fonts.add(o.font);
+    t.font = fontOf(o);
     const FontTable &fonts = m_out.fonts;
     t.lineHeight = int(std::ceil(fonts.lineHeight(t.font)));
     t.ascent = int(std::lround(fonts.ascent(t.font)));

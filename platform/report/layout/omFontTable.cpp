@@ -52,6 +52,8 @@ qreal shapedWidth(const QFont &font, const QString &text)
 
 QStringList paragraphs(const QString &text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return t.split(u'\n');

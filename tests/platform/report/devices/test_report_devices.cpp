@@ -214,7 +214,8 @@ TEST(ReportRun, PdfOfARunNotKeptIsWrittenPageByPageAlike)
 struct CutTitleCase {
     const char *name;
     double points;
-    int boxHeight;  // µm
+    int boxHeight;                        // µm
+    ObjectKind kind = ObjectKind::Label;  // a label "Maintenance Requests", or "Page n of m"
 };
 
 void PrintTo(const CutTitleCase &c, std::ostream *os)
@@ -225,8 +226,8 @@ void PrintTo(const CutTitleCase &c, std::ostream *os)
 class CutTitle : public ::testing::TestWithParam<CutTitleCase> {};
 
 // A title far taller than its box is cut by the box on the PDF page, as
-// the designer shows it: below the box the page is the one printed without
-// the title, its rows readable.
+// the designer shows it, and so is a page number: below the box the page is
+// the one printed without them, its rows readable.
 TEST_P(CutTitle, PdfShowsNothingOfATextBelowItsBox)
 {
     constexpr int kMargin = 10000, kDotsPerInch = 100;
@@ -236,8 +237,9 @@ TEST_P(CutTitle, PdfShowsNothingOfATextBelowItsBox)
     Band header = Band::ofKind(BandKind::PageHeader);
     header.height = GetParam().boxHeight + 2000;
     ReportObject title =
-        omtest::object(ObjectKind::Label, QStringLiteral("lblTitle"), 0, 0, 190000, GetParam().boxHeight);
+        omtest::object(GetParam().kind, QStringLiteral("lblTitle"), 0, 0, 190000, GetParam().boxHeight);
     title.caption = QStringLiteral("Maintenance Requests");
+    title.variable = SystemVariable::PageNofM;
     title.font.size = GetParam().points;
     header.objects.push_back(title);
     t.bands.insert(t.bands.begin(), header);
@@ -256,7 +258,7 @@ TEST_P(CutTitle, PdfShowsNothingOfATextBelowItsBox)
         return job.fileName;
     };
     const QString withTitle = print(t, "title.pdf");
-    t.bands.front().objects.front().caption.clear();
+    t.bands.front().objects.clear();
     const QImage cut = omtest::pdfFirstPage(withTitle, kDotsPerInch);
     const QImage bare = omtest::pdfFirstPage(print(t, "bare.pdf"), kDotsPerInch);
     ASSERT_FALSE(cut.isNull());
@@ -279,10 +281,11 @@ TEST_P(CutTitle, PdfShowsNothingOfATextBelowItsBox)
         EXPECT_TRUE(text.contains(QLatin1String(row))) << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CutTitle,
-                         ::testing::Values(CutTitleCase{"72 pt in a 6 mm box", 72, 6000},
-                                           CutTitleCase{"200 pt in a 20 mm box", 200, 20000}),
-                         omtest::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CutTitle,
+    ::testing::Values(CutTitleCase{"72 pt in a 6 mm box", 72, 6000}, CutTitleCase{"200 pt in a 20 mm box", 200, 20000},
+                      CutTitleCase{"page number at 72 pt in a 6 mm box", 72, 6000, ObjectKind::SystemVariable}),
+    omtest::RowName());
 
 TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
 {

@@ -140,7 +140,7 @@ bool FontTable::wrapWords(const Entry &e, const QString &paragraph, qreal lineWi
         breakBefore[size_t(at)] = true;
     // Lengths in 1/64 pixel, as QTextLayout adds them up.
     const auto fixed = [](qreal pixels) { return qint64(std::lround(pixels * 64)); };
-    const qint64 width = qint64(lineWidth / e.micrometresPerPixel * 64);
+    const qint64 width = qMax<qint64>(0, qint64(lineWidth / e.micrometresPerPixel * 64));  // as QTextLine takes it
     const auto units = [&](qsizetype i) { return fixed(advance(e, paragraph.at(i).unicode())); };
     const auto overhang = [&](qsizetype i) {
         const char16_t c = paragraph.at(i).unicode();

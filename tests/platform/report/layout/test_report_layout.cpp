@@ -875,12 +875,12 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
                     text += QString(1 + int(random() % 7 == 0) * int(random() % 4), u' ');
                 text += words[int(random() % words.size())];
             }
-            // A width at random, and widths at the end of a word and a
+            // A width at random, no width, and widths at the end of a word and a
             // hair either side, where the overhang of a letter decides.
             const QStringList textWords = text.split(u' ', Qt::SkipEmptyParts);
             const double wordEnd = fonts.width(id, QStringList(textWords.mid(0, 1 + int(random() % 4))).join(u' ')) + 2;
             for (double width : {em * (0.3 + (random() % 4000) / 100.0), wordEnd, wordEnd - 1, wordEnd + 1,
-                                 wordEnd + em / 20, wordEnd - em / 20}) {
+                                 wordEnd + em / 20, wordEnd - em / 20, 0.0}) {
                 const QString expected = laidOutLines(fonts, id, text, width).join(u'|');
                 const QString wrapped = fonts.wrap(id, text, width).join(u'|');
                 ++compared;
@@ -891,7 +891,7 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
             }
         }
     }
-    EXPECT_EQ(compared, 6 * 300 * 6);
+    EXPECT_EQ(compared, 6 * 300 * 7);
 }
 
 }  // namespace

@@ -361,7 +361,7 @@ int main(int argc, char **argv)
     std::printf("  layout %.0f ms, PDF %.0f ms (medians)\n", ombench::median(layoutMs), ombench::median(pdfMs));
     std::printf("hand-written QPainter report: %.0f ms (best %.0f ms), %d pages\n", runs.medianBaseline(),
                 runs.bestBaseline(), painted.pages);
-    std::printf("ratio engine / hand-written: %.2f (median of %d paired runs; of the best times %.2f; goal 1.2)\n",
+    std::printf("ratio engine / hand-written: %.2f (median of %d paired runs; of the best times %.2f; goal 1.1)\n",
                 runs.medianRatio(), runs.count(), runs.bestMeasured() / runs.bestBaseline());
     std::printf("QTextDocument: %.0f ms\n", textDocumentMs);
     std::printf("ratio engine / QTextDocument: %.3f\n", engineMs / textDocumentMs);

@@ -98,6 +98,15 @@ QString BandLayout::textOf(const ReportObject &o) const
     }
 }
 
+// Objects keep their fonts for the whole run, so each is looked up once.
+int BandLayout::fontOf(const ReportObject &o) const
+{
+    auto known = m_fonts.constFind(&o);
+    if (known == m_fonts.constEnd())
+        known = m_fonts.insert(&o, m_out.fonts.add(o.font));
+    return *known;
+}
+
 void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
 {
     const QRect box(o.left, o.top, o.width, o.height);
@@ -135,7 +144,7 @@ void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
             DisplayItem i;
             i.kind = ItemKind::PageVariable;
             i.rect = box;
-            i.font = m_out.fonts.add(o.font);
+            i.font = fontOf(o);
             i.color = o.font.color;
             i.alignment = o.alignment;
             i.variable = o.variable;
@@ -165,7 +174,7 @@ void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
 void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const
 {
     TextLines t;
-    t.font = m_out.fonts.add(o.font);
+    t.font = fontOf(o);
     const FontTable &fonts = m_out.fonts;
     t.lineHeight = int(std::ceil(fonts.lineHeight(t.font)));
     t.ascent = int(std::lround(fonts.ascent(t.font)));
@@ -176,13 +185,6 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
         normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         for (const QString &paragraph : normalized.split(u'\n'))
             t.lines << fonts.fitLine(t.font, paragraph, o.width);
-    }
-    const bool stretches =
-        o.stretch && (o.kind == ObjectKind::DataText || o.kind == ObjectKind::Memo || o.kind == ObjectKind::RichText);
-    if (!stretches) {
-        const int fitting = qMax(1, t.lineHeight > 0 ? o.height / t.lineHeight : 1);
-        while (t.lines.size() > fitting)
-            t.lines.removeLast();
     }
     const QColor back = o.backColor;
     const ReportObject *object = &o;
@@ -212,14 +214,14 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
             i.rect = QRect(x + left, y + int(top - from), width, t.lineHeight);
             i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
             i.baseline = i.rect.top() + t.ascent;
+            if (top + t.lineHeight > to)  // content [from, to) shows in the box
+                i.clip = QRect(x + object->left, y, object->width, int(to - from));
             items.push_back(std::move(i));
         }
     };
-    if (!stretches) {
+    if (!o.growsWithContent()) {  // cut by its box
         FixedItems fixed{o.top, 0, {}};
-        emitContent(0, qMax(o.height, t.lineHeight), 0, o.top, fixed.items);
-        if (back.isValid())
-            fixed.items.front().rect.setHeight(o.height);
+        emitContent(0, o.height, 0, o.top, fixed.items);
         block.fixed.push_back(std::move(fixed));
         return;
     }
@@ -274,8 +276,7 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
             items.push_back(std::move(text));
         }
     };
-    const bool stretches = o.stretch;
-    if (!stretches) {
+    if (!o.growsWithContent()) {
         FixedItems fixed{o.top, 0, {}};
         emitContent(0, o.height, 0, o.top, fixed.items);
         block.fixed.push_back(std::move(fixed));

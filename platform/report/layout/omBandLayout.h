@@ -5,6 +5,7 @@
 #include "platform/report/layout/omRenderedReport.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariant>
 
 #include <functional>
@@ -84,10 +85,12 @@ private:
     void addRichText(const ReportObject &o, const QString &html, BandBlock &block) const;
     void addPicture(const ReportObject &o, const QByteArray &bytes, BandBlock &block) const;
     QString textOf(const ReportObject &o) const;
+    int fontOf(const ReportObject &o) const;
 
     RenderedReport &m_out;
     const BandValues &m_values;
     const LayoutOptions &m_options;
+    mutable QHash<const ReportObject *, int> m_fonts;  // each object's font in the report's font table
 };
 
 }  // namespace omreport

@@ -28,6 +28,11 @@ struct DisplayItem {
     ItemKind kind = ItemKind::Text;
     QRect rect;
     QRect box;  // Text: the box of the object the line is aligned in
+    // Text: the part of the object's box a line runs past (null when the
+    // line shows whole). Painted devices cut the line there; the text
+    // devices, which cannot cut a line, keep such a line only when it is the
+    // first of its box.
+    QRect clip;
     QString text;
     int font = -1;     // Text, PageVariable
     int baseline = 0;  // Text: y of the baseline
@@ -39,6 +44,9 @@ struct DisplayItem {
     int sliceTop = 0;                       // RichSlice
     Alignment alignment = Alignment::Left;  // PageVariable
     SystemVariable variable = SystemVariable::PageNofM;
+
+    // What of rect shows on the page.
+    QRect shown() const { return clip.isNull() ? rect : rect & clip; }
 };
 
 struct DisplayPage {

@@ -1,5 +1,6 @@
 #include "platform/report/layout/omFontTable.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -51,6 +52,8 @@ qreal shapedWidth(const QFont &font, const QString &text)
 
 QStringList paragraphs(const QString &text)
 {
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return t.split(u'\n');
@@ -67,7 +70,9 @@ int FontTable::add(const FontSpec &spec)
     const int micrometres = qMax(1, int(std::lround(spec.size * kMicrometresPerPoint)));
     const int pixels = qMin(micrometres, kLargestFontPixels);
     const QFont f = measuredFont(spec, pixels);
-    m_fonts.push_back(std::unique_ptr<Entry>(new Entry{spec, f, QFontMetricsF(f), qreal(micrometres) / pixels, {}}));
+    const QFontMetricsF metrics(f);
+    m_fonts.push_back(std::unique_ptr<Entry>(
+        new Entry{spec, f, metrics, qreal(micrometres) / pixels, metrics.ascent(), metrics.lineSpacing(), {}, {}}));
     return int(m_fonts.size() - 1);
 }
 
@@ -88,13 +93,21 @@ DeviceFont FontTable::deviceFont(int id, qreal dotsPerMicrometre, const QPaintDe
 qreal FontTable::ascent(int id) const
 {
     const Entry &e = *m_fonts[size_t(id)];
-    return e.metrics.ascent() * e.micrometresPerPixel;
+    return e.ascent * e.micrometresPerPixel;
 }
 
 qreal FontTable::lineHeight(int id) const
 {
     const Entry &e = *m_fonts[size_t(id)];
-    return e.metrics.lineSpacing() * e.micrometresPerPixel;
+    return e.lineHeight * e.micrometresPerPixel;
+}
+
+qreal FontTable::advance(const Entry &e, char16_t c) const
+{
+    auto it = e.advances.constFind(c);
+    if (it == e.advances.constEnd())
+        it = e.advances.insert(c, e.metrics.horizontalAdvance(QChar(c)));
+    return *it;
 }
 
 qreal FontTable::width(int id, const QString &text) const
@@ -105,22 +118,95 @@ qreal FontTable::width(int id, const QString &text) const
         const char16_t u = c.unicode();
         if (!plainCharacter(u))
             return shapedWidth(e.font, text) * e.micrometresPerPixel;
-        auto it = e.advances.constFind(u);
-        if (it == e.advances.constEnd())
-            it = e.advances.insert(u, e.metrics.horizontalAdvance(c));
-        w += *it;
+        w += advance(e, u);
     }
     return w * e.micrometresPerPixel;
+}
+
+// Breaks a paragraph of spaces, printable ASCII and Latin letters into lines
+// as QTextLayout breaks it (at its line break opportunities; a line's first
+// word wider than the line anywhere), from the advances measured once: in
+// large fonts QTextLayout loads every glyph again for each paragraph. Gives
+// false for any other paragraph, which QTextLayout breaks.
+bool FontTable::wrapWords(const Entry &e, const QString &paragraph, qreal lineWidth, QStringList &lines) const
+{
+    for (QChar c : paragraph)
+        if (!((c >= u' ' && c < u'\x7f') || (c >= u'\xc0' && c < u'\u0250')))
+            return false;
+    const qsizetype n = paragraph.size();
+    std::vector<bool> breakBefore(size_t(n) + 1, false);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, paragraph);
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary())
+        breakBefore[size_t(at)] = true;
+    // Lengths in 1/64 pixel, as QTextLayout adds them up.
+    const auto fixed = [](qreal pixels) { return qint64(std::lround(pixels * 64)); };
+    const qint64 width = qMax<qint64>(0, qint64(lineWidth / e.micrometresPerPixel * 64));  // as QTextLine takes it
+    const auto units = [&](qsizetype i) { return fixed(advance(e, paragraph.at(i).unicode())); };
+    const auto overhang = [&](qsizetype i) {
+        const char16_t c = paragraph.at(i).unicode();
+        auto it = e.overhangs.constFind(c);
+        if (it == e.overhangs.constEnd())
+            it = e.overhangs.insert(c, int(qMax<qint64>(0, -fixed(e.metrics.rightBearing(QChar(c))))));
+        return qint64(*it);
+    };
+    // The end of the line from start: whole words, or characters when
+    // `anywhere`; the line's width in `used`, and with it the overhang of the
+    // character before the first that does not fit (or of the last).
+    const auto lineEnd = [&](qsizetype start, bool anywhere, qint64 &used) -> qsizetype {
+        qint64 spaces = 0;
+        qsizetype lastInk = start;
+        bool content = false;
+        used = 0;
+        for (qsizetype pos = start; pos < n;) {
+            while (pos < n && paragraph.at(pos) == u' ')
+                spaces += units(pos++);
+            if (pos == n)
+                break;
+            if (spaces > width)  // spaces wider than the line end it
+                return pos;
+            const qsizetype word = pos;
+            qint64 wordWidth = 0;
+            do
+                wordWidth += units(pos++);
+            while (!anywhere && pos < n && paragraph.at(pos) != u' ' && !breakBefore[size_t(pos)]);
+            if (content && used + spaces + wordWidth + overhang(pos - 1) > width) {
+                used += overhang(word - 1);
+                return word;
+            }
+            used += spaces + wordWidth;
+            spaces = 0;
+            content = true;
+            lastInk = pos;
+        }
+        if (lastInk > start)
+            used += overhang(lastInk - 1);
+        return n;
+    };
+    for (qsizetype start = 0; start < n;) {
+        qint64 used = 0;
+        qsizetype end = lineEnd(start, false, used);
+        if (used > width)  // the line's first word is wider than the line
+            end = lineEnd(start, true, used);
+        qsizetype last = end;
+        while (last > start && paragraph.at(last - 1) == u' ')
+            --last;
+        lines << paragraph.mid(start, last - start);
+        start = end;
+    }
+    return true;
 }
 
 QStringList FontTable::wrap(int id, const QString &text, qreal lineWidth) const
 {
     QStringList lines;
+    const Entry &e = *m_fonts[size_t(id)];
     for (const QString &paragraph : paragraphs(text)) {
         if (width(id, paragraph) <= lineWidth) {
             lines << paragraph;
             continue;
         }
+        if (wrapWords(e, paragraph, lineWidth, lines))
+            continue;
         QTextLayout layout(paragraph, font(id));
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

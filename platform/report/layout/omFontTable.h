@@ -55,8 +55,14 @@ private:
         QFont font;
         QFontMetricsF metrics;
         qreal micrometresPerPixel = 1;
+        qreal ascent = 0, lineHeight = 0;         // pixels
         mutable QHash<char16_t, qreal> advances;  // characters that need no shaping
+        // How far each of those reaches past its advance, in 1/64 pixel.
+        mutable QHash<char16_t, int> overhangs;
     };
+    qreal advance(const Entry &e, char16_t c) const;
+    bool wrapWords(const Entry &e, const QString &paragraph, qreal lineWidth, QStringList &lines) const;
+
     std::vector<std::unique_ptr<Entry>> m_fonts;
 };
 

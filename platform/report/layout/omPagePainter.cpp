@@ -30,7 +30,12 @@ public:
     void paint(const DisplayItem &item, int page)
     {
         switch (item.kind) {
-        case ItemKind::Text: paintText(item.font, item.color, item.text, item.rect.left(), item.baseline); break;
+        case ItemKind::Text:
+            if (item.clip.isNull())
+                paintText(item.font, item.color, item.text, item.rect.left(), item.baseline);
+            else
+                paintCutText(item.clip, item.font, item.color, item.text, item.rect.left(), item.baseline);
+            break;
         case ItemKind::Fill:
             drawInDots();
             p.fillRect(dots(item.rect), item.color);
@@ -113,11 +118,32 @@ private:
         p.drawText(QPointF(left * fontDots, baseline * fontDots), text);
     }
 
+    // A text its box cuts: drawn with the painter clipped to the box, which
+    // leaves the painter's state as it was before.
+    void paintCutText(const QRect &box, int font, const QColor &color, const QString &text, int left, int baseline)
+    {
+        drawInDots();
+        const int painterFont = m_font;
+        const QColor ink = m_ink;
+        const bool textInk = m_textInk;
+        p.save();
+        p.setClipRect(dots(box), Qt::IntersectClip);
+        paintText(font, color, text, left, baseline);
+        p.restore();
+        m_font = painterFont;
+        m_ink = ink;
+        m_textInk = textInk;
+        m_textScale = 1;
+    }
+
     void paintPageVariable(const DisplayItem &item, int page)
     {
         const PageText placed = placedPageVariable(m_report, item, page);
         const int baseline = item.rect.top() + int(std::lround(m_report.fonts.ascent(item.font)));
-        paintText(item.font, item.color, placed.text, placed.rect.left(), baseline);
+        if (placed.rect.height() > item.rect.height())
+            paintCutText(item.rect, item.font, item.color, placed.text, placed.rect.left(), baseline);
+        else
+            paintText(item.font, item.color, placed.text, placed.rect.left(), baseline);
     }
 
     void paintRichSlice(const DisplayItem &item)

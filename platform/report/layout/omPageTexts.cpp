@@ -35,6 +35,8 @@ std::vector<PageText> pageTexts(const RenderedReport &report, int page)
     for (const DisplayItem &item : report.pages[size_t(page)].items) {
         switch (item.kind) {
         case ItemKind::Text: {
+            if (!item.clip.isNull() && item.rect.top() > item.clip.top())
+                break;  // a later line its box cuts
             const QRect box = item.box.isValid() ? item.box : item.rect;
             out.push_back({item.rect, box, item.text, item.font, item.color, alignmentIn(item.rect, box)});
             break;

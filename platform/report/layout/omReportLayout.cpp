@@ -213,6 +213,7 @@ private:
         for (DisplayItem item : fixed.items) {
             item.rect.translate(x, y);
             item.box.translate(x, y);
+            item.clip.translate(x, y);
             item.baseline += y;
             items().push_back(std::move(item));
         }
@@ -318,8 +319,9 @@ private:
             if (fixed.level == level)
                 for (const DisplayItem &item : fixed.items) {
                     any = true;
-                    top = qMin(top, item.rect.top());
-                    bottom = qMax(bottom, item.rect.bottom());
+                    const QRect shown = item.shown();
+                    top = qMin(top, shown.top());
+                    bottom = qMax(bottom, shown.bottom());
                 }
         if (level > 0 && any && origin + bottom > contentBottom() && !pageIsFresh()) {
             for (const Flow &f : block.flows)

@@ -70,6 +70,12 @@ struct ReportObject {
     {
         return kind == ObjectKind::Label || kind == ObjectKind::Memo || kind == ObjectKind::RichText;
     }
+    // Data texts, memos and rich texts set to stretch grow with their
+    // content; every other text is cut by its box, in print as in design.
+    bool growsWithContent() const
+    {
+        return stretch && (kind == ObjectKind::DataText || kind == ObjectKind::Memo || kind == ObjectKind::RichText);
+    }
     bool operator==(const ReportObject &) const = default;
 };
 

@@ -59,6 +59,14 @@ QString pdfFonts(const QString &file)
     return runTool("pdffonts", {file});
 }
 
+QImage pdfFirstPage(const QString &file, int dotsPerInch)
+{
+    const QString root = file + QStringLiteral(".page");
+    runTool("pdftoppm", {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                         QStringLiteral("-r"), QString::number(dotsPerInch), file, root});
+    return QImage(root + QStringLiteral(".png"));
+}
+
 ReportTemplate fieldTemplate(const QString &name, const QString &pipeline, const QString &field, int detailHeight)
 {
     ReportTemplate t;

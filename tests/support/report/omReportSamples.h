@@ -7,6 +7,7 @@
 #include "platform/report/view/omPrintDialogs.h"
 #include "platform/ui/omFileDialogs.h"
 
+#include <QImage>
 #include <QPrinter>
 #include <QRectF>
 
@@ -72,6 +73,9 @@ public:
 // table of its fonts as pdffonts gives it.
 QString pdfText(const QString &file);
 QString pdfFonts(const QString &file);
+// The first page of a PDF file in grey as pdftoppm renders it at the given
+// resolution (a null image when it cannot).
+QImage pdfFirstPage(const QString &file, int dotsPerInch);
 
 // The words of a PDF file with their boxes (in points from the top-left
 // corner of their page), as pdftotext -bbox reads them, in reading order.

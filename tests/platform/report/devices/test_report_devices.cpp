@@ -3,6 +3,7 @@
 // when no printer is installed, and a whole report run from a database.
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
+#include "tests/support/omNamedRows.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/support/report/omReportSamples.h"
 
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace omreport;
 
@@ -207,6 +210,82 @@ TEST(ReportRun, PdfOfARunNotKeptIsWrittenPageByPageAlike)
         EXPECT_TRUE(byPage.contains(QStringLiteral("Page %1 of %2").arg(page).arg(kept))) << page;
     EXPECT_TRUE(byPage.contains(QStringLiteral("Row 10")));
 }
+
+struct CutTitleCase {
+    const char *name;
+    double points;
+    int boxHeight;                        // µm
+    ObjectKind kind = ObjectKind::Label;  // a label "Maintenance Requests", or "Page n of m"
+};
+
+void PrintTo(const CutTitleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CutTitle : public ::testing::TestWithParam<CutTitleCase> {};
+
+// A title far taller than its box is cut by the box on the PDF page, as
+// the designer shows it, and so is a page number: below the box the page is
+// the one printed without them, its rows readable.
+TEST_P(CutTitle, PdfShowsNothingOfATextBelowItsBox)
+{
+    constexpr int kMargin = 10000, kDotsPerInch = 100;
+    ReportTemplate t =
+        omtest::fieldTemplate(QStringLiteral("Requests Item"), QStringLiteral("Rows"), QStringLiteral("Name"), 5000);
+    t.page.marginLeft = t.page.marginTop = t.page.marginRight = t.page.marginBottom = kMargin;
+    Band header = Band::ofKind(BandKind::PageHeader);
+    header.height = GetParam().boxHeight + 2000;
+    ReportObject title =
+        omtest::object(GetParam().kind, QStringLiteral("lblTitle"), 0, 0, 190000, GetParam().boxHeight);
+    title.caption = QStringLiteral("Maintenance Requests");
+    title.variable = SystemVariable::PageNofM;
+    title.font.size = GetParam().points;
+    header.objects.push_back(title);
+    t.bands.insert(t.bands.begin(), header);
+    std::vector<QVariantList> rows;
+    for (int n = 1; n <= 30; ++n)
+        rows.push_back({QStringLiteral("Row %1").arg(n)});
+    const omtest::RowsPipeline pipeline({QStringLiteral("Name")}, rows);
+    QTemporaryDir dir;
+    const auto print = [&](const ReportTemplate &report, const char *name) {
+        Report run;
+        run.setDefinition(report);
+        run.addPipeline(QStringLiteral("Rows"), &pipeline);
+        PrintJob job;
+        job.fileName = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(PdfDevice().print(run.run(), job));
+        return job.fileName;
+    };
+    const QString withTitle = print(t, "title.pdf");
+    t.bands.front().objects.clear();
+    const QImage cut = omtest::pdfFirstPage(withTitle, kDotsPerInch);
+    const QImage bare = omtest::pdfFirstPage(print(t, "bare.pdf"), kDotsPerInch);
+    ASSERT_FALSE(cut.isNull());
+    ASSERT_EQ(cut.size(), bare.size());
+
+    const int boxBottom = int(std::ceil((kMargin + GetParam().boxHeight) * kDotsPerInch / 25400.0));
+    int differing = 0, titleInk = 0;
+    for (int y = 0; y < cut.height(); ++y)
+        for (int x = 0; x < cut.width(); ++x) {
+            const bool ink = qGray(cut.pixel(x, y)) < 128;
+            if (y < boxBottom)
+                titleInk += ink;
+            else
+                differing += qGray(cut.pixel(x, y)) != qGray(bare.pixel(x, y));
+        }
+    EXPECT_EQ(differing, 0) << "dots of the title below its box";
+    EXPECT_GT(titleInk, 0) << "the title shows in its box";
+    const QString text = omtest::pdfText(withTitle);
+    for (const char *row : {"Row 1", "Row 2", "Row 3", "Row 4"})
+        EXPECT_TRUE(text.contains(QLatin1String(row))) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CutTitle,
+    ::testing::Values(CutTitleCase{"72 pt in a 6 mm box", 72, 6000}, CutTitleCase{"200 pt in a 20 mm box", 200, 20000},
+                      CutTitleCase{"page number at 72 pt in a 6 mm box", 72, 6000, ObjectKind::SystemVariable}),
+    omtest::RowName());
 
 TEST(ReportRun, DataViewsRunOnTheConnectionAndFilterTheRows)
 {

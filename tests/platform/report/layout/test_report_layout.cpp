@@ -5,11 +5,13 @@
 #include "tests/support/report/omReportSamples.h"
 
 #include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omPageTexts.h"
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
 #include "platform/report/model/omTemplateFormat.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
 
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace omreport;
 using omtest::object;
@@ -204,6 +207,89 @@ TEST(ReportLayout, EveryAcceptedFontSizeLaysOutWholeLines)
         EXPECT_EQ(lines, QStringList({QStringLiteral("Feedwater"), QStringLiteral("Condensate")}));
     }
 }
+
+struct CutTextCase {
+    const char *name;
+    ObjectKind kind;
+    bool stretch;
+    double boxLines;              // the box's height in lines of its font
+    int cutLines;                 // the lines painted cut by the box; -1: none
+    QStringList painted, placed;  // lines painted; lines the text devices place
+};
+
+void PrintTo(const CutTextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CutText : public ::testing::TestWithParam<CutTextCase> {};
+
+// A text that does not grow with its content shows the lines that start in
+// its box, the last of them cut at the box's bottom when it runs past it;
+// the text devices, which cannot cut a line, place the first line of a box
+// and the lines that fit whole.
+TEST_P(CutText, ATextThatDoesNotStretchIsCutByItsBox)
+{
+    const CutTextCase &c = GetParam();
+    ReportTemplate t = listTemplate();
+    ReportObject text = object(c.kind, QStringLiteral("txtWords"), 0, 0, 1, 0);
+    text.font.size = 10;
+    text.stretch = c.stretch;
+    text.wordWrap = true;
+    text.caption = QStringLiteral("Pump Valve Motor");
+    FontTable measure;
+    const double lineHeight = std::ceil(measure.lineHeight(measure.add(text.font)));
+    text.width = int(5 * text.font.size * kMicrometresPerPoint);  // one word a line
+    text.height = int(c.boxLines * lineHeight);
+    Band &detail = t.bands[1];
+    detail.height = qMax(text.height, 1);
+    detail.objects = {text};
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(1));
+    const auto report = layout(t, rows);
+
+    const int boxTop = kContentTop;
+    QStringList painted, cut;
+    for (const DisplayItem *i : textItems(report->pages[0], QString()))
+        if (i->text != QLatin1String("Header")) {
+            painted << i->text;
+            if (!i->clip.isNull()) {
+                cut << i->text;
+                EXPECT_EQ(i->clip, QRect(kMargin, boxTop, text.width, text.height)) << i->text.toStdString();
+                EXPECT_LE(i->shown().bottom(), boxTop + text.height - 1);
+            }
+        }
+    EXPECT_EQ(painted, c.painted);
+    EXPECT_EQ(cut.size(), qMax(0, c.cutLines));
+    QStringList placed;
+    for (const PageText &p : pageTexts(*report, 0))
+        if (p.text != QLatin1String("Header") && !p.text.startsWith(QLatin1String("Page ")))
+            placed << p.text;
+    EXPECT_EQ(placed, c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, CutText,
+    ::testing::Values(
+        CutTextCase{"a line taller than its box", ObjectKind::Label, false, 0.4, 1, {"Pump"}, {"Pump"}},
+        CutTextCase{
+            "two and a half lines", ObjectKind::Label, false, 2.5, 1, {"Pump", "Valve", "Motor"}, {"Pump", "Valve"}},
+        CutTextCase{"lines that fit whole",
+                    ObjectKind::Label,
+                    false,
+                    3,
+                    -1,
+                    {"Pump", "Valve", "Motor"},
+                    {"Pump", "Valve", "Motor"}},
+        CutTextCase{"a memo that does not stretch", ObjectKind::Memo, false, 1.5, 1, {"Pump", "Valve"}, {"Pump"}},
+        CutTextCase{"a stretching memo",
+                    ObjectKind::Memo,
+                    true,
+                    0.4,
+                    -1,
+                    {"Pump", "Valve", "Motor"},
+                    {"Pump", "Valve", "Motor"}},
+        CutTextCase{"a box of no height", ObjectKind::Label, false, 0, -1, {}, {}}),
+    omtest::RowName());
 
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {
@@ -739,6 +825,73 @@ TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)
         EXPECT_LE(fonts.width(id, l), 20000);
     EXPECT_EQ(wrapped.join(u' '), QStringLiteral("one two three four five six seven eight nine ten"));
     EXPECT_LE(fonts.width(id, fonts.fitLine(id, QStringLiteral("a rather long line of text"), 10000)), 10000);
+}
+
+// A paragraph as one line when its advances fit the width, else the lines
+// QTextLayout breaks it into, trailing spaces cut.
+QStringList laidOutLines(const FontTable &fonts, int id, const QString &paragraph, qreal width)
+{
+    if (fonts.width(id, paragraph) <= width)
+        return {paragraph};
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(paragraph, fonts.font(id));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width / fonts.micrometresPerPixel(id));
+    layout.endLayout();
+    QStringList lines;
+    static const QRegularExpression trailingSpaces(QStringLiteral("\\s+$"));
+    for (int n = 0; n < layout.lineCount(); ++n)
+        lines << paragraph.mid(layout.lineAt(n).textStart(), layout.lineAt(n).textLength()).remove(trailingSpaces);
+    return lines;
+}
+
+// Texts broken into lines from the advances measured once break where
+// QTextLayout breaks them: words, punctuation, hyphens, runs of spaces,
+// words longer than a line, in fonts small and large, upright and italic.
+TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
+{
+    const QStringList words =
+        QString::fromUtf8("the unit makes a noise when it starts; well-known (pump) e.g. A/B 12.5 50% $100 "
+                          "Köln naïve Łódź \"quoted\" it's - -- ... x Supercalifragilisticexpialidocious "
+                          "WWWWWWWWWWWWWWWW fffffffff ijijijij 2024-09-08 foo_bar C++ #42 @home")
+            .split(u' ');
+    FontTable fonts;
+    std::mt19937 random(20241218);
+    int compared = 0;
+    for (const FontSpec &spec :
+         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
+          FontSpec{QStringLiteral("Times New Roman"), 12.5, true, true}, FontSpec{QStringLiteral("Arial"), 72},
+          FontSpec{QStringLiteral("Arial"), 3}}) {
+        const int id = fonts.add(spec);
+        const double em = spec.size * kMicrometresPerPoint;
+        for (int n = 0; n < 300; ++n) {
+            QString text;
+            const int count = 1 + int(random() % 40);
+            for (int w = 0; w < count; ++w) {
+                if (w > 0 || random() % 8 == 0)
+                    text += QString(1 + int(random() % 7 == 0) * int(random() % 4), u' ');
+                text += words[int(random() % words.size())];
+            }
+            // A width at random, no width, and widths at the end of a word and a
+            // hair either side, where the overhang of a letter decides.
+            const QStringList textWords = text.split(u' ', Qt::SkipEmptyParts);
+            const double wordEnd = fonts.width(id, QStringList(textWords.mid(0, 1 + int(random() % 4))).join(u' ')) + 2;
+            for (double width : {em * (0.3 + (random() % 4000) / 100.0), wordEnd, wordEnd - 1, wordEnd + 1,
+                                 wordEnd + em / 20, wordEnd - em / 20, 0.0}) {
+                const QString expected = laidOutLines(fonts, id, text, width).join(u'|');
+                const QString wrapped = fonts.wrap(id, text, width).join(u'|');
+                ++compared;
+                EXPECT_EQ(wrapped.toStdString(), expected.toStdString())
+                    << spec.name.toStdString() << " " << spec.size << " pt, width " << width;
+                if (wrapped != expected)
+                    return;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 6 * 300 * 7);
 }
 
 }  // namespace

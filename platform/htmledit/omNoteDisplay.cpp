@@ -2,7 +2,10 @@
 
 #include "platform/htmledit/omNoteReader.h"
 
+#include <QImage>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVariant>
 
 namespace omhtml {
@@ -20,6 +23,15 @@ constexpr char kReadOnlyBefore[] = "omhtml_readOnlyBefore";
 QString refusedNoteLine()
 {
     return QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
+}
+
+// What the box shows for a picture the note links to: a grey square, so that
+// the box never loads a file or an address a note names.
+QImage linkedPicturePlaceholder()
+{
+    QImage square(16, 16, QImage::Format_RGB32);
+    square.fill(QColor(0xd0, 0xd0, 0xd0));
+    return square;
 }
 
 }  // namespace
@@ -40,6 +52,10 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
         box->setReadOnly(true);
         box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + withBreaks(note.text));
     } else {
+        // The document keeps these across setHtml and looks them up before it
+        // would load anything.
+        for (const QString &source : note.linkedPictures)
+            box->document()->addResource(QTextDocument::ImageResource, QUrl(source), linkedPicturePlaceholder());
         box->setHtml(note.html);
         if (!note.rebuilt)
             return;  // the box shows the note as it is

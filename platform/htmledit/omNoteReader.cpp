@@ -232,6 +232,8 @@ public:
         note.excess = m_excess;
         note.rebuilt = m_changed || m_excess != NoteExcess::None;
         note.text = m_text.trimmed();
+        if (m_excess == NoteExcess::None)
+            note.linkedPictures = m_linkedPictures;
         if (m_withHtml && m_excess == NoteExcess::None) {
             QString head = QStringLiteral("<html><head>");
             if (m_qtRichText)
@@ -409,15 +411,18 @@ private:
         return out;
     }
 
-    // A picture held in the note, its size within kMaxLength on either side
-    // (keeping its proportions); nothing for a picture from anywhere else.
+    // A picture, its size within kMaxLength on either side (keeping its
+    // proportions). One from outside the note is kept as its link, which
+    // nothing reads (ReadNote::linkedPictures).
     QString picture(const GumboNode *node)
     {
         const QString source = attributeOf(node, "src").trimmed();
-        if (!isDataPicture(source) || ++m_pictures > kMaxPictures) {
+        if (source.isEmpty() || ++m_pictures > kMaxPictures) {
             m_changed = true;
             return QString();
         }
+        if (!isDataPicture(source) && !m_linkedPictures.contains(source))
+            m_linkedPictures << source;
         QString out = QStringLiteral("<img src=\"") + escaped(source, true) + QLatin1Char('"');
         const auto side = [node](const char *name) -> std::optional<double> {
             const std::optional<int> pixels = boundedIntegerAttribute(attributeOf(node, name), 0, INT_MAX);
@@ -524,6 +529,7 @@ private:
     int m_depth = 0;
     int m_listItems = 0;
     int m_pictures = 0;
+    QStringList m_linkedPictures;
     std::vector<OpenTable> m_tables;
     std::vector<OpenList> m_lists;
     bool m_qtRichText = false;

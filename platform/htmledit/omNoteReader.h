@@ -10,6 +10,7 @@
 #include "platform/htmledit/omNoteLimits.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace omhtml {
 
@@ -25,6 +26,11 @@ struct ReadNote {
     // element, attribute, style or picture dropped or bounded, places to
     // break added, or the note refused.
     bool rebuilt = false;
+    // The pictures the note links to rather than holds (a file or an
+    // address), as their sources are written in `html`. They stay in the
+    // note, so that editing it keeps them, but no reader of a note may load
+    // them: a note is outside input and may name any file.
+    QStringList linkedPictures;
 };
 
 ReadNote readNote(const QString &html);

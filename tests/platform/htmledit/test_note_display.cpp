@@ -4,9 +4,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -204,15 +208,29 @@ TEST(NoteDisplay, ANoteTheEditorWroteIsShownAsItIs)
     EXPECT_FALSE(asShown.isReadOnly());
 }
 
-// A picture of a note that names a file was read whole from the disk by the
-// box that showed it; only pictures held in the note are shown.
-TEST(NoteDisplay, APictureFromAFileIsNeverRead)
+// A note may name any file as a picture; the box that shows it reads none,
+// showing a placeholder, and keeps the link, so that a requester who edits
+// the note keeps it too.
+TEST(NoteDisplay, APictureFromAFileIsNeverReadAndItsLinkIsKept)
 {
-    for (const char *address : {"/etc/hostname", "file:///etc/hostname"}) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("photo.png"));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(file));
+    for (const QString &address : {file, QStringLiteral("file://") + file, QStringLiteral("/etc/hostname")}) {
+        SCOPED_TRACE(address.toStdString());
         QTextEdit box;
-        omhtml::setNotesHtml(&box, QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
-        EXPECT_EQ(box.toPlainText(), QStringLiteral("ab"));
-        EXPECT_FALSE(box.toHtml().contains(QStringLiteral("hostname"))) << address;
-        EXPECT_EQ(omhtml::notesHtml(&box), QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(QLatin1String(address)));
+        omhtml::setNotesHtml(&box, QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(address));
+        box.resize(400, 300);
+        box.document()->setTextWidth(380);
+        (void)box.document()->size();  // laid out: every picture looked up
+        const QImage shown = box.document()->resource(QTextDocument::ImageResource, QUrl(address)).value<QImage>();
+        EXPECT_EQ(shown.size(), QSize(16, 16));
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral(" edited"));
+        EXPECT_TRUE(omhtml::notesHtml(&box).contains(QStringLiteral("src=\"%1\"").arg(address)));
     }
 }

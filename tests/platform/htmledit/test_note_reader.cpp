@@ -1,5 +1,5 @@
 // The note reader: what a note's HTML becomes before Qt reads it (the
-// allow-list, every number bounded, pictures only from the note itself), the
+// allow-list, every number bounded, pictures from outside the note kept as links), the
 // limits beyond which a note is refused, and the note's text.
 #include "platform/htmledit/omNoteReader.h"
 
@@ -57,7 +57,7 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
               "<textarea>t</textarea><a href=\"javascript:x()\">j</a><a href=\"http://example.com/\">l</a>"),
          {"<a href=\"http://example.com/\">l</a>", "<a>j</a>"},
          {"script", "alert", "onclick", "id=", "iframe", "textarea", "javascript"}},
-        {"pictures only from the note",
+        {"pictures held in the note, others as links",
          body("<p><img src=\"/any/local/file\"><img src=\"file:///etc/passwd\"><img src=\"http://x/y.png\">"
               "<img src=\"" +
               picture +
@@ -66,8 +66,9 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
               picture +
               "\">a</td></tr></table>"
               "<p style=\"background-image:url(http://x/y.png)\">b</p>"),
-         {"<img src=\"" + picture + "\" width=\"1000\" height=\"2000\" />", "<td background=\"" + picture + "\">"},
-         {"/any/local/file", "etc/passwd", "http://"}},
+         {"<img src=\"" + picture + "\" width=\"1000\" height=\"2000\" />", "<td background=\"" + picture + "\">",
+          "<img src=\"/any/local/file\" />", "<img src=\"file:///etc/passwd\" />", "<img src=\"http://x/y.png\" />"},
+         {"background=\"file", "url(http"}},
         {"numbers that are not numbers",
          body("<table cellpadding=\"NaN\" cellspacing=\"nan\" border=\"Infinity\"><tr><td>a</td></tr></table>"
               "<p style=\"margin-top:NaNpx; line-height:inf%; font-size:1e999pt; text-indent:-Infinitypx\">b</p>"),

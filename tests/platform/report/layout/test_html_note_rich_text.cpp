@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"pictures from outside",
                  "<html><body><p>A<img src=\"file:///etc/hostname\">B</p></body></html>",
                  true,
-                 QStringLiteral("AB"),
+                 QStringLiteral("A\uFFFCB"),
                  0,
                  {},
                  {"file:///etc/hostname"}},

@@ -2,10 +2,9 @@
 // views that a driver would rewrite, or that reach into the program, are
 // refused before any driver sees them and leave the tables whole; views that
 // only read give the rows the sqlite3 tool gives for the same text.
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/platform/report/data/omDemoDatabaseViews.h"
 #include "tests/support/omNamedRows.h"
 
-#include "platform/data/omConnection.h"
 #include "platform/report/data/omDataViewQuery.h"
 #include "platform/report/data/omViewStatement.h"
 
@@ -17,21 +16,8 @@ using namespace omreport;
 
 namespace {
 
-class DemoDatabaseViews : public ::testing::Test {
+class DemoDatabaseViews : public omtest::DemoDatabaseViewsTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        db = new omtest::TestDatabase(true);
-        connection = new omdata::Connection;
-        connection->setConnectionString(db->connectionString());
-        connection->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete connection;
-        delete db;
-    }
-
     // The rows the sqlite3 tool gives for a statement, each as its values
     // joined by "|".
     static QStringList sqliteToolRows(const QString &sql)
@@ -49,23 +35,9 @@ protected:
         DataView view;
         view.name = QStringLiteral("Units");
         view.sql = sql;
-        DataViewQuery rows(view, connection);
-        QStringList out;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList values;
-            for (int f = 0; f < rows.query().fieldCount(); ++f)
-                values << rows.value(r, f).toString();
-            out << values.join(u'|');
-        }
-        return out;
+        return rowsOf(view);
     }
-
-    static omtest::TestDatabase *db;
-    static omdata::Connection *connection;
 };
-
-omtest::TestDatabase *DemoDatabaseViews::db = nullptr;
-omdata::Connection *DemoDatabaseViews::connection = nullptr;
 
 struct RefusedView {
     const char *name;

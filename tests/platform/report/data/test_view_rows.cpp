@@ -4,10 +4,9 @@
 // runs under criteria, and the outer order follows the view's own order even
 // where a dropped prefix would name another column or a subquery reads the
 // view's tables.
-#include "tests/support/db/omTestDatabase.h"
+#include "tests/platform/report/data/omDemoDatabaseViews.h"
 #include "tests/support/omNamedRows.h"
 
-#include "platform/data/omConnection.h"
 #include "platform/report/data/omDataViewQuery.h"
 
 #include <gtest/gtest.h>
@@ -41,21 +40,8 @@ Criterion field(const char *name, Op op, const char *value)
     return c;
 }
 
-class ViewRows : public ::testing::TestWithParam<RowsCase> {
+class ViewRows : public omtest::DemoDatabaseViewsTest<::testing::TestWithParam<RowsCase>> {
 protected:
-    static void SetUpTestSuite()
-    {
-        db = new omtest::TestDatabase(true);
-        connection = new omdata::Connection;
-        connection->setConnectionString(db->connectionString());
-        connection->open();
-    }
-    static void TearDownTestSuite()
-    {
-        delete connection;
-        delete db;
-    }
-
     // Each row as its values joined by "|", as SQLite gives them.
     static QStringList sqliteRows(const char *sql)
     {
@@ -82,23 +68,9 @@ protected:
         view.name = QStringLiteral("Rows");
         view.sql = QString::fromUtf8(c.sql);
         view.criteria = c.criteria;
-        const DataViewQuery rows(view, connection);
-        QStringList out;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            QStringList values;
-            for (int f = 0; !rows.fieldName(f).isEmpty(); ++f)
-                values << rows.value(r, f).toString();
-            out << values.join(u'|');
-        }
-        return out;
+        return rowsOf(view);
     }
-
-    static omtest::TestDatabase *db;
-    static omdata::Connection *connection;
 };
-
-omtest::TestDatabase *ViewRows::db = nullptr;
-omdata::Connection *ViewRows::connection = nullptr;
 
 TEST_P(ViewRows, AreTheRowsSqliteGives)
 {

@@ -25,9 +25,10 @@ QString refusedNoteLine()
     return QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
 }
 
-// What the box shows for a picture the note links to: a grey square, so that
-// the box never loads a file or an address a note names.
-QImage linkedPicturePlaceholder()
+// What the box shows for a picture it may not read: a grey square, so that
+// the box never loads a file or an address a note names, nor more pictures
+// than a note may show.
+QImage unreadPicturePlaceholder()
 {
     QImage square(16, 16, QImage::Format_RGB32);
     square.fill(QColor(0xd0, 0xd0, 0xd0));
@@ -54,8 +55,8 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
     } else {
         // The document keeps these across setHtml and looks them up before it
         // would load anything.
-        for (const QString &source : note.linkedPictures)
-            box->document()->addResource(QTextDocument::ImageResource, QUrl(source), linkedPicturePlaceholder());
+        for (const QString &source : note.unreadPictures)
+            box->document()->addResource(QTextDocument::ImageResource, QUrl(source), unreadPicturePlaceholder());
         box->setHtml(note.html);
         if (!note.rebuilt)
             return;  // the box shows the note as it is

@@ -2,6 +2,8 @@
 
 #include "platform/htmledit/omNoteStyle.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -233,7 +235,7 @@ public:
         note.rebuilt = m_changed || m_excess != NoteExcess::None;
         note.text = m_text.trimmed();
         if (m_excess == NoteExcess::None)
-            note.linkedPictures = m_linkedPictures;
+            note.unreadPictures = m_unreadPictures;
         if (m_withHtml && m_excess == NoteExcess::None) {
             QString head = QStringLiteral("<html><head>");
             if (m_qtRichText)
@@ -412,17 +414,20 @@ private:
     }
 
     // A picture, its size within kMaxLength on either side (keeping its
-    // proportions). One from outside the note is kept as its link, which
-    // nothing reads (ReadNote::linkedPictures).
+    // proportions). One from outside the note, and one held in it beyond the
+    // first kMaxPictures, stays in the note and is not to be read
+    // (ReadNote::unreadPictures).
     QString picture(const GumboNode *node)
     {
         const QString source = attributeOf(node, "src").trimmed();
-        if (source.isEmpty() || ++m_pictures > kMaxPictures) {
+        if (source.isEmpty()) {
             m_changed = true;
             return QString();
         }
-        if (!isDataPicture(source) && !m_linkedPictures.contains(source))
-            m_linkedPictures << source;
+        if (isDataPicture(source) && ++m_pictures <= kMaxPictures)
+            m_readPictures.insert(source);
+        else if (!m_readPictures.contains(source) && !m_unreadPictures.contains(source))
+            m_unreadPictures << source;
         QString out = QStringLiteral("<img src=\"") + escaped(source, true) + QLatin1Char('"');
         const auto side = [node](const char *name) -> std::optional<double> {
             const std::optional<int> pixels = boundedIntegerAttribute(attributeOf(node, name), 0, INT_MAX);
@@ -529,7 +534,8 @@ private:
     int m_depth = 0;
     int m_listItems = 0;
     int m_pictures = 0;
-    QStringList m_linkedPictures;
+    QSet<QString> m_readPictures;
+    QStringList m_unreadPictures;
     std::vector<OpenTable> m_tables;
     std::vector<OpenList> m_lists;
     bool m_qtRichText = false;

@@ -26,11 +26,12 @@ struct ReadNote {
     // element, attribute, style or picture dropped or bounded, places to
     // break added, or the note refused.
     bool rebuilt = false;
-    // The pictures the note links to rather than holds (a file or an
-    // address), as their sources are written in `html`. They stay in the
-    // note, so that editing it keeps them, but no reader of a note may load
-    // them: a note is outside input and may name any file.
-    QStringList linkedPictures;
+    // The pictures of `html` that no reader of the note may load, by their
+    // sources as written there: those the note links to rather than holds (a
+    // file or an address: a note is outside input and may name any file),
+    // and those it holds beyond its first kMaxPictures. They stay in the
+    // note, so that editing it keeps them.
+    QStringList unreadPictures;
 };
 
 ReadNote readNote(const QString &html);

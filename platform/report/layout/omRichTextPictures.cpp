@@ -2,6 +2,9 @@
 
 #include "platform/report/model/omReportLog.h"
 
+#include "platform/htmledit/omNoteLimits.h"
+#include "platform/htmledit/omNoteStyle.h"
+
 #include <QBuffer>
 #include <QHash>
 #include <QImageReader>
@@ -88,20 +91,30 @@ QSizeF fitted(QSizeF size, PictureBounds bounds)
     return {std::max(1.0, std::floor(size.width() * scale)), std::max(1.0, std::floor(size.height() * scale))};
 }
 
-// The text printed in place of a picture too large to read, in the format
-// of the text around it.
-void sayTooLarge(QTextCursor &picture, const QTextImageFormat &format, QSize size)
+// A text printed in place of a picture, in the format of the text around it.
+void sayInstead(QTextCursor &picture, const QTextImageFormat &format, const QString &message)
 {
-    qCWarning(lcReport) << "a picture of" << size.width() << "x" << size.height()
-                        << "pixels in a rich text is too large to read; its place in the print says so";
     QTextCharFormat text = format;
     for (int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
                          int(QTextFormat::ImageHeight)})
         text.clearProperty(property);
-    const QString message = QStringLiteral("[A picture of %1 × %2 pixels is too large to print.]")
-                                .arg(size.width())
-                                .arg(size.height());
     picture.insertText(message.repeated(picture.selectionEnd() - picture.selectionStart()), text);
+}
+
+void sayTooLarge(QTextCursor &picture, const QTextImageFormat &format, QSize size)
+{
+    qCWarning(lcReport) << "a picture of" << size.width() << "x" << size.height()
+                        << "pixels in a rich text is too large to read; its place in the print says so";
+    sayInstead(picture, format,
+               QStringLiteral("[A picture of %1 × %2 pixels is too large to print.]").arg(size.width()).arg(size.height()));
+}
+
+// A note prints the pictures it holds up to omhtml::kMaxPictures, as it
+// shows them; the place of every later one says so.
+void sayBeyondTheLimit(QTextCursor &picture, const QTextImageFormat &format)
+{
+    sayInstead(picture, format,
+               QStringLiteral("[A note prints its first %1 pictures; this one is not printed.]").arg(omhtml::kMaxPictures));
 }
 
 }  // namespace
@@ -118,17 +131,30 @@ void fitPictures(QTextDocument &document, PictureBounds bounds)
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
             if (const QTextFragment f = it.fragment(); f.isValid() && f.charFormat().isImageFormat())
                 found.push_back({f.position(), f.length(), f.charFormat().toImageFormat()});
+    // the pictures held in the text, in its order, up to the last one printed
+    std::vector<bool> beyondTheLimit(found.size(), false);
+    int held = 0;
+    for (size_t i = 0; i < found.size(); ++i)
+        if (omhtml::isDataPicture(found[i].format.name()))
+            beyondTheLimit[i] = ++held > omhtml::kMaxPictures;
+    if (held > omhtml::kMaxPictures)
+        qCInfo(lcReport) << "a rich text holds" << held << "pictures; the first" << omhtml::kMaxPictures
+                         << "are printed and the place of each other one says so";
     QHash<QString, PictureHeader> headers;  // a picture shown more than once is read once
     QTextCursor cursor(&document);
     // From the end, so that a text put in a picture's place moves none of
     // the pictures still to do.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        cursor.setPosition(it->position);
+        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+        if (beyondTheLimit[size_t(found.rend() - it) - 1]) {
+            sayBeyondTheLimit(cursor, it->format);
+            continue;
+        }
         const QString name = it->format.name();
         auto header = headers.constFind(name);
         if (header == headers.constEnd())
             header = headers.insert(name, readHeader(name));
-        cursor.setPosition(it->position);
-        cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
         if (header->tooLarge) {
             sayTooLarge(cursor, it->format, header->size);
             continue;

@@ -27,7 +27,8 @@ struct PictureBounds {
 // of the two keeps its proportions, and one larger than `bounds` is scaled
 // down to fit them, and starts a line of its own when it is wider than half
 // the column. A picture too large to read is replaced by a text
-// saying so (and logged); one that is no picture at all stays blank, in the
+// saying so (and logged), and so is every picture the text holds beyond
+// omhtml::kMaxPictures; one that is no picture at all stays blank, in the
 // size its format asks for (within the bounds too).
 void fitPictures(QTextDocument &document, PictureBounds bounds);
 

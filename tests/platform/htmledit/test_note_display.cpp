@@ -1,9 +1,11 @@
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
+#include "platform/htmledit/omNoteLimits.h"
 #include "platform/htmledit/omNoteReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -206,6 +208,36 @@ TEST(NoteDisplay, ANoteTheEditorWroteIsShownAsItIs)
     EXPECT_EQ(asShown.toHtml(), asQtReadsIt.toHtml());
     EXPECT_EQ(omhtml::notesHtml(&asShown), asShown.toHtml());  // not kept aside: shown as it is
     EXPECT_FALSE(asShown.isReadOnly());
+}
+
+// A box shows as many pictures of a note as the note reader lets it read and
+// a placeholder for each later one; editing the note keeps them all.
+TEST(NoteDisplay, PicturesBeyondTheLimitShowAsPlaceholdersAndAreKept)
+{
+    QStringList sources;
+    QString note = QStringLiteral("<p>");
+    for (int i = 0; i < omhtml::kMaxPictures + 2; ++i) {
+        QImage picture(30 + i, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        sources << QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+        note += QStringLiteral("<img src=\"%1\">").arg(sources.last());
+    }
+    QTextEdit box;
+    omhtml::setNotesHtml(&box, note + QStringLiteral("</p>"));
+    box.document()->setTextWidth(2000);
+    (void)box.document()->size();
+    for (int i = 0; i < sources.size(); ++i) {
+        const QImage shown =
+            box.document()->resource(QTextDocument::ImageResource, QUrl(sources[i])).value<QImage>();
+        EXPECT_EQ(shown.size(), i < omhtml::kMaxPictures ? QSize(30 + i, 20) : QSize(16, 16)) << i;
+    }
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" edited"));
+    EXPECT_EQ(omhtml::notesHtml(&box).count(QStringLiteral("<img")), sources.size());
 }
 
 // A note may name any file as a picture; the box that shows it reads none,

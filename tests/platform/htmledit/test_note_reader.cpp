@@ -212,9 +212,16 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
     EXPECT_GE(lines.html.count(QChar::ParagraphSeparator), 5);
     EXPECT_EQ(lines.html.count(QStringLiteral("<br />")) + lines.html.count(QChar::ParagraphSeparator), 5000);
 
-    const omhtml::ReadNote pictures =
-        readNote(body(QStringLiteral("<img src=\"data:image/png;base64,AAAA\">").repeated(100)));
-    EXPECT_EQ(pictures.html.count(QStringLiteral("<img")), omhtml::kMaxPictures);
+    // Every picture stays in the note; those it holds beyond the first
+    // kMaxPictures (and no repeat of one of those) are not to be read.
+    QString many;
+    for (int i = 0; i < 100; ++i)
+        many += QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(i % 30, 4, 10, QLatin1Char('A'));
+    const omhtml::ReadNote pictures = readNote(body(many));
+    EXPECT_EQ(pictures.html.count(QStringLiteral("<img")), 100);
+    EXPECT_EQ(pictures.unreadPictures.size(), 30 - omhtml::kMaxPictures);
+    EXPECT_FALSE(pictures.unreadPictures.contains(QStringLiteral("data:image/png;base64,AAA0")));
+    EXPECT_TRUE(pictures.unreadPictures.contains(QStringLiteral("data:image/png;base64,AA20")));
 }
 
 TEST(NoteReader, ReadsTheTextAsItShows)

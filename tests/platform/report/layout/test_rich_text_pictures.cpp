@@ -97,8 +97,9 @@ TEST(RichTextPictures, APictureLargerThanThePagePrintsScaledDownWithAllTheTextAr
         }
 }
 
-// Qt reads no picture of more than its allocation limit (128 MB by default);
-// before, such a picture printed blank, with only a line in the log.
+// Qt reads no picture of more than its allocation limit (128 MB by default):
+// the print says so in the picture's place, where it would otherwise stand
+// blank.
 TEST(RichTextPictures, APictureTooLargeToReadIsSaidSoInItsPlace)
 {
     const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes(
@@ -108,6 +109,21 @@ TEST(RichTextPictures, APictureTooLargeToReadIsSaidSoInItsPlace)
     EXPECT_TRUE(text.contains(QStringLiteral("Before [A picture of 6000 × 6000 pixels is too large to print.] after")))
         << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("too large")), 1) << "a picture that can be read prints as it is";
+}
+
+// A note prints as many pictures as it shows; in the place of each later
+// one the print says so.
+TEST(RichTextPictures, PicturesBeyondTheFirstTwentyAreSaidSoInTheirPlace)
+{
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < 22; ++i)
+        html += picture(10 + i, 10);
+    const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({note(html + "</p><p>Last line</p>")});
+    const QTemporaryDir dir;
+    const QString text = omtest::pdfText(omtest::printNotesPdf(report, dir)).simplified();
+    EXPECT_EQ(text.count(QStringLiteral("[A note prints its first 20 pictures; this one is not printed.]")), 2)
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Last line")));
 }
 
 // 120 photos of 800 × 3000 pixels, each taller than a page as it is: before,

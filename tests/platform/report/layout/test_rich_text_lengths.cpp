@@ -22,9 +22,9 @@ const omtest::PdfWord *findWord(const std::vector<omtest::PdfWord> &words, const
     return nullptr;
 }
 
-// Before, margins and first-line indents printed at 1/26 of their size
-// (0.4 mm for 40 pixels, where the screen shows about 10.6 mm), and a font
-// sized in pixels was as small.
+// Margins, first-line indents, quotations and fonts sized in pixels print at
+// the size the screen gives them (about 10.6 mm for 40 pixels), although the
+// notes are laid out on a device of 2,540 dots an inch.
 TEST(RichTextLengths, MarginsIndentsQuotationsAndPixelFontsPrintAtTheScreensSize)
 {
     const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes(

@@ -113,10 +113,9 @@ TEST(RichTextPages, NumberedListsGoOnCountingInTheirStyleAcrossPieces)
 namespace {
 
 // A list as the notes editor stores it: the body's font on every paragraph,
-// the items' spacing on each. Before, the mark of the first item of each
-// piece after the first was drawn in the default font (9.3 pt against the
-// list's 11.2 pt), and each piece held an empty paragraph for every item
-// of the list before it.
+// the items' spacing on each. The mark of the first item of each piece
+// after the first is drawn in the list's font (11.2 pt, not the default
+// 9.3 pt), and no piece holds anything for the items before it.
 TEST(RichTextPages, TheMarksOfAListGoingOnInALaterPieceAreDrawnInTheListsFont)
 {
     QString html = QStringLiteral(
@@ -150,9 +149,9 @@ TEST(RichTextPages, TheMarksOfAListGoingOnInALaterPieceAreDrawnInTheListsFont)
     EXPECT_EQ(marks, 120);
 }
 
-// A paragraph of 1,100 lines 400 pixels high (10.6 cm each): before, the
-// pieces were cut by characters only, and the first piece, over 100 m long,
-// took Qt's layout past the units it works in; it never returned.
+// A paragraph of 1,100 lines 400 pixels high (10.6 cm each): pieces cut by
+// characters alone would make a first piece over 100 m long, past the units
+// Qt's layout works in, which never returns; they are cut by height too.
 TEST(RichTextPages, PiecesAreCutByTheHeightTheirLinesMayTake)
 {
     const QString html = QStringLiteral("<html><body><p style=\"line-height:400px\">x") +

@@ -46,9 +46,9 @@ QRect pictureLine(const RenderedReport &report)
     return {};
 }
 
-// Before, a picture kept its own size on paper: the text before a picture
-// taller than the page went missing, a blank page came before the picture,
-// and the text on its line was lost. A picture wider than half the column
+// A picture larger than the page is scaled to fit it: the text before and
+// after it and on its line prints, and no blank page comes before it. A
+// picture wider than half the column
 // starts a line of its own (Qt would give the line before it the picture's
 // height), so the text before it prints where the notes begin; a narrow
 // one stays beside its text, as it shows.
@@ -126,8 +126,9 @@ TEST(RichTextPictures, PicturesBeyondTheFirstTwentyAreSaidSoInTheirPlace)
     EXPECT_TRUE(text.contains(QStringLiteral("Last line")));
 }
 
-// 120 photos of 800 × 3000 pixels, each taller than a page as it is: before,
-// they made one piece of text of some 95 m, which Qt's layout never finished.
+// 120 photos of 800 × 3000 pixels, each taller than a page as it is: as
+// they are, they would make one piece of text of some 95 m, which Qt's
+// layout never finishes; each prints on a page of its own.
 TEST(RichTextPictures, ManyTallPhotosPrintEachOnAPage)
 {
     const QString photo = picture(800, 3000);

@@ -1,10 +1,11 @@
 // Printing a request's notes that ask much of the layout, each against a
 // note of plain paragraphs of as many characters, printed the same way in
-// the same run: a numbered list of 5,000 long items, 120 photos taller than
-// a page each below its caption, and a paragraph of 1,100 lines 400 pixels
-// high. Times the report until its first page is shown in the preview (laid
-// out, the page painted), and until it is written whole to PDF; prints each
-// note's times, pages and ratio to its baseline, and the slowest note.
+// the same run: a numbered list of 5,000 items of 60 to 140 characters
+// (within what a note may hold), 120 photos taller than a page each below
+// its caption, and a paragraph of 1,100 lines 400 pixels high. Times the
+// report until its first page is shown in the preview (laid out, the page
+// painted), and until it is written whole to PDF; prints each note's times,
+// pages and ratio to its baseline, and the slowest note.
 //
 //   om_bench_note_print [scale=1] [repeats=3]
 //
@@ -137,7 +138,7 @@ std::vector<Note> notes(double scale)
     QString list;
     for (int i = 1; i <= items; ++i)
         list += QStringLiteral("<li>Step %1: ").arg(i) +
-                QStringLiteral("check the valve, the gauge and the seal, ").repeated(2 + i % 3) +
+                QStringLiteral("check the valve, the gauge and the seal, ").repeated(1 + i % 3) +
                 QStringLiteral("then go on.</li>");
     const int photos = std::max(2, int(120 * scale));
     const QString tall = photo(800, 3000);

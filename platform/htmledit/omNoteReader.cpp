@@ -101,16 +101,14 @@ QString escaped(QStringView text, bool attribute)
     return out;
 }
 
-std::optional<QString> oneOf(const QString &value, std::initializer_list<const char *> words)
-{
-    for (const char *word : words)
-        if (value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(word);
-    return std::nullopt;
-}
-
 // The value the attribute keeps on the element, bounded; nothing when the
 // element may not have it or its value is not one a note may give.
+// An attribute as the rebuilt HTML writes it, after a blank.
+QString attributeText(const QString &name, const QString &value)
+{
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + escaped(value, true) + QLatin1Char('"');
+}
+
 std::optional<QString> keptAttribute(GumboTag tag, const QString &name, const QString &value, bool *changed)
 {
     const bool table = tag == GUMBO_TAG_TABLE;
@@ -236,7 +234,7 @@ public:
         note.text = m_text.trimmed();
         if (m_excess == NoteExcess::None)
             note.unreadPictures = m_unreadPictures;
-        if (m_withHtml && m_excess == NoteExcess::None) {
+        if (writing()) {
             QString head = QStringLiteral("<html><head>");
             if (m_qtRichText)
                 head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
@@ -351,7 +349,7 @@ private:
             --m_pre;
         if (isBlock(tag))
             endLine();
-        if (!element.closing.isEmpty() && m_withHtml && m_excess == NoteExcess::None)
+        if (!element.closing.isEmpty() && writing())
             m_html += element.closing;
     }
 
@@ -408,7 +406,7 @@ private:
             if (name != QLatin1String("style"))
                 m_changed = m_changed || !value || !isSameValue(*value, given);
             if (value)
-                out += QLatin1Char(' ') + name + QStringLiteral("=\"") + escaped(*value, true) + QLatin1Char('"');
+                out += attributeText(name, *value);
         }
         return out;
     }
@@ -443,8 +441,7 @@ private:
         for (const char *name : {"align", "style"})
             if (const std::optional<QString> value =
                     keptAttribute(GUMBO_TAG_IMG, QLatin1String(name), attributeOf(node, name), &m_changed))
-                out += QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + escaped(*value, true) +
-                       QLatin1Char('"');
+                out += attributeText(QString::fromLatin1(name), *value);
         return out + QStringLiteral(" />");
     }
 
@@ -595,12 +592,15 @@ QString withBreaks(QStringView text)
     return withBreaks(text, run);
 }
 
-ReadNote readNote(const QString &html)
+namespace {
+
+// The note read, with its HTML rebuilt (withHtml) or for its text alone.
+ReadNote read(const QString &html, bool withHtml)
 {
     const QByteArray utf8 = html.toUtf8();
     const std::vector<qsizetype> starts = tagStarts(utf8);
     if (int(starts.size()) <= kMaxTags) {
-        NoteBuilder builder(true);
+        NoteBuilder builder(withHtml);
         builder.read(Parse(utf8).document());
         return builder.result();
     }
@@ -619,6 +619,18 @@ ReadNote readNote(const QString &html)
         note.excess = NoteExcess::TooManyTags;
     note.rebuilt = true;
     return note;
+}
+
+}  // namespace
+
+ReadNote readNote(const QString &html)
+{
+    return read(html, true);
+}
+
+QString readNoteText(const QString &html)
+{
+    return read(html, false).text;
 }
 
 }  // namespace omhtml

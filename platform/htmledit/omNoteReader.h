@@ -35,6 +35,8 @@ struct ReadNote {
 };
 
 ReadNote readNote(const QString &html);
+// ReadNote::text alone, without rebuilding the HTML.
+QString readNoteText(const QString &html);
 
 // A place to break a line that shows nothing (a zero-width space).
 inline constexpr QChar kBreak = QChar(0x200B);

@@ -92,13 +92,6 @@ std::optional<QString> boundedLengths(QStringView text, double low, double high)
     return kept.join(QLatin1Char(' '));
 }
 
-std::optional<QString> oneOf(QStringView text, std::initializer_list<const char *> words)
-{
-    for (const char *word : words)
-        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(word);
-    return std::nullopt;
-}
 
 std::optional<QString> fontSize(QStringView text)
 {
@@ -452,6 +445,14 @@ std::optional<QString> boundedColor(QStringView value)
 bool isDataPicture(QStringView address)
 {
     return address.trimmed().startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive);
+}
+
+std::optional<QString> oneOf(QStringView text, std::initializer_list<const char *> words)
+{
+    for (const char *word : words)
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(word);
+    return std::nullopt;
 }
 
 }  // namespace omhtml

@@ -5,6 +5,7 @@
 // are dropped; finite ones out of bounds are brought to the nearer bound.
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace omhtml {
@@ -50,6 +51,10 @@ std::optional<int> boundedIntegerAttribute(QStringView value, int low, int high)
 
 // A colour: #hex, a name, or rgb()/rgba() of bounded numbers; nothing else.
 std::optional<QString> boundedColor(QStringView value);
+
+// The word of `words` the text is, in any case, as `words` writes it;
+// nothing when it is none of them.
+std::optional<QString> oneOf(QStringView text, std::initializer_list<const char *> words);
 
 // A data: address of a picture ("data:image/...,"); nothing for any other.
 bool isDataPicture(QStringView address);

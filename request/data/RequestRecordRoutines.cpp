@@ -23,5 +23,5 @@ QDateTime SetUtcNow()
 
 QString HtmlInnerText(const QString &html)
 {
-    return omhtml::readNote(html).text;
+    return omhtml::readNoteText(html);
 }

@@ -469,7 +469,7 @@ std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
 
 QString richTextPlain(const QString &html)
 {
-    return omhtml::readNote(omhtml::checkboxesAsText(html)).text;
+    return omhtml::readNoteText(omhtml::checkboxesAsText(html));
 }
 
 QVariant richTextShownValue(const QVariant &value)

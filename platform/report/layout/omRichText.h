@@ -60,8 +60,8 @@ struct RichTextLine {
 // break (or a space) into paragraphs without spacing between them, and the
 // document into pieces between paragraphs, a numbered list kept whole where
 // its length allows and counting on where it goes on in the next piece. A
-// short text is a single piece, laid out as it is. The HTML is bounded
-// first (platform/htmledit/omNoteBounds.h): a note refused throws RichTextError.
+// short text is a single piece, laid out as it is. The text is read as
+// richTextDocument reads it: a table too long to print throws RichTextError.
 class RichTextLayout {
 public:
     static constexpr int kMicrometresPerUnit = 10;

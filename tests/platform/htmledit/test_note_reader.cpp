@@ -238,6 +238,8 @@ TEST(NoteReader, ReadsTheTextAsItShows)
         {"Plain text, no markup", "Plain text, no markup"},
         {body("&lt;b&gt; &amp; &#x263A;"), "<b> & \u263A"},
     };
-    for (const auto &[html, text] : cases)
+    for (const auto &[html, text] : cases) {
         EXPECT_EQ(readNote(html).text, text) << html.toStdString();
+        EXPECT_EQ(omhtml::readNoteText(html), text) << html.toStdString();
+    }
 }

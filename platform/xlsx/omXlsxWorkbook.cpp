@@ -1,9 +1,9 @@
 #include "platform/xlsx/omXlsxWorkbook.h"
 
 #include "platform/data/omNumberValue.h"
+#include "platform/folders/omTemporaryFiles.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/sys/omClock.h"
-#include "platform/xlsx/omXlsxTemporaryFiles.h"
 #include "platform/xlsx/omZipEntry.h"
 
 #include <QDateTime>
@@ -64,9 +64,9 @@ bool isTyped(const QVariant &v)
     }
 }
 
-Workbook::Workbook(const QString &fileName, Rows rows) : m_fileName(fileName), m_temp(newTemporaryFileName(fileName))
+Workbook::Workbook(const QString &fileName, Rows rows) : m_fileName(fileName), m_temp(omfolders::newTemporaryFileName(fileName))
 {
-    removeAbandonedTemporaryFiles(fileName, omsys::nowUtc());
+    omfolders::removeAbandonedTemporaryFiles(fileName, omsys::nowUtc());
     lxw_workbook_options options{};
     options.constant_memory = rows == Rows::InOrder;
     m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);

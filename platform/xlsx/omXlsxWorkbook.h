@@ -2,7 +2,7 @@
 // A workbook written through libxlsxwriter, whole or not at all: the book
 // goes to a temporary file beside the target, is flushed to the disk and
 // only then renamed over it; the temporary files earlier writers of the
-// target abandoned are removed first (omXlsxTemporaryFiles.h). Cells are written typed (numbers, truth values,
+// target abandoned are removed first (platform/folders/omTemporaryFiles.h). Cells are written typed (numbers, truth values,
 // dates) and texts are cut, visibly, to what a cell holds.
 #include <QString>
 #include <QVariant>

@@ -1,12 +1,12 @@
 #include "platform/report/devices/omOutputFiles.h"
 
+#include "platform/folders/omTemporaryFiles.h"
 #include "platform/folders/omWholeFile.h"
 #include "platform/report/devices/omReportDevice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,9 +52,7 @@ StagedFiles::~StagedFiles()
 
 void StagedFiles::add(const QString &target, const QByteArray &bytes)
 {
-    const QFileInfo info(target);
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                         QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    const QString temp = omfolders::newTemporaryFileName(target);
     QString error;
     if (!omfolders::writeWholeFile(temp, bytes, &error))
         throw outputError(target, error);

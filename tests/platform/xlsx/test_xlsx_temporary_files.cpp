@@ -2,8 +2,9 @@
 // writers of the same target left behind when they were killed, and nothing
 // else: not another target's, not a file of a similar name, not a link or a
 // folder of the pattern, not one a running writer changed a moment ago.
-#include "platform/xlsx/omXlsxTemporaryFiles.h"
 #include "platform/xlsx/omXlsxWorkbook.h"
+
+#include "platform/folders/omTemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ void makeEntry(const QDir &dir, const Entry &e, const QString &outside)
 TEST(XlsxTemporaryFiles, TheNextBookOfATargetRemovesOnlyItsAbandonedTemporaryFiles)
 {
     const int old = 24 * 60;
-    const int stale = int(omxlsx::kAbandonedAfter.count()) + 2;
+    const int stale = int(omfolders::kAbandonedAfter.count()) + 2;
     const std::vector<Entry> entries{
         {QStringLiteral(".export.xlsx.%1.tmp").arg(kWriter), Kind::File, old, true},
         {QStringLiteral(".export.xlsx.%1.tmp").arg(QString(32, u'f')), Kind::File, stale, true},
@@ -95,7 +96,7 @@ TEST(XlsxTemporaryFiles, ATargetNameWithWildcardCharactersMatchesOnlyItself)
     const Entry similar{QStringLiteral(".abc.xlsx.%1.tmp").arg(kWriter), Kind::File, 24 * 60, false};
     makeEntry(folder, own, QString());
     makeEntry(folder, similar, QString());
-    EXPECT_EQ(omxlsx::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc()), 1);
+    EXPECT_EQ(omfolders::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc()), 1);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(own.name)));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(similar.name)));
 }
@@ -104,14 +105,14 @@ TEST(XlsxTemporaryFiles, ANewNameIsOfThePatternItsRemoverLooksFor)
 {
     QTemporaryDir dir;
     const QString target = QDir(dir.path()).filePath(QStringLiteral("book.xlsx"));
-    const QString name = omxlsx::newTemporaryFileName(target);
-    EXPECT_NE(name, omxlsx::newTemporaryFileName(target));
+    const QString name = omfolders::newTemporaryFileName(target);
+    EXPECT_NE(name, omfolders::newTemporaryFileName(target));
     EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(target).absolutePath());
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(omxlsx::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc()), 0);  // just written
-    EXPECT_EQ(omxlsx::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc().addDays(1)), 1);
+    EXPECT_EQ(omfolders::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc()), 0);  // just written
+    EXPECT_EQ(omfolders::removeAbandonedTemporaryFiles(target, QDateTime::currentDateTimeUtc().addDays(1)), 1);
     EXPECT_FALSE(QFileInfo::exists(name));
 }
 

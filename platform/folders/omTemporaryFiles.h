@@ -1,14 +1,15 @@
 #pragma once
-// The temporary file a workbook is written to before it is renamed over its
+// The temporary file a file is written to before it is renamed over its
 // target: hidden, beside the target, named for it and for one writer
 // (".Book.xlsx.<32 hex digits>.tmp"). A writer killed between the two leaves
-// it behind; the next workbook written to the same target removes it.
+// it behind; a writer that removes such leftovers of its target finds them
+// by that name.
 #include <QDateTime>
 #include <QString>
 
 #include <chrono>
 
-namespace omxlsx {
+namespace omfolders {
 
 // A file of the pattern unchanged for this long is no longer being written:
 // a live writer changes it from its first byte to its rename, and its
@@ -16,7 +17,7 @@ namespace omxlsx {
 // also covers the clock of a file server running ahead of this computer's.
 inline constexpr std::chrono::minutes kAbandonedAfter{10};
 
-// A new temporary file name for a workbook written to target.
+// A new temporary file name for a file written to target.
 QString newTemporaryFileName(const QString &target);
 
 // Removes the temporary files of target (regular files of exactly the
@@ -24,4 +25,4 @@ QString newTemporaryFileName(const QString &target);
 // Returns how many were removed; one that cannot be removed is logged.
 int removeAbandonedTemporaryFiles(const QString &target, const QDateTime &now);
 
-}  // namespace omxlsx
+}  // namespace omfolders

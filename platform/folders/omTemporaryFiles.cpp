@@ -1,4 +1,4 @@
-#include "platform/xlsx/omXlsxTemporaryFiles.h"
+#include "platform/folders/omTemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
-namespace omxlsx {
+namespace omfolders {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcXlsx, "om.xlsx")
+Q_LOGGING_CATEGORY(lcFolders, "om.folders")
 
 const QLatin1String kSuffix(".tmp");
 
@@ -50,10 +50,10 @@ int removeAbandonedTemporaryFiles(const QString &target, const QDateTime &now)
         if (QFile::remove(entry.absoluteFilePath()))
             ++removed;
         else
-            qCWarning(lcXlsx) << "the abandoned temporary file" << entry.absoluteFilePath()
+            qCWarning(lcFolders) << "the abandoned temporary file" << entry.absoluteFilePath()
                               << "cannot be removed; it is left as it is";
     }
     return removed;
 }
 
-}  // namespace omxlsx
+}  // namespace omfolders

@@ -10,6 +10,7 @@
 //
 // A scale below 1 makes every note smaller (the suite runs it at 0.05);
 // paths names the paths timed; notes whose name holds leave-out are not run.
+#include "bench/omBenchNotes.h"
 #include "bench/omBenchSupport.h"
 #include "request/data/RequestRecordRoutines.h"
 
@@ -20,8 +21,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,20 +40,7 @@ struct Note {
 
 QString body(const QString &content)
 {
-    return QStringLiteral("<html><body>") + content + QStringLiteral("</body></html>");
-}
-
-QString pngAddress(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+    return ombench::noteHtml(content);
 }
 
 QString nestedTables(int depth, const QString &inner)
@@ -81,13 +67,9 @@ std::vector<Note> hostileNotes(double scale)
     for (const char *size : {"5000000", "10000000", "NaN"})
         add(QStringLiteral("picture height %1").arg(QLatin1String(size)),
             QStringLiteral("<p>a <img src=\"%1\" height=\"%2\" width=\"%2\"></p>")
-                .arg(pngAddress(8, 8), QLatin1String(size)));
-    const QString photo = pngAddress(800, 3000);
-    add(QStringLiteral("%1 photos of 800 x 3000").arg(n(120)),
-        body(QStringLiteral("<p>Photo</p><img src=\"%1\">").arg(photo).repeated(n(120))));
-    add(QStringLiteral("line-height 400px and %1 line breaks").arg(n(1100)),
-        body(QStringLiteral("<p style=\"line-height:400px\">x") + QStringLiteral("<br>").repeated(n(1100)) +
-             QStringLiteral("y</p>")));
+                .arg(ombench::pngAddress(8, 8), QLatin1String(size)));
+    add(QStringLiteral("%1 photos of 800 x 3000").arg(n(120)), ombench::photoAlbum(n(120)));
+    add(QStringLiteral("line-height 400px and %1 line breaks").arg(n(1100)), ombench::tallLines(n(1100)));
     for (int rows : {200, 400})
         add(QStringLiteral("%1 rows of colspan 1000000").arg(n(rows)),
             body(QStringLiteral("<table border=1>") +

@@ -10,6 +10,7 @@
 //   om_bench_note_print [scale=1] [repeats=3]
 //
 // A scale below 1 makes every note that much smaller (the suite runs 0.1).
+#include "bench/omBenchNotes.h"
 #include "bench/omBenchSupport.h"
 
 #include "platform/report/devices/omPdfDevice.h"
@@ -18,7 +19,6 @@
 #include "platform/sys/omProcessEnvironment.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -100,23 +100,6 @@ Printed print(const QString &note, const QString &pdf)
     return {shownMs, msSince(start), report->pageCount()};
 }
 
-QString html(const QString &body)
-{
-    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
-}
-
-QString photo(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)  // a gradient, so that it does not pack to nothing
-        std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), width, qRgb(y % 256, 128, 255 - y % 256));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(QString::fromLatin1(png.toBase64()));
-}
-
 struct Note {
     const char *name;
     QString html;
@@ -129,7 +112,7 @@ QString paragraphs(qsizetype characters)
     QString body;
     for (qsizetype done = 0; done < characters; done += sentence.size() * 2)
         body += QStringLiteral("<p>") + sentence + sentence + QStringLiteral("</p>");
-    return html(body);
+    return ombench::noteHtml(body);
 }
 
 std::vector<Note> notes(double scale)
@@ -141,16 +124,11 @@ std::vector<Note> notes(double scale)
                 QStringLiteral("check the valve, the gauge and the seal, ").repeated(1 + i % 3) +
                 QStringLiteral("then go on.</li>");
     const int photos = std::max(2, int(120 * scale));
-    const QString tall = photo(800, 3000);
-    QString album;
-    for (int i = 1; i <= photos; ++i)
-        album += QStringLiteral("<p>Photo %1</p>").arg(i) + tall;
-    const int lines = std::max(10, int(1100 * scale));
-    const QString high = QStringLiteral("<p style=\"line-height:400px\">x") + QStringLiteral("<br>").repeated(lines) +
-                         QStringLiteral("y</p>");
-    return {{"a numbered list", html(QStringLiteral("<ol>") + list + QStringLiteral("</ol>")), paragraphs(list.size())},
-            {"tall photos", html(album), paragraphs(photos * 40)},
-            {"lines 400 px high", html(high), paragraphs(high.size())}};
+    const QString high = ombench::tallLines(std::max(10, int(1100 * scale)));
+    return {{"a numbered list", ombench::noteHtml(QStringLiteral("<ol>") + list + QStringLiteral("</ol>")),
+             paragraphs(list.size())},
+            {"tall photos", ombench::photoAlbum(photos), paragraphs(photos * 40)},
+            {"lines 400 px high", high, paragraphs(high.size())}};
 }
 
 }  // namespace

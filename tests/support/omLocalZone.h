@@ -44,6 +44,13 @@ constexpr const char *kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 // of the first Saturday of September (2024-09-08 has no 00:00 to 01:00).
 constexpr const char *kSantiago = "<-04>4<-03>,M9.1.6/24,M4.1.6/24";
 
+// Beirut's clock: forward and back at 00:00, the day before repeating its
+// last hour.
+constexpr const char *kBeirut = "EET-2EEST,M3.5.0/0,M10.5.0/0";
+
+// Havana's clock: back at 01:00 to 00:00, the day's first hour repeated.
+constexpr const char *kHavana = "CST5CDT,M3.2.0/0,M11.1.0/1";
+
 // Zones whose clocks change at different hours of the day, with the days of
 // 2024 they change on.
 struct ClockChanges {
@@ -55,12 +62,10 @@ inline const std::vector<ClockChanges> &clockChangeZones()
     static const std::vector<ClockChanges> zones = {
         {kCentralEurope, {QDate(2024, 3, 31), QDate(2024, 10, 27)}},
         {kSantiago, {QDate(2024, 4, 6), QDate(2024, 9, 8)}},
-        // Beirut: forward and back at 00:00, the day before repeating its last hour
-        {"EET-2EEST,M3.5.0/0,M10.5.0/0", {QDate(2024, 3, 31), QDate(2024, 10, 26)}},
+        {kBeirut, {QDate(2024, 3, 31), QDate(2024, 10, 26)}},
         // Cairo: forward at 00:00 on a Friday, back at 24:00 on a Thursday
         {"EET-2EEST,M4.5.5/0,M10.5.4/24", {QDate(2024, 4, 26), QDate(2024, 10, 31)}},
-        // Havana: back at 01:00 to 00:00, the day's first hour repeated
-        {"CST5CDT,M3.2.0/0,M11.1.0/1", {QDate(2024, 3, 10), QDate(2024, 11, 3)}},
+        {kHavana, {QDate(2024, 3, 10), QDate(2024, 11, 3)}},
     };
     return zones;
 }

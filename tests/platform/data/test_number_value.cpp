@@ -1,6 +1,8 @@
 // Which values are numbers, by their type: every integer and floating-point
 // type of any width, never a truth value, a character or a text of digits.
 // compareValues compares exactly those as numbers.
+#include "tests/support/omNamedRows.h"
+
 #include "platform/data/omFilterText.h"
 #include "platform/data/omNumberValue.h"
 
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"truth value", QVariant(true), false},
                       NumberCase{"char", QVariant::fromValue('9'), false},
                       NumberCase{"QChar", QVariant(QChar(u'9')), false},
-                      NumberCase{"date", QVariant(QDate(2009, 9, 9)), false}));
+                      NumberCase{"date", QVariant(QDate(2009, 9, 9)), false}),
+    omtest::RowName());
 
 // A truth value is no number, yet a filter that compares it with a number
 // ("Active=1") still compares it as 0 or 1.

@@ -1,3 +1,5 @@
+#include "tests/support/omNoteSamples.h"
+
 #include "platform/htmledit/omHtmlEditor.h"
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteLimits.h"
@@ -21,27 +23,19 @@
 
 namespace {
 
-QString inBody(const QString &content)
-{
-    return QStringLiteral("<html><body>") + content + QStringLiteral("</body></html>");
-}
-
-QString nestedTables(int depth, const QString &inner)
-{
-    return inBody(QStringLiteral("<table><tr><td>").repeated(depth) + inner +
-                  QStringLiteral("</td></tr></table>").repeated(depth));
-}
+using omtest::nestedTables;
+using omtest::noteBody;
 
 QString tableOfRows(int rows, const QString &cell)
 {
-    return inBody(QStringLiteral("<table>") +
+    return noteBody(QStringLiteral("<table>") +
                   QStringLiteral("<tr><td>%1</td><td>%1</td></tr>").arg(cell).repeated(rows) +
                   QStringLiteral("</table>"));
 }
 
 QString numberedList(int items)
 {
-    return inBody(QStringLiteral("<ol>") + QStringLiteral("<li>step</li>").repeated(items) + QStringLiteral("</ol>"));
+    return noteBody(QStringLiteral("<ol>") + QStringLiteral("<li>step</li>").repeated(items) + QStringLiteral("</ol>"));
 }
 
 const QString kRefusedLine =
@@ -67,21 +61,21 @@ std::vector<HostileNote> hostileNotes()
         {"NumberedListOfSixThousandItems", numberedList(6000), true, QStringLiteral("step")},
         // Qt takes minutes to read these, before any layout.
         {"DivsNestedThirtyThousandDeep",
-         inBody(QStringLiteral("<div>").repeated(30000) + QStringLiteral("Check <b>the</b> &amp; seal") +
+         noteBody(QStringLiteral("<div>").repeated(30000) + QStringLiteral("Check <b>the</b> &amp; seal") +
                 QStringLiteral("</div>").repeated(30000)),
          true, QStringLiteral("Check the & seal")},
         {"BulletedListOfEightyThousandItems",
-         inBody(QStringLiteral("<style>li { color: red }</style><ul>") +
+         noteBody(QStringLiteral("<style>li { color: red }</style><ul>") +
                 QStringLiteral("<li>step</li>").repeated(80000) + QStringLiteral("</ul>")),
          true, QStringLiteral("step\nstep")},
-        {"HugeFont", inBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
+        {"HugeFont", noteBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
          QStringLiteral("big note")},
         {"HugeCellPadding",
-         inBody(
+         noteBody(
              QStringLiteral("<table cellpadding=\"100000000\" border=\"100000000\"><tr><td>padded</td></tr></table>")),
          false, QStringLiteral("padded")},
         {"HugeWidthAndMargins",
-         inBody(
+         noteBody(
              QStringLiteral("<table width=\"100000000\" style=\"margin-left:100000000px\"><tr><td>"
                             "<p style=\"margin-top:100000000px; text-indent:100000000px\">wide</p></td></tr></table>")),
          false, QStringLiteral("wide")},
@@ -143,7 +137,7 @@ TEST(NoteDisplay, ARefusedNoteShowsItsTextAndTheNextNoteIsShownAsBefore)
 TEST(NoteDisplay, AClampedNoteEditedIsGivenBackAsEdited)
 {
     omhtml::HtmlEditor editor;
-    const QString huge = inBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span></p>"));
+    const QString huge = noteBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span></p>"));
     omhtml::setNotesHtml(&editor, huge);
     EXPECT_EQ(omhtml::notesHtml(&editor), huge);
     QTextCursor end(editor.document());

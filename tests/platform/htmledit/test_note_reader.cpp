@@ -1,6 +1,8 @@
 // The note reader: what a note's HTML becomes before Qt reads it (the
 // allow-list, every number bounded, pictures from outside the note kept as links), the
 // limits beyond which a note is refused, and the note's text.
+#include "tests/support/omNoteSamples.h"
+
 #include "platform/htmledit/omNoteReader.h"
 
 #include <QStringList>
@@ -13,11 +15,8 @@ namespace {
 
 using omhtml::NoteExcess;
 using omhtml::readNote;
-
-QString body(const QString &content)
-{
-    return QStringLiteral("<html><body>") + content + QStringLiteral("</body></html>");
-}
+using omtest::nestedTables;
+using omtest::noteBody;
 
 struct AllowCase {
     const char *name;
@@ -33,7 +32,7 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
     const QString picture = QStringLiteral("data:image/png;base64,iVBORw0KGgo=");
     const AllowCase cases[] = {
         {"formatting the editor writes",
-         body("<p align=\"center\" style=\"margin-top:0px; -qt-block-indent:0; text-indent:0px; "
+         noteBody("<p align=\"center\" style=\"margin-top:0px; -qt-block-indent:0; text-indent:0px; "
               "-qt-paragraph-type:empty\"><span style=\" font-family:'Noto Sans'; font-size:14pt; font-weight:700; "
               "font-style:italic; text-decoration: underline; color:#ff0000; background-color:#ffff00;\">Pump</span>"
               "</p><ul style=\"margin-left: 0px; -qt-list-indent: 1;\"><li class=\"checked\">Belt</li></ul>"
@@ -53,12 +52,12 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
           "hr { height:1px; border-width:0; }"},
          {"import", "http"}},
         {"scripts, frames, forms and handlers",
-         body("<script>alert(1)</script><p onclick=\"x()\" id=\"p1\">a</p><iframe src=\"http://x\">f</iframe>"
+         noteBody("<script>alert(1)</script><p onclick=\"x()\" id=\"p1\">a</p><iframe src=\"http://x\">f</iframe>"
               "<textarea>t</textarea><a href=\"javascript:x()\">j</a><a href=\"http://example.com/\">l</a>"),
          {"<a href=\"http://example.com/\">l</a>", "<a>j</a>"},
          {"script", "alert", "onclick", "id=", "iframe", "textarea", "javascript"}},
         {"pictures held in the note, others as links",
-         body("<p><img src=\"/any/local/file\"><img src=\"file:///etc/passwd\"><img src=\"http://x/y.png\">"
+         noteBody("<p><img src=\"/any/local/file\"><img src=\"file:///etc/passwd\"><img src=\"http://x/y.png\">"
               "<img src=\"" +
               picture +
               "\" width=\"5000000\" height=\"10000000\"></p>"
@@ -70,12 +69,12 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
           "<img src=\"/any/local/file\" />", "<img src=\"file:///etc/passwd\" />", "<img src=\"http://x/y.png\" />"},
          {"background=\"file", "url(http"}},
         {"numbers that are not numbers",
-         body("<table cellpadding=\"NaN\" cellspacing=\"nan\" border=\"Infinity\"><tr><td>a</td></tr></table>"
+         noteBody("<table cellpadding=\"NaN\" cellspacing=\"nan\" border=\"Infinity\"><tr><td>a</td></tr></table>"
               "<p style=\"margin-top:NaNpx; line-height:inf%; font-size:1e999pt; text-indent:-Infinitypx\">b</p>"),
          {"<table>", "<p>"},
          {"NaN", "nan", "Infinity", "inf", "e999", "style="}},
         {"numbers beyond every page",
-         body("<table cellpadding=\"1e308\" cellspacing=\"99999999999999999999\" border=\"1000000\">"
+         noteBody("<table cellpadding=\"1e308\" cellspacing=\"99999999999999999999\" border=\"1000000\">"
               "<tr><td colspan=\"1000000\" rowspan=\"-5\">a</td></tr></table>"
               "<p style=\"margin: 100000px -100000px; font-size:100000pt; line-height:100000%; "
               "letter-spacing:100000px\">b</p><p style=\"font-size:100000px; -qt-block-indent:100000\">c</p>"),
@@ -84,20 +83,20 @@ TEST(NoteReader, KeepsWhatNotesUseAndDropsTheRest)
           "letter-spacing:100px", "font-size:96px", "-qt-block-indent:10"},
          {"100000", "e308"}},
         {"cell and table widths within the page",
-         body("<table width=\"3000\"><tr><td width=\"3000\">a</td><td width=\"120\" style=\"width:5000px\">b</td>"
+         noteBody("<table width=\"3000\"><tr><td width=\"3000\">a</td><td width=\"120\" style=\"width:5000px\">b</td>"
               "<td width=\"50%\">c</td></tr></table>"),
          {"<table width=\"100%\">", "<td>a</td>", "<td width=\"120\">b</td>", "<td width=\"50%\">"},
          {"3000", "5000"}},
         {"lines that never wrap wrap",
-         body("<pre>a  b</pre><p style=\"white-space:nowrap\">c</p><p style=\"white-space:pre\">d</p><nobr>e</nobr>"),
+         noteBody("<pre>a  b</pre><p style=\"white-space:nowrap\">c</p><p style=\"white-space:pre\">d</p><nobr>e</nobr>"),
          {"<pre style=\"white-space:pre-wrap\">a  b</pre>", "<p>c</p>", "<p style=\"white-space:pre-wrap\">d</p>"},
          {"nowrap", "nobr", "white-space:pre;"}},
         {"elements read as browsers do",
-         body("<section><p>a</section><label>b</label><b><i>c</b></i>< div>d<\tdiv></b>e"),
+         noteBody("<section><p>a</section><label>b</label><b><i>c</b></i>< div>d<\tdiv></b>e"),
          {"<div><p>a</p></div>", "b", "<b><i>c</i></b>", "&lt; div&gt;d&lt;\tdiv&gt;e"},
          {"section", "label"}},
         {"markup in text and attributes stays text",
-         body("<p title=\"x\" style=\"font-family:'a&quot;b'\">&lt;script&gt; &amp; \"q\"</p>"
+         noteBody("<p title=\"x\" style=\"font-family:'a&quot;b'\">&lt;script&gt; &amp; \"q\"</p>"
               "<a href=\"http://x/?a=1&amp;b=&quot;2&quot;\">l</a>"),
          {"&lt;script&gt; &amp; \"q\"", "href=\"http://x/?a=1&amp;b=&quot;2&quot;\""},
          {"title", "<script"}},
@@ -122,15 +121,9 @@ struct LimitCase {
     QString text;  // the text starts with it
 };
 
-QString nestedTables(int depth, const QString &inner)
-{
-    return body(QStringLiteral("<table><tr><td>").repeated(depth) + inner +
-                QStringLiteral("</td></tr></table>").repeated(depth));
-}
-
 QString list(const char *tag, int items)
 {
-    return body(QStringLiteral("<%1>").arg(QLatin1String(tag)) + QStringLiteral("<li>Step</li>").repeated(items) +
+    return noteBody(QStringLiteral("<%1>").arg(QLatin1String(tag)) + QStringLiteral("<li>Step</li>").repeated(items) +
                 QStringLiteral("</%1>").arg(QLatin1String(tag)));
 }
 
@@ -148,28 +141,28 @@ TEST(NoteReader, RefusesWhatQtCannotLayOutAndKeepsItsText)
         {"a table just holding as much", nestedTables(1, QStringLiteral("word ").repeated(19999)), NoteExcess::None,
          "word word"},
         {"tables nested too deep", nestedTables(9, "Deep"), NoteExcess::TablesTooDeep, "Deep"},
-        {"a table of too many characters", body("<table><tr><td>" + QString(100001, u'x') + "</td></tr></table>"),
+        {"a table of too many characters", noteBody("<table><tr><td>" + QString(100001, u'x') + "</td></tr></table>"),
          NoteExcess::TableTooLarge, "xxx"},
         {"rows of huge column spans",
-         body("<table border=1>" + QStringLiteral("<tr><td colspan=\"1000000\">a</td></tr>").repeated(200) +
+         noteBody("<table border=1>" + QStringLiteral("<tr><td colspan=\"1000000\">a</td></tr>").repeated(200) +
               "</table>"),
          NoteExcess::TableTooManyCells, "a\na\na"},
         {"a huge span over many rows",
-         body("<table><tr><td colspan=100000 rowspan=100000>a</td></tr>" +
+         noteBody("<table><tr><td colspan=100000 rowspan=100000>a</td></tr>" +
               QStringLiteral("<tr><td>b</td></tr>").repeated(100) + "</table>"),
          NoteExcess::TableTooManyCells, "a\nb\nb"},
         {"a numbered list at the limit", list("ol", 5000), NoteExcess::None, "Step\nStep"},
         {"a numbered list too long", list("ol", 5001), NoteExcess::NumberedListTooLong, "Step\nStep"},
         {"bulleted lists too long in all", list("ul", 3000) + list("ul", 3000), NoteExcess::ListTooLong, "Step"},
-        {"elements nested too deep", body(QStringLiteral("<div>").repeated(101) + "Pump"), NoteExcess::NestedTooDeep,
+        {"elements nested too deep", noteBody(QStringLiteral("<div>").repeated(101) + "Pump"), NoteExcess::NestedTooDeep,
          "Pump"},
-        {"closing tags that close nothing", body(QStringLiteral("<div></b>").repeated(20000) + "Pump"),
+        {"closing tags that close nothing", noteBody(QStringLiteral("<div></b>").repeated(20000) + "Pump"),
          NoteExcess::NestedTooDeep, "Pump"},
-        {"too many tags to read whole", body(QStringLiteral("<div><p>").repeated(20000) + "Pump"),
+        {"too many tags to read whole", noteBody(QStringLiteral("<div><p>").repeated(20000) + "Pump"),
          NoteExcess::NestedTooDeep, "Pump"},
-        {"too many tags", body(QStringLiteral("<span>a</span>").repeated(10001) + "<p>Pump</p>"),
+        {"too many tags", noteBody(QStringLiteral("<span>a</span>").repeated(10001) + "<p>Pump</p>"),
          NoteExcess::TooManyTags, "aaaa"},
-        {"blanks after the angle bracket are text", body(QStringLiteral("< div>").repeated(20000) + "Pump"),
+        {"blanks after the angle bracket are text", noteBody(QStringLiteral("< div>").repeated(20000) + "Pump"),
          NoteExcess::None, "< div>< div>"},
     };
     for (const LimitCase &c : cases) {
@@ -185,7 +178,7 @@ TEST(NoteReader, RefusesWhatQtCannotLayOutAndKeepsItsText)
 
 TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
 {
-    const omhtml::ReadNote run = readNote(body("<p>" + QString(500000, u'x') + "</p>"));
+    const omhtml::ReadNote run = readNote(noteBody("<p>" + QString(500000, u'x') + "</p>"));
     ASSERT_EQ(run.excess, NoteExcess::None);
     EXPECT_TRUE(run.rebuilt);
     qsizetype longest = 0, current = 0, paragraph = 0, longestParagraph = 0;
@@ -201,14 +194,14 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
     EXPECT_EQ(run.text, QString(500000, u'x'));  // the text a save stores holds no breaks of the display
 
     // Beyond the whole text's bound a note is shown as its text, cut.
-    const omhtml::ReadNote whole = readNote(body("<p>" + QStringLiteral("word ").repeated(200000) + "</p>"));
+    const omhtml::ReadNote whole = readNote(noteBody("<p>" + QStringLiteral("word ").repeated(200000) + "</p>"));
     EXPECT_EQ(whole.excess, NoteExcess::TextTooLong);
     EXPECT_EQ(whole.text.size(), omhtml::kMaxNoteCharacters + 1);
     EXPECT_TRUE(whole.text.endsWith(QChar(0x2026)));
 
     // Long lines end their paragraph at a line break, so no line is cut.
     const omhtml::ReadNote lines =
-        readNote(body("<p>" + QStringLiteral("Line of the note<br>").repeated(5000) + "</p>"));
+        readNote(noteBody("<p>" + QStringLiteral("Line of the note<br>").repeated(5000) + "</p>"));
     EXPECT_GE(lines.html.count(QChar::ParagraphSeparator), 5);
     EXPECT_EQ(lines.html.count(QStringLiteral("<br />")) + lines.html.count(QChar::ParagraphSeparator), 5000);
 
@@ -217,7 +210,7 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
     QString many;
     for (int i = 0; i < 100; ++i)
         many += QStringLiteral("<img src=\"data:image/png;base64,%1\">").arg(i % 30, 4, 10, QLatin1Char('A'));
-    const omhtml::ReadNote pictures = readNote(body(many));
+    const omhtml::ReadNote pictures = readNote(noteBody(many));
     EXPECT_EQ(pictures.html.count(QStringLiteral("<img")), 100);
     EXPECT_EQ(pictures.unreadPictures.size(), 30 - omhtml::kMaxPictures);
     EXPECT_FALSE(pictures.unreadPictures.contains(QStringLiteral("data:image/png;base64,AAA0")));
@@ -227,16 +220,16 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
 TEST(NoteReader, ReadsTheTextAsItShows)
 {
     const std::pair<QString, QString> cases[] = {
-        {body("<p>Leaks&nbsp;badly</p>"), "Leaks badly"},
-        {body("<p>Pump   seal\n  leaking</p><p>Call <b>Ann</b></p>"), "Pump seal leaking\nCall Ann"},
-        {body("<p>a</p><p style=\"-qt-paragraph-type:empty\"><br /></p><p>b</p>"), "a\n\nb"},
-        {body("<p>one<br>two</p>"), "one\ntwo"},
-        {body("<ul><li>Filters</li><li>Belts</li></ul><table><tr><td>c1</td><td>c2</td></tr></table>"),
+        {noteBody("<p>Leaks&nbsp;badly</p>"), "Leaks badly"},
+        {noteBody("<p>Pump   seal\n  leaking</p><p>Call <b>Ann</b></p>"), "Pump seal leaking\nCall Ann"},
+        {noteBody("<p>a</p><p style=\"-qt-paragraph-type:empty\"><br /></p><p>b</p>"), "a\n\nb"},
+        {noteBody("<p>one<br>two</p>"), "one\ntwo"},
+        {noteBody("<ul><li>Filters</li><li>Belts</li></ul><table><tr><td>c1</td><td>c2</td></tr></table>"),
          "Filters\nBelts\nc1\nc2"},
-        {body("<pre>  keep   spaces\nand lines</pre>"), "keep   spaces\nand lines"},
+        {noteBody("<pre>  keep   spaces\nand lines</pre>"), "keep   spaces\nand lines"},
         {"<html><head><title>T</title><style>p{}</style><script>x()</script></head><body>Seen</body></html>", "Seen"},
         {"Plain text, no markup", "Plain text, no markup"},
-        {body("&lt;b&gt; &amp; &#x263A;"), "<b> & \u263A"},
+        {noteBody("&lt;b&gt; &amp; &#x263A;"), "<b> & \u263A"},
     };
     for (const auto &[html, text] : cases) {
         EXPECT_EQ(readNote(html).text, text) << html.toStdString();

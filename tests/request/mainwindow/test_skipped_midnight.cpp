@@ -6,6 +6,7 @@
 // midnight.
 #include "tests/request/mainwindow/WindowFixture.h"
 #include "tests/support/omLocalZone.h"
+#include "tests/support/omNamedRows.h"
 
 #include "request/data/RequestDataModule.h"
 
@@ -36,8 +37,8 @@ void PrintTo(const SkippedMidnight &c, std::ostream *os)
 
 const SkippedMidnight zones[] = {
     {"Santiago", kSantiago, QDate(2024, 9, 8)},
-    {"Havana", "CST5CDT,M3.2.0/0,M11.1.0/1", QDate(2024, 3, 10)},
-    {"Beirut", "EET-2EEST,M3.5.0/0,M10.5.0/0", QDate(2024, 3, 31)},
+    {"Havana", kHavana, QDate(2024, 3, 10)},
+    {"Beirut", kBeirut, QDate(2024, 3, 31)},
 };
 
 class SkippedMidnightTest : public WindowTest, public ::testing::WithParamInterface<SkippedMidnight> {
@@ -156,7 +157,7 @@ TEST_P(SkippedMidnightTest, ARequestSavedOnTheDayIsDesiredFromItsMidnight)
               stored(QDateTime(day(), QTime(0, 0), Qt::UTC)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, SkippedMidnightTest, ::testing::ValuesIn(zones));
+INSTANTIATE_TEST_SUITE_P(Zones, SkippedMidnightTest, ::testing::ValuesIn(zones), omtest::RowName());
 
 }  // namespace
 }  // namespace omtest

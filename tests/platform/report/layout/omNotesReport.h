@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace omtest {
 
 inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &notes, int top = 0)
@@ -42,6 +44,19 @@ inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &
 }
 
 // The report printed to a PDF file in `dir`; gives the file's name.
+// The lines of rich text the report prints, page by page.
+inline std::vector<QStringList> printedLines(const omreport::RenderedReport &report)
+{
+    std::vector<QStringList> pages;
+    for (const omreport::DisplayPage &page : report.pages) {
+        pages.emplace_back();
+        for (const omreport::DisplayItem &i : page.items)
+            if (i.kind == omreport::ItemKind::RichLineText)
+                pages.back() << i.text;
+    }
+    return pages;
+}
+
 inline QString printNotesPdf(std::shared_ptr<const omreport::RenderedReport> report, const QTemporaryDir &dir)
 {
     omreport::PrintJob job;

@@ -1,6 +1,7 @@
 // Notes are outside input: whatever HTML a requester stores, its report
 // prints it within bounds or refuses it, naming the row, and never hangs.
 #include "tests/platform/report/layout/omNotesReport.h"
+#include "tests/support/omNoteSamples.h"
 #include "tests/support/omNamedRows.h"
 
 #include "platform/report/model/omReportError.h"
@@ -11,20 +12,15 @@ using namespace omreport;
 
 namespace {
 
-QString note(const QString &body)
-{
-    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
-}
-
 QString nestedTables(int depth)
 {
-    return note(QStringLiteral("<table border=1><tr><td>").repeated(depth) + QStringLiteral("Deep") +
+    return omtest::noteBody(QStringLiteral("<table border=1><tr><td>").repeated(depth) + QStringLiteral("Deep") +
                 QStringLiteral("</td></tr></table>").repeated(depth));
 }
 
 std::unique_ptr<RenderedReport> printNotes(const QString &hostile)
 {
-    return omtest::layoutNotes({note(QStringLiteral("<p>Fan is noisy</p>")), hostile});
+    return omtest::layoutNotes({omtest::noteBody(QStringLiteral("<p>Fan is noisy</p>")), hostile});
 }
 
 struct HostileNote {
@@ -53,10 +49,8 @@ TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
     if (QString::fromLatin1(c.refusal).isEmpty()) {
         const std::unique_ptr<RenderedReport> report = printNotes(c.html);
         QStringList printed;
-        for (const DisplayPage &page : report->pages)
-            for (const DisplayItem &i : page.items)
-                if (i.kind == ItemKind::RichLineText)
-                    printed << i.text;
+        for (const QStringList &page : omtest::printedLines(*report))
+            printed << page;
         EXPECT_TRUE(printed.contains(QStringLiteral("Fan is noisy")));
         EXPECT_EQ(printed.filter(QLatin1String(c.printed)).size(), 1) << printed.join(u'|').toStdString();
         EXPECT_LE(report->pageCount(), c.pages);
@@ -76,45 +70,45 @@ TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
 INSTANTIATE_TEST_SUITE_P(
     Notes, HostileNotes,
     ::testing::Values(
-        HostileNote{"cell padding", note("<table cellpadding=1000000><tr><td>Pump</td></tr></table>"), ""},
+        HostileNote{"cell padding", omtest::noteBody("<table cellpadding=1000000><tr><td>Pump</td></tr></table>"), ""},
         HostileNote{"cell spacing, border and width",
-                    note("<table cellspacing=1000000 border=1000000 width=1000000><tr><td width=9000000>Pump</td>"
+                    omtest::noteBody("<table cellspacing=1000000 border=1000000 width=1000000><tr><td width=9000000>Pump</td>"
                          "<td style=\"padding: 100000px\">x</td></tr></table>"),
                     ""},
         HostileNote{"css lengths",
-                    note("<p style=\"margin: 100000px; text-indent: 100000px; line-height: 100000%\">Pump</p>"
+                    omtest::noteBody("<p style=\"margin: 100000px; text-indent: 100000px; line-height: 100000%\">Pump</p>"
                          "<p style=\"letter-spacing: 100000px; word-spacing: 100000px\">a b</p>"),
                     ""},
         HostileNote{"indents",
-                    note("<p style=\"-qt-block-indent: 100000\">Pump</p>"
+                    omtest::noteBody("<p style=\"-qt-block-indent: 100000\">Pump</p>"
                          "<ul style=\"-qt-list-indent: 100000\"><li>x</li></ul>"),
                     ""},
         HostileNote{"font sizes",
-                    note("<p><span style=\"font-size: 100000pt\">Pump</span> <span style=\"font-size: 100000px\">"
+                    omtest::noteBody("<p><span style=\"font-size: 100000pt\">Pump</span> <span style=\"font-size: 100000px\">"
                          "x</span></p>"),
                     ""},
         HostileNote{"a picture of no data, millions of pixels high",
-                    note("<p>Pump <img src=\"x.png\" height=\"5000000\"> <img src=\"data:,x\" width=1e7></p>"),
+                    omtest::noteBody("<p>Pump <img src=\"x.png\" height=\"5000000\"> <img src=\"data:,x\" width=1e7></p>"),
                     ""},
         HostileNote{"tables nested to the limit", nestedTables(8).replace("Deep", "Pump"), ""},
         HostileNote{"tables nested too deep, as text", nestedTables(40).replace("Deep", "Pump"), ""},
         HostileNote{"many paragraphs in one cell, as text",
-                    note("<table><tr><td>" + QString::fromLatin1("<p>Step of the procedure</p>").repeated(20000) +
+                    omtest::noteBody("<table><tr><td>" + QString::fromLatin1("<p>Step of the procedure</p>").repeated(20000) +
                          "<p>Pump</p></td></tr></table>"),
                     "", "Pump", 400},
         HostileNote{"a numbered list too long to count on, as text",
-                    note("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "<li>Pump</li></ol>"), "",
+                    omtest::noteBody("<ol>" + QString::fromLatin1("<li>Step</li>").repeated(5001) + "<li>Pump</li></ol>"), "",
                     "Pump", 100},
         // Qt takes minutes to read these, before any layout.
         HostileNote{
             "elements nested too deep to read, as text",
-            note(QString::fromLatin1("<div>").repeated(30000) + "Pump" + QString::fromLatin1("</div>").repeated(30000)),
+            omtest::noteBody(QString::fromLatin1("<div>").repeated(30000) + "Pump" + QString::fromLatin1("</div>").repeated(30000)),
             ""},
         HostileNote{"a bulleted list too long to read, as text",
-                    note("<ul>" + QString::fromLatin1("<li>Step</li>").repeated(80000) + "<li>Pump</li></ul>"), "",
+                    omtest::noteBody("<ul>" + QString::fromLatin1("<li>Step</li>").repeated(80000) + "<li>Pump</li></ul>"), "",
                     "Pump", 2000},
         HostileNote{"a narrow cell of many lines",
-                    note("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
+                    omtest::noteBody("<table><tr><td width=1>" + QString::fromLatin1("a ").repeated(40000) + "</td></tr></table>"),
                     "more than 40 m long"}),
     omtest::RowName());
 

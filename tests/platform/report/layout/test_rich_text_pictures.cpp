@@ -2,6 +2,7 @@
 // and a page, with all the text around them, and a picture too large to read
 // said so where it would stand.
 #include "tests/platform/report/layout/omNotesReport.h"
+#include "tests/support/omNoteSamples.h"
 #include "tests/support/report/omReportSamples.h"
 
 #include <QTemporaryDir>
@@ -16,24 +17,6 @@ QString picture(int width, int height, const QString &attributes = QString())
 {
     return QStringLiteral("<img %1src=\"data:image/png;base64,%2\">")
         .arg(attributes, QString::fromLatin1(omtest::pngImage(Qt::darkCyan, width, height).toBase64()));
-}
-
-QString note(const QString &body)
-{
-    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
-}
-
-// The lines of rich text the report prints, page by page.
-std::vector<QStringList> printedLines(const RenderedReport &report)
-{
-    std::vector<QStringList> pages;
-    for (const DisplayPage &page : report.pages) {
-        pages.emplace_back();
-        for (const DisplayItem &i : page.items)
-            if (i.kind == ItemKind::RichLineText)
-                pages.back() << i.text;
-    }
-    return pages;
 }
 
 // The box of the first printed line of rich text that holds a picture.
@@ -62,14 +45,14 @@ TEST(RichTextPictures, APictureLargerThanThePagePrintsScaledDownWithAllTheTextAr
     };
     const Case cases[] = {
         {"a portrait photo below a line",
-         note("<p>Pump seal leaking, photo below:</p>" + picture(2400, 3200) + "<p>after the photo</p>"),
+         omtest::noteBody("<p>Pump seal leaking, photo below:</p>" + picture(2400, 3200) + "<p>after the photo</p>"),
          {"Pump seal leaking, photo below:", "after the photo"},
          true},
-        {"a tall picture within a line", note("<p>see: " + picture(40, 40, "height=1200 ") + " end</p>"),
+        {"a tall picture within a line", omtest::noteBody("<p>see: " + picture(40, 40, "height=1200 ") + " end</p>"),
          {"see:", "end"},
          true},
-        {"a wide picture", note("<p>wide:</p>" + picture(3000, 200) + "<p>done</p>"), {"wide:", "done"}, true},
-        {"a narrow photo taller than the page", note("<p>Belt:</p>" + picture(800, 3000) + "<p>worn</p>"),
+        {"a wide picture", omtest::noteBody("<p>wide:</p>" + picture(3000, 200) + "<p>done</p>"), {"wide:", "done"}, true},
+        {"a narrow photo taller than the page", omtest::noteBody("<p>Belt:</p>" + picture(800, 3000) + "<p>worn</p>"),
          {"Belt:", "worn"},
          false},
     };
@@ -80,7 +63,7 @@ TEST(RichTextPictures, APictureLargerThanThePagePrintsScaledDownWithAllTheTextAr
             const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({c.html}, top);
             for (size_t p = 0; p < report->pages.size(); ++p)
                 EXPECT_FALSE(report->pages[p].items.empty()) << "page " << p + 1 << " is blank";
-            const std::vector<QStringList> pages = printedLines(*report);
+            const std::vector<QStringList> pages = omtest::printedLines(*report);
             if (c.ownLine) {
                 EXPECT_EQ(pages.front().value(0), c.texts.front()) << "where the notes begin";
             }
@@ -103,7 +86,7 @@ TEST(RichTextPictures, APictureLargerThanThePagePrintsScaledDownWithAllTheTextAr
 TEST(RichTextPictures, APictureTooLargeToReadIsSaidSoInItsPlace)
 {
     const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes(
-        {note("<p>Before " + picture(6000, 6000) + " after</p><p>" + picture(300, 200) + "</p>")});
+        {omtest::noteBody("<p>Before " + picture(6000, 6000) + " after</p><p>" + picture(300, 200) + "</p>")});
     const QTemporaryDir dir;
     const QString text = omtest::pdfText(omtest::printNotesPdf(report, dir)).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Before [A picture of 6000 × 6000 pixels is too large to print.] after")))
@@ -118,7 +101,7 @@ TEST(RichTextPictures, PicturesBeyondTheFirstTwentyAreSaidSoInTheirPlace)
     QString html = QStringLiteral("<p>");
     for (int i = 0; i < 22; ++i)
         html += picture(10 + i, 10);
-    const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({note(html + "</p><p>Last line</p>")});
+    const std::shared_ptr<const RenderedReport> report = omtest::layoutNotes({omtest::noteBody(html + "</p><p>Last line</p>")});
     const QTemporaryDir dir;
     const QString text = omtest::pdfText(omtest::printNotesPdf(report, dir)).simplified();
     EXPECT_EQ(text.count(QStringLiteral("[A note prints its first 20 pictures; this one is not printed.]")), 2)
@@ -135,9 +118,9 @@ TEST(RichTextPictures, ManyTallPhotosPrintEachOnAPage)
     QString html;
     for (int i = 1; i <= 120; ++i)
         html += QStringLiteral("<p>Photo %1</p>").arg(i) + photo;
-    const std::unique_ptr<RenderedReport> report = omtest::layoutNotes({note(html)});
+    const std::unique_ptr<RenderedReport> report = omtest::layoutNotes({omtest::noteBody(html)});
     QStringList captions;
-    for (const QStringList &page : printedLines(*report))
+    for (const QStringList &page : omtest::printedLines(*report))
         captions += page.filter(QStringLiteral("Photo "));
     ASSERT_EQ(captions.size(), 120);
     EXPECT_TRUE(captions.last().startsWith(QStringLiteral("Photo 120"))) << captions.last().toStdString();

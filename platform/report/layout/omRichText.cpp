@@ -431,7 +431,9 @@ bool isHtmlText(const QString &text)
 namespace {
 
 // The note as the note reader rebuilds it, in a document that is not laid
-// out; a note the reader refuses is its text.
+// out, its pictures fitted to the column and a page (so that nothing that
+// measures it reads them or takes their own sizes); a note the reader
+// refuses is its text.
 std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source)
 {
     const omhtml::ReadNote note = omhtml::readNote(omhtml::checkboxesAsText(source.html));
@@ -440,6 +442,7 @@ std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source)
         document->setHtml(note.html);
     else
         document->setPlainText(omhtml::withBreaks(note.text));
+    fitPictures(*document, {source.width / kMicrometresPerPixel, source.pictureHeight / kMicrometresPerPixel});
     return document;
 }
 
@@ -495,17 +498,13 @@ QStringList richTextFields(const ReportTemplate &report, const QString &pipeline
 RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
 {
     // The whole text is read into a document that is never laid out.
-    const PictureBounds pictures{source.width / kMicrometresPerPixel, source.pictureHeight / kMicrometresPerPixel};
     std::unique_ptr<QTextDocument> whole = richTextDocument(source);
-    fitPictures(*whole, pictures);
     const bool split = splitLongParagraphs(*whole);
     const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
     if (ranges.size() == 1) {
         // Read again where the split above changed the text.
-        if (split) {
+        if (split)
             whole = readDocument(source);
-            fitPictures(*whole, pictures);
-        }
         setReadsPictures(*whole, false);
         layOut(*whole, source, Units::Fine);
         m_pieces.push_back({0, std::move(whole), {}});

@@ -94,6 +94,23 @@ TEST(RichTextPictures, APictureTooLargeToReadIsSaidSoInItsPlace)
     EXPECT_EQ(text.count(QStringLiteral("too large")), 1) << "a picture that can be read prints as it is";
 }
 
+// A table of pictures is measured, against the longest a table may be, as it
+// prints: 80 rows of pictures 2,000 pixels high would be 42 m at their own
+// size, more than a table may be; as printed (the first 20 fitted to a page,
+// each later one a line saying it is not printed) the table prints.
+TEST(RichTextPictures, ATableOfPicturesIsMeasuredAtTheSizesTheyPrint)
+{
+    const QString row = QStringLiteral("<tr><td>") + picture(8, 20, "width=800 height=2000 ") +
+                        QStringLiteral("</td></tr>");
+    std::unique_ptr<RenderedReport> report;
+    ASSERT_NO_THROW(report = omtest::layoutNotes(
+                        {omtest::noteBody("<table>" + row.repeated(80) + "</table><p>Last line</p>")}));
+    QStringList printed;
+    for (const QStringList &page : omtest::printedLines(*report))
+        printed << page;
+    EXPECT_TRUE(printed.contains(QStringLiteral("Last line")));
+}
+
 // A note prints as many pictures as it shows; in the place of each later
 // one the print says so.
 TEST(RichTextPictures, PicturesBeyondTheFirstTwentyAreSaidSoInTheirPlace)

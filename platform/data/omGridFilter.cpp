@@ -190,7 +190,12 @@ QString filterValueFault(FilterValueKind kind)
 
 QString conditionText(const FilterNode &condition, const QString &caption)
 {
-    const QString head = u'[' + caption + QStringLiteral("] ") + filterOperatorSymbol(condition.op);
+    return u'[' + caption + QStringLiteral("] ") + conditionPredicate(condition);
+}
+
+QString conditionPredicate(const FilterNode &condition)
+{
+    const QString head = filterOperatorSymbol(condition.op);
     switch (filterOperatorValueCount(condition.op)) {
     case 0: return head;
     case 1: return head + u' ' + quoted(condition.values.value(0));

@@ -88,8 +88,9 @@ QString filterValueFault(FilterValueKind kind);
 // captionOf gives a column's caption from its name; empty groups are left
 // out, and an empty filter gives an empty text.
 QString filterText(const FilterNode &root, const std::function<QString(const QString &column)> &captionOf);
-// One condition in the same words.
+// One condition in the same words, and without its column ("is blank").
 QString conditionText(const FilterNode &condition, const QString &caption);
+QString conditionPredicate(const FilterNode &condition);
 
 // A filter made ready for many rows: columns resolved to their positions and
 // values read by their column's kind once. Conditions on columns the grid

@@ -290,7 +290,7 @@ QString GridModel::filterRowHint(int c) const
         return {};
     QStringList parts;
     for (int i : at)
-        parts << conditionText(m_filter.children[i], headerData(c, Qt::Horizontal).toString());
+        parts << conditionPredicate(m_filter.children[i]);
     return parts.join(QStringLiteral(" and "));
 }
 

@@ -62,8 +62,9 @@ public:
     // the cell replaces the column's top conditions, joining the filter by AND.
     QString filterValue(int c) const;
     FilterOperator filterRowOperator(int c) const;  // the shown condition's, else the column's own
-    // The column's top conditions in words, when its cell cannot show them
-    // (several, or of no or many values); empty otherwise.
+    // The column's top conditions in words ("is between '1' and '5'"), when
+    // its cell cannot show them (several, or of no or many values); empty
+    // otherwise.
     QString filterRowHint(int c) const;
     void setFilterValue(int c, const QString &value);
     void setFilterOperator(int c, FilterOperator op);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,18 @@ namespace {
 
 constexpr FilterGroupOperator kGroupOperators[] = {FilterGroupOperator::And, FilterGroupOperator::Or,
                                                    FilterGroupOperator::NotAnd, FilterGroupOperator::NotOr};
+
+// What a group's rows must do, in words beside its operator.
+QString groupMeaning(FilterGroupOperator op)
+{
+    switch (op) {
+    case FilterGroupOperator::And: return QStringLiteral("all of the following are true");
+    case FilterGroupOperator::Or: return QStringLiteral("any of the following is true");
+    case FilterGroupOperator::NotAnd: return QStringLiteral("not all of the following are true");
+    case FilterGroupOperator::NotOr: return QStringLiteral("none of the following is true");
+    }
+    return {};
+}
 
 bool comparesText(FilterOperator op)
 {
@@ -53,6 +66,27 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent)
     b->setObjectName(QLatin1String(name));
     return b;
 }
+
+// Selects a row's tree item when the user clicks into the row or gives one
+// of its controls the focus: the row's widgets cover the item.
+class RowSelector final : public QObject {
+public:
+    RowSelector(QWidget *row, std::function<void()> select) : QObject(row), m_select(std::move(select))
+    {
+        row->installEventFilter(this);
+        for (QWidget *w : row->findChildren<QWidget *>())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+            m_select();
+        return false;
+    }
+
+private:
+    std::function<void()> m_select;
+};
 
 // A bad value found in checking: where it is and what is wrong with it.
 struct Fault {
@@ -86,6 +120,9 @@ FilterBuilderDialog::FilterBuilderDialog(omdata::GridModel *model, QWidget *pare
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setRootIsDecorated(true);
+    // The rows hold editors: behind them lies the window's colour, as behind
+    // the editors of any form, so that each box stands out in every theme.
+    m_tree->viewport()->setBackgroundRole(QPalette::Window);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &FilterBuilderDialog::updateButtons);
 
     m_add = button("btnAddCondition", QStringLiteral("Add Condition"), this);
@@ -167,6 +204,11 @@ void FilterBuilderDialog::addItems(QTreeWidgetItem *item, const FilterNode &node
     QWidget *row = node.isGroup() ? groupRow(path, m_tree->viewport()) : conditionRow(path, m_tree->viewport());
     m_tree->setItemWidget(item, 0, row);
     item->setSizeHint(0, row->sizeHint());
+    const auto select = onRowChange([this, path](const QString &) {
+        if (QTreeWidgetItem *at = itemAt(path); at && !at->isSelected())
+            m_tree->setCurrentItem(at);
+    });
+    new RowSelector(row, [select] { select({}); });
     for (int i = 0; i < int(node.children.size()); ++i)
         addItems(new QTreeWidgetItem(item), node.children[i], path + Path{i});
 }
@@ -193,12 +235,15 @@ QWidget *FilterBuilderDialog::groupRow(const Path &path, QWidget *parent)
     for (FilterGroupOperator g : kGroupOperators)
         op->addItem(omdata::filterGroupCaption(g), int(g));
     op->setCurrentIndex(op->findData(int(nodeAt(path).groupOperator)));
-    const auto change = onRowChange([this, path, op](const QString &) {
-        nodeAt(path).groupOperator = FilterGroupOperator(op->currentData().toInt());
+    auto *caption = new QLabel(groupMeaning(nodeAt(path).groupOperator), row);
+    caption->setObjectName(QStringLiteral("GroupMeaning"));
+    const auto change = onRowChange([this, path, op, caption](const QString &) {
+        const auto g = FilterGroupOperator(op->currentData().toInt());
+        nodeAt(path).groupOperator = g;
+        caption->setText(groupMeaning(g));
     });
     connect(op, &QComboBox::currentIndexChanged, row, [change] { change({}); });
     layout->addWidget(op);
-    auto *caption = new QLabel(path.isEmpty() ? QStringLiteral("of the rows' conditions") : QStringLiteral("group"), row);
     layout->addWidget(caption);
     layout->addStretch();
     return row;
@@ -387,9 +432,9 @@ bool FilterBuilderDialog::apply()
             return;
         const int c = m_model->findColumn(node.column);
         const FilterValueKind kind = m_model->filterValueKind(c);
-        const QString name = omdata::conditionText(node, m_model->headerData(c, Qt::Horizontal).toString());
         if (omdata::filterOperatorValueCount(node.op) < 0)
             node.values.removeIf([](const QString &v) { return v.trimmed().isEmpty(); });
+        const QString name = omdata::conditionText(node, m_model->headerData(c, Qt::Horizontal).toString());
         for (int i = 0; i < std::max(int(node.values.size()), 1); ++i) {
             const QString value = node.values.value(i);
             if (omdata::filterOperatorValueCount(node.op) == 0)

@@ -50,6 +50,7 @@ QWidget *lookupList(const omdata::ColumnLookup &lookup, const QString &value,
         auto *box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);  // a part typed stays a part, for "contains" and "begins with"
         box->addItems(lookup.values);
         box->setCurrentIndex(box->findText(value, Qt::MatchFixedString));
         box->setEditText(value);
@@ -59,6 +60,7 @@ QWidget *lookupList(const omdata::ColumnLookup &lookup, const QString &value,
     auto *box = new omlookup::LookupCombo(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
     box->setListSource(lookup.source);
     box->setKeyFieldNames(lookup.keyField);
     int shown = 0;

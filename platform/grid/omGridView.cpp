@@ -436,8 +436,11 @@ void GridTableView::showFilterBuilder()
     if (!m_model)
         return;
     FilterBuilderDialog builder(m_model, this);
-    const int focused = currentIndex().isValid() ? currentIndex().column() : m_focusColumn;
-    builder.setDefaultColumn(isColumnHidden(focused) ? header()->logicalIndex(0) : focused);
+    // new conditions name the focused column, or else the first one shown
+    int column = currentIndex().isValid() ? currentIndex().column() : m_focusColumn;
+    for (int v = 0; isColumnHidden(column) && v < header()->count(); ++v)
+        column = header()->logicalIndex(v);
+    builder.setDefaultColumn(column);
     builder.exec();
 }
 

@@ -3,6 +3,7 @@
 // and picture columns, the Status column listing a fixed set of values and
 // the UnitName column the rows of the Units table.
 #include "tests/platform/grid/GridRequests.h"
+#include "tests/support/omQtPrinters.h"
 
 #include "platform/data/omGridModel.h"
 #include "platform/data/omQuery.h"
@@ -11,7 +12,33 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <ostream>
+
+namespace omdata {
+
+// A filter in failure messages: in the filter box's words, with column names.
+inline void PrintTo(const FilterNode &filter, std::ostream *os)
+{
+    *os << '"' << filterText(filter, [](const QString &column) { return column; }).toStdString() << '"';
+}
+
+}  // namespace omdata
+
 namespace omtest {
+
+// A condition on the grid's column of a field, and a group of nodes.
+inline omdata::FilterNode cond(const char *field, omdata::FilterOperator op, const QStringList &values = {})
+{
+    return omdata::FilterNode::condition(QStringLiteral("View1") + QLatin1String(field), op, values);
+}
+
+inline omdata::FilterNode group(omdata::FilterGroupOperator op, std::vector<omdata::FilterNode> children)
+{
+    omdata::FilterNode g;
+    g.groupOperator = op;
+    g.children = std::move(children);
+    return g;
+}
 
 class FilterRequests {
 public:

@@ -14,23 +14,12 @@
 #include <ostream>
 
 using namespace omdata;
+using omtest::cond;
+using omtest::group;
 using Op = omdata::FilterOperator;
 using Group = omdata::FilterGroupOperator;
 
 namespace {
-
-FilterNode cond(const char *field, Op op, const QStringList &values = {})
-{
-    return FilterNode::condition(QStringLiteral("View1") + QLatin1String(field), op, values);
-}
-
-FilterNode group(Group op, std::vector<FilterNode> children)
-{
-    FilterNode g;
-    g.groupOperator = op;
-    g.children = std::move(children);
-    return g;
-}
 
 class GridFilterTest : public ::testing::Test {
 protected:
@@ -164,7 +153,7 @@ TEST_F(GridFilterTest, FilterRowShowsAndEditsTheSameTree)
     EXPECT_EQ(model.filterValue(status), QString());  // its conditions lie in a group
     EXPECT_EQ(model.filterRowHint(status), QString());
     EXPECT_EQ(model.filterValue(order), QString());
-    EXPECT_EQ(model.filterRowHint(order), QStringLiteral("[Work Order] is between '1' and '200'"));
+    EXPECT_EQ(model.filterRowHint(order), QStringLiteral("is between '1' and '200'"));
 
     // leaving the empty cell of the between condition keeps it
     model.setFilterValue(order, QString());
@@ -210,5 +199,20 @@ TEST_F(GridFilterTest, ASaveOrReopenKeepsTheFilter)
     EXPECT_EQ(omtest::FilterRequests::unitNames(model), (QStringList{"chiller", "Pump 2"}));
     rows.requests.setRecNo(1);
     QCoreApplication::processEvents();
+    EXPECT_EQ(omtest::FilterRequests::unitNames(model), QStringList{"Pump 2"});
+}
+
+// A stored layout holds the columns' arrangement only: restoring one at
+// start never hides rows behind a filter the user did not set in this run,
+// and restoring keeps the filter set now.
+TEST_F(GridFilterTest, LayoutTextLeavesTheFilterOut)
+{
+    model.setFilter(group(Group::And, {cond("Status", Op::Equals, {"Drafts"})}));
+    const QString layout = model.storeLayoutToText();
+    EXPECT_FALSE(layout.contains(QStringLiteral("Drafts"))) << layout.toStdString();
+    const FilterNode now = group(Group::Or, {cond("WorkOrder", Op::Less, {"10"})});
+    model.setFilter(now);
+    ASSERT_TRUE(model.restoreLayoutFromText(layout));
+    EXPECT_EQ(model.filter(), now);
     EXPECT_EQ(omtest::FilterRequests::unitNames(model), QStringList{"Pump 2"});
 }

@@ -68,15 +68,18 @@ void copyDictionary(const QString &from, const QString &to)
 }
 }  // namespace
 
-NotesSpelling::NotesSpelling(QWidget *window) : QObject(window), m_window(window)
+NotesSpelling::NotesSpelling(QWidget *window) : QObject(window)
 {
     SpellChecker = new omspell::SpellChecker(this);
     SpellChecker->setObjectName(QStringLiteral("SpellChecker"));
     SpellChecker->addDictionary({omspell::DictionaryKind::Hunspell, QStringLiteral("./Dictionary_US.dic"),
-                                 QStringLiteral("./Dictionary_US.dic"), 1033, true});
-    SpellChecker->addDictionary({omspell::DictionaryKind::User, QStringLiteral("./User.dic"), QString(), 0, true});
+                                 QStringLiteral("./Dictionary_US.dic"), 1033, true,
+                                 QStringLiteral("English (United States)")});
+    SpellChecker->addDictionary({omspell::DictionaryKind::User, QStringLiteral("./User.dic"), QString(), 0, true,
+                                 QStringLiteral("Custom dictionary")});
     SpellChecker->addDictionary({omspell::DictionaryKind::Hunspell, QStringLiteral("./Dictionary_Spanish.dic"),
-                                 QStringLiteral("./Dictionary_Spanish.dic"), 2058, true});
+                                 QStringLiteral("./Dictionary_Spanish.dic"), 2058, true,
+                                 QStringLiteral("Spanish (Mexico)")});
     PopSpellCheck = new QMenu(window);
     PopSpellCheck->setObjectName(QStringLiteral("PopSpellCheck"));
     connect(PopSpellCheck, &QMenu::aboutToShow, this, &NotesSpelling::PopSpellCheckPopup);
@@ -205,7 +208,7 @@ void NotesSpelling::ShowSuggestionMenu(QTextEdit *editor, const QPoint &pos)
 void NotesSpelling::SpellCheck(QTextEdit *editor)
 {
     if (editor)
-        omspell::SpellDialog::run(SpellChecker, editor, m_window);
+        omspell::SpellDialog::run(SpellChecker, editor, editor->window());
 }
 
 void NotesSpelling::AddCurrentWordToDictionary(const QString &word)

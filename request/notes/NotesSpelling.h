@@ -49,7 +49,8 @@ public:
     // Moves the caret to the point of a right click, fills and shows the menu.
     void ShowSuggestionMenu(QTextEdit *editor, const QPoint &pos);
 
-    // The spelling dialog over an editor.
+    // The spelling dialog over an editor, over the editor's window; its
+    // Options button reaches the checker's options.
     void SpellCheck(QTextEdit *editor);
 
     // The requester's own dictionary file in a folder: the name made safe as
@@ -66,6 +67,4 @@ public:
 private:
     omspell::SpellHighlighter *AdapterFor(QTextEdit *editor);
     void AddCurrentWordToDictionary(const QString &word);
-
-    QWidget *m_window;
 };

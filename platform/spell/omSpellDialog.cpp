@@ -6,10 +6,13 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -76,6 +79,7 @@ SpellDialog::SpellDialog(SpellChecker *checker, QTextEdit *editor, QWidget *pare
     editNotInDictionary->setTabChangesFocus(true);
     editNotInDictionary->setMinimumWidth(360);
     editNotInDictionary->setFixedHeight(editNotInDictionary->fontMetrics().lineSpacing() * 4 + 12);
+    editNotInDictionary->installEventFilter(this);
     lblNotInDictionary->setBuddy(editNotInDictionary);
     listSuggestions = new QListWidget(this);
     listSuggestions->setObjectName(QStringLiteral("listSuggestions"));
@@ -116,7 +120,7 @@ SpellDialog::SpellDialog(SpellChecker *checker, QTextEdit *editor, QWidget *pare
     connect(btnUndo, &QPushButton::clicked, this, &SpellDialog::undoClick);
     connect(btnOptions, &QPushButton::clicked, this, &SpellDialog::optionsClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(editNotInDictionary, &QTextEdit::textChanged, this, &SpellDialog::updateButtons);
+    connect(editNotInDictionary, &QTextEdit::textChanged, this, &SpellDialog::sentenceChanged);
     connect(listSuggestions, &QListWidget::currentRowChanged, this, &SpellDialog::updateButtons);
     // A suggestion chosen after an edit of the sentence takes the edit back:
     // the last thing the user picked is what Change uses.
@@ -220,6 +224,59 @@ void SpellDialog::showProblem()
     }
     listSuggestions->setEnabled(!isRepeatedWord());
     showSentence();
+    keepWordInSight();
+}
+
+void SpellDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    keepWordInSight();
+}
+
+bool SpellDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the sentence changes, as in the rest of the dialog: a sentence
+    // does not take a new paragraph.
+    if (watched == editNotInDictionary && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (btnChange->isEnabled())
+                btnChange->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SpellDialog::keepWordInSight()
+{
+    // The dialog moves above or below the word it shows when it covers it.
+    if (!isVisible() || !m_editor || !m_editor->isVisible())
+        return;
+    const QRect at = m_editor->cursorRect();
+    const QRect word(m_editor->viewport()->mapToGlobal(at.topLeft()) - QPoint(120, 0), QSize(at.width() + 240, at.height()));
+    // Before the window manager has framed the dialog its title bar is not
+    // counted yet: a title bar's height is allowed for.
+    QRect frame = frameGeometry();
+    if (frame == geometry())
+        frame.setTop(frame.top() - style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) - 8);
+    if (!frame.intersects(word) || !screen())
+        return;
+    const QRect space = screen()->availableGeometry();
+    int top = word.bottom() + 12;
+    if (top + frame.height() > space.bottom())
+        top = word.top() - 12 - frame.height();
+    move(pos() + QPoint(0, std::max(space.top(), top) - frame.top()));
+}
+
+void SpellDialog::sentenceChanged()
+{
+    // An edited sentence is what Change uses: no suggestion stays chosen.
+    if (sentenceEdited() && listSuggestions->currentRow() >= 0) {
+        const QSignalBlocker quiet(listSuggestions);
+        listSuggestions->setCurrentRow(-1);
+    }
+    updateButtons();
 }
 
 void SpellDialog::showSentence()
@@ -237,6 +294,10 @@ void SpellDialog::showSentence()
         c.setPosition(afterWord);
         editNotInDictionary->setTextCursor(c);
         editNotInDictionary->document()->clearUndoRedoStacks();
+    }
+    if (listSuggestions->currentRow() < 0 && !m_suggestionWords.isEmpty()) {
+        const QSignalBlocker quiet(listSuggestions);
+        listSuggestions->setCurrentRow(0);
     }
     updateButtons();
 }

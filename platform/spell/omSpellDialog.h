@@ -39,6 +39,10 @@ public:
     // Runs the check; tells the user when it is complete (not when cancelled).
     static void run(SpellChecker *checker, QTextEdit *editor, QWidget *parent);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // One piece of text a change replaced: where the new text lies now, and
     // the text (with its formats) it replaced.
@@ -64,6 +68,8 @@ private:
 
     void showProblem();
     void showSentence();
+    void sentenceChanged();
+    void keepWordInSight();
     void updateButtons();
     void advance();
     bool editable() const;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextEdit>
 
 Q_LOGGING_CATEGORY(lcSpelling, "om.request.spelling")
@@ -173,13 +174,40 @@ void NotesSpelling::PopSpellCheckPopup()
         item->setData(suggestion);
         connect(item, &QAction::triggered, this, [this, item] { PopupMenuClick(item); });
     }
-    if (word.isEmpty() || SpellChecker->isValidWord(word) || fCurrentHtmlEditor->isReadOnly())
+    if (word.isEmpty() || fCurrentHtmlEditor->isReadOnly())
+        return;
+    if (const int repeatFrom = RepeatedWordStart(c); repeatFrom >= 0) {
+        PopSpellCheck->addSeparator();
+        const int end = c.selectionEnd();
+        connect(PopSpellCheck->addAction(QStringLiteral("Delete Repeated Word")), &QAction::triggered, this,
+                [this, repeatFrom, end] {
+                    if (!fCurrentHtmlEditor)
+                        return;
+                    QTextCursor repeated(fCurrentHtmlEditor->document());
+                    repeated.setPosition(repeatFrom);
+                    repeated.setPosition(end, QTextCursor::KeepAnchor);
+                    repeated.removeSelectedText();
+                });
+        connect(PopSpellCheck->addAction(QStringLiteral("Ignore All")), &QAction::triggered, this,
+                [this, word] { SpellChecker->ignoreRepeats(word); });
+        return;
+    }
+    if (SpellChecker->isValidWord(word))
         return;
     PopSpellCheck->addSeparator();
     connect(PopSpellCheck->addAction(QStringLiteral("Ignore All")), &QAction::triggered, this,
             [this, word] { SpellChecker->ignoreAll(word); });
     connect(PopSpellCheck->addAction(QStringLiteral("Add to Dictionary")), &QAction::triggered, this,
             [this, word] { AddCurrentWordToDictionary(word); });
+}
+
+int NotesSpelling::RepeatedWordStart(const QTextCursor &word) const
+{
+    const QTextBlock block = word.block();
+    for (const omspell::SpellProblem &p : SpellChecker->problemsIn(block.text()))
+        if (p.kind == omspell::SpellProblem::Repeated && block.position() + p.word.start == word.selectionStart())
+            return block.position() + p.previousWordEnd;
+    return -1;
 }
 
 void NotesSpelling::PopupMenuClick(QAction *item)

@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QTextCursor;
 class QTextEdit;
 class QWidget;
 
@@ -43,7 +44,8 @@ public:
     void SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor);
     bool DBHtmlEditorSpellCheck(const QString &Word) const;
 
-    // The suggestion menu for the word at the cursor of the current editor.
+    // The suggestion menu for the word at the cursor of the current editor;
+    // a word written twice in a row can be deleted or left alone there.
     void PopSpellCheckPopup();
     void PopupMenuClick(QAction *item);
     // Moves the caret to the point of a right click, fills and shows the menu.
@@ -66,5 +68,8 @@ public:
 
 private:
     omspell::SpellHighlighter *AdapterFor(QTextEdit *editor);
+    // Where the text to delete with a repeated word starts (the end of the
+    // word it repeats); -1 when the selected word repeats none.
+    int RepeatedWordStart(const QTextCursor &word) const;
     void AddCurrentWordToDictionary(const QString &word);
 };

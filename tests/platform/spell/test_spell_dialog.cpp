@@ -243,14 +243,16 @@ TEST_F(DialogTest, TheSentenceIsEditedInPlaceAndCheckedAgain)
     typeOverWord(QStringLiteral("pmp"));
     EXPECT_EQ(sentence()->toPlainText(), "The pmp leaks oil.");
     EXPECT_EQ(button("btnIgnoreOnce")->text(), "Undo &Edit");
+    EXPECT_EQ(suggestionList()->currentItem(), nullptr) << "Change takes the edit, no suggestion";
     EXPECT_FALSE(button("btnIgnoreAll")->isEnabled());
     EXPECT_FALSE(button("btnAddToDictionary")->isEnabled());
     click("btnIgnoreOnce");  // Undo Edit
     EXPECT_EQ(sentence()->toPlainText(), "The pumpp leaks oil.");
     EXPECT_EQ(button("btnIgnoreOnce")->text(), "&Ignore Once");
+    EXPECT_EQ(suggestionList()->currentRow(), 0);
 
     typeOverWord(QStringLiteral("pmp"));
-    click("btnChange");
+    QTest::keyClick(sentence(), Qt::Key_Return);  // Change, not a new line
     EXPECT_EQ(editor.toPlainText(), "The pmp leaks oil. Call Ann.");
     EXPECT_EQ(d.currentWord(), "pmp") << "an edit that is still wrong is shown again";
 

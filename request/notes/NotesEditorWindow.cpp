@@ -333,6 +333,13 @@ void THTMLEditor_VCL::showCurrentFormat()
     check("sbSubScript", f.verticalAlignment() == QTextCharFormat::AlignSubScript);
     check("sbSuperScript", f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
     HtTableBorderCombo1->setEnabled(!HtmlEditor1->isReadOnly() && HtmlEditor1->textCursor().currentTable());
+    // The font and size boxes show the text at the cursor; a size the list
+    // does not hold leaves the size box blank.
+    const QFont font = HtmlEditor1->currentTextFont();
+    const QSignalBlocker blockFont(HtFontCombo1), blockSize(HtFontSizeCombo1);
+    HtFontCombo1->setCurrentFont(font);
+    HtFontSizeCombo1->setCurrentIndex(
+        font.pointSizeF() > 0 ? HtFontSizeCombo1->findText(QLocale::c().toString(font.pointSizeF())) : -1);
 }
 
 // ---- closing and raw HTML ---------------------------------------------------------

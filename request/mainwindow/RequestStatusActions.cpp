@@ -202,14 +202,20 @@ void BuildStatusMenus(TfrmOpen &window)
         if (omdata::Query *q = requests())
             q->edit();
     });
-    QObject::connect(insertItem, &QAction::triggered, &window, [requests] {
-        if (omdata::Query *q = requests())
+    // A new request, and marking every request of the list, leave the
+    // current request: not while the notes editor holds its notes.
+    QObject::connect(insertItem, &QAction::triggered, &window, [&window, requests] {
+        if (omdata::Query *q = requests(); q && !window.refusesLeavingRequest())
             q->insert();
     });
     menuPopup->addSeparator();
     QAction *submitItem = item(menuPopup, "dxBarButton11", "Submit Request", SubmitRequest);
     QAction *readItem = item(menuPopup, "dxBarButton9", "Mark Request as Read", MarkRequestAsRead);
-    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", MarkAllRequestsAsRead);
+    QAction *readAllItem = item(menuPopup, "dxBarButton10", "Mark All Requests as Read", nullptr);
+    QObject::connect(readAllItem, &QAction::triggered, &window, [&window, requests] {
+        if (omdata::Query *q = requests(); q && !window.refusesLeavingRequest())
+            MarkAllRequestsAsRead(*q);
+    });
     // The items on the current request wait for one the list shows.
     const auto enableNavigatorItems = [&window, editItem, insertItem, submitItem, readItem, requests] {
         omdata::Query *q = requests();

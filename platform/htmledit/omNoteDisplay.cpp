@@ -1,5 +1,6 @@
 #include "platform/htmledit/omNoteDisplay.h"
 
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/htmledit/omNoteReader.h"
 
 #include <QImage>
@@ -46,8 +47,9 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
     box->setProperty(kShownHtml, QVariant());
 
     // The box is given the note as the note reader rebuilds it, or the text
-    // of a note it refuses.
-    const ReadNote note = readNote(html);
+    // of a note it refuses; a plain-text note shows as it is written.
+    const bool plain = !isNoteHtml(html);
+    const ReadNote note = readNote(plain ? plainNoteHtml(html) : html);
     if (note.excess != NoteExcess::None) {
         box->setProperty(kReadOnlyBefore, box->isReadOnly());
         box->setReadOnly(true);
@@ -58,7 +60,7 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
         for (const QString &source : note.unreadPictures)
             box->document()->addResource(QTextDocument::ImageResource, QUrl(source), unreadPicturePlaceholder());
         box->setHtml(note.html);
-        if (!note.rebuilt)
+        if (!note.rebuilt && !plain)
             return;  // the box shows the note as it is
     }
     box->setProperty(kStoredNote, stored);

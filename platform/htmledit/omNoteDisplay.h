@@ -4,8 +4,9 @@
 // given only what the reader's allow-list keeps, within its bounds, and a
 // note the reader refuses (tables nested too deep or too large, lists too
 // long, elements nested too deep) is shown as its text, read-only, under a
-// line saying why. Showing a note never changes it: while the box still
-// shows a note as it was given, the note is the one given.
+// line saying why. A note of plain text (omNoteFormat.h) shows as it is
+// written. Showing a note never changes it: while the box still shows a note
+// as it was given, the note is the one given.
 #include <QString>
 
 #include <optional>

@@ -67,7 +67,7 @@ std::vector<HostileNote> hostileNotes()
         {"BulletedListOfEightyThousandItems",
          noteBody(QStringLiteral("<style>li { color: red }</style><ul>") +
                 QStringLiteral("<li>step</li>").repeated(80000) + QStringLiteral("</ul>")),
-         true, QStringLiteral("step\nstep")},
+         true, QStringLiteral("\u2022 step\n\u2022 step")},
         {"HugeFont", noteBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
          QStringLiteral("big note")},
         {"HugeCellPadding",
@@ -111,6 +111,33 @@ TEST(NoteDisplay, AHostileNoteIsShownWithinBoundsAndGivenBackUnchanged)
             EXPECT_TRUE(box->toPlainText().contains(note.text));
             EXPECT_EQ(omhtml::notesHtml(box), note.html);
         }
+}
+
+// The Request page shows a note as print prints it: a stored fragment of
+// HTML formatted, plain text as it is written, lines and blanks kept, and
+// given back as it was given until it is changed.
+TEST(NoteDisplay, FragmentsShowFormattedAndPlainTextAsItIsWritten)
+{
+    for (const auto &[kind, make] : kBoxes) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        QTextEdit *box = make(&window);
+        const QString fragment = QStringLiteral("<p><b>Problem:</b>&nbsp;</p><p><b>Where:</b>&nbsp;</p>");
+        omhtml::setNotesHtml(box, fragment);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("Problem: \nWhere: "));
+        EXPECT_TRUE(box->document()->begin().begin().fragment().charFormat().font().bold());
+
+        for (const QString &plain : {QStringLiteral("Leaks at < 20 psi\r\n  twice\n\nPress <Enter>"), QString()}) {
+            omhtml::setNotesHtml(box, plain);
+            EXPECT_EQ(box->toPlainText(), QString(plain).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_FALSE(box->isReadOnly());
+            EXPECT_EQ(omhtml::notesHtml(box), plain);
+        }
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("!"));
+        EXPECT_TRUE(omhtml::notesHtml(box).contains(QStringLiteral("!")));  // changed, given back as the box holds it
+    }
 }
 
 TEST(NoteDisplay, ARefusedNoteShowsItsTextAndTheNextNoteIsShownAsBefore)

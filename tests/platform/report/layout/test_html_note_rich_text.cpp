@@ -44,8 +44,13 @@ TEST_P(HtmlNoteTest, PrintsTheNotesTextWithItsFormatting)
 {
     const NoteCase &c = GetParam();
     EXPECT_EQ(omhtml::isNoteHtml(c.note), c.formatted);
-    if (!c.formatted)
+    // The exports write a note as print shows it: formatted as its text.
+    const QString exported = omreport::richTextShownValue(c.note).toString();
+    if (!c.formatted) {
+        EXPECT_EQ(exported, c.note);
         return;
+    }
+    EXPECT_FALSE(exported.contains(u'<')) << exported.toStdString();
     omreport::RichTextSource source;
     source.html = c.note;
     source.font.name = QStringLiteral("Courier New");

@@ -38,6 +38,14 @@ QImage unreadPicturePlaceholder()
 
 }  // namespace
 
+void holdUnreadPictures(QTextDocument *document, const QStringList &sources)
+{
+    // The document keeps these across setHtml and looks them up before it
+    // would load anything.
+    for (const QString &source : sources)
+        document->addResource(QTextDocument::ImageResource, QUrl(source), unreadPicturePlaceholder());
+}
+
 void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
 {
     if (const QVariant readOnly = box->property(kReadOnlyBefore); readOnly.isValid())
@@ -55,10 +63,7 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
         box->setReadOnly(true);
         box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + withBreaks(note.text));
     } else {
-        // The document keeps these across setHtml and looks them up before it
-        // would load anything.
-        for (const QString &source : note.unreadPictures)
-            box->document()->addResource(QTextDocument::ImageResource, QUrl(source), unreadPicturePlaceholder());
+        holdUnreadPictures(box->document(), note.unreadPictures);
         box->setHtml(note.html);
         if (!note.rebuilt && !plain)
             return;  // the box shows the note as it is

@@ -8,12 +8,18 @@
 // written. Showing a note never changes it: while the box still shows a note
 // as it was given, the note is the one given.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QTextDocument;
 class QTextEdit;
 
 namespace omhtml {
+
+// Gives the document a grey square for each picture of a note it may not
+// read (ReadNote::unreadPictures), which it takes before it would load one.
+void holdUnreadPictures(QTextDocument *document, const QStringList &sources);
 
 // Shows `html` in the box; `stored` is the note as its owner keeps it (the
 // same HTML, or the HTML before the editor's own changes for showing).

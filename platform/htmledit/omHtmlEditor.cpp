@@ -270,10 +270,11 @@ void HtmlEditor::insertFromMimeData(const QMimeData *source)
             refusal = excessWith(note.html);
     }
     if (!refusal.isEmpty()) {
-        omui::showMessage(m_dropping ? QStringLiteral("Drop") : QStringLiteral("Paste"),
-                          (m_dropping ? QStringLiteral("Nothing was dropped: ") : QStringLiteral("Nothing was pasted: ")) +
-                              refusal + QStringLiteral(". The notes are as they were."),
-                          omui::Icon::Error);
+        omui::showMessage(
+            m_dropping ? QStringLiteral("Drop") : QStringLiteral("Paste"),
+            (m_dropping ? QStringLiteral("Nothing was dropped: ") : QStringLiteral("Nothing was pasted: ")) + refusal +
+                QStringLiteral(". The notes are as they were."),
+            omui::Icon::Error);
         return;
     }
     if (note.html.isEmpty())
@@ -294,7 +295,8 @@ QString HtmlEditor::excessWith(const QString &html) const
     const QString combined = withSingleAttributes(toHtml()) + QStringLiteral("<table><tr><td>").repeated(tables) +
                              html + QStringLiteral("</td></tr></table>").repeated(tables);
     const NoteExcess excess = readNote(combined).excess;
-    return excess == NoteExcess::None ? QString() : QStringLiteral("the notes would then hold ") + noteExcessText(excess);
+    return excess == NoteExcess::None ? QString()
+                                      : QStringLiteral("the notes would then hold ") + noteExcessText(excess);
 }
 
 void HtmlEditor::dropEvent(QDropEvent *event)

@@ -16,10 +16,9 @@ QString letters(int number, char first)
 
 QString roman(int number)
 {
-    static const std::pair<int, const char *> digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                          {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                          {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                          {1, "I"}};
+    static const std::pair<int, const char *> digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"},
+                                                          {90, "XC"},  {50, "L"},   {40, "XL"}, {10, "X"},   {9, "IX"},
+                                                          {5, "V"},    {4, "IV"},   {1, "I"}};
     if (number >= 5000)
         return QStringLiteral("?");
     QString text;

@@ -401,9 +401,10 @@ private:
             addTableCharacters(1);
         } else if (tag == GUMBO_TAG_OL || tag == GUMBO_TAG_UL) {
             element.list = true;
-            m_lists.push_back({tag == GUMBO_TAG_OL, 0,
-                               boundedIntegerAttribute(attributeOf(node, "start"), -kMaxNumberedItems, 1000000).value_or(1),
-                               numberingOf(attributeOf(node, "type"))});
+            m_lists.push_back(
+                {tag == GUMBO_TAG_OL, 0,
+                 boundedIntegerAttribute(attributeOf(node, "start"), -kMaxNumberedItems, 1000000).value_or(1),
+                 numberingOf(attributeOf(node, "type"))});
         } else if (tag == GUMBO_TAG_LI) {
             if (OpenList *list = itemList(); list && ++list->items > kMaxNumberedItems && list->numbered)
                 exceeds(NoteExcess::NumberedListTooLong);

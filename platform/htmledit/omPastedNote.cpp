@@ -76,7 +76,8 @@ std::optional<PastedNote> pastedPictures(const QMimeData &data)
         for (const QString &name : files) {
             QFile file(name);
             if (!file.open(QIODevice::ReadOnly))
-                return PastedNote{QString(), QStringLiteral("the file \"%1\" cannot be read: %2").arg(name, file.errorString())};
+                return PastedNote{QString(),
+                                  QStringLiteral("the file \"%1\" cannot be read: %2").arg(name, file.errorString())};
             if (file.size() > kMaxNoteFileBytes)
                 return PastedNote{QString(), tooLarge()};
             const PastedNote one = picture(file.readAll());

@@ -11,8 +11,8 @@
 namespace omproc {
 
 struct RunBounds {
-    int milliseconds = 0;     // the time the program may take
-    qint64 outputBytes = 0;   // what it may write to its standard output
+    int milliseconds = 0;    // the time the program may take
+    qint64 outputBytes = 0;  // what it may write to its standard output
 };
 
 struct BoundedRun {
@@ -23,7 +23,7 @@ struct BoundedRun {
         OutputTooLarge,  // ended when it wrote past the bound
     };
     Outcome outcome = Outcome::NotStarted;
-    int exitCode = 0;  // its exit status, 128 + signal when a signal ended it
+    int exitCode = 0;   // its exit status, 128 + signal when a signal ended it
     QByteArray output;  // its standard output, complete only when it finished
     QByteArray errors;  // the start of its error output (a few kilobytes)
     QString startError;

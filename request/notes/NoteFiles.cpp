@@ -40,7 +40,8 @@ NoteFile checkedFile(QFile &file)
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString());
     if (file.size() > omhtml::kMaxNoteFileBytes)
-        return refused(QStringLiteral("it is larger than a note can hold (%1)").arg(megabytesText(omhtml::kMaxNoteFileBytes)));
+        return refused(
+            QStringLiteral("it is larger than a note can hold (%1)").arg(megabytesText(omhtml::kMaxNoteFileBytes)));
     return {};
 }
 
@@ -95,8 +96,9 @@ NoteFile converted(const QString &fileName, const DocumentConverter &converter)
     case omproc::BoundedRun::Outcome::NotStarted:
         return refused(QStringLiteral("%1 could not be started (%2)").arg(kConverterName, run.startError));
     case omproc::BoundedRun::Outcome::TimedOut:
-        return refused(
-            QStringLiteral("%1 did not finish reading it within %2 seconds").arg(kConverterName).arg(converter.seconds));
+        return refused(QStringLiteral("%1 did not finish reading it within %2 seconds")
+                           .arg(kConverterName)
+                           .arg(converter.seconds));
     case omproc::BoundedRun::Outcome::OutputTooLarge:
         return refused(QStringLiteral("it is larger than a note can hold (over %1 as HTML)")
                            .arg(megabytesText(converter.outputBytes)));
@@ -143,6 +145,7 @@ NoteFile ReadNoteFile(const QString &fileName, const DocumentConverter &converte
     // Read as the notes editor will show it: a note it would refuse is not opened.
     const omhtml::ReadNote note = omhtml::readNote(omhtml::checkboxesAsText(file.html));
     if (note.excess != omhtml::NoteExcess::None)
-        return refused(QStringLiteral("it holds %1, more than a note can show").arg(omhtml::noteExcessText(note.excess)));
+        return refused(
+            QStringLiteral("it holds %1, more than a note can show").arg(omhtml::noteExcessText(note.excess)));
     return file;
 }

@@ -167,18 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(text.contains(QStringLiteral("alert")));
                       EXPECT_TRUE(e.document()->find(QStringLiteral("seal")).charFormat().font().bold());
                       // A picture the note links to is never read: a placeholder stands for it.
-                      EXPECT_EQ(e.document()
-                                    ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
-                                    .value<QImage>()
-                                    .size(),
-                                QSize(16, 16));
+                      EXPECT_EQ(
+                          e.document()
+                              ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
+                              .value<QImage>()
+                              .size(),
+                          QSize(16, 16));
                   }},
-        PasteCase{"divs nested 20,000 deep",
-                  kNote,
+        PasteCase{"divs nested 20,000 deep", kNote,
                   [] { return html(QStringLiteral("<div>").repeated(20000) + QStringLiteral("x")); },
                   QStringLiteral("it holds elements nested more than 100 deep")},
-        PasteCase{"a table of a million columns over 200 rows",
-                  kNote,
+        PasteCase{"a table of a million columns over 200 rows", kNote,
                   [] {
                       return html(QStringLiteral("<table>") +
                                   QStringLiteral("<tr><td colspan=\"1000000\">x</td></tr>").repeated(200) +
@@ -197,17 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(at.charFormat().isImageFormat());
                       EXPECT_LE(at.charFormat().toImageFormat().height(), 2000);
                   }},
-        PasteCase{"a table with padding that is not a number",
-                  kNote,
-                  [] {
-                      return html(QStringLiteral("<table cellpadding=\"nan\" border=1><tr><td>cell</td></tr></table>"));
-                  },
-                  {},
-                  [](const omhtml::HtmlEditor &e) {
-                      QTextCursor at = e.document()->find(QStringLiteral("cell"));
-                      ASSERT_TRUE(at.currentTable());
-                      EXPECT_TRUE(std::isfinite(at.currentTable()->format().cellPadding()));
-                  }},
+        PasteCase{
+            "a table with padding that is not a number",
+            kNote,
+            [] { return html(QStringLiteral("<table cellpadding=\"nan\" border=1><tr><td>cell</td></tr></table>")); },
+            {},
+            [](const omhtml::HtmlEditor &e) {
+                QTextCursor at = e.document()->find(QStringLiteral("cell"));
+                ASSERT_TRUE(at.currentTable());
+                EXPECT_TRUE(std::isfinite(at.currentTable()->format().cellPadding()));
+            }},
         PasteCase{"plain text",
                   kNote,
                   [] { return plain(QStringLiteral("Leaks at < 20 psi\n  twice")); },
@@ -219,23 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
                   kNote,
                   [] { return plain(QStringLiteral("word ").repeated(60000)); },
                   {},
-                  [](const omhtml::HtmlEditor &e) {
-                      EXPECT_EQ(e.toPlainText().count(QStringLiteral("word")), 60000);
-                  }},
+                  [](const omhtml::HtmlEditor &e) { EXPECT_EQ(e.toPlainText().count(QStringLiteral("word")), 60000); }},
         PasteCase{"plain text the note cannot take",
                   noteBody(QStringLiteral("<p>") + QStringLiteral("note ").repeated(80000) + QStringLiteral("</p>")),
                   [] { return plain(QStringLiteral("word ").repeated(60000)); },
                   QStringLiteral("the notes would then hold more than 600,000 characters")},
-        PasteCase{"lists the note cannot take",
-                  noteBody(QStringLiteral("<ul>") + QStringLiteral("<li>item</li>").repeated(2600) +
-                           QStringLiteral("</ul>")),
-                  [] {
-                      return html(QStringLiteral("<ul>") + QStringLiteral("<li>more</li>").repeated(2600) +
-                                  QStringLiteral("</ul>"));
-                  },
-                  QStringLiteral("the notes would then hold lists of more than 5,000 items in all")},
-        PasteCase{"text larger than a note can hold",
-                  kNote,
+        PasteCase{
+            "lists the note cannot take",
+            noteBody(QStringLiteral("<ul>") + QStringLiteral("<li>item</li>").repeated(2600) + QStringLiteral("</ul>")),
+            [] {
+                return html(QStringLiteral("<ul>") + QStringLiteral("<li>more</li>").repeated(2600) +
+                            QStringLiteral("</ul>"));
+            },
+            QStringLiteral("the notes would then hold lists of more than 5,000 items in all")},
+        PasteCase{"text larger than a note can hold", kNote,
                   [] { return plain(QString(int(omhtml::kMaxNoteFileBytes / 2 + 1), u'x')); },
                   QStringLiteral("it is larger than a note can hold (64 MB)")},
         PasteCase{"a picture",
@@ -259,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {},
                   [](const omhtml::HtmlEditor &e) { EXPECT_EQ(pictures(*e.document()), QStringList{pngAddress()}); }},
-        PasteCase{"bytes that are no picture",
-                  kNote,
+        PasteCase{"bytes that are no picture", kNote,
                   [] {
                       auto *data = new QMimeData;
                       data->setData(QStringLiteral("image/png"), "not a picture");
@@ -277,7 +271,8 @@ TEST_F(NotePaste, DropsGoThroughTheReaderAsPastesDo)
     editor->setOuterHtml(kNote);
     const QString before = editor->toHtml();
     drop(html(QStringLiteral("<div>").repeated(2000)));
-    EXPECT_EQ(messages.texts(), QStringList{refusal("dropped", QStringLiteral("it holds elements nested more than 100 deep"))});
+    EXPECT_EQ(messages.texts(),
+              QStringList{refusal("dropped", QStringLiteral("it holds elements nested more than 100 deep"))});
     EXPECT_EQ(messages.shown.value(0).caption, QStringLiteral("Drop"));
     EXPECT_EQ(editor->toHtml(), before);
 

@@ -5,8 +5,8 @@
 #include "platform/process/omProcessRun.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -153,10 +153,9 @@ TEST(ProcessRun, DetachedProgramsRunOnTheirOwn)
 TEST(BoundedRun, ReadsWhatTheProgramWritesWithItsArgumentsTakenAsTheyAre)
 {
     QTemporaryDir dir;
-    const QString script =
-        makeScript(dir.filePath("tool"), "printf '%s|' \"$@\"\necho 'went wrong' >&2\nread line && echo input\nexit 4\n");
-    const omproc::BoundedRun r =
-        omproc::runBounded(script, {"-o", "a b", "$(id)", "; rm x", "--"}, {10000, 1000});
+    const QString script = makeScript(dir.filePath("tool"),
+                                      "printf '%s|' \"$@\"\necho 'went wrong' >&2\nread line && echo input\nexit 4\n");
+    const omproc::BoundedRun r = omproc::runBounded(script, {"-o", "a b", "$(id)", "; rm x", "--"}, {10000, 1000});
     EXPECT_EQ(r.outcome, omproc::BoundedRun::Outcome::Finished);
     EXPECT_EQ(r.exitCode, 4);
     EXPECT_EQ(r.output, "-o|a b|$(id)|; rm x|--|") << "no shell reads them, and the input is empty";
@@ -183,7 +182,8 @@ TEST(BoundedRun, EndsAProgramPastItsTimeOrItsOutputWithWhatItStarted)
          omproc::BoundedRun::Outcome::TimedOut},
         {"closes its output and goes on", "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nexec >&- 2>&-\nwait\n",
          omproc::BoundedRun::Outcome::TimedOut},
-        {"writes without end", "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nwhile :; do echo xxxxxxxxxxxxxxxx; done\n",
+        {"writes without end",
+         "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nwhile :; do echo xxxxxxxxxxxxxxxx; done\n",
          omproc::BoundedRun::Outcome::OutputTooLarge},
     };
     for (const auto &c : cases) {

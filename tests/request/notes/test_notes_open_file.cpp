@@ -143,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenWordFile,
 TEST_F(OpenFileTest, TheConverterIsGivenTheFileAsAFileNeverAsAnOption)
 {
     const QString log = dir.filePath(QStringLiteral("arguments"));
-    window.Converter.program = makeScript(
-        dir.filePath(QStringLiteral("pandoc")),
-        "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8() + "'; done\necho '<p>Converted</p>'\n");
+    window.Converter.program =
+        makeScript(dir.filePath(QStringLiteral("pandoc")), "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                                               log.toUtf8() + "'; done\necho '<p>Converted</p>'\n");
     const QString name = dir.filePath(QStringLiteral("--output=x;$(id).docx"));
     QFile(name).open(QIODevice::WriteOnly);
     open(name);
@@ -199,56 +199,57 @@ TEST_P(RefusedFile, SaysWhyAndKeepsTheText)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFile,
-    ::testing::Values(
-        Refusal{"not a Word file",
-                [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
-                    return writeFile(dir, "letter.docx", "This is no Word file.");
-                },
-                QStringLiteral("pandoc could not read it (")},
-        Refusal{"no converter installed",
-                [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &) {
-                    w.Converter.program.clear();
-                    return fixture("pump.rtf");
-                },
-                QStringLiteral("pandoc, which reads Word and RTF files, is not installed.")},
-        Refusal{"a converter that cannot start",
-                [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
-                    w.Converter.program = writeFile(dir, "pandoc", "not a program");
-                    return fixture("pump.rtf");
-                },
-                QStringLiteral("pandoc could not be started (")},
-        Refusal{"past the time bound",
-                [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
-                    w.Converter.program = makeScript(dir.filePath(QStringLiteral("pandoc")), "sleep 30\n");
-                    w.Converter.seconds = 2;
-                    return fixture("pump.docx");
-                },
-                QStringLiteral("pandoc did not finish reading it within 2 seconds.")},
-        Refusal{"output past the bound",
-                [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
-                    w.Converter.program =
-                        makeScript(dir.filePath(QStringLiteral("pandoc")), "while :; do echo '<p>more</p>'; done\n");
-                    w.Converter.outputBytes = 1024 * 1024;
-                    return fixture("pump.docx");
-                },
-                QStringLiteral("it is larger than a note can hold (over 1 MB as HTML).")},
-        Refusal{"a converter that fails",
-                [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
-                    w.Converter.program =
-                        makeScript(dir.filePath(QStringLiteral("pandoc")), "echo 'Unknown input format' >&2\nexit 21\n");
-                    return fixture("pump.docx");
-                },
-                QStringLiteral("pandoc could not read it (Unknown input format).")},
-        Refusal{"no such file",
-                [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
-                    return dir.filePath(QStringLiteral("gone.docx"));
-                },
-                QStringLiteral("No such file or directory.")},
-        Refusal{"a note the editor cannot show",
-                [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
-                    return writeFile(dir, "deep.htm", omtest::nestedTables(40, QStringLiteral("Deep")).toUtf8());
-                },
-                QStringLiteral("it holds tables nested more than 8 deep, more than a note can show.")}),
+    ::testing::Values(Refusal{"not a Word file",
+                              [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
+                                  return writeFile(dir, "letter.docx", "This is no Word file.");
+                              },
+                              QStringLiteral("pandoc could not read it (")},
+                      Refusal{"no converter installed",
+                              [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &) {
+                                  w.Converter.program.clear();
+                                  return fixture("pump.rtf");
+                              },
+                              QStringLiteral("pandoc, which reads Word and RTF files, is not installed.")},
+                      Refusal{"a converter that cannot start",
+                              [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
+                                  w.Converter.program = writeFile(dir, "pandoc", "not a program");
+                                  return fixture("pump.rtf");
+                              },
+                              QStringLiteral("pandoc could not be started (")},
+                      Refusal{"past the time bound",
+                              [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
+                                  w.Converter.program =
+                                      makeScript(dir.filePath(QStringLiteral("pandoc")), "sleep 30\n");
+                                  w.Converter.seconds = 2;
+                                  return fixture("pump.docx");
+                              },
+                              QStringLiteral("pandoc did not finish reading it within 2 seconds.")},
+                      Refusal{"output past the bound",
+                              [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
+                                  w.Converter.program = makeScript(dir.filePath(QStringLiteral("pandoc")),
+                                                                   "while :; do echo '<p>more</p>'; done\n");
+                                  w.Converter.outputBytes = 1024 * 1024;
+                                  return fixture("pump.docx");
+                              },
+                              QStringLiteral("it is larger than a note can hold (over 1 MB as HTML).")},
+                      Refusal{"a converter that fails",
+                              [](OpenFileTest &, THTMLEditor_VCL &w, const QTemporaryDir &dir) {
+                                  w.Converter.program = makeScript(dir.filePath(QStringLiteral("pandoc")),
+                                                                   "echo 'Unknown input format' >&2\nexit 21\n");
+                                  return fixture("pump.docx");
+                              },
+                              QStringLiteral("pandoc could not read it (Unknown input format).")},
+                      Refusal{"no such file",
+                              [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
+                                  return dir.filePath(QStringLiteral("gone.docx"));
+                              },
+                              QStringLiteral("No such file or directory.")},
+                      Refusal{"a note the editor cannot show",
+                              [](OpenFileTest &, THTMLEditor_VCL &, const QTemporaryDir &dir) {
+                                  return writeFile(dir, "deep.htm",
+                                                   omtest::nestedTables(40, QStringLiteral("Deep")).toUtf8());
+                              },
+                              QStringLiteral("it holds tables nested more than 8 deep, more than a note can show.")}),
     omtest::RowName());
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/htmledit/omNoteReader.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -24,6 +25,23 @@ constexpr char kReadOnlyBefore[] = "omhtml_readOnlyBefore";
 QString refusedNoteLine()
 {
     return QStringLiteral("This note's formatting is too complex to show; its text is shown instead.");
+}
+
+// The text of a refused note as the box shows it: at most
+// kMaxNoteCharacters (a box lays out all it holds), and where it is cut a
+// line saying so and how much more the note holds, which prints and is
+// kept with it.
+QString shownText(const QString &text)
+{
+    if (text.size() <= kMaxNoteCharacters)
+        return withBreaks(text);
+    qsizetype cut = kMaxNoteCharacters;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return withBreaks(QStringView(text).left(cut)) +
+           QStringLiteral("\n\n[The note goes on for %1 more characters, not shown here. They are kept with the "
+                          "note and they print.]")
+               .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(text.size() - cut)));
 }
 
 // What the box shows for a picture it may not read: a grey square, so that
@@ -61,7 +79,7 @@ void showNoteHtml(QTextEdit *box, const QString &html, const QString &stored)
     if (note.excess != NoteExcess::None) {
         box->setProperty(kReadOnlyBefore, box->isReadOnly());
         box->setReadOnly(true);
-        box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + withBreaks(note.text));
+        box->setPlainText(refusedNoteLine() + QStringLiteral("\n\n") + shownText(plain ? html : note.text));
     } else {
         holdUnreadPictures(box->document(), note.unreadPictures);
         box->setHtml(note.html);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -137,6 +138,36 @@ TEST(NoteDisplay, FragmentsShowFormattedAndPlainTextAsItIsWritten)
         end.movePosition(QTextCursor::End);
         end.insertText(QStringLiteral("!"));
         EXPECT_TRUE(omhtml::notesHtml(box).contains(QStringLiteral("!")));  // changed, given back as the box holds it
+    }
+}
+
+// A note longer than a box can show shows its text up to the bound and
+// says there how much more it holds: nothing is cut without a word, and the
+// note is kept whole.
+TEST(NoteDisplay, ANoteLongerThanTheBoxShowsSaysWhereItIsCut)
+{
+    const struct {
+        const char *name;
+        QString note;
+        QString start;  // of the text shown
+        qsizetype more;
+    } cases[] = {
+        {"html", noteBody("<p>" + QStringLiteral("word ").repeated(140000) + "</p>"), QStringLiteral("word word"),
+         699999 - omhtml::kMaxNoteCharacters},
+        {"plain text", QStringLiteral("Line  of the note\n").repeated(40000), QStringLiteral("Line  of the note\nLine"),
+         720000 - omhtml::kMaxNoteCharacters},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        omhtml::HtmlEditor box;
+        omhtml::setNotesHtml(&box, c.note);
+        const QString shown = box.toPlainText();
+        EXPECT_TRUE(shown.startsWith(kRefusedLine + QStringLiteral("\n\n") + c.start)) << shown.left(200).toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n[The note goes on for %1 more characters, not shown here. They "
+                                                 "are kept with the note and they print.]")
+                                       .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(c.more)))))
+            << shown.right(200).toStdString();
+        EXPECT_EQ(omhtml::notesHtml(&box), c.note);
     }
 }
 

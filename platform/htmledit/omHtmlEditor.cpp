@@ -2,8 +2,13 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteDisplay.h"
+#include "platform/htmledit/omNoteExcess.h"
+#include "platform/htmledit/omNoteReader.h"
+#include "platform/htmledit/omPastedNote.h"
+#include "platform/ui/omMessages.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -288,6 +293,62 @@ void HtmlEditor::mouseReleaseEvent(QMouseEvent *event)
         if (point.x() >= left && point.x() <= right && toggleCheckboxAt(pos))
             return;
     }
+}
+
+bool HtmlEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return holdsPicture(*source) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void HtmlEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source)
+        return;
+    const PastedNote pasted = pastedNote(*source, acceptRichText());
+    QString refusal = pasted.refusal;
+    ReadNote note;
+    if (refusal.isEmpty() && !pasted.html.isEmpty()) {
+        note = readNote(checkboxesAsText(pasted.html));
+        if (note.excess != NoteExcess::None)
+            refusal = QStringLiteral("it holds ") + noteExcessText(note.excess);
+        else
+            refusal = excessWith(note.html);
+    }
+    if (!refusal.isEmpty()) {
+        omui::showMessage(
+            m_dropping ? QStringLiteral("Drop") : QStringLiteral("Paste"),
+            (m_dropping ? QStringLiteral("Nothing was dropped: ") : QStringLiteral("Nothing was pasted: ")) + refusal +
+                QStringLiteral(". The notes are as they were."),
+            omui::Icon::Error);
+        return;
+    }
+    if (note.html.isEmpty())
+        return;
+    holdUnreadPictures(document(), note.unreadPictures);
+    insertHtmlText(note.html);
+    ensureCursorVisible();
+}
+
+QString HtmlEditor::excessWith(const QString &html) const
+{
+    // The note with the paste added, read as it would be shown again: the
+    // paste inside the tables around the cursor, as deep as it would go.
+    // What a selection holds is counted too, though the paste replaces it.
+    int tables = 0;
+    for (QTextFrame *frame = textCursor().currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable *>(frame) ? 1 : 0;
+    const QString combined = withSingleAttributes(toHtml()) + QStringLiteral("<table><tr><td>").repeated(tables) +
+                             html + QStringLiteral("</td></tr></table>").repeated(tables);
+    const NoteExcess excess = readNote(combined).excess;
+    return excess == NoteExcess::None ? QString()
+                                      : QStringLiteral("the notes would then hold ") + noteExcessText(excess);
+}
+
+void HtmlEditor::dropEvent(QDropEvent *event)
+{
+    m_dropping = true;
+    QTextEdit::dropEvent(event);
+    m_dropping = false;
 }
 
 QString notesHtml(const QTextEdit *box)

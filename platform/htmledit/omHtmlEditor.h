@@ -1,7 +1,10 @@
 #pragma once
 // The formatted-notes editor: a rich-text editor whose document is read and
 // written as HTML, with the document operations of the notes windows (images,
-// tables, check boxes, search highlighting and zoom).
+// tables, check boxes, search highlighting and zoom). Every paste and drop
+// (HTML, text, pictures) goes through the note reader and its bounds before
+// Qt reads it; one past them is refused with a message, the note left as it
+// was.
 #include <QTextEdit>
 
 namespace omhtml {
@@ -61,12 +64,19 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Why the HTML cannot go in at the cursor: the note would then be past
+    // the bounds; empty when it can.
+    QString excessWith(const QString &html) const;
     // Moves the cursor into the next (or previous) cell of the table it is in.
     void moveToNeighbourCell(bool backwards);
 
+    bool m_dropping = false;
     QString m_highlight;
     int m_zoom = 100;
     qreal m_basePointSize = 0;

@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,7 +38,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QVBoxLayout>
@@ -522,33 +520,25 @@ void THTMLEditor_VCL::sbAddImage2Click()
 void THTMLEditor_VCL::sbOpenClick()
 {
     bool opened = false;
-    const QString fileName =
-        omui::chooseFile(this, {omui::FileDialogKind::Open,
-                                QStringLiteral("Open"),
-                                QString(),
-                                {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")},
-                                QString()});
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Open,
+               QStringLiteral("Open"),
+               QString(),
+               {QStringLiteral("All Supported (*.htm *.html *.txt *.rtf *.docx)"), QStringLiteral("RTF (*.rtf)"),
+                QStringLiteral("MS Word .docx (*.docx)"), QStringLiteral("All (*)")},
+               QString()});
     if (!fileName.isEmpty()) {
-        const QString suffix = QFileInfo(fileName).suffix().toLower();
-        QFile file(fileName);
-        if (suffix == QLatin1String("rtf") || suffix == QLatin1String("docx")) {
+        const omui::CursorScope wait(Qt::WaitCursor);
+        const NoteFile file = ReadNoteFile(fileName, Converter);
+        if (!file.error.isEmpty()) {
             omui::showMessage(QStringLiteral("Open File"),
-                              QStringLiteral("Files of type .%1 cannot be opened in the notes editor.").arg(suffix),
+                              QStringLiteral("The file \"%1\" could not be opened: %2.").arg(fileName, file.error),
                               omui::Icon::Error);
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            omui::showMessage(
-                QStringLiteral("Open File"),
-                QStringLiteral("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString()),
-                omui::Icon::Error);
         } else {
-            const QByteArray bytes = file.readAll();
-            QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
-            const QString text = decoder.decode(bytes);
-            if (suffix.startsWith(QLatin1String("htm")) || Qt::mightBeRichText(text))
-                HtmlEditor1->setOuterHtml(text);
-            else
-                HtmlEditor1->setPlainText(text);
-            m_fileName = fileName;
+            HtmlEditor1->setOuterHtml(file.html);
+            // Saving to a file writes HTML: into the file opened only when
+            // it is HTML, never over a Word, RTF or text file.
+            m_fileName = IsHtmlFile(fileName) ? fileName : QString();
             opened = true;
         }
     }

@@ -3,6 +3,8 @@
 // lets the requester edit it with the complete tool set, and writes the result
 // back into the box, whose dataset is then posted by the box's window. The
 // same window shows notes read-only. One instance lives from start-up to exit.
+#include "request/notes/NoteFiles.h"
+
 #include "platform/htmledit/omHtmlEditor.h"
 
 #include <QMainWindow>
@@ -79,6 +81,8 @@ public:
 
     // The image dialog run, replaceable so that tests need no modal dialog.
     std::function<bool(class TAddImageForm &)> RunAddImageForm;
+    // What "Open" reads Word and RTF files with.
+    DocumentConverter Converter = DocumentConverter::installed();
 
     QStackedWidget *pcBackground;
     QWidget *tsHTMLEditor;

@@ -215,6 +215,24 @@ TEST_F(NotesEditorRequestTest, NotesWrittenForOneRequestAreNeverSavedIntoAnother
     EXPECT_EQ(storedNotes("Pump"), "<p>Pump notes</p>");
 }
 
+// "Editor" again while the editor holds unsaved text brings it forward with
+// that text; once saved or closed, the command loads the stored notes anew.
+TEST_F(NotesEditorRequestTest, EditorAgainKeepsTheTextNotYetSaved)
+{
+    THTMLEditor_VCL &editor = openAndType("Pump", QStringLiteral(" Seal replaced."));
+    window->barNotes->btnEditor->trigger();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.HtmlEditor1->toPlainText().endsWith(QStringLiteral("Seal replaced.")));
+    EXPECT_TRUE(editor.HoldsChanges());
+
+    messages.answers = {Button::No};  // closing throws the text away
+    editor.close();
+    ASSERT_FALSE(editor.isVisible());
+    window->barNotes->btnEditor->trigger();
+    EXPECT_EQ(editor.HtmlEditor1->toPlainText(), QStringLiteral("Pump notes"));
+    EXPECT_FALSE(editor.HoldsChanges());
+}
+
 // Exit asks about the editor's changes as closing the editor does: No ends
 // the program without them, Yes hands them to the request, which is then
 // being changed and waits to be posted, and a Cancel of the raw-HTML

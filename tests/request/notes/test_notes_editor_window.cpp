@@ -385,7 +385,7 @@ TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOl
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.htm"});
 }
 
-TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
+TEST_F(EditorWindowTest, OpenLoadsHtmlWithItsCheckBoxes)
 {
     QTemporaryDir dir;
     window.SetupHTMLEditor(&source, true);
@@ -400,12 +400,6 @@ TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
     EXPECT_TRUE(window.HtmlEditor1->isModified());
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Open);
-
-    dialogs.answer = dir.filePath(QStringLiteral("letter.docx"));
-    window.sbOpenClick();
-    EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().text, "Files of type .docx cannot be opened in the notes editor.");
 }
 
 TEST_F(EditorWindowTest, CheckboxButtonInsertsOneBoxOrATableOfTheSelectedLines)

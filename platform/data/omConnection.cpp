@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringList>
 
 namespace omdata {
 
@@ -68,8 +69,13 @@ void Connection::open()
             throw DatabaseError(QStringLiteral("The ODBC database driver of Qt is not installed"));
         }
         db.setDatabaseName(target.attributes);
+        // ODBC 3: Qt's driver asks for ODBC 2 unless told, and in ODBC 2 a
+        // driver fetches one row a call whatever the block size (FreeTDS
+        // then leaves the rows-fetched count alone).
+        QStringList options{QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3")};
         if (target.loginTimeout >= 0)
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
+            options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout);
+        db.setConnectOptions(options.join(u';'));
         if (!db.open()) {
             const QSqlError err = db.lastError();
             db = QSqlDatabase();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -509,19 +510,33 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
               "bind");
     }
 
-    // A driver that leaves the count or the statuses alone has fetched a
-    // whole block (one row when blocks are off).
-    constexpr SQLULEN unset = ~SQLULEN(0);
+    // Only a count the driver wrote is trusted. A fetch that succeeds without
+    // one has fetched one row (FreeTDS fetches a row a call when the
+    // connection is in ODBC 2, and leaves the count alone); should the driver
+    // have filled the second row of the block all the same, how many rows it
+    // fetched is unknown, and the read fails rather than guess.
+    constexpr SQLLEN untouched = std::numeric_limits<SQLLEN>::min();
+    ColumnPlan *secondRowProbe = nullptr;
+    if (blockRows > 1)
+        for (ColumnPlan &p : plan)
+            if (p.bound && !secondRowProbe)
+                secondRowProbe = &p;
     RowReader reader(stmt, driver, plan, cache);
     for (;;) {
-        fetched = unset;
+        fetched = 0;
+        if (secondRowProbe)
+            secondRowProbe->indicators[1] = untouched;
         std::fill(status.begin(), status.end(), SQLUSMALLINT(SQL_ROW_SUCCESS));
         const SQLRETURN r = SQLFetch(stmt);
         if (r == SQL_NO_DATA)
             break;
         check(r, stmt, "fetch");
-        if (fetched == unset)
-            fetched = blockRows;
+        if (fetched == 0) {
+            if (secondRowProbe && secondRowProbe->indicators[1] != untouched)
+                throw DatabaseError(QStringLiteral("The database driver fetched a block of rows without saying how "
+                                                   "many; the rows were not read"));
+            fetched = 1;
+        }
         for (SQLULEN i = 0; i < fetched && i < blockRows; ++i) {
             if (status[i] == SQL_ROW_NOROW)
                 continue;

@@ -31,26 +31,11 @@ constexpr SQLULEN kLongTextPart = 1000;      // characters of a longer text boun
 constexpr SQLSMALLINT kSqlServerTime = -154;
 constexpr SQLLEN kDateTimeTextRoom = 32;  // bytes: "yyyy-MM-dd HH:mm:ss.zzz" and its end with room to spare
 
-// The driver's messages about the last call on a handle.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
-{
-    QStringList messages;
-    SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
-    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length));
-         ++i)
-        messages << QString::fromLocal8Bit(reinterpret_cast<const char *>(text),
-                                           std::min<qsizetype>(length, qsizetype(sizeof text) - 1));
-    return messages.join(u' ');
-}
-
 void check(SQLRETURN r, SQLHSTMT stmt, const char *what)
 {
     if (SQL_SUCCEEDED(r))
         return;
-    const QString message = diagnostics(SQL_HANDLE_STMT, stmt);
+    const QString message = odbcDiagnostics(SQL_HANDLE_STMT, stmt);
     throw DatabaseError(message.isEmpty() ? QStringLiteral("Reading the rows failed (%1)").arg(QLatin1String(what))
                                           : message);
 }
@@ -262,7 +247,7 @@ public:
         for (SQLRETURN r : results)
             if (!SQL_SUCCEEDED(r))
                 qCWarning(lcDataFetch).noquote()
-                    << "Restoring the statement after reading its rows:" << diagnostics(SQL_HANDLE_STMT, m_stmt);
+                    << "Restoring the statement after reading its rows:" << odbcDiagnostics(SQL_HANDLE_STMT, m_stmt);
     }
     StatementRestore(const StatementRestore &) = delete;
     StatementRestore &operator=(const StatementRestore &) = delete;
@@ -414,7 +399,7 @@ bool listsWideTypes(SQLHDBC dbc)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
-        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_DBC, dbc);
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << odbcDiagnostics(SQL_HANDLE_DBC, dbc);
         return false;
     }
     bool wide = false;
@@ -426,7 +411,7 @@ bool listsWideTypes(SQLHDBC dbc)
                 wide = type == SQL_WCHAR || type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
         }
     } else {
-        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_STMT, stmt);
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << odbcDiagnostics(SQL_HANDLE_STMT, stmt);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return wide;
@@ -437,7 +422,7 @@ SQLUINTEGER infoValue(SQLHDBC dbc, SQLUSMALLINT item)
     SQLUINTEGER value = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(dbc, item, &value, sizeof value, nullptr))) {
         qCWarning(lcDataFetch).noquote() << "Asking the driver for information" << item << ":"
-                                         << diagnostics(SQL_HANDLE_DBC, dbc);
+                                         << odbcDiagnostics(SQL_HANDLE_DBC, dbc);
         return 0;
     }
     return value;

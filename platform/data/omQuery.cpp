@@ -2,6 +2,7 @@
 
 #include "platform/data/omFilterText.h"
 #include "platform/data/omOdbcFetch.h"
+#include "platform/data/omOdbcParameters.h"
 #include "platform/data/omSqlDialect.h"
 #include "platform/data/omSqliteColumnNames.h"
 #include "platform/data/omStatementDeadline.h"
@@ -190,8 +191,11 @@ void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, S
     q.setForwardOnly(true);
     if (!q.prepare(sqlForDialect(sql, dialect)))
         throw DatabaseError(errorText(q.lastError()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, bindValueFor(values.at(i), dialect));
+    QVariantList bound;
+    for (const QVariant &v : values)
+        bound << bindValueFor(v, dialect);
+    OdbcParameters parameters;
+    parameters.bind(q.result()->handle(), bound);
     if (deadline)
         deadline->watch(q.result()->handle());
     if (!q.exec())

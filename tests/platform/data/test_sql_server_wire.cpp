@@ -6,6 +6,7 @@
 // each TDS version logs in; a refused login, a connection closed in the
 // middle of a result and an answer slower than the time limit each fail
 // with a clear message and leave the connection or the next one usable.
+#include "tests/support/omQtPrinters.h"
 #include "tests/support/tds/omTdsResponder.h"
 
 #include "platform/data/omConnection.h"
@@ -341,5 +342,54 @@ TEST_F(SqlServerWire, TheReadOnlyScopeBeginsAndRollsBackInBatchesOfTheirOwn)
             seen << (r.kind == TdsRequest::Kind::Batch ? "batch: " : r.procedure + ": ") + r.text;
         EXPECT_EQ(seen, QStringList({"batch: begin transaction", "sp_prepexec: " + QString(inside),
                                      "sp_unprepare: ", "batch: if @@trancount > 0 rollback transaction"}));
+    }
+}
+
+// Each value of a statement reaches the server in its type, texts as
+// Unicode with every character (FreeTDS given UTF-8 would have to fit them
+// into the server's code page, and fail the statement on one beyond it).
+TEST_F(SqlServerWire, ValuesArriveInTheirTypesAndTextsWithEveryCharacter)
+{
+    server.answer("update Probe", TdsReply{});
+    const QString text = QString::fromUtf8("Ωmega € ü 😀");
+    const QString longText = QString(5000, u'ж');
+    const QDateTime stamp(QDate(2024, 5, 6), QTime(7, 8, 9, 123));
+    const struct {
+        QVariant value;
+        const char *type;
+        QVariant arrives;  // null: as sent
+    } values[] = {
+        {text, "nvarchar(12)", {}},  // UTF-16 units: the last character takes two
+        {longText, "nvarchar(max)", {}},
+        {QVariant(QMetaType::fromType<QString>()), "nvarchar(1)", {}},
+        {42, "int", qlonglong(42)},
+        {qlonglong(1) << 40, "bigint", {}},
+        {QVariant(QMetaType::fromType<qlonglong>()), "bigint", {}},
+        {2.5, "float", {}},
+        {true, "bit", {}},
+        {stamp, "datetime2(7)", QDateTime(stamp.date(), stamp.time(), Qt::UTC)},
+        {QDate(2024, 2, 29), "date", {}},
+        {QByteArray("\x00\x01\xFF", 3), "varbinary(3)", {}},
+    };
+    Query q(&connection);
+    QString sql = "update Probe set";
+    for (size_t i = 0; i < std::size(values); ++i)
+        sql += QString(i ? ", c%1 = :p%1" : " c%1 = :p%1").arg(i);
+    q.setSql(sql);
+    for (size_t i = 0; i < std::size(values); ++i)
+        q.paramByName(QString("p%1").arg(i)).setValue(values[i].value);
+    q.execSql();
+    const QList<TdsRequest> sent = server.requests();
+    const auto update = std::find_if(sent.begin(), sent.end(), [](const TdsRequest &r) { return r.text.startsWith("update"); });
+    ASSERT_NE(update, sent.end());
+    ASSERT_EQ(update->params.size(), qsizetype(std::size(values)));
+    for (size_t i = 0; i < std::size(values); ++i) {
+        SCOPED_TRACE(i);
+        const TdsParam &p = update->params[qsizetype(i)];
+        EXPECT_EQ(p.typeName, values[i].type);
+        EXPECT_EQ(p.value.isNull(), values[i].value.isNull());
+        if (!p.value.isNull()) {
+            EXPECT_EQ(p.value, values[i].arrives.isNull() ? values[i].value : values[i].arrives);
+        }
     }
 }

@@ -1,12 +1,18 @@
 #include "platform/data/omConnection.h"
 
 #include "platform/data/omConnectionString.h"
+#include "platform/data/omOdbcHandle.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <sqlext.h>
+
+Q_LOGGING_CATEGORY(lcConnection, "om.data.connection")
 
 namespace omdata {
 
@@ -144,6 +150,57 @@ const OdbcDriverTraits &Connection::driverTraits()
         m_driverTraits->dateTimesAsText = m_dialect == Dialect::Sqlite;
     }
     return *m_driverTraits;
+}
+
+bool Connection::linkLost() const
+{
+    if (!QSqlDatabase::contains(m_qtName))
+        return false;  // closed, or never opened
+    const QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    if (!db.isOpen())
+        return true;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r =
+        SQLGetConnectAttr(odbcHandle(db.driver()->handle()), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(r) && dead == SQL_CD_TRUE;
+}
+
+DatabaseError Connection::failure(const QString &message) const
+{
+    if (!linkLost())
+        return DatabaseError(message);
+    return DatabaseError(QStringLiteral("The connection to the database server was lost; the next action connects "
+                                        "again.\r\n%1")
+                             .arg(message));
+}
+
+void Connection::reconnectIfLost()
+{
+    if (m_sessionHolds > 0 || !linkLost())
+        return;
+    qCWarning(lcConnection) << "The link to the database server broke; connecting again";
+    m_release.wait();
+    m_driverTraits.reset();
+    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    db.close();
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        throw DatabaseError(QStringLiteral("The connection to the database server was lost, and connecting again "
+                                           "failed.\r\n%1")
+                                .arg(errorText(err)));
+    }
+}
+
+Connection::SessionHold::SessionHold(Connection *connection) : m_connection(connection)
+{
+    if (m_connection)
+        ++m_connection->m_sessionHolds;
+}
+
+Connection::SessionHold::~SessionHold()
+{
+    if (m_connection)
+        --m_connection->m_sessionHolds;
 }
 
 }  // namespace omdata

@@ -185,12 +185,14 @@ void Query::setTimeLimit(std::chrono::milliseconds limit)
 
 void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, StatementDeadline *deadline) const
 {
+    if (m_connection)
+        m_connection->reconnectIfLost();
     if (!m_connection || !m_connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
     const Dialect dialect = m_connection->dialect();
     q.setForwardOnly(true);
     if (!q.prepare(sqlForDialect(sql, dialect)))
-        throw DatabaseError(errorText(q.lastError()));
+        throw m_connection->failure(errorText(q.lastError()));
     QVariantList bound;
     for (const QVariant &v : values)
         bound << bindValueFor(v, dialect);
@@ -199,7 +201,7 @@ void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, S
     if (deadline)
         deadline->watch(q.result()->handle());
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+        throw m_connection->failure(errorText(q.lastError()));
 }
 
 namespace {
@@ -222,7 +224,11 @@ void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &re
     try {
         exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }),
              deadline ? &*deadline : nullptr);
-        read(q);
+        try {
+            read(q);
+        } catch (const DatabaseError &e) {
+            throw m_connection->failure(e.message());
+        }
     } catch (const DatabaseError &) {
         if (!deadline)
             throw;

@@ -25,6 +25,8 @@ QString ending(Dialect dialect)
 
 ReadOnlyScope::Runner statementsOn(Connection *connection)
 {
+    if (connection)
+        connection->reconnectIfLost();
     if (!connection || !connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
     // Run directly and forward-only, each a batch of its own: SQL Server
@@ -41,7 +43,12 @@ ReadOnlyScope::Runner statementsOn(Connection *connection)
 
 }  // namespace
 
-ReadOnlyScope::ReadOnlyScope(Connection *connection) : ReadOnlyScope(dialectOf(connection), statementsOn(connection)) {}
+ReadOnlyScope::ReadOnlyScope(Connection *connection)
+    : m_dialect(dialectOf(connection)), m_run(statementsOn(connection))
+{
+    m_hold.emplace(connection);
+    m_run(beginning(m_dialect));
+}
 
 ReadOnlyScope::ReadOnlyScope(Dialect dialect, Runner run) : m_dialect(dialect), m_run(std::move(run))
 {

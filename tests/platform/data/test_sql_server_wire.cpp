@@ -260,7 +260,7 @@ TEST(SqlServerLogin, ARefusedLoginSaysWhyAndTheNextLoginWorks)
     EXPECT_TRUE(c.connected());
 }
 
-TEST_F(SqlServerWire, AConnectionClosedInTheMiddleOfAResultFailsTheOpenAndANewConnectionWorks)
+TEST_F(SqlServerWire, AConnectionClosedInTheMiddleOfAResultFailsTheOpenAndTheNextStatementConnectsAgain)
 {
     TdsReply reply = tdsRows(rowsOf(2000, true));
     reply.closeAfterRows = 700;
@@ -272,23 +272,48 @@ TEST_F(SqlServerWire, AConnectionClosedInTheMiddleOfAResultFailsTheOpenAndANewCo
         q.open();
         ADD_FAILURE() << "a cut result was taken as whole";
     } catch (const DatabaseError &e) {
-        EXPECT_FALSE(e.message().trimmed().isEmpty());
+        EXPECT_TRUE(e.message().startsWith("The connection to the database server was lost; the next action "
+                                           "connects again.\r\n"))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(q.active());
     EXPECT_EQ(q.recordCount(), 0);
 
-    // The connection is gone: its next statement fails, and does not hang.
     Query next(&connection);
     next.setSql("select * from Narrow3");
-    EXPECT_THROW(next.open(), DatabaseError);
+    next.open();
+    EXPECT_EQ(next.recordCount(), 3);
+    EXPECT_EQ(server.connections(), 2);
+}
 
-    Connection again;
-    again.setConnectionString(server.connectionString());
-    again.open();
-    Query fresh(&again);
-    fresh.setSql("select * from Narrow3");
-    fresh.open();
-    EXPECT_EQ(fresh.recordCount(), 3);
+// A transaction or read-only scope lives in its session: when the link
+// breaks inside one, its statements fail rather than run on a new session
+// outside it; the first statement after it connects again.
+TEST_F(SqlServerWire, ALinkThatBreaksInsideAReadOnlyScopeIsNotReplacedUntilTheScopeEnds)
+{
+    TdsReply reply = tdsRows(rowsOf(2000, true));
+    reply.closeAfterRows = 10;
+    server.answer("from Broken", reply);
+    answerRows(server);
+    {
+        const omdata::ReadOnlyScope scope(&connection);
+        Query broken(&connection);
+        broken.setSql("select * from Broken");
+        EXPECT_THROW(broken.open(), DatabaseError);
+        Query inside(&connection);
+        inside.setSql("select * from Narrow3");
+        EXPECT_THROW(inside.open(), DatabaseError);
+        EXPECT_EQ(server.connections(), 1);
+    }
+    Query after(&connection);
+    after.setSql("select * from Narrow3");
+    after.open();
+    EXPECT_EQ(after.recordCount(), 3);
+    QStringList second;
+    for (const TdsRequest &r : server.requests())
+        if (r.connection == 2 && r.kind != TdsRequest::Kind::Login && !r.text.startsWith("SET "))
+            second << r.procedure + ": " + r.text;
+    EXPECT_EQ(second, QStringList({"sp_prepexec: select * from Narrow3", "sp_unprepare: "}));
 }
 
 TEST_F(SqlServerWire, AnAnswerSlowerThanTheTimeLimitIsCancelledAndTheConnectionGoesOn)

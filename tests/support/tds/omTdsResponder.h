@@ -34,8 +34,9 @@
 // sends anything, its own calls being bound to the driver manager's), MARS,
 // TLS, Windows
 // (SSPI/Kerberos) logins, collations other than SQL_Latin1_General_CP1_CI_AS
-// (varchar and text travel in code page 1252), and type conversions a
-// column's declared type does not ask for.
+// (varchar and text travel in code page 1252: the SQLite file keeps every
+// character written, which the column gives back converted), and type
+// conversions a column's declared type does not ask for.
 #include "tests/support/tds/omTdsValues.h"
 
 #include <QList>

@@ -60,17 +60,6 @@ public:
         return found;
     }
 
-    // A statement of the code as the driver sends it: "?" as @P1, @P2, ...
-    static QString onTheWire(const QString &code)
-    {
-        const omdata::PositionalSql p = omdata::toPositional(code, omdata::Dialect::SqlServer);
-        QString sql;
-        int n = 0;
-        for (const QChar c : p.sql)
-            sql += c == u'?' ? QString("@P%1").arg(++n) : QString(c);
-        return sql;
-    }
-
     // A value as the responder received it, or as the code held it: texts
     // alike, date-times with the same date and time.
     static QString comparable(const QVariant &v)
@@ -83,7 +72,7 @@ public:
     // The query's statement arrived once, with the query's values in order.
     void expectSent(omdata::Query &q) const
     {
-        const QString sql = onTheWire(q.sqlText());
+        const QString sql = tdsStatementText(q.sqlText());
         const QList<TdsRequest> found = sent(sql);
         ASSERT_EQ(found.size(), 1) << sql.toStdString();
         QStringList arrived, held;
@@ -186,7 +175,7 @@ TEST_F(SqlServerClientTest, PrintListReadsTheViewWithItsCriteria)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(" | ").toStdString();
     omreport::DataViewQuery *rows = frmRBuilder->ppReport1->mainRows();
     ASSERT_TRUE(rows);
-    const QString view = onTheWire(rows->query().sqlText());
+    const QString view = tdsStatementText(rows->query().sqlText());
     const QList<TdsRequest> read = sent(view);
     ASSERT_EQ(read.size(), 1);
     QStringList values;

@@ -5,6 +5,8 @@
 #include "tests/support/tds/omTdsSqlite.h"
 #include "tests/support/tds/omTdsTokens.h"
 
+#include "platform/data/omParams.h"
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -560,6 +562,16 @@ private:
 };
 
 }  // namespace
+
+QString tdsStatementText(const QString &codeSql)
+{
+    const omdata::PositionalSql p = omdata::toPositional(codeSql, omdata::Dialect::SqlServer);
+    QString sql;
+    int n = 0;
+    for (const QChar c : p.sql)
+        sql += c == u'?' ? QString("@P%1").arg(++n) : QString(c);
+    return sql;
+}
 
 TdsResponder::TdsResponder(TdsResponderOptions options)
     : m_options(std::move(options)), m_shared(std::make_unique<Shared>())

@@ -29,7 +29,9 @@
 // own errors and messages (SQLite's are sent under number 50000), T-SQL
 // beyond what the SQLite dialect of the data layer rewrites (no procedures,
 // variables, temporary tables or control flow), server cursors (an
-// sp_cursor* call is logged and refused), the catalogue procedures such as
+// sp_cursor* call is logged and refused: Qt's ODBC driver sends its "SET
+// QUOTED_IDENTIFIER ON" at connect as one, and goes on without it, the
+// option being on for every ODBC login anyway), the catalogue procedures such as
 // sp_datatype_info (FreeTDS's SQLGetTypeInfo fails in unixODBC before it
 // sends anything, its own calls being bound to the driver manager's), MARS,
 // TLS, Windows
@@ -49,6 +51,10 @@
 #include <thread>
 
 namespace omtest {
+
+// A statement of the code's (":name" markers, SQL Server's dialect) as
+// FreeTDS sends it for a prepared statement: each marker as @P1, @P2, ...
+QString tdsStatementText(const QString &codeSql);
 
 struct TdsResponderOptions {
     QString user = "tester";

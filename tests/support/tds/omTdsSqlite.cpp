@@ -130,13 +130,21 @@ QVariant valueAs(const TdsColumn &c, const QVariant &v)
     case TdsType::DateTime:
     case TdsType::DateTime2:
     case TdsType::Date: {
-        const QString text = v.toString().trimmed().replace(u'T', u' ');
-        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        QTime time(0, 0);
-        for (const char *form : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"})
-            if (const QTime t = QTime::fromString(text.mid(11), QLatin1String(form)); t.isValid())
-                time = t;
-        return date.isValid() ? QVariant(QDateTime(date, time, Qt::UTC)) : QVariant();
+        // "yyyy-MM-dd", then " HH:mm", ":ss" and ".zzz" as far as they go
+        const QString text = v.toString().trimmed();
+        const auto number = [&text](qsizetype from, qsizetype count) {
+            int n = 0;
+            for (qsizetype i = from; i < from + count; ++i) {
+                if (i >= text.size() || !text[i].isDigit())
+                    return -1;
+                n = n * 10 + text[i].digitValue();
+            }
+            return n;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const int parts[] = {number(11, 2), number(14, 2), number(17, 2), number(20, 3)};
+        const QTime time(std::max(parts[0], 0), std::max(parts[1], 0), std::max(parts[2], 0), std::max(parts[3], 0));
+        return date.isValid() ? QVariant(QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC)) : QVariant();
     }
     case TdsType::VarChar:
     case TdsType::NVarChar:

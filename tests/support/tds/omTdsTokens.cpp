@@ -223,6 +223,12 @@ void TdsTokens::done(TdsDoneToken token, quint16 status, quint64 rows)
         u32(quint32(rows));
 }
 
+bool TdsTokens::changedOnWire(TdsType type) const
+{
+    return (!m_version.atLeast(3) && (type == TdsType::DateTime2 || type == TdsType::Date)) ||
+           (!m_version.atLeast(2) && (type == TdsType::VarCharMax || type == TdsType::NVarCharMax));
+}
+
 TdsColumn TdsTokens::onWire(const TdsColumn &column) const
 {
     TdsColumn c = column;
@@ -313,7 +319,13 @@ void TdsTokens::columns(const QList<TdsColumn> &columns)
 void TdsTokens::row(const QList<TdsColumn> &columns, const QVariantList &values)
 {
     u8(0xD1);
+    const bool changes =
+        std::any_of(columns.begin(), columns.end(), [this](const TdsColumn &c) { return changedOnWire(c.type); });
     for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (!changes) {
+            value(columns[i], values.value(i));
+            continue;
+        }
         const TdsColumn wire = onWire(columns[i]);
         value(wire, valueOnWire(columns[i], wire, values.value(i)));
     }
@@ -322,24 +334,7 @@ void TdsTokens::row(const QList<TdsColumn> &columns, const QVariantList &values)
 void TdsTokens::value(const TdsColumn &c, const QVariant &v)
 {
     const bool null = v.isNull();
-    // A length-prefixed text or binary of the (max) types or of the others.
-    const auto varying = [&](const QByteArray &data, bool plp, qsizetype most) {
-        if (plp) {
-            if (null)
-                return u64(~quint64(0));
-            u64(quint64(data.size()));
-            if (!data.isEmpty()) {
-                u32(quint32(data.size()));
-                m_out += data;
-            }
-            return u32(0);
-        }
-        if (null)
-            return u16(0xFFFF);
-        const QByteArray cut = data.left(most);
-        u16(quint16(cut.size()));
-        m_out += cut;
-    };
+
     const auto blob = [&](const QByteArray &data) {
         if (null)
             return u8(0);
@@ -396,16 +391,25 @@ void TdsTokens::value(const TdsColumn &c, const QVariant &v)
             u8(quint8(magnitude >> (8 * i)));
         return;
     }
-    case TdsType::VarChar: return varying(toCodePage1252(v.toString()), false, std::clamp(c.length, 1, 8000));
-    case TdsType::VarCharMax: return varying(toCodePage1252(v.toString()), true, 0);
-    case TdsType::NVarChar: return varying(utf16Bytes(v.toString()), false, std::clamp(c.length, 1, 4000) * 2);
-    case TdsType::NVarCharMax: return varying(utf16Bytes(v.toString()), true, 0);
+    case TdsType::VarChar: return text(v, false, false, std::clamp(c.length, 1, 8000));
+    case TdsType::VarCharMax: return text(v, false, true, 0);
+    case TdsType::NVarChar: return text(v, true, false, std::clamp(c.length, 1, 4000));
+    case TdsType::NVarCharMax: return text(v, true, true, 0);
     case TdsType::Text: return blob(toCodePage1252(v.toString()));
     case TdsType::NText: return blob(utf16Bytes(v.toString()));
-    case TdsType::VarBinary:
-        if (m_version.atLeast(2))
-            return varying(v.toByteArray(), true, 0);
-        return blob(v.toByteArray());
+    case TdsType::VarBinary: {
+        if (!m_version.atLeast(2))
+            return blob(v.toByteArray());
+        if (null)
+            return u64(~quint64(0));
+        const QByteArray data = v.toByteArray();
+        u64(quint64(data.size()));
+        if (!data.isEmpty()) {
+            u32(quint32(data.size()));
+            m_out += data;
+        }
+        return u32(0);
+    }
     case TdsType::DateTime: {
         if (null)
             return u8(0);
@@ -441,6 +445,34 @@ void TdsTokens::value(const TdsColumn &c, const QVariant &v)
         return;
     }
     }
+}
+
+void TdsTokens::text(const QVariant &v, bool wide, bool inParts, qsizetype most)
+{
+    if (v.isNull())
+        return inParts ? u64(~quint64(0)) : u16(0xFFFF);
+    const QString s = v.toString();
+    const qsizetype characters = inParts ? s.size() : std::min(s.size(), most);
+    const qsizetype bytes = characters * (wide ? 2 : 1);
+    if (inParts) {
+        u64(quint64(bytes));
+        if (bytes > 0)
+            u32(quint32(bytes));
+    } else {
+        u16(quint16(bytes));
+    }
+    const qsizetype at = m_out.size();
+    m_out.resize(at + bytes);
+    char *out = m_out.data() + at;
+    for (qsizetype i = 0; i < characters; ++i) {
+        const char16_t u = s[i].unicode();
+        if (wide)
+            qToLittleEndian(u, out + 2 * i);
+        else
+            out[i] = codePage1252Byte(u);
+    }
+    if (inParts)
+        u32(0);
 }
 
 void TdsTokens::returnStatus(qint32 status)

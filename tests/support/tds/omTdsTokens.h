@@ -54,6 +54,7 @@ public:
     // The column as it goes to this client: datetime2 and date as text
     // before TDS 7.3, the (max) types as text, ntext and image before 7.2.
     TdsColumn onWire(const TdsColumn &column) const;
+    bool changedOnWire(TdsType type) const;
 
     // The answer to a client's PRELOGIN: version 16.0, no encryption.
     static QByteArray preloginReply();
@@ -61,6 +62,9 @@ public:
 private:
     void typeInfo(const TdsColumn &column);
     void value(const TdsColumn &column, const QVariant &v);
+    // A text after its length (two bytes, or the parts of a (max) value),
+    // in UTF-16 or in code page 1252, at most `most` characters of it.
+    void text(const QVariant &v, bool wide, bool inParts, qsizetype most);
     void bVarChar(const QString &s);   // length in characters (1 byte), UTF-16
     void usVarChar(const QString &s);  // length in characters (2 bytes), UTF-16
     void u8(quint8 v) { m_out += char(v); }

@@ -53,22 +53,21 @@ TdsReply tdsFailure(int number, const QString &message)
     return reply;
 }
 
+char codePage1252Byte(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return char(u);
+    for (int i = 0; i < 32; ++i)
+        if (kHighHalf[i] == u)
+            return char(0x80 + i);
+    return '?';
+}
+
 QByteArray toCodePage1252(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes += char(u);
-            continue;
-        }
-        char byte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kHighHalf[i] == u)
-                byte = char(0x80 + i);
-        bytes += byte;
-    }
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[i] = codePage1252Byte(text[i].unicode());
     return bytes;
 }
 

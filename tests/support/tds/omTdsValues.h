@@ -106,6 +106,7 @@ QString tdsTypeName(const TdsColumn &column);
 // Text in code page 1252, the code page of SQL_Latin1_General_CP1 varchar
 // columns: a character it lacks becomes "?", as on the server.
 QByteArray toCodePage1252(QStringView text);
+char codePage1252Byte(char16_t character);
 QString fromCodePage1252(QByteArrayView bytes);
 
 }  // namespace omtest

@@ -6,6 +6,7 @@
 // each TDS version logs in; a refused login, a connection closed in the
 // middle of a result and an answer slower than the time limit each fail
 // with a clear message and leave the connection or the next one usable.
+#include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omQtPrinters.h"
 #include "tests/support/tds/omTdsResponder.h"
 
@@ -15,6 +16,7 @@
 #include "platform/data/omQuery.h"
 #include "platform/data/omReadOnlyScope.h"
 #include "platform/data/omRowCache.h"
+#include "platform/data/omTransaction.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -417,4 +419,45 @@ TEST_F(SqlServerWire, ValuesArriveInTheirTypesAndTextsWithEveryCharacter)
             EXPECT_EQ(p.value, values[i].arrives.isNull() ? values[i].value : values[i].arrives);
         }
     }
+}
+
+// A transaction on the wire keeps what it wrote when committed and nothing
+// when it goes without; FreeTDS begins and ends it by transaction manager
+// requests.
+TEST(SqlServerTransactions, ACommittedTransactionKeepsItsRowsAndOneLeftWithoutKeepsNone)
+{
+    TestDatabase db;
+    TdsResponderOptions options;
+    options.databaseFile = db.path();
+    TdsResponder server(options);
+    Connection connection;
+    connection.setConnectionString(server.connectionString());
+    connection.open();
+    const auto insert = [&](const QString &type) {
+        Query q(&connection);
+        q.setSql("insert into CodeTypes (CodeType, Description) values (:t, 'x')");
+        q.paramByName("t").setValue(type);
+        q.execSql();
+    };
+    {
+        omdata::Transaction kept(connection);
+        insert("kept");
+        kept.commit();
+    }
+    {
+        const omdata::Transaction dropped(connection);
+        insert("dropped");
+    }
+    Query q(&connection);
+    q.setSql("select CodeType from CodeTypes order by CodeType");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.rowValue(0, 0).toString(), "kept");
+    QStringList requests;
+    for (const TdsRequest &r : server.requests())
+        if (r.kind == TdsRequest::Kind::Transaction)
+            requests << r.procedure;
+    EXPECT_EQ(requests.first(), "begin");
+    EXPECT_TRUE(requests.contains("commit"));
+    EXPECT_TRUE(requests.contains("rollback"));
 }

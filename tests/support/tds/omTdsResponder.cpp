@@ -530,7 +530,9 @@ private:
         m_shared.record({m_id, TdsRequest::Kind::Transaction, {}, request.kind, {}});
         m_inProc = false;
         try {
-            if (request.kind == "begin" || request.kind == "commit" || request.kind == "rollback")
+            // FreeTDS ends every transaction it commits with a rollback as it
+            // turns autocommit back on: with none open, it ends nothing.
+            if (request.kind == "begin" || ((request.kind == "commit" || request.kind == "rollback") && m_trancount > 0))
                 transaction(request.kind);
             if (request.beginsAnother)
                 transaction("begin");

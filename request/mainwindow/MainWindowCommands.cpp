@@ -202,8 +202,7 @@ void TfrmOpen::btnAboutClick()
 
 void TfrmOpen::btnFilterClick()
 {
-    // The grid filters through the editors of its filter row.
-    View1->setFilterRowVisible(true);
+    View1->showFilterBuilder();
 }
 
 void TfrmOpen::btnFindClick()

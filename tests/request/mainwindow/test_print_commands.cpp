@@ -381,7 +381,7 @@ TEST_F(PrintCommandsTest, BothCommandsWaitWhileTheRequestIsBeingEdited)
 
 TEST_F(PrintCommandsTest, EarlierDesignerRowPrintsTheShippedReportAndStaysAsItWas)
 {
-    const QString earlier = QStringLiteral("object ppReport1: TppReport\r\n  Template.Format = ftASCII\r\n");
+    const QString earlier = QStringLiteral("object ppReport1: TRequestsListReport\r\n  Template.Format = ftASCII\r\n");
     exec("update Reports set fdDef = :p0 where ReportName = 'Requests List'", {earlier});
     startInProgramFolder();
     selectStatus(QStringLiteral("Replies"));

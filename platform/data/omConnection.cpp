@@ -154,6 +154,7 @@ const OdbcDriverTraits &Connection::driverTraits()
 
 bool Connection::linkLost() const
 {
+    m_release.wait();  // the statement being freed is done with the connection first
     if (!QSqlDatabase::contains(m_qtName))
         return false;  // closed, or never opened
     const QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
@@ -179,7 +180,6 @@ void Connection::reconnectIfLost()
     if (m_sessionHolds > 0 || !linkLost())
         return;
     qCWarning(lcConnection) << "The link to the database server broke; connecting again";
-    m_release.wait();
     m_driverTraits.reset();
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     db.close();

@@ -403,7 +403,8 @@ bool listsWideTypes(SQLHDBC dbc)
         return false;
     }
     bool wide = false;
-    if (SQL_SUCCEEDED(SQLGetTypeInfo(stmt, SQL_ALL_TYPES))) {
+    const SQLRETURN asked = SQLGetTypeInfo(stmt, SQL_ALL_TYPES);
+    if (SQL_SUCCEEDED(asked)) {
         while (!wide && SQL_SUCCEEDED(SQLFetch(stmt))) {
             SQLSMALLINT type = 0;
             SQLLEN length = 0;
@@ -411,7 +412,12 @@ bool listsWideTypes(SQLHDBC dbc)
                 wide = type == SQL_WCHAR || type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
         }
     } else {
-        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << odbcDiagnostics(SQL_HANDLE_STMT, stmt);
+        // FreeTDS under unixODBC answers SQL_INVALID_HANDLE without a word
+        // (its catalogue call reaches the driver manager's entry point with
+        // its own handle); texts are then read as UTF-8, which it converts.
+        const QString why = odbcDiagnostics(SQL_HANDLE_STMT, stmt);
+        qCInfo(lcDataFetch).noquote() << "The driver does not list its types; texts are read as UTF-8:"
+                                      << (why.isEmpty() ? QStringLiteral("return code %1").arg(asked) : why);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return wide;

@@ -13,7 +13,6 @@
 
 #include <list>
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>

@@ -217,7 +217,15 @@ QVariantList positionalValues(const PositionalSql &p, const std::function<Param 
 void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &read)
 {
     const Dialect dialect = dialectOf(m_connection);
-    const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
+    QString sql = sqlForDialect(sqlText(), dialect);
+    if (dialect == Dialect::Sqlite) {
+        QSet<QString> dateTimes;
+        for (const auto &param : m_params)
+            if (const int type = param->value().typeId(); type == QMetaType::QDateTime || type == QMetaType::QDate)
+                dateTimes.insert(param->name().toLower());
+        sql = sqliteDateTimesByValue(sql, dateTimes);
+    }
+    const PositionalSql p = toPositional(sql, dialect);
     std::optional<StatementDeadline> deadline;
     if (m_timeLimit.count() > 0)
         deadline.emplace(m_timeLimit);

@@ -3,6 +3,7 @@
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteDisplay.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -97,6 +98,14 @@ void HtmlEditor::setBaseFont(const QFont &font)
     setFont(f);
 }
 
+QFont HtmlEditor::currentTextFont() const
+{
+    QFont base = font();
+    if (m_basePointSize > 0)
+        base.setPointSizeF(m_basePointSize);
+    return currentCharFormat().font().resolve(base);
+}
+
 void HtmlEditor::setZoomPercent(int percent)
 {
     percent = qBound(10, percent, 1000);
@@ -162,6 +171,42 @@ void HtmlEditor::insertTable(int rows, int columns)
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QTextTable *table = textCursor().insertTable(qMax(1, rows), qMax(1, columns), f);
     setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+}
+
+void HtmlEditor::moveToNeighbourCell(bool backwards)
+{
+    QTextTable *table = textCursor().currentTable();
+    if (!table)
+        return;
+    const QTextTableCell from = table->cellAt(textCursor());
+    // Places in reading order; a place a merged cell covers belongs to the
+    // cell it starts in and is passed over.
+    int place = from.row() * table->columns() + from.column();
+    for (;;) {
+        place += backwards ? -1 : 1;
+        if (place < 0)
+            return;  // the first cell has none before it
+        if (place >= table->rows() * table->columns())
+            table->appendRows(1);
+        const int row = place / table->columns(), column = place % table->columns();
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() == row && cell.column() == column && cell != from) {
+            setTextCursor(cell.firstCursorPosition());
+            return;
+        }
+    }
+}
+
+void HtmlEditor::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        textCursor().currentTable()) {
+        moveToNeighbourCell(event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void HtmlEditor::insertTableRow()

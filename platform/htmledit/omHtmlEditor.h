@@ -29,6 +29,9 @@ public:
 
     // The font at 100 percent; the zoom applies to it.
     void setBaseFont(const QFont &font);
+    // The font of the text at the cursor (what is typed next) at 100 percent:
+    // its own family, size and styles over the editor's font.
+    QFont currentTextFont() const;
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_zoom; }
 
@@ -39,7 +42,9 @@ public:
     // The text of each line (block) that the selection touches, in order.
     QStringList selectedLines() const;
 
-    // Table operations at the cursor; nothing happens outside a table.
+    // Table operations at the cursor; nothing happens outside a table. In a
+    // table, Tab moves to the next cell (a new row after the last one) and
+    // Shift+Tab to the one before.
     void insertTable(int rows, int columns);
     void insertTableRow();
     void deleteTableRow();
@@ -56,8 +61,12 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Moves the cursor into the next (or previous) cell of the table it is in.
+    void moveToNeighbourCell(bool backwards);
+
     QString m_highlight;
     int m_zoom = 100;
     qreal m_basePointSize = 0;

@@ -252,6 +252,15 @@ void TfrmOpen::showEvent(QShowEvent *event)
 
 bool TfrmOpen::FormCloseQuery()
 {
+    // The full-window notes editor asks about its changes first, in front,
+    // as its own closing does; notes it hands back leave the request being
+    // changed.
+    if (HTMLEditor_VCL && HTMLEditor_VCL->HoldsChanges()) {
+        HTMLEditor_VCL->raise();
+        HTMLEditor_VCL->activateWindow();
+        if (!HTMLEditor_VCL->close())
+            return false;
+    }
     if (DataModule1 && DataModule1->sqlRequests->isEditing()) {
         StopMsg(QStringLiteral("Please post or cancel the current request record before closing."));
         showDetailPage();

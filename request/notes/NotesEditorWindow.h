@@ -23,6 +23,9 @@ class QStackedWidget;
 class QStatusBar;
 class QToolBar;
 class NotesSpelling;
+namespace omdata {
+class Query;
+}
 
 class THTMLEditor_VCL : public QMainWindow {
     Q_OBJECT
@@ -35,7 +38,15 @@ public:
     QString EditorSizeText() const;
     void ApplyEditorSettings();
     void EnableEditingTools();
-    void SaveToSource();
+    // False, after saying why, when the source's dataset is no longer on the
+    // row the notes were loaded from: the notes are then kept in the window.
+    bool SaveToSource();
+    // True while the shown window holds changes not yet handed to its source
+    // (the notes or, in raw-HTML mode, their HTML text).
+    bool HoldsChanges() const;
+    // True while it holds changes to the notes of the row dataSet is on (a
+    // row not stored yet counts as the one they were loaded from).
+    bool HoldsChangesOf(const omdata::Query *dataSet) const;
 
     // False keeps the window open.
     bool FormCloseQuery();
@@ -111,11 +122,15 @@ private:
     void applyCharFormat(const class QTextCharFormat &format);
     void showCurrentFormat();
     QString SourceHtml() const;
+    // The key values of the row the source's dataset is on; empty for a row
+    // not stored yet, or without a dataset.
+    QVariantList SourceRowKey() const;
     // The document that printing and saving to a file work on.
     QTextEdit *DocumentEditor() const;
     bool writeFile(const QString &fileName);
     QWidget *m_mainWindow;
     QString m_fileName;  // the file last opened or saved
+    QVariantList m_sourceKey;  // of the row the notes were loaded from
 };
 
 // The window, created once by CreateHTMLEditor and kept until exit.

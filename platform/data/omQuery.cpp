@@ -2,6 +2,7 @@
 
 #include "platform/data/omFilterText.h"
 #include "platform/data/omOdbcFetch.h"
+#include "platform/data/omOdbcParameters.h"
 #include "platform/data/omSqlDialect.h"
 #include "platform/data/omSqliteColumnNames.h"
 #include "platform/data/omStatementDeadline.h"
@@ -184,18 +185,23 @@ void Query::setTimeLimit(std::chrono::milliseconds limit)
 
 void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, StatementDeadline *deadline) const
 {
+    if (m_connection)
+        m_connection->reconnectIfLost();
     if (!m_connection || !m_connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
     const Dialect dialect = m_connection->dialect();
     q.setForwardOnly(true);
     if (!q.prepare(sqlForDialect(sql, dialect)))
-        throw DatabaseError(errorText(q.lastError()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, bindValueFor(values.at(i), dialect));
+        throw m_connection->failure(errorText(q.lastError()));
+    QVariantList bound;
+    for (const QVariant &v : values)
+        bound << bindValueFor(v, dialect);
+    OdbcParameters parameters;
+    parameters.bind(q.result()->handle(), bound);
     if (deadline)
         deadline->watch(q.result()->handle());
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+        throw m_connection->failure(errorText(q.lastError()));
 }
 
 namespace {
@@ -226,7 +232,11 @@ void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &re
     try {
         exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }),
              deadline ? &*deadline : nullptr);
-        read(q);
+        try {
+            read(q);
+        } catch (const DatabaseError &e) {
+            throw m_connection->failure(e.message());
+        }
     } catch (const DatabaseError &) {
         if (!deadline)
             throw;

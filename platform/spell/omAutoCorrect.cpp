@@ -5,6 +5,7 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -81,9 +82,10 @@ bool AutoCorrect::eventFilter(QObject *watched, QEvent *event)
     // whether the window around it sees the event.
     follow(m_editor->document());
     m_changes.clear();
-    m_delivering = true;
-    static_cast<QObject *>(m_editor)->event(event);
-    m_delivering = false;
+    {
+        const QScopedValueRollback delivering(m_delivering, true);
+        static_cast<QObject *>(m_editor)->event(event);
+    }
     typed(typing);
     return true;
 }
@@ -103,10 +105,13 @@ void AutoCorrect::typed(const Typed &typing)
     const int at = m_editor->textCursor().position();
     if (m_changes.isEmpty())
         return;  // the key changed nothing (a line end ending a list)
+    // What came in or went out, all told (an input method reports its whole
+    // paragraph changed).
+    int net = 0;
+    for (const Change &c : m_changes)
+        net += c.added - c.removed;
     if (typing.kind == Typed::Backspace) {
-        const Change &c = m_changes.first();
-        if (m_changes.size() == 1 && c.position == at && c.removed == 1 && c.added == 0 && at >= m_runStart &&
-            at + 1 == m_runEnd)
+        if (net == -1 && at >= m_runStart && at + 1 == m_runEnd)
             m_runEnd = at;
         else
             resetRun();
@@ -126,10 +131,8 @@ void AutoCorrect::typed(const Typed &typing)
         resetRun();
         return;
     }
-    const Change &c = m_changes.first();
-    const bool extends = m_changes.size() == 1 && c.position == from && c.removed == 0 && from == m_runEnd;
-    if (!extends)
-        m_runStart = from;
+    if (net != length || from != m_runEnd)
+        m_runStart = from;  // typed over a selection, or somewhere else
     m_runEnd = at;
     if (typing.kind == Typed::LineEnd || finishesWord(text.back()))
         correctWordBefore(at - 1);
@@ -149,7 +152,7 @@ void AutoCorrect::correctWordBefore(int finisher)
     if (start < m_runStart || start + int(correction->text.size()) > m_runEnd)
         return;  // not all of it typed now
     const QString was = block.text().mid(correction->start, correction->text.size());
-    m_correcting = true;
+    const QScopedValueRollback correcting(m_correcting, true);
     QTextCursor c(m_document);
     c.setPosition(finisher + 1);  // undone, the correction leaves the caret here, after what was typed
     c.beginEditBlock();
@@ -161,7 +164,6 @@ void AutoCorrect::correctWordBefore(int finisher)
         c.insertText(correction->text.at(i), c.charFormat());  // the letter's own format
     }
     c.endEditBlock();
-    m_correcting = false;
 }
 
 }  // namespace omspell

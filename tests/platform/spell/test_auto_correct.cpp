@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -61,7 +62,7 @@ TEST_F(AutoCorrectTest, FinishedWordsAreCorrectedAndTheRestLeftAsTyped)
         {"ok.the pump ", "ok.the pump "},
         // Words the dictionary holds as written, plurals of capitals, mixed
         // case and words of two letters.
-        {"iOS, CDs and MHz. eBay dB iT ", "iOS, CDs and MHz. eBay dB iT "},
+        {"iOS, HXs and MHz. eBay dB iT ", "iOS, HXs and MHz. eBay dB iT "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -69,6 +70,16 @@ TEST_F(AutoCorrectTest, FinishedWordsAreCorrectedAndTheRestLeftAsTyped)
         type(c.typed);
         EXPECT_EQ(text(), QString::fromUtf8(c.shown));
     }
+}
+
+TEST_F(AutoCorrectTest, WhatAnInputMethodCommitsIsTypedText)
+{
+    type("hEL");
+    QInputMethodEvent accent;
+    accent.setCommitString(QStringLiteral("\u00c1"));  // Á, composed from a dead key
+    QApplication::sendEvent(&editor, &accent);
+    type("N ");
+    EXPECT_EQ(text(), "Hel\u00e1n ");
 }
 
 TEST_F(AutoCorrectTest, UndoRightAfterACorrectionGivesBackWhatWasTypedAndItIsNotMadeAgain)

@@ -50,14 +50,14 @@ void undo(QTextEdit *editor)
 TEST_F(CommandsTest, WhatIsTypedInEitherNotesEditorIsAutoCorrectedUntilTheOptionsSwitchItOff)
 {
     addRequest();
+    exec(QStringLiteral("update Requests set ServiceNotes = '<p>Pumpp tHE</p>'"));
     start();
     window->show();  // sets the spelling up
     omdata::Query &requests = *DataModule1->sqlRequests;
-    ASSERT_TRUE(requests.edit());
-    requests.fieldByName(QStringLiteral("ServiceNotes")).setValue(QStringLiteral("<p>Pumpp tHE</p>"));
     QTextEdit *notes = window->DBHtmlNotes;
 
-    typeAtEnd(notes, " valve leaks. it drips. wATER ");
+    typeAtEnd(notes, " valve leaks. it drips. wATER ");  // the first key starts the edit
+    EXPECT_TRUE(requests.isEditing());
     EXPECT_EQ(notes->toPlainText(), "Pumpp tHE valve leaks. It drips. Water ");
     EXPECT_TRUE(storedNotes().contains("It drips. Water ")) << storedNotes().toStdString();
     undo(notes);

@@ -42,6 +42,9 @@ DesignDocument::DesignDocument(Report &report, QObject *parent) : QObject(parent
         m_object = -1;
         emit selectionChanged();
     });
+    // The same template changed by someone else (captions set by a print
+    // command): the views show it as it now is.
+    connect(&report, &Report::definitionEdited, this, &DesignDocument::changed);
 }
 
 std::vector<BandRef> DesignDocument::bands() const

@@ -850,9 +850,21 @@ QStringList laidOutLines(const FontTable &fonts, int id, const QString &paragrap
 
 // Texts broken into lines from the advances measured once break where
 // QTextLayout breaks them: words, punctuation, hyphens, runs of spaces,
-// words longer than a line, in fonts small and large, upright and italic.
+// words longer than a line, paragraphs ending in blanks, in fonts small and
+// large, upright and italic.
 TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
 {
+    // A word that fits but for its last letter's overhang, and a blank after
+    // it: QTextLayout keeps the word whole.
+    {
+        FontTable fonts;
+        const int italic = fonts.add(FontSpec{QStringLiteral("Arial"), 10, false, true});
+        for (const char *text : {"seal ", "seal  ", "(seal) ", "seal", "a seal "})
+            EXPECT_EQ(fonts.wrap(italic, QLatin1String(text), 6500).join(u'|').toStdString(),
+                      laidOutLines(fonts, italic, QLatin1String(text), 6500).join(u'|').toStdString())
+                << text;
+    }
+
     const QStringList words =
         QString::fromUtf8("the unit makes a noise when it starts; well-known (pump) e.g. A/B 12.5 50% $100 "
                           "Köln naïve Łódź \"quoted\" it's - -- ... x Supercalifragilisticexpialidocious "
@@ -862,7 +874,8 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
     std::mt19937 random(20241218);
     int compared = 0;
     for (const FontSpec &spec :
-         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
+         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{QStringLiteral("Arial"), 10, false, true},
+          FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
           FontSpec{QStringLiteral("Times New Roman"), 12.5, true, true}, FontSpec{QStringLiteral("Arial"), 72},
           FontSpec{QStringLiteral("Arial"), 3}}) {
         const int id = fonts.add(spec);
@@ -875,12 +888,16 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
                     text += QString(1 + int(random() % 7 == 0) * int(random() % 4), u' ');
                 text += words[int(random() % words.size())];
             }
+            if (random() % 4 == 0)  // the paragraph ends in blanks
+                text += QString(1 + int(random() % 3), u' ');
             // A width at random, no width, and widths at the end of a word and a
-            // hair either side, where the overhang of a letter decides.
+            // hair either side, where the overhang of a letter decides; and
+            // the width of the last word, which the box may be narrower than.
             const QStringList textWords = text.split(u' ', Qt::SkipEmptyParts);
             const double wordEnd = fonts.width(id, QStringList(textWords.mid(0, 1 + int(random() % 4))).join(u' ')) + 2;
+            const double lastWord = fonts.width(id, textWords.last());
             for (double width : {em * (0.3 + (random() % 4000) / 100.0), wordEnd, wordEnd - 1, wordEnd + 1,
-                                 wordEnd + em / 20, wordEnd - em / 20, 0.0}) {
+                                 wordEnd + em / 20, wordEnd - em / 20, 0.0, lastWord, lastWord + em / 20}) {
                 const QString expected = laidOutLines(fonts, id, text, width).join(u'|');
                 const QString wrapped = fonts.wrap(id, text, width).join(u'|');
                 ++compared;
@@ -891,7 +908,7 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
             }
         }
     }
-    EXPECT_EQ(compared, 6 * 300 * 7);
+    EXPECT_EQ(compared, 7 * 300 * 9);
 }
 
 }  // namespace

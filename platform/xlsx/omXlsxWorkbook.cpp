@@ -19,10 +19,11 @@ namespace omxlsx {
 
 namespace {
 
-lxw_datetime excelTime(const QDateTime &at)
+// A workbook's date-times are wall-clock readings: the date and time as
+// shown, whatever the local clock did that day (a date is its 00:00, even
+// on a day whose midnight the clock skipped).
+lxw_datetime excelTime(QDate d, QTime t = QTime(0, 0))
 {
-    const QDate d = at.date();
-    const QTime t = at.time();
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
@@ -141,11 +142,12 @@ lxw_error Workbook::writeValue(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t co
     if (v.typeId() == QMetaType::Bool)
         return worksheet_write_boolean(sheet, row, col, v.toBool(), format);
     if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
-        lxw_datetime at = excelTime(v.toDate().startOfDay());
+        lxw_datetime at = excelTime(v.toDate());
         return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateFormat());
     }
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
-        lxw_datetime at = excelTime(v.toDateTime());
+        const QDateTime t = v.toDateTime();
+        lxw_datetime at = excelTime(t.date(), t.time());
         return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateTimeFormat());
     }
     const QString text = v.toString();

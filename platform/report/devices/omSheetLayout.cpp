@@ -2,6 +2,8 @@
 
 #include "platform/report/devices/omPositionRuns.h"
 
+#include "platform/data/omLocalDateTime.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -100,7 +102,7 @@ QVariant cellValue(const QString &text)
         const QDate date = printedDate(t);
         return date.isValid() ? QVariant(date) : QVariant(text);
     }
-    const QDateTime at = QDateTime::fromString(t, QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
+    const QDateTime at = omdata::readLocalDateTime(t, QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
     return at.isValid() ? QVariant(at) : QVariant(text);
 }
 

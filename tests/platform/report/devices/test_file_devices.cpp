@@ -7,6 +7,7 @@
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omFixedClock.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/omTestScripts.h"
 #include "tests/support/report/omReportSamples.h"
@@ -573,6 +574,30 @@ TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
     report.setDefinition(dataTemplate("narrow-columns.rtm"));
     report.addPipeline(QStringLiteral("Rows"), &rows);
     EXPECT_EQ(reportText(*report.run()).toStdString(), dataText("narrow-columns.txt").toStdString());
+}
+
+// A date on a day whose midnight the clock skipped, and a printed time it
+// skipped, are the workbook's dates and times as printed.
+TEST_F(FileDevices, WorkbooksHoldTheDatesAndTimesTheClockSkipped)
+{
+    const omtest::LocalZone zone(omtest::kHavana);  // 2024-03-10 has no 00:00 to 01:00
+    const omtest::RowsPipeline rows(
+        {QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"), QStringLiteral("Hours")},
+        {{QDate(2024, 3, 10), QStringLiteral("03/10/2024 12:30:00 AM"), 1, 2}});
+    ReportTemplate t = dataTemplate("narrow-columns.rtm");
+    t.band(BandKind::Detail)->objects[1].width = 60000;  // the date and time printed whole
+    report.setDefinition(t);
+    report.addPipeline(QStringLiteral("Rows"), &rows);
+    report.setShowPrintDialog(false);
+    report.setDeviceType(QStringLiteral("XlsxReport"));
+    report.setOutputFileName(file(QStringLiteral("skipped.xlsx")));
+    ASSERT_TRUE(report.print());
+    QStringList values;
+    for (const QJsonValue &c : workbookCells(file(QStringLiteral("skipped.xlsx"))))
+        if (c.toArray().size() > 3)
+            values << c.toArray()[2].toString() + u' ' + c.toArray()[3].toVariant().toString();
+    EXPECT_TRUE(values.contains(QStringLiteral("datetime 2024-03-10T00:00:00"))) << values.join(u',').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("datetime 2024-03-10T00:30:00"))) << values.join(u',').toStdString();
 }
 
 TEST(SheetCells, PrintedNumbersAndDatesBecomeTypedValues)

@@ -186,8 +186,9 @@ int DesignDocument::addObject(const BandRef &ref, ObjectKind kind, const QRect &
         o.caption = o.name;
     b->objects.push_back(o);
     const int index = int(b->objects.size()) - 1;
-    touch();
     select(ref, index);
+    growBandToSelected();
+    touch();
     return index;
 }
 
@@ -228,7 +229,16 @@ void DesignDocument::setSelectedBounds(const QRect &bounds)
     o->top = top;
     o->width = width;
     o->height = height;
+    growBandToSelected();
     touch();
+}
+
+void DesignDocument::growBandToSelected()
+{
+    const ReportObject *o = selectedObject();
+    Band *b = o ? band(m_band) : nullptr;
+    if (b && o->top + o->height > b->height)
+        b->height = o->top + o->height;
 }
 
 void DesignDocument::setBandHeight(const BandRef &ref, int height)

@@ -241,6 +241,10 @@ QString FontTable::fitLine(int id, const QString &text, qreal lineWidth) const
     }
     if (low > 0 && line.at(low - 1).isHighSurrogate())
         --low;
+    if (low == 0) {  // not even a letter fits: the first is cut by the box, as a line its box cuts below
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
+        low = qMax<qsizetype>(letters.toNextBoundary(), 0);
+    }
     return line.left(low);
 }
 

@@ -35,8 +35,9 @@ std::vector<PageText> pageTexts(const RenderedReport &report, int page)
     for (const DisplayItem &item : report.pages[size_t(page)].items) {
         switch (item.kind) {
         case ItemKind::Text: {
-            if (!item.clip.isNull() && item.rect.top() > item.clip.top())
-                break;  // a later line its box cuts
+            if (!item.clip.isNull() && item.rect.top() > item.clip.top() &&
+                item.rect.top() + item.rect.height() > item.clip.top() + item.clip.height())
+                break;  // a later line its box (or band) cuts below
             const QRect box = item.box.isValid() ? item.box : item.rect;
             out.push_back({item.rect, box, item.text, item.font, item.color, alignmentIn(item.rect, box)});
             break;

@@ -145,11 +145,17 @@ SheetLayout makeSheetLayout(const RenderedReport &report)
     });
     for (size_t i = 0; i < places.size();) {
         const Place &first = places[i];
-        QString text = texts[size_t(first.text)].text;
+        const PageText &shown = texts[size_t(first.text)];
+        QString text = shown.text;
         size_t next = i + 1;
         for (; next < places.size() && places[next].row == first.row && places[next].column == first.column; ++next)
             text += QLatin1Char(' ') + texts[size_t(places[next].text)].text;
-        sheet.cells.push_back({first.row, first.column, cellValue(text), styles.of(texts[size_t(first.text)])});
+        // Alone in its row, it spans the columns its box reaches a millimetre into.
+        const bool alone = (i == 0 || places[i - 1].row != first.row) &&
+                           (next == places.size() || places[next].row != first.row);
+        const int reach = alone ? columns.indexOf(shown.box.left() + shown.box.width() - kSameEdge) : first.column;
+        sheet.cells.push_back(
+            {first.row, first.column, qMax(first.column, reach), cellValue(text), styles.of(shown)});
         i = next;
     }
     return sheet;

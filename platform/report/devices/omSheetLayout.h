@@ -2,7 +2,9 @@
 // A laid-out report as a spreadsheet: the distinct left edges of its texts'
 // boxes become columns and their distinct tops rows (edges within a
 // millimetre count as one), page after page down one sheet. A text that
-// reads as a number or a date becomes one.
+// reads as a number or a date becomes one. The text of a row of its own (a
+// title, a heading) spans the columns its box covers, so that it shows
+// across the report as it was aligned there.
 #include "platform/report/layout/omPageTexts.h"
 
 #include <QVariant>
@@ -21,6 +23,7 @@ struct CellStyle {
 struct SheetCell {
     int row = 0;
     int column = 0;
+    int lastColumn = 0;  // the last column the cell spans (merged), its own when one
     QVariant value;  // a double, QDate, QDateTime or QString
     int style = 0;   // in SheetLayout::styles
 };

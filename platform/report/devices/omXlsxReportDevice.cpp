@@ -89,17 +89,21 @@ bool XlsxReportDevice::print(const std::shared_ptr<const RenderedReport> &report
     if (!book.book())
         throw DeviceError(book.commit());
     book.setProperties(kReportWorkbookProperties);
-    lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"));
+    // The columns keep the widths of the page's columns.
+    lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"), omxlsx::Workbook::Widths::Set);
     CellFormats formats(book.book(), layout.styles);
     lxw_error error = LXW_NO_ERROR;
-    for (int c = 0; c < int(layout.columnWidths.size()) && error == LXW_NO_ERROR; ++c)
-        error = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                                     qMax(1.0, layout.columnWidths[size_t(c)] / kMicrometresPerCharacter), nullptr);
+    for (int c = 0; c < int(layout.columnWidths.size()); ++c)
+        book.setColumnWidth(sheet, lxw_col_t(c), qMax(1.0, layout.columnWidths[size_t(c)] / kMicrometresPerCharacter));
     for (const SheetCell &cell : layout.cells) {
         if (error != LXW_NO_ERROR)
             break;
         lxw_format *format = formats.of(cell);
-        error = book.writeValue(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.value, format, format);
+        if (cell.lastColumn > cell.column)  // merged first, then the value written into its first cell
+            error = worksheet_merge_range(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), lxw_row_t(cell.row),
+                                          lxw_col_t(cell.lastColumn), "", format);
+        if (error == LXW_NO_ERROR)
+            error = book.writeValue(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.value, format, format);
     }
     const QString failure = book.commit(error);
     if (!failure.isEmpty())

@@ -576,6 +576,33 @@ TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
     EXPECT_EQ(reportText(*report.run()).toStdString(), dataText("narrow-columns.txt").toStdString());
 }
 
+// A title of a row of its own spans the report's width in the workbook,
+// centred there as on the page, instead of being cut at the sheet's edge;
+// the texts of a row of several keep a cell each.
+TEST_F(FileDevices, ExcelReportTitlesSpanTheColumnsTheirBoxesCover)
+{
+    ReportTemplate t = omtest::requestsListTemplate();
+    ReportObject &title = t.band(BandKind::Title)->objects[0];
+    title.width = 200000;
+    title.alignment = Alignment::Center;
+    t.band(BandKind::Title)->objects.pop_back();  // the box beside it
+    const QString target = file(QStringLiteral("titles.xlsx"));
+    ASSERT_EQ(print(QStringLiteral("XlsxReport"), target, t), QString());
+    const QJsonObject sheet = pythonJson("omXlsxMerged.py", target).object();
+    int columns = 0;  // the columns that hold a value: the page's texts from the unit to the page number
+    for (const QJsonValue &c : workbookCells(target))
+        columns = qMax(columns, c.toArray().at(1).toInt());
+    ASSERT_EQ(columns, 5);
+    QStringList merged;
+    for (const QJsonValue &m : sheet[QStringLiteral("merged")].toArray())
+        merged << m.toArray()[0].toString() + u' ' + m.toArray()[1].toVariant().toString() + u' ' +
+                      m.toArray()[2].toString();
+    const QString lastColumn = QChar(u'A' + columns - 1);
+    EXPECT_TRUE(merged.contains(QStringLiteral("A1:") + lastColumn + QStringLiteral("1 Requests List center")))
+        << merged.join(u',').toStdString();
+    EXPECT_EQ(merged.filter(QStringLiteral(" Requester ")).size(), 0) << "a heading among others keeps its cell";
+}
+
 // A date on a day whose midnight the clock skipped, and a printed time it
 // skipped, are the workbook's dates and times as printed.
 TEST_F(FileDevices, WorkbooksHoldTheDatesAndTimesTheClockSkipped)

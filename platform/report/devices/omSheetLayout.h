@@ -4,7 +4,9 @@
 // millimetre count as one), page after page down one sheet. A text that
 // reads as a number or a date becomes one. The text of a row of its own (a
 // title, a heading) spans the columns its box covers, so that it shows
-// across the report as it was aligned there.
+// across the report as it was aligned there. A picture starts a row of its
+// own, in the column its left edge is in, and takes as many rows of the
+// sheet's usual height as it is tall: the rows below it move down.
 #include "platform/report/layout/omPageTexts.h"
 
 #include <QVariant>
@@ -28,10 +30,21 @@ struct SheetCell {
     int style = 0;   // in SheetLayout::styles
 };
 
+// A picture of the sheet: the picture `index` of pagePictures(report, page)
+// (devices/omPagePictures.h), anchored at its cell `left` µm into its column.
+struct SheetPicture {
+    int page = 0;
+    int index = 0;
+    int row = 0;
+    int column = 0;
+    int left = 0;
+};
+
 struct SheetLayout {
     std::vector<SheetCell> cells;   // by row, then column
     std::vector<CellStyle> styles;  // each distinct look once
     std::vector<int> columnWidths;  // µm, one a column
+    std::vector<SheetPicture> pictures;
     int rowCount = 0;
 };
 

@@ -151,8 +151,9 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     QPainter p(this);
     for (const BandRef &ref : m_document.bands())
         paintBand(p, ref, *m_document.band(ref));
-    // What of an object runs past its band's bottom does not print: it is
-    // drawn hatched in red over what follows the band.
+    // What of an object that does not stretch runs past its band's bottom
+    // does not print: it is drawn hatched in red over what follows the band.
+    // (A stretching text takes its band down with it.)
     p.setPen(QPen(kCutColor, 1, Qt::DashLine));
     p.setBrush(QBrush(kCutColor, Qt::BDiagPattern));
     for (const BandRef &ref : m_document.bands()) {
@@ -161,7 +162,8 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         for (int i = 0; i < int(objects.size()); ++i) {
             const QRect area = objectArea(ref, i);
             const int bandBottom = band.top() + band.height();
-            if (objects[size_t(i)].top + objects[size_t(i)].height > m_document.band(ref)->height)
+            const ReportObject &o = objects[size_t(i)];
+            if (o.top + o.height > m_document.band(ref)->height && !o.growsWithContent())
                 p.drawRect(QRect(area.left(), bandBottom, std::max(1, area.width()),
                                  std::max(1, area.top() + area.height() - bandBottom)));
         }

@@ -24,8 +24,7 @@ std::vector<PagePicture> pagePictures(const RenderedReport &report, int page)
         if (item.kind == ItemKind::Picture) {
             out.push_back({item.rect, item.resource, {}});
         } else if (item.kind == ItemKind::RichSlice) {
-            const RichTextLayout *text = report.richText(item.resource);
-            for (const RichTextPicture &p : text ? text->pictures() : std::vector<RichTextPicture>()) {
+            for (const RichTextPicture &p : report.richText(item.resource)->pictures()) {
                 if (p.rect.top() < item.sliceTop || p.rect.top() >= item.sliceTop + item.rect.height() ||
                     !p.address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
                     continue;

@@ -645,9 +645,11 @@ void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &col
     }
 }
 
-std::vector<RichTextPicture> RichTextLayout::pictures() const
+const std::vector<RichTextPicture> &RichTextLayout::pictures() const
 {
-    std::vector<RichTextPicture> out;
+    if (m_pictures)
+        return *m_pictures;
+    std::vector<RichTextPicture> &out = m_pictures.emplace();
     for (const Piece &piece : m_pieces) {
         const QAbstractTextDocumentLayout *layout = piece.document->documentLayout();
         QPaintDevice *device = layout->paintDevice();

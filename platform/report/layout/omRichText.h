@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -85,8 +86,9 @@ public:
     int width() const { return m_width; }                               // µm
     const std::vector<RichTextLine> &lines() const { return m_lines; }  // by their tops
     int pieceCount() const { return int(m_pieces.size()); }
-    // The pictures as they are laid out, by their tops; found anew each time.
-    std::vector<RichTextPicture> pictures() const;
+    // The pictures as they are laid out, by their tops; found when first
+    // asked for.
+    const std::vector<RichTextPicture> &pictures() const;
 
     // Every height at which the text can be cut without cutting through a
     // line, ascending; the last one is height().
@@ -105,6 +107,7 @@ private:
     };
     std::vector<Piece> m_pieces;
     std::vector<RichTextLine> m_lines;
+    mutable std::optional<std::vector<RichTextPicture>> m_pictures;
     int m_height = 0;
     int m_width = 0;
 };

@@ -2,11 +2,13 @@
 // kinds that froze the programs (numbers that are not numbers, sizes far
 // beyond a page, spans, floods of tags the parser closes, unbroken runs,
 // deep nesting, long lists, pictures from files), each shown in the notes
-// editor and laid out, read for the text a save stores, and laid out for
-// print. Prints the slowest note of each path, its time against the goal
-// (1 s on screen and at save, 5 s in print) as a ratio, and the peak memory.
+// editor and laid out, read for the text a save stores, laid out for print
+// (a note refused there wrapped as the text it prints as), and pasted into a
+// note in the notes editor (from the clipboard, as HTML). Prints the slowest
+// note of each path, its time against the goal (1 s on screen, at save and
+// pasted, 5 s in print) as a ratio, and the peak memory.
 //
-//   om_bench_hostile_notes [scale=1.0] [paths=screen,save,print] [leave-out]
+//   om_bench_hostile_notes [scale=1.0] [paths=screen,save,print,paste] [leave-out]
 //
 // A scale below 1 makes every note smaller (the suite runs it at 0.05);
 // paths names the paths timed; notes whose name holds leave-out are not run.
@@ -15,12 +17,16 @@
 #include "request/data/RequestRecordRoutines.h"
 
 #include "platform/htmledit/omHtmlEditor.h"
+#include "platform/report/layout/omFontTable.h"
 #include "platform/report/layout/omRichText.h"
 #include "platform/report/layout/omRichTextBounds.h"
 #include "platform/sys/omProcessEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,13 +148,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double scale = argc > 1 ? std::clamp(std::atof(argv[1]), 0.001, 1.0) : 1.0;
     const QStringList paths =
-        QString::fromLocal8Bit(argc > 2 ? argv[2] : "screen,save,print").split(u',', Qt::SkipEmptyParts);
+        QString::fromLocal8Bit(argc > 2 ? argv[2] : "screen,save,print,paste").split(u',', Qt::SkipEmptyParts);
     std::vector<Note> notes = hostileNotes(scale);
     if (argc > 3)
         std::erase_if(notes, [leaveOut = QString::fromLocal8Bit(argv[3])](const Note &note) {
             return note.name.contains(leaveOut);
         });
-    Slowest screen, save, print;
+    Slowest screen, save, print, paste;
     for (const Note &note : notes) {
         Clock::time_point start = Clock::now();
         if (paths.contains(QStringLiteral("screen"))) {
@@ -174,22 +180,44 @@ int main(int argc, char **argv)
                 source.width = 180000;
                 const omreport::RichTextLayout layout(source);
                 layout.breaks();
+                if (const std::optional<QString> &refused = layout.refusedText()) {
+                    omreport::FontTable fonts;
+                    fonts.wrap(fonts.add(source.font), *refused, source.width);
+                }
                 printMs = msSince(start);
             } catch (const omreport::RichTextError &e) {
                 printMs = msSince(start);
                 std::printf("  (refused in print: %s)\n", qPrintable(e.message()));
             }
-        std::printf("%9.1f %9.1f %9.1f ms  %s (%lld characters of text)\n", screenMs, saveMs, printMs,
+        double pasteMs = 0;
+        if (paths.contains(QStringLiteral("paste"))) {
+            omhtml::HtmlEditor box;
+            box.resize(600, 400);
+            box.show();
+            omhtml::setNotesHtml(&box, body(QStringLiteral("<p>Fan is noisy</p>")));
+            QApplication::processEvents();
+            auto *data = new QMimeData;
+            data->setHtml(note.html);
+            QApplication::clipboard()->setMimeData(data);
+            start = Clock::now();
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+            box.document()->documentLayout()->documentSize();
+            pasteMs = msSince(start);
+        }
+        std::printf("%9.1f %9.1f %9.1f %9.1f ms  %s (%lld characters of text)\n", screenMs, saveMs, printMs, pasteMs,
                     qPrintable(note.name), static_cast<long long>(text.size()));
         std::fflush(stdout);
         screen.add(screenMs, note.name);
         save.add(saveMs, note.name);
         print.add(printMs, note.name);
+        paste.add(pasteMs, note.name);
     }
-    std::printf("%zu notes, screen / save / print:\n", notes.size());
+    std::printf("%zu notes, screen / save / print / paste:\n", notes.size());
     report("screen", screen, 1000);
     report("save", save, 1000);
     report("print", print, 5000);
+    report("paste", paste, 1000);
     std::printf("peak memory %.0f MB (goal 500 MB)\n", ombench::peakMemoryMB());
     return 0;
 }

@@ -80,7 +80,7 @@ void BuildConnectionString()
                                                                              : odbcConnectionString(GlobalRecord);
 }
 
-bool DatabaseConnected(omdata::Connection &connection, const QString &connectionString)
+bool DatabaseConnected(omdata::Connection &connection, const QString &connectionString, QString *failure)
 {
     try {
         connection.close();
@@ -92,6 +92,8 @@ bool DatabaseConnected(omdata::Connection &connection, const QString &connection
         return connection.connected();
     } catch (const std::exception &e) {
         qCWarning(lcOmCore).noquote() << "omCore.DatabaseConnected Error:" << QString::fromUtf8(e.what());
+        if (failure)
+            *failure = QString::fromUtf8(e.what());
         return false;
     }
 }

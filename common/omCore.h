@@ -22,8 +22,9 @@ void BuildConnectionString();
 
 // Opens the connection with the string and GlobalRecord.DBDriverName,
 // closing it first; reports whether it is open. A failure goes to the
-// "om.core" log category (never the string itself) and gives false.
-bool DatabaseConnected(omdata::Connection &connection, const QString &connectionString);
+// "om.core" log category (never the string itself) and into *failure when
+// given, and gives false.
+bool DatabaseConnected(omdata::Connection &connection, const QString &connectionString, QString *failure = nullptr);
 
 QString GetComputerNameText();
 QString GetWindowsUserName();

@@ -2,6 +2,7 @@
 #include "config/ConfigWindow.h"
 
 #include "config/HelpWindow.h"
+#include "config/omConfigDefaults.h"
 
 #include "common/omCore.h"
 #include "common/omDatabaseConfig.h"
@@ -36,7 +37,6 @@ using omui::named;
 
 namespace {
 
-const QString DefaultInstallFolder = QStringLiteral("C:\\OrvaneTech\\");
 const QString WebSiteAddress = QStringLiteral("https://www.orvanetech.com");
 
 QString programFolder()
@@ -320,8 +320,8 @@ void TfrmMain::FormCreate()
     FSettingsFolder = SettingsFilePath().isEmpty() ? programFolder() : QFileInfo(SettingsFilePath()).absolutePath();
     FolderSelectDlgFolder = FSettingsFolder;
     editFile->setText(FolderSelectDlgFolder + u'/' + editApp->currentText() + QStringLiteral(".ini"));
-    editInstallWorkFilesRootFolder->setText(DefaultInstallFolder);
-    RzInstallWorkFilesRootFolderDialogFolder = DefaultInstallFolder;
+    editInstallWorkFilesRootFolder->setText(omConfigDefaults::installFolder());
+    RzInstallWorkFilesRootFolderDialogFolder = editInstallWorkFilesRootFolder->text();
 
     if (!QFileInfo::exists(editFile->text())) {
         ReadDatabaseConfig(nullptr, commandLine);

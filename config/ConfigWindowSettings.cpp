@@ -3,6 +3,7 @@
 #include "config/omConfigDefaults.h"
 #include "config/omConfigMessages.h"
 
+#include "common/forms/FolderNames.h"
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
@@ -23,7 +24,6 @@ const QString &CurrentSection = omCurrentSection;
 const QString &LegacySection = omLegacySection;
 const QString PlainLegacySection = QStringLiteral("Connection Info");
 const QString InstallSection = QStringLiteral("InstallWorkFilesRootDir");
-const QString DefaultInstallFolder = QStringLiteral("C:\\OrvaneTech\\");
 
 // Trimmed, with one trailing backslash removed (a trailing "/" stays).
 QString baseAddressText(const QString &text)
@@ -116,8 +116,12 @@ void TfrmMain::loadCurrent(const omsys::IniFile &ini)
     editPassword->setText(DecryptValue(text("password"), {}));
     editWindowsAuth->setChecked(ini.readInteger(CurrentSection, QStringLiteral("useWindowsAuthentication"), 0) != 0);
     editWindowsLogin->setChecked(ini.readInteger(CurrentSection, QStringLiteral("useWindowsLogin"), 0) != 0);
-    editInstallWorkFilesRootFolder->setText(
-        ini.readString(InstallSection, QStringLiteral("FolderName"), DefaultInstallFolder));
+    // The file may come from an installation on Windows: a drive there names
+    // no folder here.
+    const QString installFolder =
+        ini.readString(InstallSection, QStringLiteral("FolderName"), omConfigDefaults::installFolder());
+    const QString usable = UsableFolderSetting(installFolder, QStringLiteral("FolderName of [%1]").arg(InstallSection));
+    editInstallWorkFilesRootFolder->setText(usable == installFolder ? usable : WithTrailingSeparator(usable));
     editOMAppBaseUrl->setText(text("OMAppBaseURL", omConfigDefaults::omAppHost()));
     editOMSrvBaseUrl->setText(text("OMSrvBaseURL", omConfigDefaults::omSrvHost()));
     editAuthAppBaseUrl->setText(text("AuthAppBaseURL", omConfigDefaults::authAppHost()));

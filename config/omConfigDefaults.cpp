@@ -2,6 +2,8 @@
 
 #include "config/omConfigSettings.h"
 
+#include "common/forms/FolderNames.h"
+
 namespace omConfigDefaults {
 
 namespace {
@@ -22,6 +24,11 @@ QString defaultAdminPassword()
 QString serviceAccessToken()
 {
     return runOrBuildSetting("OM_SERVICE_ACCESS_TOKEN", OM_CONFIG_SERVICE_ACCESS_TOKEN);
+}
+
+QString installFolder()
+{
+    return WithTrailingSeparator(DocumentsFolder());
 }
 
 QString defaultIVText()

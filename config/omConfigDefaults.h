@@ -13,6 +13,10 @@ QString serviceAccessToken();
 // The IV text used when neither the settings file nor the database gives one.
 QString defaultIVText();
 
+// The install folder of a settings file that names none: the user's
+// Documents folder, ending with a separator.
+QString installFolder();
+
 // Host names of the hosted services, shown for a settings file without them.
 QString omAppHost();
 QString omSrvHost();

@@ -1,7 +1,6 @@
 #include "uninstall/CommandEntries.h"
 
 #include "uninstall/ComponentEntries.h"
-#include "uninstall/OSInfo.h"
 #include "uninstall/ProcessRoutines.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/UninstallSystem.h"
@@ -72,18 +71,29 @@ bool runQuestion(const TCommandEntry &e)
     return true;
 }
 
-// The system actions named by keywords; false when Path is none of them (or
-// its condition does not hold), so it is treated as a program or document.
+// Logs a keyword entry that names an action with nothing to do here.
+bool skipKeyword(const TCommandEntry &e, const char *why)
+{
+    qCInfo(lcUninstall).noquote() << QStringLiteral("The entry \"%1\" is skipped: %2.").arg(e.Path, QLatin1String(why));
+    return true;
+}
+
+// The system actions named by keywords; false when Path is none of them, so
+// that it is treated as a program or document. A keyword is never handed to
+// the desktop as a file: one whose action has nothing to do here is skipped
+// and logged.
 bool runKeyword(const TCommandEntry &e)
 {
-    if (isKeyword(e, "SetCurrentDir") && !e.Parameters.isEmpty()) {
-        QDir::setCurrent(e.Parameters);
+    if (isKeyword(e, "SetCurrentDir")) {
+        if (e.Parameters.isEmpty())
+            return skipKeyword(e, "it names no folder");
+        if (!QDir::setCurrent(e.Parameters))
+            qCWarning(lcUninstall).noquote()
+                << QStringLiteral("The entry \"%1\" could not make \"%2\" the current folder.").arg(e.Path, e.Parameters);
         return true;
     }
-    // The file system has no redirection to switch; on a 32-bit build
-    // running on a 64-bit system the keywords are accepted and do nothing.
-    if ((isKeyword(e, "WOW64OFF") || isKeyword(e, "WOW64ON")) && TOSInfo::IsWOW64())
-        return true;
+    if (isKeyword(e, "WOW64OFF") || isKeyword(e, "WOW64ON"))
+        return skipKeyword(e, "the file system here has no redirection to switch");
     if (isKeyword(e, "SHCNE_ASSOCCHANGED")) {
         RefreshDesktopDatabase();
         return true;
@@ -92,9 +102,10 @@ bool runKeyword(const TCommandEntry &e)
         RefreshFontCache();
         return true;
     }
-    // The desktop picks up wallpaper and environment changes itself; the
-    // two notices have nothing to tell here.
-    return isKeyword(e, "SPI_SETDESKWALLPAPER") || isKeyword(e, "WM_SETTINGCHANGE");
+    // The desktop picks up wallpaper and environment changes itself.
+    if (isKeyword(e, "SPI_SETDESKWALLPAPER") || isKeyword(e, "WM_SETTINGCHANGE"))
+        return skipKeyword(e, "the desktop here takes the change without a notice");
+    return false;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "common/forms/FolderNames.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcFolderNames, "om.forms.folders")
 
 namespace {
 
@@ -9,8 +13,29 @@ const QChar kSeparator = u'/';
 
 }  // namespace
 
+bool IsWindowsOnlyFolder(const QString &text)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
+    const QString folder = text.trimmed();
+    return folder.startsWith(QLatin1String("\\\\")) || drive.match(folder).hasMatch();
+}
+
+QString UsableFolderSetting(const QString &text, const QString &settingName)
+{
+    if (!IsWindowsOnlyFolder(text))
+        return text;
+    const QString documents = DocumentsFolder();
+    qCWarning(lcFolderNames).noquote()
+        << QStringLiteral("The folder setting%1 \"%2\" names a Windows drive or network share, which cannot be used "
+                          "here; the Documents folder %3 is used instead.")
+               .arg(settingName.isEmpty() ? QString() : u' ' + settingName, text.trimmed(), documents);
+    return documents;
+}
+
 QString ResolveFolderName(const QString &text)
 {
+    if (IsWindowsOnlyFolder(text))
+        return UsableFolderSetting(text, QString());
     QString folder = text.trimmed();
     if (folder.isEmpty())
         return DocumentsFolder();

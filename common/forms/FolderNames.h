@@ -7,8 +7,22 @@
 // names: the Documents folder for an empty setting or one of the keywords
 // "Documents", "$Documents", "MyDocuments", "$MyDocuments", "My Documents",
 // "$My Documents", "This PC" (any case, blanks around); otherwise the trimmed
-// setting, without a trailing separator when the setting ends with one.
+// setting, without a trailing separator when the setting ends with one. A
+// setting written for Windows that names no folder here (see
+// IsWindowsOnlyFolder) gives the Documents folder too, with a line in the log.
 QString ResolveFolderName(const QString &text);
+
+// Whether a folder setting names a Windows drive ("C:", "C:\Exports",
+// "c:/exports") or network share ("\\server\share", "\\?\C:\x"): the
+// settings row and the settings file are shared with the programs on
+// Windows, and no folder here can be named so.
+bool IsWindowsOnlyFolder(const QString &text);
+
+// A folder setting read from the database or the settings file as this
+// computer can use it: the setting as it stands, or, for one that names a
+// Windows drive or share, the Documents folder, said in the log (with the
+// setting's name when one is given).
+QString UsableFolderSetting(const QString &text, const QString &settingName);
 
 // The current user's Documents folder without a trailing separator; the
 // program's folder when the platform names none.

@@ -1,11 +1,18 @@
 #include "platform/data/omConnection.h"
 
 #include "platform/data/omConnectionString.h"
+#include "platform/data/omOdbcHandle.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringList>
+
+#include <sqlext.h>
+
+Q_LOGGING_CATEGORY(lcConnection, "om.data.connection")
 
 namespace omdata {
 
@@ -68,8 +75,13 @@ void Connection::open()
             throw DatabaseError(QStringLiteral("The ODBC database driver of Qt is not installed"));
         }
         db.setDatabaseName(target.attributes);
+        // ODBC 3: Qt's driver asks for ODBC 2 unless told, and in ODBC 2 a
+        // driver fetches one row a call whatever the block size (FreeTDS
+        // then leaves the rows-fetched count alone).
+        QStringList options{QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3")};
         if (target.loginTimeout >= 0)
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout));
+            options << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(target.loginTimeout);
+        db.setConnectOptions(options.join(u';'));
         if (!db.open()) {
             const QSqlError err = db.lastError();
             db = QSqlDatabase();
@@ -138,6 +150,57 @@ const OdbcDriverTraits &Connection::driverTraits()
         m_driverTraits->dateTimesAsText = m_dialect == Dialect::Sqlite;
     }
     return *m_driverTraits;
+}
+
+bool Connection::linkLost() const
+{
+    m_release.wait();  // the statement being freed is done with the connection first
+    if (!QSqlDatabase::contains(m_qtName))
+        return false;  // closed, or never opened
+    const QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    if (!db.isOpen())
+        return true;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN r =
+        SQLGetConnectAttr(odbcHandle(db.driver()->handle()), SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return SQL_SUCCEEDED(r) && dead == SQL_CD_TRUE;
+}
+
+DatabaseError Connection::failure(const QString &message) const
+{
+    if (!linkLost())
+        return DatabaseError(message);
+    return DatabaseError(QStringLiteral("The connection to the database server was lost; the next action connects "
+                                        "again.\r\n%1")
+                             .arg(message));
+}
+
+void Connection::reconnectIfLost()
+{
+    if (m_sessionHolds > 0 || !linkLost())
+        return;
+    qCWarning(lcConnection) << "The link to the database server broke; connecting again";
+    m_driverTraits.reset();
+    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    db.close();
+    if (!db.open()) {
+        const QSqlError err = db.lastError();
+        throw DatabaseError(QStringLiteral("The connection to the database server was lost, and connecting again "
+                                           "failed.\r\n%1")
+                                .arg(errorText(err)));
+    }
+}
+
+Connection::SessionHold::SessionHold(Connection *connection) : m_connection(connection)
+{
+    if (m_connection)
+        ++m_connection->m_sessionHolds;
+}
+
+Connection::SessionHold::~SessionHold()
+{
+    if (m_connection)
+        --m_connection->m_sessionHolds;
 }
 
 }  // namespace omdata

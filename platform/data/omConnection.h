@@ -6,6 +6,7 @@
 #include "platform/data/omStatementRelease.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -40,6 +41,31 @@ public:
     void releaseStatement(QSqlQuery &&statement);
     const OdbcDriverTraits &driverTraits();  // of the open connection's driver, asked once; throws DatabaseError
 
+    // The link to the server broke (the server closed the connection, the
+    // network failed): the driver knows its connection is dead, or opening it
+    // again failed.
+    bool linkLost() const;
+    // A statement's failure as an error; when the link broke, it says so.
+    DatabaseError failure(const QString &message) const;
+    // Before a statement: a connection whose link broke connects again,
+    // unless a session hold lives (the statements of a transaction or a
+    // read-only scope belong to the session that is gone, and fail). The rows
+    // queries hold stay. Throws DatabaseError when it cannot connect.
+    void reconnectIfLost();
+
+    // While one lives, the connection keeps its session: it is not made
+    // again when its link breaks.
+    class SessionHold {
+    public:
+        explicit SessionHold(Connection *connection);
+        ~SessionHold();
+        SessionHold(const SessionHold &) = delete;
+        SessionHold &operator=(const SessionHold &) = delete;
+
+    private:
+        QPointer<Connection> m_connection;
+    };
+
 signals:
     void aboutToClose();  // queries on this connection drop their statements
 
@@ -51,6 +77,7 @@ private:
     Dialect m_dialect = Dialect::SqlServer;
     QString m_databaseFile;
     std::optional<OdbcDriverTraits> m_driverTraits;
+    int m_sessionHolds = 0;
     mutable StatementRelease m_release;
 };
 

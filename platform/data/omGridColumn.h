@@ -1,15 +1,34 @@
 #pragma once
 // A column of a grid view over a dataset, and the layout text of a view's
 // columns (order, widths, visibility, sorting, grouping).
+#include "platform/data/omGridFilter.h"
+#include "platform/data/omQuery.h"
+
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 namespace omdata {
 
 enum class ColumnKind { Text, CheckBox, Image };
-enum class FilterOperator { Contains, Equals, BeginsWith };
+
+// The list a column's values are chosen from where they are edited (the
+// filter builder): the rows of a dataset, whose key field holds the value the
+// column shows, listed by the given fields with their captions; or, without
+// a dataset, a fixed list of values.
+struct ColumnLookup {
+    QPointer<Query> source;
+    QString keyField;
+    QList<std::pair<QString, QString>> listFields;  // field, caption
+    QStringList values;
+    std::function<void()> beforeList;  // readies the source, when it is shared by several lists
+
+    bool isSet() const { return source || !values.isEmpty(); }
+};
 
 struct GridColumn {
     QString name;  // component name, e.g. "View1UnitName"
@@ -26,8 +45,9 @@ struct GridColumn {
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     int sortIndex = -1;   // -1 unsorted; 0 sorts first
     int groupIndex = -1;  // -1 not grouped; 0 is the outer level
+    // The operator a value typed into the column's filter row cell takes.
     FilterOperator filterOperator = FilterOperator::Contains;
-    QString filterValue;  // the filter row's value; empty: no condition
+    ColumnLookup lookup;
 };
 
 // Writes the layout of the columns as lines of "[Column]" sections.

@@ -76,8 +76,10 @@ int GridModel::addColumn(const GridColumn &column)
 {
     // A column that neither groups, sorts nor filters, added while nothing
     // is searched for, leaves every row where it is.
-    const bool rowsStay =
-        column.groupIndex < 0 && column.sortIndex < 0 && column.filterValue.isEmpty() && m_findText.isEmpty();
+    const std::function<bool(const FilterNode &)> named = [&](const FilterNode &n) {
+        return n.column == column.name || std::any_of(n.children.begin(), n.children.end(), named);
+    };
+    const bool rowsStay = column.groupIndex < 0 && column.sortIndex < 0 && !named(m_filter) && m_findText.isEmpty();
     reshape([&] { m_columns << column; }, rowsStay ? Rows::Kept : Rows::Rebuilt);
     return int(m_columns.size()) - 1;
 }
@@ -86,6 +88,7 @@ void GridModel::createDefaultColumns(const QString &namePrefix)
 {
     reshape([&] {
         m_columns.clear();
+        m_filter = {};
         for (const QString &f : m_dataSet->fieldNames()) {
             GridColumn c;
             c.name = namePrefix + f;
@@ -98,7 +101,10 @@ void GridModel::createDefaultColumns(const QString &namePrefix)
 
 void GridModel::clearColumns()
 {
-    reshape([&] { m_columns.clear(); });
+    reshape([&] {
+        m_columns.clear();
+        m_filter = {};
+    });
 }
 
 int GridModel::findColumn(const QString &nameOrField) const
@@ -187,23 +193,136 @@ int GridModel::groupCount() const
         std::count_if(m_columns.begin(), m_columns.end(), [](const GridColumn &c) { return c.groupIndex >= 0; }));
 }
 
-void GridModel::setFilterValue(int c, const QString &value)
+// ---- the filter ----------------------------------------------------------------
+
+void GridModel::changeFilter(const std::function<void()> &change)
 {
-    if (m_columns[c].filterValue == value)
-        return;
-    reshape([&] { m_columns[c].filterValue = value; });
+    reshape([&] {
+        change();
+        m_filterActive = true;
+    });
 }
 
-void GridModel::setFilterOperator(int c, FilterOperator op)
+void GridModel::setFilter(const FilterNode &root)
 {
-    reshape([&] { m_columns[c].filterOperator = op; });
+    changeFilter([&] { m_filter = root.isGroup() ? root : FilterNode{}; });
 }
 
 void GridModel::clearFilters()
 {
-    reshape([&] {
-        for (GridColumn &col : m_columns)
-            col.filterValue.clear();
+    changeFilter([&] { m_filter = {}; });
+}
+
+bool GridModel::hasFilter() const
+{
+    return m_filter.hasConditions();
+}
+
+bool GridModel::filtering() const
+{
+    return m_filterActive && hasFilter();
+}
+
+void GridModel::setFilterActive(bool on)
+{
+    if (m_filterActive != on)
+        reshape([&] { m_filterActive = on; });
+}
+
+QString GridModel::filterText() const
+{
+    return omdata::filterText(m_filter, [this](const QString &name) {
+        const int c = findColumn(name);
+        return c < 0 ? name : headerData(c, Qt::Horizontal).toString();
+    });
+}
+
+FilterValueKind GridModel::filterValueKind(int c) const
+{
+    const GridColumn &col = m_columns.at(c);
+    if (col.kind == ColumnKind::CheckBox)
+        return FilterValueKind::Check;
+    if (col.kind == ColumnKind::Image)
+        return FilterValueKind::Choice;
+    const Field *f = m_dataSet ? m_dataSet->findField(col.fieldName) : nullptr;
+    switch (f ? f->dataType() : FieldType::Unknown) {
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float: return FilterValueKind::Number;
+    case FieldType::DateTime: return FilterValueKind::Date;
+    default: return FilterValueKind::Text;
+    }
+}
+
+QList<int> GridModel::topConditions(int c) const
+{
+    QList<int> at;
+    if (m_filter.groupOperator != FilterGroupOperator::And)
+        return at;
+    for (int i = 0; i < int(m_filter.children.size()); ++i)
+        if (m_filter.children[i].column == m_columns.at(c).name)
+            at << i;
+    return at;
+}
+
+QString GridModel::filterValue(int c) const
+{
+    const QList<int> at = topConditions(c);
+    if (at.size() != 1)
+        return {};
+    const FilterNode &n = m_filter.children[at.first()];
+    return filterOperatorValueCount(n.op) == 1 ? n.values.value(0) : QString();
+}
+
+FilterOperator GridModel::filterRowOperator(int c) const
+{
+    const QList<int> at = topConditions(c);
+    if (at.size() == 1 && filterOperatorValueCount(m_filter.children[at.first()].op) == 1)
+        return m_filter.children[at.first()].op;
+    return m_columns.at(c).filterOperator;
+}
+
+QString GridModel::filterRowHint(int c) const
+{
+    const QList<int> at = topConditions(c);
+    if (at.isEmpty() || !filterValue(c).isEmpty())
+        return {};
+    QStringList parts;
+    for (int i : at)
+        parts << conditionPredicate(m_filter.children[i]);
+    return parts.join(QStringLiteral(" and "));
+}
+
+void GridModel::setFilterValue(int c, const QString &value)
+{
+    if (value == filterValue(c))
+        return;
+    const FilterOperator op = filterRowOperator(c);
+    changeFilter([&] {
+        // A filter whose top group does not join by AND goes whole into one
+        // that does, beside the cell's condition.
+        if (m_filter.groupOperator != FilterGroupOperator::And) {
+            FilterNode top;
+            if (m_filter.hasConditions())
+                top.children.push_back(std::move(m_filter));
+            m_filter = std::move(top);
+        }
+        const QList<int> at = topConditions(c);
+        for (auto i = at.crbegin(); i != at.crend(); ++i)
+            m_filter.children.erase(m_filter.children.begin() + *i);
+        if (!value.isEmpty())
+            m_filter.children.push_back(FilterNode::condition(m_columns[c].name, op, {value}));
+    });
+}
+
+void GridModel::setFilterOperator(int c, FilterOperator op)
+{
+    changeFilter([&] {
+        m_columns[c].filterOperator = op;
+        const QList<int> at = topConditions(c);
+        if (at.size() == 1 && filterOperatorValueCount(m_filter.children[at.first()].op) == 1)
+            m_filter.children[at.first()].op = op;
     });
 }
 
@@ -217,15 +336,9 @@ void GridModel::dropKeptRow()
 
 bool GridModel::ordersRows() const
 {
-    return hasFilter() || !m_findText.isEmpty() ||
+    return filtering() || !m_findText.isEmpty() ||
            std::any_of(m_columns.begin(), m_columns.end(),
                        [](const GridColumn &c) { return c.sortIndex >= 0 || c.groupIndex >= 0; });
-}
-
-bool GridModel::hasFilter() const
-{
-    return std::any_of(m_columns.begin(), m_columns.end(),
-                       [](const GridColumn &c) { return !c.filterValue.isEmpty(); });
 }
 
 void GridModel::setFilterCaseInsensitive(bool on)
@@ -273,7 +386,6 @@ QString GridModel::cellText(int row, int c) const
 
 bool GridModel::passesFilterRow(int row) const
 {
-    const Qt::CaseSensitivity cs = m_filterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (!m_findText.isEmpty()) {
         bool found = false;
         for (int c = 0; c < m_columns.size() && !found; ++c)
@@ -281,18 +393,13 @@ bool GridModel::passesFilterRow(int row) const
         if (!found)
             return false;
     }
-    for (int c = 0; c < m_columns.size(); ++c) {
-        const GridColumn &col = m_columns[c];
-        if (col.filterValue.isEmpty())
-            continue;
-        const QString text = cellText(row, c);
-        const bool ok = col.filterOperator == FilterOperator::Contains     ? text.contains(col.filterValue, cs)
-                        : col.filterOperator == FilterOperator::BeginsWith ? text.startsWith(col.filterValue, cs)
-                                                                           : text.compare(col.filterValue, cs) == 0;
-        if (!ok)
-            return false;
-    }
-    return true;
+    if (!m_matcher)
+        return true;
+    return m_matcher->matches({[&](int c) {
+                                   const int field = m_fieldIndex.value(c, -1);
+                                   return field < 0 ? QVariant() : m_dataSet->rowValue(row, field);
+                               },
+                               [&](int c) { return cellText(row, c); }});
 }
 
 void GridModel::rebuild()
@@ -306,10 +413,17 @@ void GridModel::rebuild()
     const int total = m_dataSet->recordCount();
     std::vector<int> rows;
     rows.reserve(total);
-    const bool filtering = hasFilter() || !m_findText.isEmpty();
+    m_matcher.reset();
+    if (filtering())
+        m_matcher = std::make_unique<FilterMatcher>(
+            m_filter,
+            FilterMatcher::Columns{[this](const QString &name) { return findColumn(name); },
+                                   [this](int c) { return filterValueKind(c); }},
+            m_filterCaseInsensitive);
+    const bool filtered = filtering() || !m_findText.isEmpty();
     const int inserting = m_dataSet->state() == DataSetState::Insert ? m_dataSet->currentRow() : -1;
     for (int r = 0; r < total; ++r)
-        if (!filtering || r == inserting || r == m_keptRow || passesFilterRow(r))
+        if (!filtered || r == inserting || r == m_keptRow || passesFilterRow(r))
             rows.push_back(r);
     m_records = int(rows.size());
 

@@ -35,17 +35,39 @@ public:
     void setColumnCaption(int c, const QString &caption);
     void moveColumn(int from, int to);
 
-    // sorting, grouping, filter row
+    // sorting, grouping
     void setSort(int c, Qt::SortOrder order, bool keepOthers = false);
     void clearSort();
     void sort(int c, Qt::SortOrder order) override { setSort(c, order); }
     void setGroupIndex(int c, int groupIndex);  // -1 removes the column from grouping
     int groupCount() const;
+
+    // The filter: one tree of conditions that the filter row, the filter box
+    // and the filter builder show and edit. It names columns by their names;
+    // conditions on columns the grid lacks filter nothing. Switched off, it
+    // is kept but filters nothing; any change switches it on again.
+    const FilterNode &filter() const { return m_filter; }
+    void setFilter(const FilterNode &root);
+    void clearFilters();
+    bool hasFilter() const;  // a condition, whether the filter is on or off
+    bool filterActive() const { return m_filterActive; }
+    void setFilterActive(bool on);
+    QString filterText() const;  // the whole filter in words, with the columns' captions
+    FilterValueKind filterValueKind(int c) const;
+    void setFilterCaseInsensitive(bool on);
+    bool filterCaseInsensitive() const { return m_filterCaseInsensitive; }
+
+    // The filter row: a column's cell shows the column's condition of one
+    // value among the filter's top conditions (joined by AND); a value set in
+    // the cell replaces the column's top conditions, joining the filter by AND.
+    QString filterValue(int c) const;
+    FilterOperator filterRowOperator(int c) const;  // the shown condition's, else the column's own
+    // The column's top conditions in words ("is between '1' and '5'"), when
+    // its cell cannot show them (several, or of no or many values); empty
+    // otherwise.
+    QString filterRowHint(int c) const;
     void setFilterValue(int c, const QString &value);
     void setFilterOperator(int c, FilterOperator op);
-    void clearFilters();
-    bool hasFilter() const;
-    void setFilterCaseInsensitive(bool on);
     void setFindText(const QString &text);  // rows with the text in any visible column
     QString findText() const { return m_findText; }
 
@@ -87,6 +109,11 @@ private:
     void reshape(const std::function<void()> &change, Rows rows = Rows::Rebuilt);
     void dropKeptRow();
     bool ordersRows() const;  // sorting, grouping or filtering decides the rows
+    bool filtering() const;   // the filter is on and holds a condition
+    // Positions among the filter's top conditions of those on column c, when
+    // the top group joins by AND (else none).
+    QList<int> topConditions(int c) const;
+    void changeFilter(const std::function<void()> &change);
     void rebuild();
     void resolveFields();
     bool passesFilterRow(int row) const;
@@ -96,6 +123,9 @@ private:
     QList<GridColumn> m_columns;
     QList<int> m_fieldIndex;  // dataset column of each grid column
     bool m_filterCaseInsensitive = true;
+    FilterNode m_filter;
+    bool m_filterActive = true;
+    std::unique_ptr<FilterMatcher> m_matcher;  // the filter made ready while the rows are built
     QString m_findText;
     std::unique_ptr<Node> m_root;
     std::vector<std::pair<const Node *, int>> m_where;  // per dataset row: parent node and row in it

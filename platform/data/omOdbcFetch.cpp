@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -30,26 +31,11 @@ constexpr SQLULEN kLongTextPart = 1000;      // characters of a longer text boun
 constexpr SQLSMALLINT kSqlServerTime = -154;
 constexpr SQLLEN kDateTimeTextRoom = 32;  // bytes: "yyyy-MM-dd HH:mm:ss.zzz" and its end with room to spare
 
-// The driver's messages about the last call on a handle.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
-{
-    QStringList messages;
-    SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
-    SQLCHAR text[SQL_MAX_MESSAGE_LENGTH];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length));
-         ++i)
-        messages << QString::fromLocal8Bit(reinterpret_cast<const char *>(text),
-                                           std::min<qsizetype>(length, qsizetype(sizeof text) - 1));
-    return messages.join(u' ');
-}
-
 void check(SQLRETURN r, SQLHSTMT stmt, const char *what)
 {
     if (SQL_SUCCEEDED(r))
         return;
-    const QString message = diagnostics(SQL_HANDLE_STMT, stmt);
+    const QString message = odbcDiagnostics(SQL_HANDLE_STMT, stmt);
     throw DatabaseError(message.isEmpty() ? QStringLiteral("Reading the rows failed (%1)").arg(QLatin1String(what))
                                           : message);
 }
@@ -261,7 +247,7 @@ public:
         for (SQLRETURN r : results)
             if (!SQL_SUCCEEDED(r))
                 qCWarning(lcDataFetch).noquote()
-                    << "Restoring the statement after reading its rows:" << diagnostics(SQL_HANDLE_STMT, m_stmt);
+                    << "Restoring the statement after reading its rows:" << odbcDiagnostics(SQL_HANDLE_STMT, m_stmt);
     }
     StatementRestore(const StatementRestore &) = delete;
     StatementRestore &operator=(const StatementRestore &) = delete;
@@ -413,11 +399,12 @@ bool listsWideTypes(SQLHDBC dbc)
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
-        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_DBC, dbc);
+        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << odbcDiagnostics(SQL_HANDLE_DBC, dbc);
         return false;
     }
     bool wide = false;
-    if (SQL_SUCCEEDED(SQLGetTypeInfo(stmt, SQL_ALL_TYPES))) {
+    const SQLRETURN asked = SQLGetTypeInfo(stmt, SQL_ALL_TYPES);
+    if (SQL_SUCCEEDED(asked)) {
         while (!wide && SQL_SUCCEEDED(SQLFetch(stmt))) {
             SQLSMALLINT type = 0;
             SQLLEN length = 0;
@@ -425,7 +412,12 @@ bool listsWideTypes(SQLHDBC dbc)
                 wide = type == SQL_WCHAR || type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
         }
     } else {
-        qCWarning(lcDataFetch).noquote() << "Asking the driver for its types:" << diagnostics(SQL_HANDLE_STMT, stmt);
+        // FreeTDS under unixODBC answers SQL_INVALID_HANDLE without a word
+        // (its catalogue call reaches the driver manager's entry point with
+        // its own handle); texts are then read as UTF-8, which it converts.
+        const QString why = odbcDiagnostics(SQL_HANDLE_STMT, stmt);
+        qCInfo(lcDataFetch).noquote() << "The driver does not list its types; texts are read as UTF-8:"
+                                      << (why.isEmpty() ? QStringLiteral("return code %1").arg(asked) : why);
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return wide;
@@ -436,7 +428,7 @@ SQLUINTEGER infoValue(SQLHDBC dbc, SQLUSMALLINT item)
     SQLUINTEGER value = 0;
     if (!SQL_SUCCEEDED(SQLGetInfo(dbc, item, &value, sizeof value, nullptr))) {
         qCWarning(lcDataFetch).noquote() << "Asking the driver for information" << item << ":"
-                                         << diagnostics(SQL_HANDLE_DBC, dbc);
+                                         << odbcDiagnostics(SQL_HANDLE_DBC, dbc);
         return 0;
     }
     return value;
@@ -509,19 +501,33 @@ void fetchOdbcRows(const QVariant &statementHandle, const OdbcDriverTraits &driv
               "bind");
     }
 
-    // A driver that leaves the count or the statuses alone has fetched a
-    // whole block (one row when blocks are off).
-    constexpr SQLULEN unset = ~SQLULEN(0);
+    // Only a count the driver wrote is trusted. A fetch that succeeds without
+    // one has fetched one row (FreeTDS fetches a row a call when the
+    // connection is in ODBC 2, and leaves the count alone); should the driver
+    // have filled the second row of the block all the same, how many rows it
+    // fetched is unknown, and the read fails rather than guess.
+    constexpr SQLLEN untouched = std::numeric_limits<SQLLEN>::min();
+    ColumnPlan *secondRowProbe = nullptr;
+    if (blockRows > 1)
+        for (ColumnPlan &p : plan)
+            if (p.bound && !secondRowProbe)
+                secondRowProbe = &p;
     RowReader reader(stmt, driver, plan, cache);
     for (;;) {
-        fetched = unset;
+        fetched = 0;
+        if (secondRowProbe)
+            secondRowProbe->indicators[1] = untouched;
         std::fill(status.begin(), status.end(), SQLUSMALLINT(SQL_ROW_SUCCESS));
         const SQLRETURN r = SQLFetch(stmt);
         if (r == SQL_NO_DATA)
             break;
         check(r, stmt, "fetch");
-        if (fetched == unset)
-            fetched = blockRows;
+        if (fetched == 0) {
+            if (secondRowProbe && secondRowProbe->indicators[1] != untouched)
+                throw DatabaseError(QStringLiteral("The database driver fetched a block of rows without saying how "
+                                                   "many; the rows were not read"));
+            fetched = 1;
+        }
         for (SQLULEN i = 0; i < fetched && i < blockRows; ++i) {
             if (status[i] == SQL_ROW_NOROW)
                 continue;

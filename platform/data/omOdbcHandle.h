@@ -8,4 +8,8 @@ namespace omdata {
 // An SQLHANDLE; throws DatabaseError when the value holds no ODBC handle.
 void *odbcHandle(const QVariant &handle);
 
+// The driver's messages about the last call on a handle of the type
+// (SQL_HANDLE_STMT, SQL_HANDLE_DBC), joined by blanks; empty when it has none.
+QString odbcDiagnostics(short handleType, void *handle);
+
 }  // namespace omdata

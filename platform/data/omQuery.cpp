@@ -2,6 +2,7 @@
 
 #include "platform/data/omFilterText.h"
 #include "platform/data/omOdbcFetch.h"
+#include "platform/data/omOdbcParameters.h"
 #include "platform/data/omSqlDialect.h"
 #include "platform/data/omSqliteColumnNames.h"
 #include "platform/data/omStatementDeadline.h"
@@ -184,18 +185,23 @@ void Query::setTimeLimit(std::chrono::milliseconds limit)
 
 void Query::exec(QSqlQuery &q, const QString &sql, const QVariantList &values, StatementDeadline *deadline) const
 {
+    if (m_connection)
+        m_connection->reconnectIfLost();
     if (!m_connection || !m_connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
     const Dialect dialect = m_connection->dialect();
     q.setForwardOnly(true);
     if (!q.prepare(sqlForDialect(sql, dialect)))
-        throw DatabaseError(errorText(q.lastError()));
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, bindValueFor(values.at(i), dialect));
+        throw m_connection->failure(errorText(q.lastError()));
+    QVariantList bound;
+    for (const QVariant &v : values)
+        bound << bindValueFor(v, dialect);
+    OdbcParameters parameters;
+    parameters.bind(q.result()->handle(), bound);
     if (deadline)
         deadline->watch(q.result()->handle());
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+        throw m_connection->failure(errorText(q.lastError()));
 }
 
 namespace {
@@ -211,14 +217,26 @@ QVariantList positionalValues(const PositionalSql &p, const std::function<Param 
 void Query::execBounded(QSqlQuery &q, const std::function<void(QSqlQuery &)> &read)
 {
     const Dialect dialect = dialectOf(m_connection);
-    const PositionalSql p = toPositional(sqlForDialect(sqlText(), dialect), dialect);
+    QString sql = sqlForDialect(sqlText(), dialect);
+    if (dialect == Dialect::Sqlite) {
+        QSet<QString> dateTimes;
+        for (const auto &param : m_params)
+            if (const int type = param->value().typeId(); type == QMetaType::QDateTime || type == QMetaType::QDate)
+                dateTimes.insert(param->name().toLower());
+        sql = sqliteDateTimesByValue(sql, dateTimes);
+    }
+    const PositionalSql p = toPositional(sql, dialect);
     std::optional<StatementDeadline> deadline;
     if (m_timeLimit.count() > 0)
         deadline.emplace(m_timeLimit);
     try {
         exec(q, p.sql, positionalValues(p, [this](const QString &n) { return &paramByName(n); }),
              deadline ? &*deadline : nullptr);
-        read(q);
+        try {
+            read(q);
+        } catch (const DatabaseError &e) {
+            throw m_connection->failure(e.message());
+        }
     } catch (const DatabaseError &) {
         if (!deadline)
             throw;

@@ -57,6 +57,9 @@ public:
     void setUpdateTable(const QString &table);
     QString updateTable() const;
     void setKeyFields(const QString &fields);  // "A;B"
+    // The fields that find a row in the update table: the key fields set, or
+    // else the auto-increment field.
+    QStringList keyFieldNames() const;
     void setAutoIncField(const QString &field);
     void setReadOnly(bool on);  // no insert, edit or delete
     bool readOnly() const;

@@ -283,6 +283,11 @@ QString Query::resolvedUpdateTable() const
     return m.captured(1);
 }
 
+QStringList Query::keyFieldNames() const
+{
+    return resolvedKeys();
+}
+
 QStringList Query::resolvedKeys() const
 {
     QStringList keys = m_keyFields.split(u';', Qt::SkipEmptyParts);

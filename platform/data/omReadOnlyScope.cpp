@@ -25,13 +25,17 @@ QString ending(Dialect dialect)
 
 ReadOnlyScope::Runner statementsOn(Connection *connection)
 {
+    if (connection)
+        connection->reconnectIfLost();
     if (!connection || !connection->connected())
         throw DatabaseError(QStringLiteral("The database connection is not open"));
-    // Run directly, as a batch of their own: SQL Server keeps a transaction a
-    // batch begins, where one begun in a prepared statement's procedure call
-    // is refused for leaving it open.
+    // Run directly and forward-only, each a batch of its own: SQL Server
+    // keeps a transaction a batch begins, where one begun in a prepared
+    // statement's procedure call is refused for leaving it open; and a
+    // scrollable statement would reach the server as a cursor opened on it.
     return [connection](const QString &sql) {
         QSqlQuery q(connection->database());
+        q.setForwardOnly(true);
         if (!q.exec(sql))
             throw DatabaseError(errorText(q.lastError()));
     };
@@ -39,7 +43,12 @@ ReadOnlyScope::Runner statementsOn(Connection *connection)
 
 }  // namespace
 
-ReadOnlyScope::ReadOnlyScope(Connection *connection) : ReadOnlyScope(dialectOf(connection), statementsOn(connection)) {}
+ReadOnlyScope::ReadOnlyScope(Connection *connection)
+    : m_dialect(dialectOf(connection)), m_run(statementsOn(connection))
+{
+    m_hold.emplace(connection);
+    m_run(beginning(m_dialect));
+}
 
 ReadOnlyScope::ReadOnlyScope(Dialect dialect, Runner run) : m_dialect(dialect), m_run(std::move(run))
 {

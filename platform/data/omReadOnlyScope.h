@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace omdata {
 
@@ -28,6 +29,7 @@ public:
     ReadOnlyScope &operator=(const ReadOnlyScope &) = delete;
 
 private:
+    std::optional<Connection::SessionHold> m_hold;  // the scope's transaction lives in the session it began in
     Dialect m_dialect;
     Runner m_run;
 };

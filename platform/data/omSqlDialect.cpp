@@ -1,11 +1,13 @@
 #include "platform/data/omSqlDialect.h"
 
 #include "platform/data/omLocalDateTime.h"
+#include "platform/data/omParams.h"
 #include "platform/data/omSqlLexer.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 namespace omdata {
@@ -163,7 +165,138 @@ QString topAsLimit(const QString &sql)
     return out;
 }
 
+// The tokens of an SQL text that a comparison is made of, as SQLite reads it:
+// names (bare or quoted), markers, comparison operators, dots and the rest.
+// Comments and blanks make no token.
+struct SqlToken {
+    enum Kind { Name, Marker, Comparison, Dot, Other } kind;
+    qsizetype start, end;
+};
+
+std::vector<SqlToken> comparisonTokens(QStringView sql)
+{
+    std::vector<SqlToken> tokens;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql.at(i);
+        const qsizetype skipped = skipQuotedOrComment(sql, i, Dialect::Sqlite);
+        if (skipped != i) {
+            if (c == u'"' || c == u'[' || c == u'`')
+                tokens.push_back({SqlToken::Name, i, skipped});
+            else if (c == u'\'')
+                tokens.push_back({SqlToken::Other, i, skipped});
+            i = skipped;
+        } else if (startsMarker(sql, i)) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && isNameChar(sql.at(j)))
+                ++j;
+            tokens.push_back({SqlToken::Marker, i, j});
+            i = j;
+        } else if (isNameChar(c)) {
+            qsizetype j = i;
+            while (j < sql.size() && isNameChar(sql.at(j)))
+                ++j;
+            tokens.push_back({c.isDigit() ? SqlToken::Other : SqlToken::Name, i, j});  // a number is no name
+            i = j;
+        } else if (c == u'<' || c == u'>' || c == u'=' || c == u'!') {
+            qsizetype j = i + 1;
+            if (j < sql.size() && (sql.at(j) == u'=' || (c == u'<' && sql.at(j) == u'>')))
+                ++j;
+            tokens.push_back({c == u'!' && j == i + 1 ? SqlToken::Other : SqlToken::Comparison, i, j});
+            i = j;
+        } else {
+            if (!c.isSpace())
+                tokens.push_back({c == u'.' ? SqlToken::Dot : SqlToken::Other, i, i + 1});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+bool isWord(QStringView sql, const SqlToken &t, QLatin1StringView word)
+{
+    return t.kind == SqlToken::Name && sql.mid(t.start, t.end - t.start).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// The first token of a column reference ("a", "t.a", "[t].[a]") whose last
+// token is at index last, or -1 when no name ends there.
+qsizetype columnStart(const std::vector<SqlToken> &tokens, qsizetype last)
+{
+    if (last < 0 || tokens[size_t(last)].kind != SqlToken::Name)
+        return -1;
+    qsizetype first = last;
+    while (first >= 2 && tokens[size_t(first - 1)].kind == SqlToken::Dot &&
+           tokens[size_t(first - 2)].kind == SqlToken::Name)
+        first -= 2;
+    return first;
+}
+
+// The last token of a column reference whose first token is at index first, or -1.
+qsizetype columnEnd(const std::vector<SqlToken> &tokens, qsizetype first)
+{
+    const qsizetype count = qsizetype(tokens.size());
+    if (first >= count || tokens[size_t(first)].kind != SqlToken::Name)
+        return -1;
+    qsizetype last = first;
+    while (last + 2 < count && tokens[size_t(last + 1)].kind == SqlToken::Dot &&
+           tokens[size_t(last + 2)].kind == SqlToken::Name)
+        last += 2;
+    return last;
+}
+
 }  // namespace
+
+QString sqliteDateTimesByValue(const QString &sql, const QSet<QString> &dateTimeParams)
+{
+    if (dateTimeParams.isEmpty())
+        return sql;
+    const std::vector<SqlToken> tokens = comparisonTokens(sql);
+    if (tokens.empty() || !(isWord(sql, tokens.front(), QLatin1StringView("select")) ||
+                            isWord(sql, tokens.front(), QLatin1StringView("with"))))
+        return sql;
+    const qsizetype count = qsizetype(tokens.size());
+    std::vector<std::pair<qsizetype, qsizetype>> columns;  // token ranges, first and last
+    for (qsizetype i = 0; i < count; ++i) {
+        const SqlToken &t = tokens[size_t(i)];
+        if (t.kind != SqlToken::Marker ||
+            !dateTimeParams.contains(sql.mid(t.start + 1, t.end - t.start - 1).toLower()))
+            continue;
+        if (i >= 1 && tokens[size_t(i - 1)].kind == SqlToken::Comparison) {  // column op :p
+            const qsizetype first = columnStart(tokens, i - 2);
+            if (first >= 0)
+                columns.emplace_back(first, i - 2);
+        } else if (i >= 1 && isWord(sql, tokens[size_t(i - 1)], QLatin1StringView("between"))) {
+            qsizetype last = i - 2;
+            if (last >= 0 && isWord(sql, tokens[size_t(last)], QLatin1StringView("not")))
+                --last;
+            const qsizetype first = columnStart(tokens, last);
+            if (first >= 0)
+                columns.emplace_back(first, last);
+        }
+        if (i + 1 < count && tokens[size_t(i + 1)].kind == SqlToken::Comparison) {  // :p op column
+            const qsizetype last = columnEnd(tokens, i + 2);
+            if (last >= 0)
+                columns.emplace_back(i + 2, last);
+        }
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    QString out;
+    out.reserve(sql.size() + qsizetype(columns.size()) * 40);
+    qsizetype at = 0;
+    for (const auto &[first, last] : columns) {
+        const qsizetype start = tokens[size_t(first)].start, end = tokens[size_t(last)].end;
+        if (start < at)
+            continue;
+        out += QStringView(sql).mid(at, start - at);
+        out += QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', ");
+        out += QStringView(sql).mid(start, end - start);
+        out += u')';
+        at = end;
+    }
+    out += QStringView(sql).mid(at);
+    return out;
+}
 
 QString sqlForDialect(const QString &sql, Dialect dialect)
 {

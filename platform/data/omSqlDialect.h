@@ -5,12 +5,24 @@
 #include "platform/data/omConnection.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 namespace omdata {
 
 QString sqlForDialect(const QString &sql, Dialect dialect);
+
+// On SQLite a date-time is text: "yyyy-MM-dd HH:mm:ss.zzz" as the programs
+// write it, or "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd" or the
+// ISO form with a "T" as another program wrote it. Compared as text, two forms
+// of one instant differ ("...00:00:00" sorts before "...00:00:00.000"). In a
+// SELECT, a column (or qualified column) compared with a date-time parameter,
+// named in dateTimeParams in lower case, by =, <>, !=, <, <=, >, >= or
+// [not] between, is compared by its value: it is read through strftime into
+// the one form the parameter is bound in. Other statements and other
+// comparisons are left as they are.
+QString sqliteDateTimesByValue(const QString &sql, const QSet<QString> &dateTimeParams);
 
 // The value bound for a parameter: on SQLite, date-times become the stored
 // text "yyyy-MM-dd HH:mm:ss.zzz" and Booleans 1 or 0; a null keeps a type.

@@ -19,6 +19,8 @@ QString failure(const QString &step, const QSqlError &error)
 
 Transaction::Transaction(Connection &connection) : m_connection(connection)
 {
+    m_connection.reconnectIfLost();
+    m_hold.emplace(&m_connection);
     QSqlDatabase db = m_connection.database();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("The database connection is not open"));

@@ -4,6 +4,8 @@
 // without commit(), by an error or a return, is rolled back.
 #include "platform/data/omConnection.h"
 
+#include <optional>
+
 namespace omdata {
 
 class Transaction {
@@ -17,6 +19,7 @@ public:
 
 private:
     Connection &m_connection;
+    std::optional<Connection::SessionHold> m_hold;  // the transaction lives in the session it began in
     bool m_open = true;
 };
 

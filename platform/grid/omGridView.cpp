@@ -1,13 +1,17 @@
 #include "platform/grid/omGridView.h"
 
+#include "platform/grid/omFilterBuilder.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -44,8 +48,9 @@ public:
 
 GridTableView::GridTableView(QWidget *parent)
     : QTreeView(parent), m_findPanel(new QWidget(this)), m_findEdit(new QLineEdit(m_findPanel)),
-      m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)), m_filterBoxText(new QLabel(m_filterBox)),
-      m_filterBoxClear(new QToolButton(m_filterBox)), m_groupRowDelegate(new GroupRowDelegate(this))
+      m_filterRow(new QWidget(this)), m_filterBox(new QWidget(this)), m_filterBoxActive(new QCheckBox(m_filterBox)),
+      m_filterBoxClear(new QToolButton(m_filterBox)), m_filterBoxText(new QLabel(m_filterBox)),
+      m_filterBoxCustomize(new QToolButton(m_filterBox)), m_groupRowDelegate(new GroupRowDelegate(this))
 {
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -111,16 +116,32 @@ GridTableView::GridTableView(QWidget *parent)
     m_filterBox->setObjectName(QStringLiteral("FilterBox"));
     auto *box = new QHBoxLayout(m_filterBox);
     box->setContentsMargins(4, 2, 4, 2);
+    m_filterBoxActive->setObjectName(QStringLiteral("FilterBoxActive"));
+    m_filterBoxActive->setToolTip(QStringLiteral("Filter on or off"));
+    m_filterBoxClear->setObjectName(QStringLiteral("FilterBoxClear"));
     m_filterBoxClear->setText(QStringLiteral("×"));
     m_filterBoxClear->setToolTip(QStringLiteral("Clear filter"));
+    m_filterBoxText->setObjectName(QStringLiteral("FilterBoxText"));
+    // a long filter is cut at the box's end, and read whole in its hint
+    m_filterBoxText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_filterBoxCustomize->setObjectName(QStringLiteral("FilterBoxCustomize"));
+    m_filterBoxCustomize->setText(QStringLiteral("Customize..."));
+    m_filterBoxCustomize->setToolTip(QStringLiteral("Filter builder"));
+    box->addWidget(m_filterBoxActive);
     box->addWidget(m_filterBoxClear);
     box->addWidget(m_filterBoxText, 1);
+    box->addWidget(m_filterBoxCustomize);
+    connect(m_filterBoxActive, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_model)
+            m_model->setFilterActive(on);
+    });
     connect(m_filterBoxClear, &QToolButton::clicked, this, [this] {
         if (m_model)
             m_model->clearFilters();
         for (QLineEdit *e : m_filterEditors)
             e->clear();
     });
+    connect(m_filterBoxCustomize, &QToolButton::clicked, this, &GridTableView::showFilterBuilder);
     m_filterBox->hide();
 }
 
@@ -336,7 +357,7 @@ void GridTableView::rebuildFilterEditors()
     for (int c = m_filterEditors.size(); c < columns.size(); ++c) {
         auto *edit = new QLineEdit(m_filterRow);
         edit->setObjectName(QStringLiteral("FilterRowEdit_") + m_model->column(c).name);
-        edit->setText(m_model->column(c).filterValue);
+        edit->setText(m_model->filterValue(c));
         edit->setClearButtonEnabled(true);
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         // a change applies when the cell is left, not on every key stroke
@@ -345,24 +366,35 @@ void GridTableView::rebuildFilterEditors()
                 m_model->setFilterValue(c, edit->text());
         });
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, c](const QPoint &p) {
+            // the operators of one value that fit the column, and the cell's own
+            QList<FilterOperator> ops;
+            for (FilterOperator op : omdata::filterOperatorsFor(m_model->filterValueKind(c)))
+                if (omdata::filterOperatorValueCount(op) == 1)
+                    ops << op;
+            const FilterOperator current = m_model->filterRowOperator(c);
+            if (!ops.contains(current))
+                ops.prepend(current);
             QMenu menu(this);
-            const auto add = [&](const QString &text, FilterOperator op) {
-                QAction *a = menu.addAction(text, this, [this, c, op] { m_model->setFilterOperator(c, op); });
+            for (FilterOperator op : ops) {
+                QString caption = omdata::filterOperatorCaption(op);
+                caption[0] = caption[0].toUpper();
+                QAction *a = menu.addAction(caption, this, [this, c, op] { m_model->setFilterOperator(c, op); });
                 a->setCheckable(true);
-                a->setChecked(m_model->column(c).filterOperator == op);
-            };
-            add(QStringLiteral("Contains"), FilterOperator::Contains);
-            add(QStringLiteral("Equals"), FilterOperator::Equals);
-            add(QStringLiteral("Begins with"), FilterOperator::BeginsWith);
+                a->setChecked(current == op);
+            }
             menu.exec(edit->mapToGlobal(p));
         });
         m_filterEditors << edit;
     }
     for (int c = 0; c < m_filterEditors.size(); ++c) {
         QLineEdit *edit = m_filterEditors[c];
-        const QString &value = m_model->column(c).filterValue;
+        const QString value = m_model->filterValue(c);
         if (!edit->hasFocus() && edit->text() != value)
             edit->setText(value);
+        // conditions the cell cannot show are named in it while it is empty
+        const QString hint = m_model->filterRowHint(c);
+        edit->setPlaceholderText(hint);
+        edit->setToolTip(hint);
     }
     placeFilterEditors();
 }
@@ -393,22 +425,40 @@ void GridTableView::placeFilterEditors()
     }
 }
 
+void GridTableView::setFilterBoxPosition(FilterBoxPosition position)
+{
+    m_filterBoxPosition = position;
+    updateGeometries();
+}
+
+void GridTableView::showFilterBuilder()
+{
+    if (!m_model)
+        return;
+    FilterBuilderDialog builder(m_model, this);
+    // new conditions name the focused column, or else the first one shown
+    int column = currentIndex().isValid() ? currentIndex().column() : m_focusColumn;
+    for (int v = 0; isColumnHidden(column) && v < header()->count(); ++v)
+        column = header()->logicalIndex(v);
+    builder.setDefaultColumn(column);
+    builder.exec();
+}
+
 void GridTableView::updateFilterBox()
 {
-    QStringList parts;
-    if (m_model)
-        for (const omdata::GridColumn &c : m_model->columns())
-            if (!c.filterValue.isEmpty())
-                parts << QStringLiteral("%1 %2 '%3'")
-                             .arg(m_model->headerData(m_model->findColumn(c.name), Qt::Horizontal).toString(),
-                                  c.filterOperator == FilterOperator::Contains ? QStringLiteral("contains")
-                                  : c.filterOperator == FilterOperator::Equals ? QStringLiteral("=")
-                                                                               : QStringLiteral("begins with"),
-                                  c.filterValue);
-    m_filterBoxText->setText(parts.isEmpty() ? QStringLiteral("<No filter>") : parts.join(QStringLiteral(" and ")));
-    m_filterBoxClear->setEnabled(!parts.isEmpty());
+    const bool any = m_model && m_model->hasFilter();
+    const QString text = any ? m_model->filterText() : QStringLiteral("<No filter>");
+    m_filterBoxText->setText(text);
+    m_filterBoxText->setToolTip(any ? text : QString());
+    {
+        const QSignalBlocker block(m_filterBoxActive);
+        m_filterBoxActive->setChecked(any && m_model->filterActive());
+    }
+    m_filterBoxActive->setEnabled(any);
+    m_filterBoxClear->setEnabled(any);
+    m_filterBoxText->setEnabled(any && m_model->filterActive());  // a filter switched off reads greyed
     const bool show =
-        m_filterBoxMode == FilterBoxMode::Always || (m_filterBoxMode == FilterBoxMode::NonEmpty && !parts.isEmpty());
+        m_filterBoxMode == FilterBoxMode::Always || (m_filterBoxMode == FilterBoxMode::NonEmpty && any);
     m_filterBox->setVisible(show);
     updateGeometries();
 }
@@ -422,8 +472,12 @@ void GridTableView::updateGeometries()
     const int bh = m_filterBox->isHidden() ? 0 : m_filterBox->sizeHint().height();
     if (ph == 0 && fh == 0 && bh == 0)
         return;
-    setViewportMargins(0, ph + hh + fh, 0, bh);
+    const bool boxOnTop = m_filterBoxPosition == FilterBoxPosition::Top;
+    const int th = boxOnTop ? bh : 0;
+    setViewportMargins(0, th + ph + hh + fh, 0, boxOnTop ? 0 : bh);
     const QRect vg = viewport()->geometry();
+    if (bh && boxOnTop)
+        m_filterBox->setGeometry(vg.left(), vg.top() - th - ph - hh - fh, vg.width(), bh);
     if (ph)
         m_findPanel->setGeometry(vg.left(), vg.top() - ph - hh - fh, vg.width(), ph);
     if (hh)
@@ -432,7 +486,7 @@ void GridTableView::updateGeometries()
         m_filterRow->setGeometry(vg.left(), vg.top() - fh, vg.width(), fh);
         placeFilterEditors();
     }
-    if (bh)
+    if (bh && !boxOnTop)
         m_filterBox->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), bh);  // the scroll bar lies below the margin
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The table view of a grid over a dataset: a tree view (group rows expand)
 // kept on the dataset's current row, with sortable headers, a filter row
-// below the headers, a filter box below the rows and a header menu for
-// grouping and hiding columns. Grouping indents the records inside the first
+// below the headers, a filter box below (or above) the rows and a header menu
+// for grouping and hiding columns. The filter row, the filter box and the
+// filter builder show and edit the model's one filter. Grouping indents the records inside the first
 // column, which grows by that indent so its own content keeps its width.
 #include "platform/data/omGridModel.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTreeView>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -18,6 +20,7 @@ class QToolButton;
 namespace omgrid {
 
 enum class FilterBoxMode { Never, NonEmpty, Always };
+enum class FilterBoxPosition { Top, Bottom };
 
 class GridTableView : public QTreeView {
     Q_OBJECT
@@ -39,8 +42,14 @@ public:
     bool findPanelVisible() const;
     void setFindPrompt(const QString &prompt);
 
+    // The filter box: a check box switching the filter on and off, a button
+    // clearing it, the whole filter in words and a button opening the filter
+    // builder.
     void setFilterBoxMode(FilterBoxMode mode);
     FilterBoxMode filterBoxMode() const { return m_filterBoxMode; }
+    void setFilterBoxPosition(FilterBoxPosition position);
+    // The filter builder, modal, with the focused column for new conditions.
+    void showFilterBuilder();
 
     int focusedRecordIndex() const;  // position of the focused record among the filtered ones; -1 on a group row
     int filteredRecordCount() const;
@@ -106,10 +115,13 @@ private:
     QStringList m_filterEditorColumns;  // the column names the editors were made for
     QSet<QStringList> m_openGroups;     // the groups open when the rows were last rebuilt
     QWidget *m_filterBox;
-    QLabel *m_filterBoxText;
+    QCheckBox *m_filterBoxActive;
     QToolButton *m_filterBoxClear;
+    QLabel *m_filterBoxText;
+    QToolButton *m_filterBoxCustomize;
     QAbstractItemDelegate *m_groupRowDelegate;
     FilterBoxMode m_filterBoxMode = FilterBoxMode::NonEmpty;
+    FilterBoxPosition m_filterBoxPosition = FilterBoxPosition::Bottom;
     int m_tag = 0;
     bool m_syncing = false;
     int m_focusColumn = 0;  // the column focus stays in while the dataset moves

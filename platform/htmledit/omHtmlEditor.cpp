@@ -2,7 +2,13 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteDisplay.h"
+#include "platform/htmledit/omNoteExcess.h"
+#include "platform/htmledit/omNoteReader.h"
+#include "platform/htmledit/omPastedNote.h"
+#include "platform/ui/omMessages.h"
 
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -97,6 +103,14 @@ void HtmlEditor::setBaseFont(const QFont &font)
     setFont(f);
 }
 
+QFont HtmlEditor::currentTextFont() const
+{
+    QFont base = font();
+    if (m_basePointSize > 0)
+        base.setPointSizeF(m_basePointSize);
+    return currentCharFormat().font().resolve(base);
+}
+
 void HtmlEditor::setZoomPercent(int percent)
 {
     percent = qBound(10, percent, 1000);
@@ -162,6 +176,42 @@ void HtmlEditor::insertTable(int rows, int columns)
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QTextTable *table = textCursor().insertTable(qMax(1, rows), qMax(1, columns), f);
     setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+}
+
+void HtmlEditor::moveToNeighbourCell(bool backwards)
+{
+    QTextTable *table = textCursor().currentTable();
+    if (!table)
+        return;
+    const QTextTableCell from = table->cellAt(textCursor());
+    // Places in reading order; a place a merged cell covers belongs to the
+    // cell it starts in and is passed over.
+    int place = from.row() * table->columns() + from.column();
+    for (;;) {
+        place += backwards ? -1 : 1;
+        if (place < 0)
+            return;  // the first cell has none before it
+        if (place >= table->rows() * table->columns())
+            table->appendRows(1);
+        const int row = place / table->columns(), column = place % table->columns();
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() == row && cell.column() == column && cell != from) {
+            setTextCursor(cell.firstCursorPosition());
+            return;
+        }
+    }
+}
+
+void HtmlEditor::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !isReadOnly() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        textCursor().currentTable()) {
+        moveToNeighbourCell(event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void HtmlEditor::insertTableRow()
@@ -243,6 +293,62 @@ void HtmlEditor::mouseReleaseEvent(QMouseEvent *event)
         if (point.x() >= left && point.x() <= right && toggleCheckboxAt(pos))
             return;
     }
+}
+
+bool HtmlEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return holdsPicture(*source) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void HtmlEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source)
+        return;
+    const PastedNote pasted = pastedNote(*source, acceptRichText());
+    QString refusal = pasted.refusal;
+    ReadNote note;
+    if (refusal.isEmpty() && !pasted.html.isEmpty()) {
+        note = readNote(checkboxesAsText(pasted.html));
+        if (note.excess != NoteExcess::None)
+            refusal = QStringLiteral("it holds ") + noteExcessText(note.excess);
+        else
+            refusal = excessWith(note.html);
+    }
+    if (!refusal.isEmpty()) {
+        omui::showMessage(
+            m_dropping ? QStringLiteral("Drop") : QStringLiteral("Paste"),
+            (m_dropping ? QStringLiteral("Nothing was dropped: ") : QStringLiteral("Nothing was pasted: ")) + refusal +
+                QStringLiteral(". The notes are as they were."),
+            omui::Icon::Error);
+        return;
+    }
+    if (note.html.isEmpty())
+        return;
+    holdUnreadPictures(document(), note.unreadPictures);
+    insertHtmlText(note.html);
+    ensureCursorVisible();
+}
+
+QString HtmlEditor::excessWith(const QString &html) const
+{
+    // The note with the paste added, read as it would be shown again: the
+    // paste inside the tables around the cursor, as deep as it would go.
+    // What a selection holds is counted too, though the paste replaces it.
+    int tables = 0;
+    for (QTextFrame *frame = textCursor().currentFrame(); frame; frame = frame->parentFrame())
+        tables += qobject_cast<QTextTable *>(frame) ? 1 : 0;
+    const QString combined = withSingleAttributes(toHtml()) + QStringLiteral("<table><tr><td>").repeated(tables) +
+                             html + QStringLiteral("</td></tr></table>").repeated(tables);
+    const NoteExcess excess = readNote(combined).excess;
+    return excess == NoteExcess::None ? QString()
+                                      : QStringLiteral("the notes would then hold ") + noteExcessText(excess);
+}
+
+void HtmlEditor::dropEvent(QDropEvent *event)
+{
+    m_dropping = true;
+    QTextEdit::dropEvent(event);
+    m_dropping = false;
 }
 
 QString notesHtml(const QTextEdit *box)

@@ -1,7 +1,10 @@
 #pragma once
 // The formatted-notes editor: a rich-text editor whose document is read and
 // written as HTML, with the document operations of the notes windows (images,
-// tables, check boxes, search highlighting and zoom).
+// tables, check boxes, search highlighting and zoom). Every paste and drop
+// (HTML, text, pictures) goes through the note reader and its bounds before
+// Qt reads it; one past them is refused with a message, the note left as it
+// was.
 #include <QTextEdit>
 
 namespace omhtml {
@@ -29,6 +32,9 @@ public:
 
     // The font at 100 percent; the zoom applies to it.
     void setBaseFont(const QFont &font);
+    // The font of the text at the cursor (what is typed next) at 100 percent:
+    // its own family, size and styles over the editor's font.
+    QFont currentTextFont() const;
     void setZoomPercent(int percent);
     int zoomPercent() const { return m_zoom; }
 
@@ -39,7 +45,9 @@ public:
     // The text of each line (block) that the selection touches, in order.
     QStringList selectedLines() const;
 
-    // Table operations at the cursor; nothing happens outside a table.
+    // Table operations at the cursor; nothing happens outside a table. In a
+    // table, Tab moves to the next cell (a new row after the last one) and
+    // Shift+Tab to the one before.
     void insertTable(int rows, int columns);
     void insertTableRow();
     void deleteTableRow();
@@ -56,8 +64,19 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Why the HTML cannot go in at the cursor: the note would then be past
+    // the bounds; empty when it can.
+    QString excessWith(const QString &html) const;
+    // Moves the cursor into the next (or previous) cell of the table it is in.
+    void moveToNeighbourCell(bool backwards);
+
+    bool m_dropping = false;
     QString m_highlight;
     int m_zoom = 100;
     qreal m_basePointSize = 0;

@@ -4,15 +4,22 @@
 // given only what the reader's allow-list keeps, within its bounds, and a
 // note the reader refuses (tables nested too deep or too large, lists too
 // long, elements nested too deep) is shown as its text, read-only, under a
-// line saying why. Showing a note never changes it: while the box still
-// shows a note as it was given, the note is the one given.
+// line saying why. A note of plain text (omNoteFormat.h) shows as it is
+// written. Showing a note never changes it: while the box still shows a note
+// as it was given, the note is the one given.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QTextDocument;
 class QTextEdit;
 
 namespace omhtml {
+
+// Gives the document a grey square for each picture of a note it may not
+// read (ReadNote::unreadPictures), which it takes before it would load one.
+void holdUnreadPictures(QTextDocument *document, const QStringList &sources);
 
 // Shows `html` in the box; `stored` is the note as its owner keeps it (the
 // same HTML, or the HTML before the editor's own changes for showing).

@@ -6,6 +6,8 @@
 // within bounds a real note never reaches and refuses a note beyond the
 // limits here; a refused note is shown and printed as its text.
 
+#include <QtGlobal>
+
 namespace omhtml {
 
 // Tables may hold tables this many levels deep, and a table (with all it
@@ -41,6 +43,15 @@ constexpr int kMaxParagraphCharacters = 10000;
 // A note shows and prints this many pictures (the first ones); each is held
 // decoded while the note is shown, a photo in tens of megabytes.
 constexpr int kMaxPictures = 20;
+
+// A file opened into a note, and what is pasted or dropped into one, is read
+// up to this many bytes, and so is the HTML a Word or RTF file's converter
+// writes: no note that can be shown holds more.
+constexpr qint64 kMaxNoteFileBytes = 64 * 1024 * 1024;
+// The converter that reads a Word or RTF file into a note may take this many
+// seconds and this many megabytes.
+constexpr int kConverterSeconds = 20;
+constexpr int kConverterMegabytes = 1024;
 
 // Why a note cannot be laid out.
 enum class NoteExcess {

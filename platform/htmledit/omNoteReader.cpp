@@ -1,5 +1,6 @@
 #include "platform/htmledit/omNoteReader.h"
 
+#include "platform/htmledit/omListNumbers.h"
 #include "platform/htmledit/omNoteStyle.h"
 
 #include <QSet>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <gumbo.h>
+#include <optional>
 #include <vector>
 
 namespace omhtml {
@@ -173,6 +175,19 @@ QString attributeOf(const GumboNode *node, const char *name)
     return attribute ? QString::fromUtf8(attribute->value) : QString();
 }
 
+ListNumbering numberingOf(const QString &type)
+{
+    if (type == QLatin1String("a"))
+        return ListNumbering::LowerAlpha;
+    if (type == QLatin1String("A"))
+        return ListNumbering::UpperAlpha;
+    if (type == QLatin1String("i"))
+        return ListNumbering::LowerRoman;
+    if (type == QLatin1String("I"))
+        return ListNumbering::UpperRoman;
+    return ListNumbering::Decimal;
+}
+
 // The counts of a table open while reading.
 struct OpenTable {
     qint64 characters = 0;  // of the table and the tables it holds
@@ -183,6 +198,8 @@ struct OpenTable {
 struct OpenList {
     bool numbered = false;
     int items = 0;
+    int start = 1;  // the number of its first item
+    ListNumbering numbering = ListNumbering::Decimal;
 };
 
 // One element open while reading: the node, the next child to read, and
@@ -246,8 +263,6 @@ public:
         return note;
     }
 
-    bool full() const { return m_textFull; }
-
 private:
     bool writing() const { return m_withHtml && m_excess == NoteExcess::None; }
 
@@ -296,6 +311,8 @@ private:
         count(tag, node, element);
         if (isBlock(tag))
             endLine();
+        if (OpenList *list = tag == GUMBO_TAG_LI ? itemList() : nullptr)
+            addListMark(*list);
         if (tag == GUMBO_TAG_BR)
             breakLine();
         if (element.pre)
@@ -341,8 +358,15 @@ private:
             if (m_tables.empty() && (table.characters > kMaxTableCharacters || table.work > kMaxTableWork))
                 exceeds(NoteExcess::TableTooLarge);
         }
-        if (element.list)
+        if (element.list) {
+            // A list the text ends in goes on in the next part, when the
+            // note is read in parts.
+            if (element.node->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG)
+                m_unendedList = m_lists.back();
+            else
+                m_unendedList.reset();
             m_lists.pop_back();
+        }
         if (element.nests)
             --m_depth;
         if (element.pre)
@@ -377,9 +401,12 @@ private:
             addTableCharacters(1);
         } else if (tag == GUMBO_TAG_OL || tag == GUMBO_TAG_UL) {
             element.list = true;
-            m_lists.push_back({tag == GUMBO_TAG_OL, 0});
+            m_lists.push_back(
+                {tag == GUMBO_TAG_OL, 0,
+                 boundedIntegerAttribute(attributeOf(node, "start"), -kMaxNumberedItems, 1000000).value_or(1),
+                 numberingOf(attributeOf(node, "type"))});
         } else if (tag == GUMBO_TAG_LI) {
-            if (!m_lists.empty() && ++m_lists.back().items > kMaxNumberedItems && m_lists.back().numbered)
+            if (OpenList *list = itemList(); list && ++list->items > kMaxNumberedItems && list->numbered)
                 exceeds(NoteExcess::NumberedListTooLong);
             if (++m_listItems > kMaxListItems)
                 exceeds(NoteExcess::ListTooLong);
@@ -478,8 +505,6 @@ private:
     // start of a line.
     void addPlainText(const QString &text)
     {
-        if (m_textFull)
-            return;
         for (const QChar c : text) {
             if (m_pre == 0 && c.isSpace()) {
                 m_blank = !m_lineStart;
@@ -489,28 +514,47 @@ private:
                 m_text += QLatin1Char(' ');
             m_blank = false;
             m_lineStart = false;
+            m_afterMark = false;
             m_text += c == QChar::Nbsp ? QChar(u' ') : c;
         }
-        if (m_text.size() > kMaxNoteCharacters) {
-            m_text.truncate(kMaxNoteCharacters);
-            m_text += QChar(0x2026);
-            m_textFull = true;
-        }
+    }
+
+    // The list an item belongs to: the innermost open, or one the previous
+    // part of the note ended in.
+    OpenList *itemList()
+    {
+        if (!m_lists.empty())
+            return &m_lists.back();
+        return m_unendedList ? &*m_unendedList : nullptr;
+    }
+
+    // A list item's line starts with its number or bullet, indented by the
+    // lists it is nested in, as the item shows.
+    void addListMark(const OpenList &list)
+    {
+        if (m_afterMark)  // an item that begins with a list of its own
+            breakLine();
+        m_text += QString(2 * std::max(0, int(m_lists.size()) - 1), u' ');
+        m_text += list.numbered ? listNumberText(list.start + list.items - 1, list.numbering) + QLatin1Char('.')
+                                : QString(QChar(0x2022));
+        m_lineStart = false;
+        m_blank = true;
+        m_afterMark = true;
     }
 
     void endLine()
     {
         m_paragraph = 0;
-        if (!m_lineStart)
+        if (!m_lineStart && !m_afterMark)  // an item's paragraph goes on its mark's line
             breakLine();
     }
 
     void breakLine()
     {
-        if (!m_textFull)
-            m_text += QLatin1Char('\n');
+        m_text += QLatin1Char('\n');
         m_lineStart = true;
         m_blank = false;
+        m_afterMark = false;
     }
 
     static constexpr int kMaxSpan = 1000;
@@ -521,9 +565,9 @@ private:
     QString m_html;
     qsizetype m_htmlCharacters = 0;
     QString m_text;
-    bool m_textFull = false;
     bool m_lineStart = true;
     bool m_blank = false;
+    bool m_afterMark = false;  // a list item's mark ends the text
     int m_run = 0;
     bool m_changed = false;
     qsizetype m_paragraph = 0;  // characters since the paragraph began
@@ -535,6 +579,7 @@ private:
     QStringList m_unreadPictures;
     std::vector<OpenTable> m_tables;
     std::vector<OpenList> m_lists;
+    std::optional<OpenList> m_unendedList;
     bool m_qtRichText = false;
     QString m_styleSheet;
 };
@@ -609,7 +654,7 @@ ReadNote read(const QString &html, bool withHtml)
     // bounded number of tags, each cut where a tag starts.
     constexpr int kPartTags = kMaxTags / 4;
     NoteBuilder builder(false);
-    for (size_t first = 0; first < starts.size() && !builder.full(); first += kPartTags) {
+    for (size_t first = 0; first < starts.size(); first += kPartTags) {
         const qsizetype from = first == 0 ? 0 : starts[first];
         const qsizetype to = first + kPartTags < starts.size() ? starts[first + kPartTags] : utf8.size();
         builder.read(Parse(utf8.mid(from, to - from)).document());

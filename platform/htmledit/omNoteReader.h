@@ -17,9 +17,9 @@ namespace omhtml {
 struct ReadNote {
     // The note rebuilt for Qt's reader; empty when the note is refused.
     QString html;
-    // The note's text as a reader sees it: paragraphs, cells, items and line
-    // breaks on lines of their own, blanks run together as HTML shows them,
-    // at most kMaxNoteCharacters (then ending in an ellipsis).
+    // The note's text as a reader sees it, all of it: paragraphs, cells,
+    // items and line breaks on lines of their own, list items after their
+    // numbers or bullets, blanks run together as HTML shows them.
     QString text;
     NoteExcess excess = NoteExcess::None;
     // True when Qt reads the note differently from the HTML given: an

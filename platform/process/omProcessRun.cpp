@@ -1,5 +1,7 @@
 #include "platform/process/omProcessRun.h"
 
+#include "platform/process/omProgramArguments.h"
+
 #include <QProcess>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-#include <vector>
 
 extern char **environ;
 
@@ -19,14 +20,7 @@ RunResult runAndWait(const QString &program, const QStringList &args, const QStr
                      const std::function<bool()> &tick)
 {
     RunResult result;
-    const QByteArray prog = program.toLocal8Bit();
-    std::vector<QByteArray> storage{prog};
-    for (const QString &a : args)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &s : storage)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    const ProgramArguments arguments(program, args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -34,7 +28,7 @@ RunResult runAndWait(const QString &program, const QStringList &args, const QStr
     if (!workDir.isEmpty())
         posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, prog.constData(), &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, arguments.program(), &actions, nullptr, arguments.argv(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return result;

@@ -38,6 +38,7 @@ TDataModule1::TDataModule1(QObject *owner) : TdmOmBase(owner)
     sqlRequests->beforePost = [this](omdata::Query &q) { sqlRequestsBeforePost(q); };
     sqlRequests->afterPost = [this](omdata::Query &q) { sqlRequestsAfterPost(q); };
     sqlRequests->beforeDelete = [this](omdata::Query &q) { sqlRequestsBeforeDelete(q); };
+    sqlRequests->beforeScroll = [this](omdata::Query &q) { sqlRequestsBeforeScroll(q); };
     sqlRequests->afterScroll = [this](omdata::Query &q) { sqlRequestsAfterScroll(q); };
 
     sqlUnits = makeQuery(

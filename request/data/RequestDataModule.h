@@ -58,6 +58,7 @@ public:
     void sqlRequestsBeforePost(omdata::Query &);
     void sqlRequestsAfterPost(omdata::Query &);
     void sqlRequestsBeforeDelete(omdata::Query &);
+    void sqlRequestsBeforeScroll(omdata::Query &);
     void sqlRequestsAfterScroll(omdata::Query &);
     void sqlRequestsServiceValidate(omdata::Field &);
 

@@ -160,7 +160,7 @@ void TDataModule1::sqlRequestsBeforeEdit(omdata::Query &q)
 
 void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
 {
-    if (FWindow && FWindow->focusedRowIsGroup())
+    if (FWindow && (FWindow->focusedRowIsGroup() || FWindow->refusesLeavingRequest()))
         omdata::abortAction();
     if (FieldText(q, QStringLiteral("Status")) != RequestStatus::Drafts) {
         InfoMsg(QStringLiteral("Warning"),
@@ -172,6 +172,14 @@ void TDataModule1::sqlRequestsBeforeDelete(omdata::Query &q)
         FWindow->showDetailPage();
     if (omui::showMessage(QStringLiteral("Information"), QStringLiteral("Delete this record?"), omui::Icon::Information,
                           {omui::Button::Ok, omui::Button::Cancel}) != omui::Button::Ok)
+        omdata::abortAction();
+}
+
+// Every move to another row (the list, the navigator, a new request) stays
+// while the window must keep the current request.
+void TDataModule1::sqlRequestsBeforeScroll(omdata::Query &)
+{
+    if (FWindow && FWindow->refusesLeavingRequest())
         omdata::abortAction();
 }
 

@@ -3,7 +3,7 @@
 #include "common/omSysUtils.h"
 
 #include "platform/data/omField.h"
-#include "platform/htmledit/omNoteReader.h"
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/sys/omClock.h"
 
 bool IsRequiredFieldMissing(omdata::Field &field, bool silent)
@@ -23,5 +23,5 @@ QDateTime SetUtcNow()
 
 QString HtmlInnerText(const QString &html)
 {
-    return omhtml::readNoteText(html);
+    return omhtml::noteText(html);
 }

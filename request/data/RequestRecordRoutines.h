@@ -14,6 +14,7 @@ bool IsRequiredFieldMissing(omdata::Field &field, bool silent);
 // The current time in UTC, the form of the insert and update stamps.
 QDateTime SetUtcNow();
 
-// The text of a note without its markup, as the note reader reads it
-// (platform/htmledit/omNoteReader.h): at most omhtml::kMaxNoteCharacters.
+// The text of a note: an HTML note without its markup, as the note reader
+// reads it, all of it; a plain-text note as it is (platform/htmledit/
+// omNoteFormat.h).
 QString HtmlInnerText(const QString &html);

@@ -21,4 +21,7 @@ public:
     virtual void setStatusChangeAllowed(bool allowed) = 0;
     virtual void focusRequesterBox() = 0;                   // editRequestor, when it can
     virtual void setSendingEmailVisible(bool visible) = 0;  // lbSendingEmail
+    // True, after saying why, while the current request must stay the
+    // current one (the full-window notes editor holds changes to its notes).
+    virtual bool refusesLeavingRequest() = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "common/SendMail/MailFailure.h"
 #include "common/SendMail/SendEmail.h"
+#include "common/forms/TextRoutines.h"
 #include "common/omSysUtils.h"
 #include "common/omValueCrypt.h"
 
@@ -105,7 +106,7 @@ QString TRequestEmail_DM::unitRecipients(qint64 unitRecordNumber)
         QStringLiteral("SELECT u.EmailList FROM\tUnits u WHERE\tu.RecordNumber = :UnitRecordNumber"));
     sqlUnitEmailList->paramByName(QStringLiteral("UnitRecordNumber")).setAsInteger(unitRecordNumber);
     sqlUnitEmailList->open();
-    return sqlUnitEmailList->isEmpty() ? QString() : omdata::fieldText(*sqlUnitEmailList, "EmailList").trimmed();
+    return sqlUnitEmailList->isEmpty() ? QString() : omdata::fieldText(*sqlUnitEmailList, "EmailList");
 }
 
 bool TRequestEmail_DM::send(const RequestNotification &request)
@@ -148,9 +149,9 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
                                                                                         : EmailBodyTypeHTML);
 
     if (recipients.requestsList)
-        mail.AddRecipients(omdata::fieldText(d, "EmailRequestsTo").trimmed(), RecipientNormal);
+        mail.AddRecipients(RecipientListAddresses(omdata::fieldText(d, "EmailRequestsTo")), RecipientNormal);
     if (recipients.unitList)
-        mail.AddRecipients(unitRecipients(request.unitNumber), RecipientNormal);
+        mail.AddRecipients(RecipientListAddresses(unitRecipients(request.unitNumber)), RecipientNormal);
 
     mail.SetBodyText(RequestMailBody(request, mail.BodyType() == EmailBodyTypeHTML, omsys::now()));
 
@@ -163,6 +164,15 @@ bool TRequestEmail_DM::send(const RequestNotification &request)
         ShowMailConversation(log.text());
     QCoreApplication::processEvents();
     return false;
+}
+
+QString RecipientListAddresses(const QString &storedList)
+{
+    QStringList lines;
+    for (const QString &line : DefinitionLines(storedList.trimmed()))
+        if (filled(line))
+            lines << line.trimmed();
+    return lines.join(QStringLiteral(", "));
 }
 
 bool SendRequestEmail(const RequestNotification &request)

@@ -51,6 +51,12 @@ struct RequestMailRecipients {
 };
 RequestMailRecipients RequestMailRecipientsOf(const QString &emailRequests);
 
+// A stored recipient list (the Defaults row's EmailRequestsTo, a unit's
+// EmailList) as the mail takes it: its lines, each of which may hold several
+// addresses separated by commas, joined by commas. A list written one
+// address per line is mailed to every line, as the recipient list shows it.
+QString RecipientListAddresses(const QString &storedList);
+
 // The body lines of a notification, each ended by "<br>" (HTML, with every
 // value of the request escaped and each line break of the notes a "<br>") or
 // by CR LF (plain text). `now` is the

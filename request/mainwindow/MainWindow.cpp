@@ -387,6 +387,7 @@ void TfrmOpen::buildGridColumns()
         c.fieldName = QLatin1String(field);
         c.caption = QLatin1String(caption);
         c.visible = visible;
+        c.lookup = RequestGridLookup(c.fieldName);
         return c;
     };
     omdata::GridColumn reply = column("ReviewerChanged", "Reply");

@@ -115,11 +115,16 @@ public:
     void setStatusChangeAllowed(bool allowed) override;
     void focusRequesterBox() override;
     void setSendingEmailVisible(bool visible) override;
+    bool refusesLeavingRequest() override;
 
     // True, after saying so, while the current request is being entered or
     // changed: commands that search again wait for it to be saved or
     // cancelled.
     bool RefusedWhileEditing();
+    // True, after saying why, while the list may not be searched again: a
+    // request is being entered or changed, or the notes editor holds changes
+    // to the current request's notes.
+    bool RefusedSearchingAgain();
 
     // The caption of the selected status, or "Replies" when none is.
     QString SelectedStatusCaption(bool fallBackToReplies) const;
@@ -218,6 +223,7 @@ private:
     DetailBindings *FBindings = nullptr;
     QAction *FSendingEmail = nullptr;
     bool FShown = false;
+    QString FSearchedStatus;  // the status caption of the last search
     int FPreviousPage = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "request/workorders/WorkOrderWindow.h"
 
 #include "common/forms/AppInfo.h"
+#include "common/forms/TextRoutines.h"
 #include "common/omSysUtils.h"
 
 #include "platform/data/omQuery.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -46,7 +46,7 @@ void information(const QString &text)
 QStringList indentedLines(const QString &list)
 {
     QStringList lines;
-    for (const QString &line : list.trimmed().split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+    for (const QString &line : DefinitionLines(list.trimmed()))
         if (!line.trimmed().isEmpty())
             lines << QStringLiteral("   ") + line.trimmed();
     return lines;
@@ -202,8 +202,7 @@ void TfrmOpen::btnAboutClick()
 
 void TfrmOpen::btnFilterClick()
 {
-    // The grid filters through the editors of its filter row.
-    View1->setFilterRowVisible(true);
+    View1->showFilterBuilder();
 }
 
 void TfrmOpen::btnFindClick()

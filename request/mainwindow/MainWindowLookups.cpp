@@ -3,6 +3,7 @@
 
 #include "request/base/LookupRoutines.h"
 #include "request/data/RequestDataModule.h"
+#include "request/data/RequestStatus.h"
 #include "request/mainwindow/MainWindow.h"
 #include "request/prefs/LookupColumns.h"
 
@@ -79,6 +80,50 @@ void SetFixedList(QComboBox *box, bool fixed)
     edit->setReadOnly(fixed);
     if (!box->findChild<QObject *>(FixedListOpener::kName, Qt::FindDirectChildrenOnly))
         edit->installEventFilter(new FixedListOpener(box));
+}
+
+omdata::ColumnLookup RequestGridLookup(const QString &field)
+{
+    omdata::ColumnLookup lookup;
+    if (!DataModule1)
+        return lookup;
+    TDataModule1 &dm = *DataModule1;
+    const auto list = [&](omdata::Query *source, const char *key, QList<std::pair<QString, QString>> fields = {}) {
+        lookup.source = source;
+        lookup.keyField = QLatin1String(key);
+        lookup.listFields = std::move(fields);
+    };
+    // the codes of one type, as the detail page's box of the field lists them
+    const auto codes = [&](const char *caption, const char *type) {
+        list(dm.sqlCodes, "Code",
+             {{QStringLiteral("Code"), QLatin1String(caption)}, {QStringLiteral("SiteLimitCodes"), QStringLiteral("Site Limit")}});
+        const QString codeType = QLatin1String(type);
+        lookup.beforeList = [codeType] {
+            if (DataModule1)
+                DataModule1->SetCodesIncludeManageOption(codeType, false);
+        };
+    };
+    if (field == u"UnitName") {
+        QList<std::pair<QString, QString>> columns;
+        for (const char *column : {"Site", "Name", "Unit", "Make", "Model"})
+            columns.append({QLatin1String(column), QLatin1String(column)});
+        list(dm.sqlUnits, "Name", columns);
+    } else if (field == u"Service") {
+        list(dm.sqlServices, "Service");
+    } else if (field == u"SubRequester") {
+        list(dm.sqlRequesters, "RequesterName");
+    } else if (field == u"CostCenter") {
+        list(dm.sqlCostCenters, "Code");
+    } else if (field == u"Priority") {
+        codes("Priorities", "Priority - Requests");
+    } else if (field == u"Reference") {
+        codes("Code", "Reference - Work Orders");
+    } else if (field == u"Status") {
+        using namespace RequestStatus;
+        for (QLatin1String status : {Drafts, Submitted, Reviewed, Assigned, Completed, UnResolved, Rejected, Canceled})
+            lookup.values << status;
+    }
+    return lookup;
 }
 
 void TfrmOpen::AttachLookupLists()

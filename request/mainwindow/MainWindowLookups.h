@@ -3,6 +3,7 @@
 // center, sub-requester): each lists the rows its lookup of the data module
 // holds for the identified requester, read afresh whenever its list opens.
 // The unit box lists several columns of the units, chosen per requester.
+#include "platform/data/omGridColumn.h"
 #include "platform/lookup/omLookupCombo.h"
 
 #include <QComboBox>
@@ -35,3 +36,9 @@ public:
 
     void hidePopup() override;
 };
+
+// The list the request grid's column of a field takes its filter values from
+// (the unit, service, priority, reference, cost center and sub-requester
+// lookups of the data module, and the request statuses); none for a field
+// without one.
+omdata::ColumnLookup RequestGridLookup(const QString &field);

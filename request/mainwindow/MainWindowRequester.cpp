@@ -107,7 +107,7 @@ void TfrmOpen::ApplyRequesterChoice()
 
 void TfrmOpen::btnChangeRequesterClick()
 {
-    if (RefusedWhileEditing())
+    if (RefusedSearchingAgain())
         return;
     const QString previous = GlobalRecord.UserFullName;
     std::unique_ptr<TfrmRequesters> dialog(new TfrmRequesters(this));

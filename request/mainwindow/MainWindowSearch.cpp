@@ -28,6 +28,7 @@ bool TfrmOpen::RunSearch(const QString &vSearch)
 {
     if (GlobalRecord.UserFullName.isEmpty())
         return false;
+    FSearchedStatus = vSearch;
     const QDate from = editFromDate->date();
     const QDate thru = editThruDate->date();
     if (from > thru)
@@ -110,6 +111,13 @@ void TfrmOpen::listStatusChange(QListWidgetItem *item)
 
 void TfrmOpen::listStatusClick(QListWidgetItem *)
 {
+    if (refusesLeavingRequest()) {
+        // The list keeps showing the status it lists.
+        const QList<QListWidgetItem *> shown = listStatus->findItems(FSearchedStatus, Qt::MatchExactly);
+        if (!shown.isEmpty())
+            listStatus->setCurrentItem(shown.first());
+        return;
+    }
     omdata::Query &q = *DataModule1->sqlRequests;
     if (q.isEditing() && !q.post())
         return;
@@ -129,9 +137,14 @@ bool TfrmOpen::RefusedWhileEditing()
     return true;
 }
 
+bool TfrmOpen::RefusedSearchingAgain()
+{
+    return RefusedWhileEditing() || refusesLeavingRequest();
+}
+
 void TfrmOpen::btnRunSearchClick()
 {
-    if (RefusedWhileEditing())
+    if (RefusedSearchingAgain())
         return;
     RunSearch(SelectedStatusCaption(true));
 }
@@ -149,7 +162,7 @@ void TfrmOpen::btnSearchClick()
 
 void TfrmOpen::btnViewAllClick()
 {
-    if (RefusedWhileEditing())
+    if (RefusedSearchingAgain())
         return;
     vViewingAll = !vViewingAll;
     RunSearch(SelectedStatusCaption(true));
@@ -187,7 +200,12 @@ bool TfrmOpen::navDataButtonsButtonClick(int buttonIndex)
         StopMsg(QStringLiteral("Please save or cancel edits before changing records."));
         return false;
     }
-    return true;
+    // A new request, a cancelled new one or a list read again would put
+    // another request in the place of the one the notes editor holds notes for.
+    const bool leaves = buttonIndex == NavigatorBar::Insert || buttonIndex == NavigatorBar::Append ||
+                        buttonIndex == NavigatorBar::Refresh ||
+                        (buttonIndex == NavigatorBar::Cancel && q.state() == omdata::DataSetState::Insert);
+    return !(leaves && refusesLeavingRequest());
 }
 
 bool TfrmOpen::PageControl1Changing(int newIndex)

@@ -92,13 +92,21 @@ void TfrmOpen::StartWithSettings()
     AttachDataModule();
     TDataModule1 &dm = *DataModule1;
     AppInfo.ADO = dm.ADO1;
+    QString connectFailure;
     try {
-        DatabaseConnected(*dm.ADO1, GlobalRecord.DBConnStr);
+        DatabaseConnected(*dm.ADO1, GlobalRecord.DBConnStr, &connectFailure);
     } catch (const std::exception &e) {
         qCWarning(lcRequestStart).noquote() << "Open DoDatabaseConnect call:" << QString::fromUtf8(e.what());
+        connectFailure = QString::fromUtf8(e.what());
     }
     if (!dm.ADO1->connected()) {
+        // The program cannot go on; the user is told why (a refused login,
+        // a server that does not answer) rather than see it vanish.
         omui::restoreCursor();
+        omui::showMessage(ApplicationTitle,
+                          QStringLiteral("OrvaneRequest will terminate since the database connection failed.\r\n") +
+                              connectFailure,
+                          omui::Icon::Error);
         omui::endProgram(0);
     }
 
@@ -244,6 +252,15 @@ void TfrmOpen::showEvent(QShowEvent *event)
 
 bool TfrmOpen::FormCloseQuery()
 {
+    // The full-window notes editor asks about its changes first, in front,
+    // as its own closing does; notes it hands back leave the request being
+    // changed.
+    if (HTMLEditor_VCL && HTMLEditor_VCL->HoldsChanges()) {
+        HTMLEditor_VCL->raise();
+        HTMLEditor_VCL->activateWindow();
+        if (!HTMLEditor_VCL->close())
+            return false;
+    }
     if (DataModule1 && DataModule1->sqlRequests->isEditing()) {
         StopMsg(QStringLiteral("Please post or cancel the current request record before closing."));
         showDetailPage();

@@ -146,6 +146,16 @@ void MarkAllRequestsAsRead(omdata::Query &sqlRequests)
     // A refused row ends the action there: the rows after it stay unread
     // and the list stays on the refused row. Other requesters' requests (in
     // the all-requests view) are passed over, as their edit would be refused.
+    // The list hears of the rows once, when the action ends, as after a save:
+    // following each row on the way would open every group the requester
+    // had closed.
+    struct QuietList {
+        omdata::Query &q;
+        explicit QuietList(omdata::Query &query) : q(query) { q.disableControls(); }
+        ~QuietList() { q.enableControls(); }
+        QuietList(const QuietList &) = delete;
+        QuietList &operator=(const QuietList &) = delete;
+    } quiet(sqlRequests);
     try {
         const QVariant current = field(sqlRequests, "RecordNumber").value();
         for (sqlRequests.first(); !sqlRequests.eof(); sqlRequests.next())
@@ -176,7 +186,9 @@ void BuildStatusMenus(TfrmOpen &window)
     auto *menuChange = new QMenu(&window);
     menuChange->setObjectName(QStringLiteral("menuChange"));
     item(menuChange, "dxBarButton1", "Draft", ChangeStatusToDraft);
-    item(menuChange, "dxBarButton2", "Submitted", nullptr);
+    // "Submitted" submits as "Submit Request" does, and says why when the
+    // request's status may not become Submitted.
+    item(menuChange, "dxBarButton2", "Submitted", SubmitRequest);
     item(menuChange, "dxBarButton3", "Un-Resolved", ChangeStatusToUnresolved);
     item(menuChange, "dxBarButton4", "Canceled", ChangeStatusToCanceled);
     QObject::connect(window.btnChange, &QPushButton::clicked, menuChange,
@@ -190,14 +202,20 @@ void BuildStatusMenus(TfrmOpen &window)
         if (omdata::Query *q = requests())
             q->edit();
     });
-    QObject::connect(insertItem, &QAction::triggered, &window, [requests] {
-        if (omdata::Query *q = requests())
+    // A new request, and marking every request of the list, leave the
+    // current request: not while the notes editor holds its notes.
+    QObject::connect(insertItem, &QAction::triggered, &window, [&window, requests] {
+        if (omdata::Query *q = requests(); q && !window.refusesLeavingRequest())
             q->insert();
     });
     menuPopup->addSeparator();
     QAction *submitItem = item(menuPopup, "dxBarButton11", "Submit Request", SubmitRequest);
     QAction *readItem = item(menuPopup, "dxBarButton9", "Mark Request as Read", MarkRequestAsRead);
-    item(menuPopup, "dxBarButton10", "Mark All Requests as Read", MarkAllRequestsAsRead);
+    QAction *readAllItem = item(menuPopup, "dxBarButton10", "Mark All Requests as Read", nullptr);
+    QObject::connect(readAllItem, &QAction::triggered, &window, [&window, requests] {
+        if (omdata::Query *q = requests(); q && !window.refusesLeavingRequest())
+            MarkAllRequestsAsRead(*q);
+    });
     // The items on the current request wait for one the list shows.
     const auto enableNavigatorItems = [&window, editItem, insertItem, submitItem, readItem, requests] {
         omdata::Query *q = requests();

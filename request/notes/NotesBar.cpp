@@ -65,6 +65,14 @@ void NotesBar::btnSpellCheckClick()
 void NotesBar::btnEditorClick()
 {
     THTMLEditor_VCL *editor = CreateHTMLEditor(window());
+    // Text changed in the editor and not yet saved is the requester's work:
+    // the command brings the editor forward instead of loading the stored
+    // notes over it.
+    if (editor->HoldsChanges()) {
+        editor->raise();
+        editor->activateWindow();
+        return;
+    }
     editor->SetupHTMLEditor(m_notes, true);
     editor->LoadEditor();
 }

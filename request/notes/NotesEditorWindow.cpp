@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -39,7 +38,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QVBoxLayout>
@@ -243,6 +241,7 @@ void THTMLEditor_VCL::LoadEditor()
             EnableEditingTools();
             // Modified means changed by the requester since loading or saving.
             HtmlEditor1->setModified(false);
+            m_sourceKey = SourceRowKey();
             HtmlEditor1Change();
         }
         if (!isVisible() && m_mainWindow)  // centred on the main window
@@ -266,13 +265,51 @@ void THTMLEditor_VCL::LoadEditor()
     }
 }
 
-void THTMLEditor_VCL::SaveToSource()
+QVariantList THTMLEditor_VCL::SourceRowKey() const
+{
+    const omhtml::DataSource ds = omhtml::dataSourceOf(Source);
+    if (!Source || !ds || !ds.dataSet->active() || ds.dataSet->isEmpty())
+        return {};
+    QVariantList key;
+    for (const QString &name : ds.dataSet->keyFieldNames()) {
+        const omdata::Field *f = ds.dataSet->findField(name);
+        if (!f || f->isNull())
+            return {};
+        key << f->value();
+    }
+    return key;
+}
+
+bool THTMLEditor_VCL::HoldsChanges() const
+{
+    return isVisible() &&
+           (HtmlEditor1->isModified() || (cbEditRawHTML->isChecked() && mRawHTML->document()->isModified()));
+}
+
+bool THTMLEditor_VCL::HoldsChangesOf(const omdata::Query *dataSet) const
+{
+    if (!dataSet || !Source || omhtml::dataSourceOf(Source).dataSet != dataSet || !HoldsChanges())
+        return false;
+    return m_sourceKey.isEmpty() || SourceRowKey() == m_sourceKey;
+}
+
+bool THTMLEditor_VCL::SaveToSource()
 {
     if (!HtmlEditor1->isModified() || !Source)
-        return;
+        return true;
     const omhtml::DataSource ds = omhtml::dataSourceOf(Source);
     if (!ds)
-        return;
+        return true;
+    // The notes belong to the row they were loaded from: the box now showing
+    // another row's notes never receives them.
+    if (!m_sourceKey.isEmpty() && SourceRowKey() != m_sourceKey) {
+        omui::showMessage(kCaption,
+                          QStringLiteral("These notes were written for another record than the one now shown, and "
+                                         "were not stored in it.\r\nGo back to that record to save them, or keep "
+                                         "them in a file with Save As."),
+                          omui::Icon::Error);
+        return false;
+    }
     try {
         if (ds.dataSet->state() == omdata::DataSetState::Browse)
             ds.dataSet->edit();
@@ -287,10 +324,12 @@ void THTMLEditor_VCL::SaveToSource()
         Source->setTextCursor(start);
         Source->update();
         HtmlEditor1->setModified(false);  // the box holds every change now
+        m_sourceKey = SourceRowKey();
     } catch (...) {
         // Posting is the owner window's business; a refused edit leaves the notes as they were.
         LogIgnoredError(lcNotesEditor, "Handing the edited notes back");
     }
+    return true;
 }
 
 // ---- sizes and status -------------------------------------------------------------
@@ -333,6 +372,13 @@ void THTMLEditor_VCL::showCurrentFormat()
     check("sbSubScript", f.verticalAlignment() == QTextCharFormat::AlignSubScript);
     check("sbSuperScript", f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
     HtTableBorderCombo1->setEnabled(!HtmlEditor1->isReadOnly() && HtmlEditor1->textCursor().currentTable());
+    // The font and size boxes show the text at the cursor; a size the list
+    // does not hold leaves the size box blank.
+    const QFont font = HtmlEditor1->currentTextFont();
+    const QSignalBlocker blockFont(HtFontCombo1), blockSize(HtFontSizeCombo1);
+    HtFontCombo1->setCurrentFont(font);
+    HtFontSizeCombo1->setCurrentIndex(
+        font.pointSizeF() > 0 ? HtFontSizeCombo1->findText(QLocale::c().toString(font.pointSizeF())) : -1);
 }
 
 // ---- closing and raw HTML ---------------------------------------------------------
@@ -356,7 +402,7 @@ bool THTMLEditor_VCL::FormCloseQuery()
     if (HtmlEditor1->isModified() &&
         omui::showMessage(QStringLiteral("Confirm"), QStringLiteral("Do you want to save your changes?"),
                           omui::Icon::Question, {omui::Button::Yes, omui::Button::No}) == omui::Button::Yes)
-        SaveToSource();
+        return SaveToSource();
     return true;
 }
 
@@ -474,33 +520,25 @@ void THTMLEditor_VCL::sbAddImage2Click()
 void THTMLEditor_VCL::sbOpenClick()
 {
     bool opened = false;
-    const QString fileName =
-        omui::chooseFile(this, {omui::FileDialogKind::Open,
-                                QStringLiteral("Open"),
-                                QString(),
-                                {QStringLiteral("All Supported (*.htm *.html *.txt)"), QStringLiteral("All (*)")},
-                                QString()});
+    const QString fileName = omui::chooseFile(
+        this, {omui::FileDialogKind::Open,
+               QStringLiteral("Open"),
+               QString(),
+               {QStringLiteral("All Supported (*.htm *.html *.txt *.rtf *.docx)"), QStringLiteral("RTF (*.rtf)"),
+                QStringLiteral("MS Word .docx (*.docx)"), QStringLiteral("All (*)")},
+               QString()});
     if (!fileName.isEmpty()) {
-        const QString suffix = QFileInfo(fileName).suffix().toLower();
-        QFile file(fileName);
-        if (suffix == QLatin1String("rtf") || suffix == QLatin1String("docx")) {
+        const omui::CursorScope wait(Qt::WaitCursor);
+        const NoteFile file = ReadNoteFile(fileName, Converter);
+        if (!file.error.isEmpty()) {
             omui::showMessage(QStringLiteral("Open File"),
-                              QStringLiteral("Files of type .%1 cannot be opened in the notes editor.").arg(suffix),
+                              QStringLiteral("The file \"%1\" could not be opened: %2.").arg(fileName, file.error),
                               omui::Icon::Error);
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            omui::showMessage(
-                QStringLiteral("Open File"),
-                QStringLiteral("The file \"%1\" could not be opened: %2").arg(fileName, file.errorString()),
-                omui::Icon::Error);
         } else {
-            const QByteArray bytes = file.readAll();
-            QStringDecoder decoder(QStringConverter::encodingForHtml(bytes).value_or(QStringConverter::Utf8));
-            const QString text = decoder.decode(bytes);
-            if (suffix.startsWith(QLatin1String("htm")) || Qt::mightBeRichText(text))
-                HtmlEditor1->setOuterHtml(text);
-            else
-                HtmlEditor1->setPlainText(text);
-            m_fileName = fileName;
+            HtmlEditor1->setOuterHtml(file.html);
+            // Saving to a file writes HTML: into the file opened only when
+            // it is HTML, never over a Word, RTF or text file.
+            m_fileName = IsHtmlFile(fileName) ? fileName : QString();
             opened = true;
         }
     }
@@ -548,7 +586,8 @@ bool THTMLEditor_VCL::HtFileSave1Execute()
 
 void THTMLEditor_VCL::sbSaveClick()
 {
-    SaveToSource();
+    if (!SaveToSource())
+        return;
     HtmlEditor1Change();
     if (Source)
         Source->update();

@@ -3,6 +3,8 @@
 // lets the requester edit it with the complete tool set, and writes the result
 // back into the box, whose dataset is then posted by the box's window. The
 // same window shows notes read-only. One instance lives from start-up to exit.
+#include "request/notes/NoteFiles.h"
+
 #include "platform/htmledit/omHtmlEditor.h"
 
 #include <QMainWindow>
@@ -23,6 +25,9 @@ class QStackedWidget;
 class QStatusBar;
 class QToolBar;
 class NotesSpelling;
+namespace omdata {
+class Query;
+}
 
 class THTMLEditor_VCL : public QMainWindow {
     Q_OBJECT
@@ -35,7 +40,15 @@ public:
     QString EditorSizeText() const;
     void ApplyEditorSettings();
     void EnableEditingTools();
-    void SaveToSource();
+    // False, after saying why, when the source's dataset is no longer on the
+    // row the notes were loaded from: the notes are then kept in the window.
+    bool SaveToSource();
+    // True while the shown window holds changes not yet handed to its source
+    // (the notes or, in raw-HTML mode, their HTML text).
+    bool HoldsChanges() const;
+    // True while it holds changes to the notes of the row dataSet is on (a
+    // row not stored yet counts as the one they were loaded from).
+    bool HoldsChangesOf(const omdata::Query *dataSet) const;
 
     // False keeps the window open.
     bool FormCloseQuery();
@@ -68,6 +81,8 @@ public:
 
     // The image dialog run, replaceable so that tests need no modal dialog.
     std::function<bool(class TAddImageForm &)> RunAddImageForm;
+    // What "Open" reads Word and RTF files with.
+    DocumentConverter Converter = DocumentConverter::installed();
 
     QStackedWidget *pcBackground;
     QWidget *tsHTMLEditor;
@@ -111,11 +126,15 @@ private:
     void applyCharFormat(const class QTextCharFormat &format);
     void showCurrentFormat();
     QString SourceHtml() const;
+    // The key values of the row the source's dataset is on; empty for a row
+    // not stored yet, or without a dataset.
+    QVariantList SourceRowKey() const;
     // The document that printing and saving to a file work on.
     QTextEdit *DocumentEditor() const;
     bool writeFile(const QString &fileName);
     QWidget *m_mainWindow;
     QString m_fileName;  // the file last opened or saved
+    QVariantList m_sourceKey;  // of the row the notes were loaded from
 };
 
 // The window, created once by CreateHTMLEditor and kept until exit.

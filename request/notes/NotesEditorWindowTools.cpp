@@ -51,13 +51,12 @@ QAction *THTMLEditor_VCL::addTool(QToolBar *bar, const char *name, const QString
     return a;
 }
 
+// A format applies to the selection, or without one to what is typed next;
+// the typing goes on in the editor.
 void THTMLEditor_VCL::applyCharFormat(const QTextCharFormat &format)
 {
-    QTextCursor c = HtmlEditor1->textCursor();
-    if (!c.hasSelection())
-        c.select(QTextCursor::WordUnderCursor);
-    c.mergeCharFormat(format);
     HtmlEditor1->mergeCurrentCharFormat(format);
+    HtmlEditor1->setFocus();
 }
 
 void THTMLEditor_VCL::buildToolBars()
@@ -206,6 +205,7 @@ void THTMLEditor_VCL::buildTablesBar()
         if (size.isValid() && !HtmlEditor1->isReadOnly())
             HtmlEditor1->insertTable(size.height(), size.width());
         HtAddTableCombo1->setCurrentIndex(0);
+        HtmlEditor1->setFocus();  // the typing goes into the new table
     });
     HtTableBorderCombo1 = new QComboBox(this);
     HtTableBorderCombo1->setObjectName(QStringLiteral("HtTableBorderCombo1"));
@@ -220,6 +220,7 @@ void THTMLEditor_VCL::buildTablesBar()
             f.setBorder(HtTableBorderCombo1->itemData(index).toInt());
             t->setFormat(f);
         }
+        HtmlEditor1->setFocus();
     });
     connect(addTool(tables, "sbAddRow", QStringLiteral("+Row"), QString()), &QAction::triggered, e,
             &omhtml::HtmlEditor::insertTableRow);

@@ -260,6 +260,10 @@ omgrid::GridTableView *TfrmWo::buildLines(const QString &name, omdata::Query *da
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setFindPrompt(QStringLiteral("Enter text to find..."));
+    // The filter box sits at the top, its button always at hand for the
+    // filter builder: these grids have no filter row.
+    view->setFilterBoxPosition(omgrid::FilterBoxPosition::Top);
+    view->setFilterBoxMode(omgrid::FilterBoxMode::Always);
     view->setDataSet(dataSet);
     view->gridModel()->setFilterCaseInsensitive(true);
 

@@ -1,6 +1,7 @@
 #include "tests/config/omConfigTestWindow.h"
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/net/omTestResponders.h"
+#include "tests/support/tds/omTdsResponder.h"
 
 #include "common/omGlobals.h"
 #include "common/omSysUtils.h"
@@ -145,6 +146,58 @@ TEST(ConfigSqlTest, BlankIvInTheDatabaseGivesTheDefaultIv)
     EXPECT_TRUE(product.password(1).startsWith("ENCRYPTED|"));
 }
 
+// The test on SQL Server's wire: the FreeTDS driver to the TDS responder,
+// which runs what arrives on the product database. Its login succeeds and
+// fails as the settings say, and the key row and the re-encryption go over
+// the wire.
+TEST(ConfigSqlTest, OverTheWireTheLoginSucceedsAndFailsAsTheSettingsSay)
+{
+    ProductDatabase product;
+    omtest::TdsResponderOptions options;
+    options.databaseFile = product.db.path();
+    omtest::TdsResponder server(options);
+    const struct {
+        const char *name;
+        QString login, password, database;
+        QString failure;  // empty: the test succeeds
+    } cases[] = {
+        {"wrong password", "tester", "wrong", "Orvane", "Login failed for user 'tester'."},
+        {"unknown database", "tester", "Tds-Secret1", "Other", "Cannot open database \"Other\" requested by the login."},
+        {"the settings of the server", "tester", "Tds-Secret1", "Orvane", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigTestWindow t;
+        t.window->editDriver->setCurrentText("FreeTDS");
+        t.window->cbServer->setCurrentText(server.server());
+        t.window->editDatabase->setText(c.database);
+        t.window->editLogin->setText(c.login);
+        t.window->editPassword->setText(c.password);
+        t.window->editWindowsAuth->setChecked(false);
+        t.window->btnSave->setEnabled(true);
+        t.window->btnTest->click();
+        if (!c.failure.isEmpty()) {
+            ASSERT_EQ(t.messages.shown.size(), 2);
+            EXPECT_EQ(t.messages.shown[0].text, "Connection failed.  The actual SQL error will appear next.");
+            EXPECT_TRUE(t.messages.shown[1].text.contains(c.failure)) << t.messages.shown[1].text.toStdString();
+            EXPECT_FALSE(t.messages.shown[1].text.contains(c.password)) << "the password is shown";
+            EXPECT_FALSE(t.window->btnSave->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(t.messages.texts(), QStringList({"Successfully connected to SQL server and database."}));
+        EXPECT_TRUE(t.window->btnSave->isEnabled());
+        EXPECT_EQ(GlobalRecord.Key, "0123456789abcdef0123456789abcdef");
+        EXPECT_EQ(GlobalRecord.IV, "ivtext12");
+        EXPECT_TRUE(product.password(1).startsWith("ENCRYPTED|"));
+        EXPECT_EQ(product.password(2), FactoryPassword);
+    }
+    QStringList updates;
+    for (const omtest::TdsRequest &r : server.requests())
+        if (r.text.startsWith("update"))
+            updates << r.text;
+    EXPECT_EQ(updates, QStringList({"update [dbo].[Employees] set [Password] = @P1 where [RecordNumber] = @P2"}));
+}
+
 TEST(ConfigSqlTest, FieldChecksComeFirst)
 {
     const struct {
@@ -272,6 +325,13 @@ TEST(ConfigServerList, ListsTheInstancesThatAnswer)
         items << t.window->cbServer->itemText(i);
     EXPECT_EQ(items, QStringList({"DBHOST", "DBHOST\\SQLEXPRESS"}));
     EXPECT_EQ(t.window->cbServer->currentText(), "typed");
+    t.window->cbServer->hidePopup();
+
+    // The TDS responder answers as a SQL Server Browser would, naming itself.
+    omtest::TdsResponder server;
+    t.window->serverBrowser.setTarget(QHostAddress::LocalHost, server.browserPort());
+    t.window->imgDB->click();
+    EXPECT_EQ(t.window->cbServer->itemText(0), "127.0.0.1");
     t.window->cbServer->hidePopup();
 
     omtest::UdpResponder silent({});

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -26,6 +27,13 @@ using omtest::ConfigTestWindow;
 using omtest::RecordingFileDialogs;
 
 namespace {
+
+// The install folder a new settings file names: the user's Documents folder
+// (the settings of Windows name "C:\OrvaneTech\", a drive this computer has not).
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/';
+}
 
 template <typename W>
 W *child(const ConfigTestWindow &t, const char *name)
@@ -80,7 +88,7 @@ TEST(ConfigMainWindow, ShowsEveryControlWithItsCaptionAndDefault)
     EXPECT_EQ(child<QCheckBox>(t, "editWindowsLogin")->text(), "Use Windows Login");
     EXPECT_EQ(child<QLineEdit>(t, "editPassword")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(child<QSpinBox>(t, "editTimeout")->value(), 10);
-    EXPECT_EQ(child<QLineEdit>(t, "editInstallWorkFilesRootFolder")->text(), "C:\\OrvaneTech\\");
+    EXPECT_EQ(child<QLineEdit>(t, "editInstallWorkFilesRootFolder")->text(), documentsFolder());
     EXPECT_EQ(child<QLabel>(t, "lbStatus")->text(), "");
     EXPECT_TRUE(child<QLabel>(t, "lblVersion")->text().startsWith("OrvaneConfig Version: "));
     EXPECT_TRUE(child<QLabel>(t, "lblCopyright")->text().startsWith("Copyright"));
@@ -250,7 +258,7 @@ TEST(ConfigMainWindow, InstallFolderButtonOpensOnTheLastConfirmedFolder)
     dialogs.answer.clear();
     t.window->editInstallWorkFilesRootFolderButton->trigger();
     EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(), "/typed");
-    EXPECT_EQ(dialogs.starts(), QStringList({"C:\\OrvaneTech\\", "/opt/work/"}));
+    EXPECT_EQ(dialogs.starts(), QStringList({documentsFolder(), "/opt/work/"}));
 }
 
 TEST(ConfigMainWindow, HelpOpensOneWindowAtATime)

@@ -1,4 +1,5 @@
 #include "tests/config/omConfigTestWindow.h"
+#include "tests/support/omLogCapture.h"
 
 #include "common/omDatabaseConfig.h"
 #include "common/omGlobals.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -256,11 +258,49 @@ TEST(ConfigSettingsFile, EmptyCurrentLayoutLoadsTheDefaults)
     EXPECT_EQ(t.window->editTimeout->value(), 10);
     EXPECT_FALSE(t.window->editWindowsAuth->isChecked());
     EXPECT_FALSE(t.window->editWindowsLogin->isChecked());
-    EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(), "C:\\OrvaneTech\\");
+    EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/');
     EXPECT_FALSE(t.window->editOMAppBaseUrl->text().isEmpty());
     EXPECT_FALSE(t.window->editOMAppBaseUrl->text().contains("://"));
     EXPECT_EQ(GlobalRecord.Key, "");
     EXPECT_EQ(GlobalRecord.IV.size(), 16);  // the default IV text
+}
+
+// A settings file written on Windows names its install folder on a drive or
+// a share this computer has not: the field shows the Documents folder, and the
+// log says which setting could not be used.
+TEST(ConfigSettingsFile, AnInstallFolderOfWindowsLoadsAsTheDocumentsFolder)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const struct {
+        const char *stored;
+        QString shown;
+    } cases[] = {
+        {"C:\\OrvaneTech\\", documents + u'/'},
+        {"\\\\files\\orvane\\work", documents + u'/'},
+        {"/opt/orvane/work/", "/opt/orvane/work/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        ConfigTestWindow t;
+        t.writeFile("OrvaneMaintenance.ini", QByteArray("[Database Configuration]\napplication=OrvaneMaintenance\n"
+                                                        "[InstallWorkFilesRootDir]\nFolderName=") +
+                                                 c.stored + '\n');
+        omtest::LogCapture log;
+        omtest::LogCapture::lines.clear();
+        t.window->btnLoad->click();
+        EXPECT_EQ(t.window->editInstallWorkFilesRootFolder->text(), c.shown);
+        const QStringList said = omtest::LogCapture::lines.filter("om.forms.folders");
+        if (c.shown == QLatin1String(c.stored)) {
+            EXPECT_TRUE(said.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_EQ(said[0], QStringLiteral("om.forms.folders: The folder setting FolderName of [InstallWorkFilesRootDir] "
+                                          "\"%1\" names a Windows drive or network share, which cannot be used here; "
+                                          "the Documents folder %2 is used instead.")
+                               .arg(QLatin1String(c.stored), documents));
+    }
 }
 
 TEST(ConfigSettingsFile, BlankIvLoadsWithTheDefaultIv)

@@ -1,4 +1,5 @@
 // Command entries: placeholders, conditions, questions, programs and keywords.
+#include "tests/support/omLogCapture.h"
 #include "tests/support/omRecordingMessages.h"
 #include "tests/uninstall/UninstallSandbox.h"
 
@@ -156,15 +157,29 @@ TEST(CommandEntries, KeywordsAndDocumentsGoToTheirTools)
     box.makeTool(QStringLiteral("update-desktop-database"));
     const QString document = box.writeFile(QStringLiteral("install/readme.txt"), "text");
     const QString before = QDir::currentPath();
+    omtest::LogCapture log;
+    omtest::LogCapture::lines.clear();
     for (const QString &entry :
          {QStringLiteral("wm_fontchange*?*?*?*?x"), QStringLiteral("SHCNE_ASSOCCHANGED*?*?*?*?x"),
           QStringLiteral("WM_SETTINGCHANGE*?*?*?*?x"), QStringLiteral("SPI_SETDESKWALLPAPER*?*?*?*?x"),
-          QStringLiteral("https://example.invalid/bye*?*?*?*?x"), document + QStringLiteral("*?*?*?yes*?x"),
-          QStringLiteral("SetCurrentDir*?%1*?*?*?x").arg(box.install())})
+          QStringLiteral("WOW64OFF*?*?*?*?x"), QStringLiteral("wow64on*?*?*?*?x"),
+          QStringLiteral("SetCurrentDir*?*?*?*?x"), QStringLiteral("https://example.invalid/bye*?*?*?*?x"),
+          document + QStringLiteral("*?*?*?yes*?x"), QStringLiteral("SetCurrentDir*?%1*?*?*?x").arg(box.install())})
         ExecuteCommandEntry(entry);
     const QString afterDir = QDir::currentPath();
     QDir::setCurrent(before);
     EXPECT_EQ(afterDir, QFileInfo(box.install()).canonicalFilePath());
+    // A keyword with nothing to do here is never handed to the desktop as a file: it is skipped and logged.
+    EXPECT_EQ(omtest::LogCapture::lines.filter("om.uninstall"),
+              (QStringList{
+                  "om.uninstall: The entry \"WM_SETTINGCHANGE\" is skipped: the desktop here takes the change without "
+                  "a notice.",
+                  "om.uninstall: The entry \"SPI_SETDESKWALLPAPER\" is skipped: the desktop here takes the change "
+                  "without a notice.",
+                  "om.uninstall: The entry \"WOW64OFF\" is skipped: the file system here has no redirection to switch.",
+                  "om.uninstall: The entry \"wow64on\" is skipped: the file system here has no redirection to switch.",
+                  "om.uninstall: The entry \"SetCurrentDir\" is skipped: it names no folder.",
+              }));
     // Detached openers may log late; wait for both.
     for (int i = 0; i < 100 && box.events().size() < 4; ++i)
         QThread::msleep(20);

@@ -1,5 +1,6 @@
 #include "platform/report/layout/omBandLayout.h"
 
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/report/layout/omValueFormat.h"
 
 #include <QBuffer>
@@ -166,12 +167,13 @@ void BandLayout::addObjectItems(const ReportObject &o, BandBlock &block) const
         }
         break;
     case ObjectKind::RichText: {
+        // A note prints as the Request page shows it: formatted when it is
+        // HTML, else as it is written, in the same font.
         const QString text = textOf(o);
-        if (isHtmlText(text)) {
+        if (omhtml::isNoteHtml(text))
             addRichText(o, text, block);
-            return;
-        }
-        addText(o, text, true, block);
+        else
+            addTextIn(m_out.fonts.add(richTextSource(o, text).font), o, text, true, block);
         return;
     }
     case ObjectKind::Memo: addText(o, textOf(o), true, block); return;
@@ -182,8 +184,13 @@ void BandLayout::addObjectItems(const ReportObject &o, BandBlock &block) const
 
 void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const
 {
+    addTextIn(fontOf(o), o, text, wraps, block);
+}
+
+void BandLayout::addTextIn(int font, const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const
+{
     TextLines t;
-    t.font = fontOf(o);
+    t.font = font;
     const FontTable &fonts = m_out.fonts;
     t.lineHeight = int(std::ceil(fonts.lineHeight(t.font)));
     t.ascent = int(std::lround(fonts.ascent(t.font)));
@@ -245,7 +252,7 @@ void BandLayout::addText(const ReportObject &o, const QString &text, bool wraps,
     block.flows.push_back(std::move(f));
 }
 
-void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlock &block) const
+RichTextSource BandLayout::richTextSource(const ReportObject &o, const QString &html) const
 {
     RichTextSource source{html, o.font, o.width};
     if (!m_options.richTextFont.isEmpty())
@@ -255,7 +262,19 @@ void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlo
     // A picture fits on a page below the page header, with room for the
     // text beside it to go below the line it stands on.
     source.pictureHeight = std::max(1, m_values.pageRoom() - int(2 * source.font.size * 25400 / 72));
+    return source;
+}
+
+void BandLayout::addRichText(const ReportObject &o, const QString &html, BandBlock &block) const
+{
+    const RichTextSource source = richTextSource(o, html);
     auto layout = std::make_unique<RichTextLayout>(source);
+    if (const std::optional<QString> &text = layout->refusedText()) {
+        // A note too complex to lay out prints as its text, as it shows on
+        // screen: its lines wrapped where they fill the width, all of it.
+        addTextIn(m_out.fonts.add(source.font), o, *text, true, block);
+        return;
+    }
     const std::vector<RichTextLine> lines = layout->lines();
     const int contentHeight = layout->height();
     std::vector<int> cuts = layout->breaks();

@@ -87,7 +87,9 @@ private:
     void addObject(const ReportObject &o, BandBlock &block) const;
     void addObjectItems(const ReportObject &o, BandBlock &block) const;
     void addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const;
+    void addTextIn(int font, const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const;
     void addRichText(const ReportObject &o, const QString &html, BandBlock &block) const;
+    RichTextSource richTextSource(const ReportObject &o, const QString &html) const;
     void addPicture(const ReportObject &o, const QByteArray &bytes, BandBlock &block) const;
     QString textOf(const ReportObject &o) const;
     int fontOf(const ReportObject &o) const;

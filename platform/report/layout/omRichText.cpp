@@ -2,6 +2,7 @@
 
 #include "platform/htmledit/omHtmlElements.h"
 #include "platform/htmledit/omNoteBounds.h"
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/htmledit/omNoteReader.h"
 #include "platform/report/layout/omFontTable.h"
 #include "platform/report/layout/omRichTextBounds.h"
@@ -418,26 +419,19 @@ std::vector<UnitLine> unitLines(QTextDocument &document)
 
 }  // namespace
 
-bool isHtmlText(const QString &text)
-{
-    const QString start = text.trimmed().left(16);
-    if (start.startsWith(QLatin1String("<!doctype"), Qt::CaseInsensitive))
-        return true;
-    for (const char *tag : {"<html>", "<style>", "<body>"})
-        if (start.startsWith(QLatin1String(tag)))
-            return true;
-    return false;
-}
-
 namespace {
+
+omhtml::ReadNote readSource(const RichTextSource &source)
+{
+    return omhtml::readNote(omhtml::checkboxesAsText(source.html));
+}
 
 // The note as the note reader rebuilds it, in a document that is not laid
 // out, its pictures fitted to the column and a page (so that nothing that
 // measures it reads them or takes their own sizes); a note the reader
 // refuses is its text.
-std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source)
+std::unique_ptr<QTextDocument> readDocument(const RichTextSource &source, const omhtml::ReadNote &note)
 {
-    const omhtml::ReadNote note = omhtml::readNote(omhtml::checkboxesAsText(source.html));
     std::unique_ptr<QTextDocument> document = emptyDocument(source);
     if (note.excess == omhtml::NoteExcess::None)
         document->setHtml(note.html);
@@ -460,15 +454,21 @@ double tableHeight(const RichTextSource &source, const QTextTable &table)
     return alone->size().height() * kCoarseUnit;
 }
 
-}  // namespace
-
-std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
+// The note read into its document, its tables checked.
+std::unique_ptr<QTextDocument> checkedDocument(const RichTextSource &source, const omhtml::ReadNote &note)
 {
-    std::unique_ptr<QTextDocument> document = readDocument(source);
+    std::unique_ptr<QTextDocument> document = readDocument(source, note);
     checkRichTextTables(
         *document->rootFrame(), [&source](const QTextTable &table) { return tableHeight(source, table); },
         kMaxTableMicrometres);
     return document;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> richTextDocument(const RichTextSource &source)
+{
+    return checkedDocument(source, readSource(source));
 }
 
 QString richTextPlain(const QString &html)
@@ -481,7 +481,7 @@ QVariant richTextShownValue(const QVariant &value)
     if (value.metaType().id() != QMetaType::QString)
         return value;
     const QString text = value.toString();
-    return isHtmlText(text) ? QVariant(richTextPlain(text)) : value;
+    return omhtml::isNoteHtml(text) ? QVariant(richTextPlain(text)) : value;
 }
 
 QStringList richTextFields(const ReportTemplate &report, const QString &pipeline)
@@ -498,14 +498,20 @@ QStringList richTextFields(const ReportTemplate &report, const QString &pipeline
 
 RichTextLayout::RichTextLayout(const RichTextSource &source) : m_width(source.width)
 {
-    // The whole text is read into a document that is never laid out.
-    std::unique_ptr<QTextDocument> whole = richTextDocument(source);
+    // The whole text is read into a document that is never laid out; a
+    // note the reader refuses is not laid out here at all.
+    const omhtml::ReadNote note = readSource(source);
+    if (note.excess != omhtml::NoteExcess::None) {
+        m_refusedText = note.text;
+        return;
+    }
+    std::unique_ptr<QTextDocument> whole = checkedDocument(source, note);
     const bool split = splitLongParagraphs(*whole);
     const std::vector<std::pair<int, int>> ranges = pieceRanges(*whole);
     if (ranges.size() == 1) {
         // Read again where the split above changed the text.
         if (split)
-            whole = readDocument(source);
+            whole = readDocument(source, note);
         setReadsPictures(*whole, false);
         layOut(*whole, source, Units::Fine);
         m_pieces.push_back({0, std::move(whole), {}});

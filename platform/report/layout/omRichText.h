@@ -15,19 +15,14 @@ class QPainter;
 
 namespace omreport {
 
-// True for a text to print formatted: one that begins (after blanks) with
-// a document type (<!DOCTYPE, in any case) or with exactly <html>, <style>
-// or <body>. Anything else prints as plain text, tags and all, so a note
-// that merely mentions a tag loses none of its text.
-bool isHtmlText(const QString &text);
-
 // The text of a rich text without its formatting, as the note reader reads
 // it: paragraphs on lines of their own, check boxes as ballot boxes,
 // pictures left out.
 QString richTextPlain(const QString &html);
 
-// A value as a rich text prints it, for writers of the report's data: HTML
-// as its plain text, anything else as it is.
+// A value as a rich text prints it, for writers of the report's data: a
+// note of HTML (platform/htmledit/omNoteFormat.h) as its plain text,
+// anything else as it is.
 QVariant richTextShownValue(const QVariant &value);
 
 // The fields of the pipeline that the report prints in rich texts (an
@@ -82,6 +77,10 @@ public:
     explicit RichTextLayout(const RichTextSource &source);
     ~RichTextLayout();
 
+    // The text of a note the note reader refuses, which prints as text
+    // rather than laid out here (then there are no lines and no height).
+    const std::optional<QString> &refusedText() const { return m_refusedText; }
+
     int height() const { return m_height; }                             // µm
     int width() const { return m_width; }                               // µm
     const std::vector<RichTextLine> &lines() const { return m_lines; }  // by their tops
@@ -110,6 +109,7 @@ private:
     mutable std::optional<std::vector<RichTextPicture>> m_pictures;
     int m_height = 0;
     int m_width = 0;
+    std::optional<QString> m_refusedText;
 };
 
 }  // namespace omreport

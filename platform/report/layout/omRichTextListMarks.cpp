@@ -1,5 +1,6 @@
 #include "platform/report/layout/omRichTextListMarks.h"
 
+#include "platform/htmledit/omListNumbers.h"
 #include "platform/htmledit/omNoteBounds.h"
 
 #include <QFontMetricsF>
@@ -13,45 +14,17 @@
 
 namespace omreport {
 
-namespace {
-
-QString letters(int number, char first)
-{
-    QString text;
-    for (int n = number; n > 0; n = (n - 1) / 26)
-        text.prepend(QLatin1Char(char(first + (n - 1) % 26)));
-    return text;
-}
-
-// Roman numerals up to 4999 (MMMMCMXCIX), as Qt writes them; "?" beyond.
-QString roman(int number)
-{
-    static const std::pair<int, const char *> digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                          {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                          {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                          {1, "I"}};
-    if (number >= 5000)
-        return QStringLiteral("?");
-    QString text;
-    int n = number;
-    for (const auto &[value, digit] : digits)
-        for (; n >= value; n -= value)
-            text += QLatin1String(digit);
-    return text;
-}
-
-}  // namespace
-
 QString listMarkText(const QTextListFormat &format, int number)
 {
-    QString text;
+    omhtml::ListNumbering numbering = omhtml::ListNumbering::Decimal;
     switch (format.style()) {
-    case QTextListFormat::ListLowerAlpha: text = letters(number, 'a'); break;
-    case QTextListFormat::ListUpperAlpha: text = letters(number, 'A'); break;
-    case QTextListFormat::ListLowerRoman: text = roman(number).toLower(); break;
-    case QTextListFormat::ListUpperRoman: text = roman(number); break;
-    default: text = QString::number(number); break;
+    case QTextListFormat::ListLowerAlpha: numbering = omhtml::ListNumbering::LowerAlpha; break;
+    case QTextListFormat::ListUpperAlpha: numbering = omhtml::ListNumbering::UpperAlpha; break;
+    case QTextListFormat::ListLowerRoman: numbering = omhtml::ListNumbering::LowerRoman; break;
+    case QTextListFormat::ListUpperRoman: numbering = omhtml::ListNumbering::UpperRoman; break;
+    default: break;
     }
+    const QString text = omhtml::listNumberText(number, numbering);
     const QString prefix = format.hasProperty(QTextFormat::ListNumberPrefix) ? format.numberPrefix() : QString();
     const QString suffix =
         format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");

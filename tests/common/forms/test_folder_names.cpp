@@ -1,3 +1,5 @@
+#include "tests/support/omLogCapture.h"
+
 #include "common/forms/FolderNames.h"
 
 #include <QStandardPaths>
@@ -37,6 +39,45 @@ TEST(FolderNames, ResolveFolderNameKeepsOtherFolders)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ResolveFolderName(c.setting), c.folder) << c.setting.toStdString();
+}
+
+// The settings row and the settings file are shared with the programs on
+// Windows: a drive or a network share names no folder here, and the setting
+// gives the Documents folder, with a line in the log that names it.
+TEST(FolderNames, AWindowsDriveOrShareGivesDocumentsAndALogLine)
+{
+    const struct {
+        QString setting;
+        bool windowsOnly;
+    } cases[] = {
+        {"C:\\OrvaneTech\\Exports", true},  {" c:/exports/ ", true},   {"D:", true},
+        {"C:\\", true},                      {"\\\\server\\share\\Exports", true}, {"\\\\?\\C:\\x", true},
+        {"/srv/exports", false},              {"exports\\daily", false}, {"CC:\\x", false},
+        {"/srv/C:\\x", false},               {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        EXPECT_EQ(IsWindowsOnlyFolder(c.setting), c.windowsOnly);
+        omtest::LogCapture log;
+        omtest::LogCapture::lines.clear();
+        const QString resolved = ResolveFolderName(c.setting);
+        const QString usable = UsableFolderSetting(c.setting, QStringLiteral("FolderName of [Install]"));
+        if (!c.windowsOnly) {
+            EXPECT_EQ(usable, c.setting);
+            EXPECT_TRUE(omtest::LogCapture::lines.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(resolved, documents());
+        EXPECT_EQ(usable, documents());
+        ASSERT_EQ(omtest::LogCapture::lines.size(), 2);
+        EXPECT_EQ(omtest::LogCapture::lines[0], "om.forms.folders: The folder setting \"" + c.setting.trimmed() +
+                                                    "\" names a Windows drive or network share, which cannot be "
+                                                    "used here; the Documents folder " +
+                                                    documents() + " is used instead.");
+        EXPECT_TRUE(omtest::LogCapture::lines[1].startsWith("om.forms.folders: The folder setting FolderName of "
+                                                            "[Install] \"" +
+                                                            c.setting.trimmed() + "\" names"));
+    }
 }
 
 TEST(FolderNames, WithTrailingSeparator)

@@ -476,13 +476,57 @@ TEST_F(QueryTest, UnicodeMemoAndDatesRoundTrip)
     EXPECT_EQ(back.fieldByName(QStringLiteral("DateRequested")).asDateTime(), when);
     EXPECT_EQ(back.fieldByName(QStringLiteral("raw")).asString(), QStringLiteral("2026-03-04 05:06:07.089"));
 
-    // date ranges compare on the stored text
+    // a date range finds the stored date
     Query range(&conn);
     range.setSql(QStringLiteral("select count(*) as n from Requests where DateRequested between :d1 and :d2"));
     range.paramByName(QStringLiteral("d1")).setAsDateTime(QDateTime(QDate(2026, 3, 3), QTime(0, 0)));
     range.paramByName(QStringLiteral("d2")).setAsDateTime(QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     range.open();
     EXPECT_EQ(range.fieldByName(QStringLiteral("n")).asInteger(), 1);
+}
+
+// A date-time another program stored in its own form (without milliseconds,
+// without seconds, without a time, with a "T") is found by its value, as the
+// programs' own form is: by a range, a bound and an equal date-time.
+TEST_F(QueryTest, DatesStoredInEachFormCompareByTheirValue)
+{
+    struct Stored {
+        const char *text;
+        bool inRange;  // of 2026-03-04 00:00 to 2026-03-06 00:00, both included
+    };
+    const Stored stored[] = {
+        {"2026-03-04 00:00:00.000", true}, {"2026-03-04 00:00:00", true}, {"2026-03-04 00:00", true},
+        {"2026-03-04", true},              {"2026-03-04T00:00:00", true}, {"2026-03-05T13:45:10.250", true},
+        {"2026-03-06 00:00:00", true},     {"2026-03-06", true},          {"2026-03-03 23:59:59", false},
+        {"2026-03-03 23:59:59.999", false}, {"2026-03-06 00:00:00.001", false}, {"2026-03-06 00:01", false},
+    };
+    for (const Stored &row : stored)
+        exec(QStringLiteral("insert into Requests (UnitName, DateRequested) values ('%1', '%1')")
+                 .arg(QLatin1String(row.text)));
+    const QDateTime from(QDate(2026, 3, 4), QTime(0, 0)), thru(QDate(2026, 3, 6), QTime(0, 0));
+    const auto units = [this](const QString &where, const QVariantList &values) {
+        Query q(&conn);
+        q.setSql(QStringLiteral("select UnitName from Requests where ") + where + QStringLiteral(" order by RecordNumber"));
+        for (int i = 0; i < values.size(); ++i)
+            q.paramByName(QStringLiteral("d%1").arg(i + 1)).setValue(values.at(i));
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(QStringLiteral("UnitName")).asString();
+        return out.join(QStringLiteral(" | ")).toStdString();
+    };
+    QStringList inRange;
+    for (const Stored &row : stored)
+        if (row.inRange)
+            inRange << QLatin1String(row.text);
+    EXPECT_EQ(units(QStringLiteral("(DateRequested Between :d1 and :d2)"), {from, thru}),
+              inRange.join(" | ").toStdString());
+    EXPECT_EQ(units(QStringLiteral("Requests.DateRequested >= :d1 and DateRequested <= :d2"), {from, thru}),
+              inRange.join(" | ").toStdString());
+    EXPECT_EQ(units(QStringLiteral("DateRequested = :d1"), {from}),
+              "2026-03-04 00:00:00.000 | 2026-03-04 00:00:00 | 2026-03-04 00:00 | 2026-03-04 | 2026-03-04T00:00:00");
+    EXPECT_EQ(units(QStringLiteral("DateRequested < :d1"), {QDate(2026, 3, 4)}),
+              "2026-03-03 23:59:59 | 2026-03-03 23:59:59.999");
 }
 
 TEST_F(QueryTest, FieldEventsValidateAndFormat)

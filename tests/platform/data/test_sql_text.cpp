@@ -52,6 +52,46 @@ TEST(SqlText, SqliteRewriteDropsSchemaAndUnicodePrefixesOfCodeOnly)
         EXPECT_EQ(sqlForDialect(QString::fromUtf8(c.sql), Dialect::Sqlite), QString::fromUtf8(c.sqlite)) << c.sql;
 }
 
+// On SQLite a column compared with a date-time parameter is read in the form
+// the parameter is bound in; nothing else of the statement changes.
+TEST(SqlText, SqliteComparesColumnsWithDateTimeParametersByValue)
+{
+    const QSet<QString> dates{"d1", "d2", "day"};
+    const QString byValue = QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)");
+    struct Case {
+        const char *sql;
+        QStringList columns;  // the column texts read by value, in order
+    };
+    const Case cases[] = {
+        {"select * from Requests where Requester=:pUser\nand (DateRequested Between :pDate1 and :pDate2)", {}},
+        {"select * from Requests where Requester=:pUser and (DateRequested Between :d1 and :D2)", {"DateRequested"}},
+        {"select * from R where R.DateDesired not between :d1 and :d2 or [R].[Created Time]>=:day",
+         {"R.DateDesired", "[R].[Created Time]"}},
+        {"select a from t where \"t\".d < :day and e<>:d1 and f != :d2 and g = :day and h <= :d1 and i > :d2",
+         {"\"t\".d", "e", "f", "g", "h", "i"}},
+        {"select a from t where :day <= Stamp and :d1 = x.y", {"Stamp", "x.y"}},
+        {"WITH w as (select 1) select a from t where d >= :day", {"d"}},
+        // no column beside the parameter: an expression, a literal, another parameter
+        {"select a from t where date(d) >= :day and 3 < :d1 and :d2 = :day and d in (:day)", {}},
+        // quoted texts and comments are no columns, and what they hold is no comparison
+        {"select 'x = :day' from t -- d = :day\nwhere ':d1' <> '' /* e < :d2 */", {}},
+        // only a SELECT reads: an assignment stays one
+        {"update t set d = :day where e < :d1", {}},
+    };
+    for (const Case &c : cases) {
+        QString expected = QString::fromUtf8(c.sql);
+        qsizetype from = 0;
+        for (const QString &column : c.columns) {
+            const qsizetype at = expected.indexOf(column, from);
+            ASSERT_GE(at, 0) << c.sql;
+            expected.replace(at, column.size(), byValue.arg(column));
+            from = at + byValue.arg(column).size();
+        }
+        EXPECT_EQ(sqliteDateTimesByValue(QString::fromUtf8(c.sql), dates), expected) << c.sql;
+    }
+    EXPECT_EQ(sqliteDateTimesByValue("select a from t where d = :day", {}), "select a from t where d = :day");
+}
+
 TEST(SqlText, NamesAreQuotedFromTheirBareText)
 {
     struct Case {

@@ -121,7 +121,7 @@ TEST_P(FilterCellTest, LeavingTheCellAppliesItsValueAndKeepsTheRow)
     GetParam().leave(cell, view.viewport());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_EQ(model().column(columnOf("UnitName")).filterValue, QStringLiteral("plumb"));
+    EXPECT_EQ(model().filterValue(columnOf("UnitName")), QStringLiteral("plumb"));
     EXPECT_EQ(model().recordCount(), 1);
     ASSERT_NE(filterCell("UnitName"), nullptr);
     EXPECT_EQ(filterCell("UnitName")->text(), QStringLiteral("plumb"));

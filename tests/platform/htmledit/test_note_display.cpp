@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -67,7 +68,7 @@ std::vector<HostileNote> hostileNotes()
         {"BulletedListOfEightyThousandItems",
          noteBody(QStringLiteral("<style>li { color: red }</style><ul>") +
                 QStringLiteral("<li>step</li>").repeated(80000) + QStringLiteral("</ul>")),
-         true, QStringLiteral("step\nstep")},
+         true, QStringLiteral("\u2022 step\n\u2022 step")},
         {"HugeFont", noteBody(QStringLiteral("<p><span style=\"font-size:1000000pt\">big</span> note</p>")), false,
          QStringLiteral("big note")},
         {"HugeCellPadding",
@@ -111,6 +112,63 @@ TEST(NoteDisplay, AHostileNoteIsShownWithinBoundsAndGivenBackUnchanged)
             EXPECT_TRUE(box->toPlainText().contains(note.text));
             EXPECT_EQ(omhtml::notesHtml(box), note.html);
         }
+}
+
+// The Request page shows a note as print prints it: a stored fragment of
+// HTML formatted, plain text as it is written, lines and blanks kept, and
+// given back as it was given until it is changed.
+TEST(NoteDisplay, FragmentsShowFormattedAndPlainTextAsItIsWritten)
+{
+    for (const auto &[kind, make] : kBoxes) {
+        SCOPED_TRACE(kind);
+        QWidget window;
+        QTextEdit *box = make(&window);
+        const QString fragment = QStringLiteral("<p><b>Problem:</b>&nbsp;</p><p><b>Where:</b>&nbsp;</p>");
+        omhtml::setNotesHtml(box, fragment);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("Problem: \nWhere: "));
+        EXPECT_TRUE(box->document()->begin().begin().fragment().charFormat().font().bold());
+
+        for (const QString &plain : {QStringLiteral("Leaks at < 20 psi\r\n  twice\n\nPress <Enter>"), QString()}) {
+            omhtml::setNotesHtml(box, plain);
+            EXPECT_EQ(box->toPlainText(), QString(plain).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_FALSE(box->isReadOnly());
+            EXPECT_EQ(omhtml::notesHtml(box), plain);
+        }
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("!"));
+        EXPECT_TRUE(omhtml::notesHtml(box).contains(QStringLiteral("!")));  // changed, given back as the box holds it
+    }
+}
+
+// A note longer than a box can show shows its text up to the bound and
+// says there how much more it holds: nothing is cut without a word, and the
+// note is kept whole.
+TEST(NoteDisplay, ANoteLongerThanTheBoxShowsSaysWhereItIsCut)
+{
+    const struct {
+        const char *name;
+        QString note;
+        QString start;  // of the text shown
+        qsizetype more;
+    } cases[] = {
+        {"html", noteBody("<p>" + QStringLiteral("word ").repeated(140000) + "</p>"), QStringLiteral("word word"),
+         699999 - omhtml::kMaxNoteCharacters},
+        {"plain text", QStringLiteral("Line  of the note\n").repeated(40000), QStringLiteral("Line  of the note\nLine"),
+         720000 - omhtml::kMaxNoteCharacters},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        omhtml::HtmlEditor box;
+        omhtml::setNotesHtml(&box, c.note);
+        const QString shown = box.toPlainText();
+        EXPECT_TRUE(shown.startsWith(kRefusedLine + QStringLiteral("\n\n") + c.start)) << shown.left(200).toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\n\n[The note goes on for %1 more characters, not shown here. They "
+                                                 "are kept with the note and they print.]")
+                                       .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(c.more)))))
+            << shown.right(200).toStdString();
+        EXPECT_EQ(omhtml::notesHtml(&box), c.note);
+    }
 }
 
 TEST(NoteDisplay, ARefusedNoteShowsItsTextAndTheNextNoteIsShownAsBefore)

@@ -151,9 +151,10 @@ TEST(NoteReader, RefusesWhatQtCannotLayOutAndKeepsItsText)
          noteBody("<table><tr><td colspan=100000 rowspan=100000>a</td></tr>" +
               QStringLiteral("<tr><td>b</td></tr>").repeated(100) + "</table>"),
          NoteExcess::TableTooManyCells, "a\nb\nb"},
-        {"a numbered list at the limit", list("ol", 5000), NoteExcess::None, "Step\nStep"},
-        {"a numbered list too long", list("ol", 5001), NoteExcess::NumberedListTooLong, "Step\nStep"},
-        {"bulleted lists too long in all", list("ul", 3000) + list("ul", 3000), NoteExcess::ListTooLong, "Step"},
+        {"a numbered list at the limit", list("ol", 5000), NoteExcess::None, "1. Step\n2. Step"},
+        {"a numbered list too long", list("ol", 5001), NoteExcess::NumberedListTooLong, "1. Step\n2. Step"},
+        {"bulleted lists too long in all", list("ul", 3000) + list("ul", 3000), NoteExcess::ListTooLong,
+         "\u2022 Step"},
         {"elements nested too deep", noteBody(QStringLiteral("<div>").repeated(101) + "Pump"), NoteExcess::NestedTooDeep,
          "Pump"},
         {"closing tags that close nothing", noteBody(QStringLiteral("<div></b>").repeated(20000) + "Pump"),
@@ -171,7 +172,6 @@ TEST(NoteReader, RefusesWhatQtCannotLayOutAndKeepsItsText)
         EXPECT_EQ(note.excess, c.excess);
         EXPECT_EQ(note.html.isEmpty(), c.excess != NoteExcess::None);
         EXPECT_TRUE(note.text.startsWith(c.text)) << note.text.left(80).toStdString();
-        EXPECT_LE(note.text.size(), omhtml::kMaxNoteCharacters + 1);
         EXPECT_TRUE(c.excess == NoteExcess::None || note.rebuilt);
     }
 }
@@ -193,11 +193,10 @@ TEST(NoteReader, BoundsRunsParagraphsAndTheWholeText)
     EXPECT_LE(longestParagraph, 2 * omhtml::kMaxParagraphCharacters + omhtml::kMaxUnbrokenRun + 100);
     EXPECT_EQ(run.text, QString(500000, u'x'));  // the text a save stores holds no breaks of the display
 
-    // Beyond the whole text's bound a note is shown as its text, cut.
+    // Beyond the whole text's bound a note is shown as its text, all of it.
     const omhtml::ReadNote whole = readNote(noteBody("<p>" + QStringLiteral("word ").repeated(200000) + "</p>"));
     EXPECT_EQ(whole.excess, NoteExcess::TextTooLong);
-    EXPECT_EQ(whole.text.size(), omhtml::kMaxNoteCharacters + 1);
-    EXPECT_TRUE(whole.text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(whole.text, QStringLiteral("word ").repeated(200000).trimmed());
 
     // Long lines end their paragraph at a line break, so no line is cut.
     const omhtml::ReadNote lines =
@@ -225,7 +224,14 @@ TEST(NoteReader, ReadsTheTextAsItShows)
         {noteBody("<p>a</p><p style=\"-qt-paragraph-type:empty\"><br /></p><p>b</p>"), "a\n\nb"},
         {noteBody("<p>one<br>two</p>"), "one\ntwo"},
         {noteBody("<ul><li>Filters</li><li>Belts</li></ul><table><tr><td>c1</td><td>c2</td></tr></table>"),
-         "Filters\nBelts\nc1\nc2"},
+         "\u2022 Filters\n\u2022 Belts\nc1\nc2"},
+        // List items keep their numbers, in the list's own numbering, and
+        // an item's paragraph stays on its number's line.
+        {noteBody("<ol><li><p>Drain</p></li><li>  Refill</li></ol><ol start=\"9\" type=\"i\"><li>Test</li></ol>"),
+         "1. Drain\n2. Refill\nix. Test"},
+        {noteBody("<ol type=\"A\"><li>Pumps<ol type=\"a\"><li>Seal</li><li>Shaft</li></ol></li><li><ul><li>Belt"
+                  "</li></ul></li></ol>"),
+         "A. Pumps\n  a. Seal\n  b. Shaft\nB.\n  \u2022 Belt"},
         {noteBody("<pre>  keep   spaces\nand lines</pre>"), "keep   spaces\nand lines"},
         {"<html><head><title>T</title><style>p{}</style><script>x()</script></head><body>Seen</body></html>", "Seen"},
         {"Plain text, no markup", "Plain text, no markup"},

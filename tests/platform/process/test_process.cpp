@@ -1,10 +1,12 @@
 // Finding, starting and ending processes; finding helper programs.
+#include "platform/process/omBoundedRun.h"
 #include "platform/process/omHelperPrograms.h"
 #include "platform/process/omProcessList.h"
 #include "platform/process/omProcessRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +15,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -143,6 +148,67 @@ TEST(ProcessRun, DetachedProgramsRunOnTheirOwn)
     for (int i = 0; i < 100 && !QFile::exists(done); ++i)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(done));
+}
+
+TEST(BoundedRun, ReadsWhatTheProgramWritesWithItsArgumentsTakenAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QString script = makeScript(dir.filePath("tool"),
+                                      "printf '%s|' \"$@\"\necho 'went wrong' >&2\nread line && echo input\nexit 4\n");
+    const omproc::BoundedRun r = omproc::runBounded(script, {"-o", "a b", "$(id)", "; rm x", "--"}, {10000, 1000});
+    EXPECT_EQ(r.outcome, omproc::BoundedRun::Outcome::Finished);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.output, "-o|a b|$(id)|; rm x|--|") << "no shell reads them, and the input is empty";
+    EXPECT_EQ(r.errors, "went wrong\n");
+
+    const omproc::BoundedRun missing = omproc::runBounded(dir.filePath("missing"), {}, {10000, 1000});
+    EXPECT_EQ(missing.outcome, omproc::BoundedRun::Outcome::NotStarted);
+    EXPECT_EQ(missing.startError, QString::fromLocal8Bit(strerror(ENOENT)));
+    EXPECT_EQ(omproc::runBounded({}, {}, {10000, 1000}).outcome, omproc::BoundedRun::Outcome::NotStarted);
+}
+
+// A program past its time, or writing past the bound, is ended with every
+// program it started, however it spends its time.
+TEST(BoundedRun, EndsAProgramPastItsTimeOrItsOutputWithWhatItStarted)
+{
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath("child");
+    const struct {
+        const char *name;
+        QByteArray body;
+        omproc::BoundedRun::Outcome outcome;
+    } cases[] = {
+        {"waits on a child", "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nwait\n",
+         omproc::BoundedRun::Outcome::TimedOut},
+        {"closes its output and goes on", "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nexec >&- 2>&-\nwait\n",
+         omproc::BoundedRun::Outcome::TimedOut},
+        {"writes without end",
+         "sleep 30 &\necho $! > '" + pidFile.toUtf8() + "'\nwhile :; do echo xxxxxxxxxxxxxxxx; done\n",
+         omproc::BoundedRun::Outcome::OutputTooLarge},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pidFile);
+        const QString script = makeScript(dir.filePath("slow"), c.body);
+        QElapsedTimer timer;
+        timer.start();
+        const omproc::BoundedRun r = omproc::runBounded(script, {}, {700, 100000});
+        EXPECT_LT(timer.elapsed(), 10000);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_TRUE(r.output.isEmpty());
+        QFile f(pidFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const pid_t child = pid_t(f.readAll().trimmed().toInt());
+        ASSERT_GT(child, 0);
+        bool gone = false;
+        for (int i = 0; i < 200 && !gone; ++i) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+            gone = !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            if (!gone)
+                QThread::msleep(10);
+        }
+        EXPECT_TRUE(gone) << "the program it started is ended too";
+    }
 }
 
 TEST(HelperPrograms, AGivenFolderIsTheOnlyPlaceSearched)

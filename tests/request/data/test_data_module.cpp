@@ -174,6 +174,29 @@ std::vector<ChainCase> chainCases()
          true,
          {},
          nullptr},
+        // The text a save stores is the note's whole text, however long,
+        // and a note of plain text keeps its lines.
+        {"notes past the bounds of the screen store their whole text",
+         none,
+         withValid([](RequestMainTest &t) {
+             t.set("ServiceNotes", "<ol>" + QStringLiteral("<li>Huge list item</li>").repeated(40000) + "</ol>");
+         }),
+         {},
+         true,
+         {},
+         [](omdata::Query &q) {
+             const QString text = q.fieldByName("NotesText").asString();
+             EXPECT_EQ(text.count(u'\n'), 39999);
+             EXPECT_TRUE(text.startsWith("1. Huge list item\n2. Huge list item\n"));
+             EXPECT_TRUE(text.endsWith("\n40000. Huge list item"));
+         }},
+        {"notes of plain text store it as written",
+         none,
+         withValid([](RequestMainTest &t) { t.set("ServiceNotes", QStringLiteral("Leaks at < 20 psi\r\n  twice")); }),
+         {},
+         true,
+         {},
+         [](omdata::Query &q) { EXPECT_EQ(q.fieldByName("NotesText").asString(), "Leaks at < 20 psi\r\n  twice"); }},
         {"complete draft, Yes submits",
          none,
          withValid([](RequestMainTest &t) { t.set("Status", QStringLiteral("Drafts")); }),

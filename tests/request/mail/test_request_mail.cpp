@@ -112,6 +112,27 @@ TEST_F(RequestMailTest, EachModeMailsItsRecipientsInOneMessage)
     EXPECT_TRUE(tempFiles().isEmpty()) << "the conversation log is removed after a send";
 }
 
+// Lists kept one address per line (as the recipient list shows them) mail
+// every line, a line of several addresses each of them, blank lines none.
+TEST_F(RequestMailTest, ListsWrittenOneAddressPerLineMailEveryLine)
+{
+    exec(QStringLiteral("update Units set EmailList='unit1@example.com'||char(10)||char(10)||"
+                        "' unit2@example.com, unit3@example.com '||char(13) where RecordNumber=7"));
+    SmtpServer server;
+    ASSERT_TRUE(server.isRunning()) << server.errorString().toStdString();
+    configure(server, QStringLiteral("Both"),
+              QStringLiteral(", EmailRequestsTo='planner@example.com'||char(13)||char(10)||'manager@example.com'"
+                             "||char(13)||char(10)"));
+    EXPECT_TRUE(send(sampleRequest())) << messages.texts().join('\n').toStdString();
+    const QList<ReceivedMail> mails = server.takeMessages(1);
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails[0].recipients, QStringList({"planner@example.com", "manager@example.com", "unit1@example.com",
+                                                "unit2@example.com", "unit3@example.com"}));
+    EXPECT_EQ(mails[0].header(QStringLiteral("To")),
+              "planner@example.com, manager@example.com, unit1@example.com, unit2@example.com, unit3@example.com");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(RequestMailTest, OtherModesSendNothingAndSucceed)
 {
     SmtpServer server;

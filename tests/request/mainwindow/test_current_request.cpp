@@ -282,6 +282,31 @@ TEST_F(CurrentRequestTest, AGroupedListKeepsTheGroupsTheRequesterOpened)
     EXPECT_EQ(scalar("select ReviewerChanged from Requests where UnitName='Fan'").toInt(), 0);
 }
 
+// "Mark All Requests as Read" passes through every request of the list, in
+// groups the requester closed too: it leaves them closed, as a save does,
+// and the list on the request it was on.
+TEST_F(CurrentRequestTest, MarkAllRequestsAsReadKeepsTheGroupsTheRequesterClosed)
+{
+    exec("update Requests set ReviewerChanged=1 where UnitName in ('Fan', 'Door', 'Pump-two')");
+    window->RunSearch("All");
+    model().setGroupIndex(column("Status"), 0);
+    window->View1->collapseAll();
+    ASSERT_TRUE(requests().locate("UnitName", QStringLiteral("Fan")));  // opens the group "Drafts"
+    const auto open = [this] {
+        QStringList groups;
+        for (int r = 0; r < model().rowCount(); ++r)
+            if (window->View1->isExpanded(model().index(r, 0)))
+                groups << model().data(model().index(r, 0)).toString();
+        return groups.join(", ").toStdString();
+    };
+    ASSERT_EQ(open(), "Status : Drafts (1)");
+    named<QAction>("dxBarButton10")->trigger();
+    EXPECT_EQ(open(), "Status : Drafts (1)");
+    EXPECT_EQ(unit(), "Fan");
+    EXPECT_EQ(scalar("select count(*) from Requests where ReviewerChanged=1").toInt(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 // A new request is counted where the list shows it, by the values it starts
 // with, and stays there when it is stored.
 TEST_F(CurrentRequestTest, ANewRequestIsCountedWhereItStands)

@@ -5,6 +5,7 @@
 // at start-up.
 #include "tests/request/mainwindow/CommandsFixture.h"
 #include "tests/support/omLocalZone.h"
+#include "tests/support/omLogCapture.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/report/omReportSamples.h"
 #include "tests/support/smtp/omSmtpServer.h"
@@ -358,6 +359,53 @@ TEST_F(PrintCommandsTest, ThePreviewOffersExportAndMailAndMailsTheListAsAPdf)
         << stored.toStdString();
 }
 
+// The settings row is shared with the programs on Windows: an export folder
+// on a Windows drive names no folder here. The mailed report is written to the
+// user's Documents folder, said in the log, and no folder named after the
+// Windows path appears in the current folder.
+TEST_F(PrintCommandsTest, AnExportFolderOnAWindowsDriveMailsFromTheDocumentsFolder)
+{
+    QTemporaryDir home, current;
+    ASSERT_TRUE(home.isValid() && current.isValid());
+    struct Environment {
+        QByteArray home = qgetenv("HOME"), configHome = qgetenv("XDG_CONFIG_HOME");
+        QString folder = QDir::currentPath();
+        ~Environment()
+        {
+            qputenv("HOME", home);
+            configHome.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", configHome);
+            QDir::setCurrent(folder);
+        }
+    } restore;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    QDir::setCurrent(current.path());
+    exec("update Defaults set ExportsFolder = 'C:\\OrvaneTech\\Exports', EmailPort = '25'");
+    startInProgramFolder();
+    selectStatus(QStringLiteral("Replies"));
+    window->btnPrintList->trigger();
+    ASSERT_TRUE(frmRBuilder->ppDesigner1->isVisible());
+    LogCapture log;
+    LogCapture::lines.clear();
+    QString attached;
+    EXPECT_TRUE(whileModal(
+        [] { frmRBuilder->ppDesigner1->preview()->findChild<QAction *>(QStringLiteral("FEmailReportButton"))->trigger(); },
+        [&](QWidget &modal) {
+            auto *mail = qobject_cast<TfrmEmail *>(&modal);
+            ASSERT_TRUE(mail);
+            attached = mail->editAttachments->item(0)->text();
+        }));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(attached, documents + QStringLiteral("/Requests List.pdf"));
+    EXPECT_TRUE(QFile::exists(attached));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_TRUE(LogCapture::lines.contains(QStringLiteral(
+        "om.forms.folders: The folder setting \"C:\\OrvaneTech\\Exports\" names a Windows drive or network share, "
+        "which cannot be used here; the Documents folder %1 is used instead.")
+                                               .arg(documents)))
+        << LogCapture::lines.join(u'\n').toStdString();
+}
+
 // ---- refusals and stored reports -----------------------------------------------------------
 
 TEST_F(PrintCommandsTest, BothCommandsWaitWhileTheRequestIsBeingEdited)
@@ -381,7 +429,7 @@ TEST_F(PrintCommandsTest, BothCommandsWaitWhileTheRequestIsBeingEdited)
 
 TEST_F(PrintCommandsTest, EarlierDesignerRowPrintsTheShippedReportAndStaysAsItWas)
 {
-    const QString earlier = QStringLiteral("object ppReport1: TppReport\r\n  Template.Format = ftASCII\r\n");
+    const QString earlier = QStringLiteral("object ppReport1: TRequestsListReport\r\n  Template.Format = ftASCII\r\n");
     exec("update Reports set fdDef = :p0 where ReportName = 'Requests List'", {earlier});
     startInProgramFolder();
     selectStatus(QStringLiteral("Replies"));

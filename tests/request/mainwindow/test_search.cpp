@@ -146,6 +146,35 @@ TEST_F(SearchTest, AFromDateAfterTheThruDateIsExplained)
     }
 }
 
+// Another program stores its dates without milliseconds, or without a time:
+// the date range finds them by their day as it finds the program's own.
+TEST_F(SearchTest, DatesStoredInAnotherFormAreFoundByTheirDay)
+{
+    const struct {
+        const char *stored;
+        bool listed;
+    } rows[] = {
+        {"2024-09-08 00:00:00", true},     {"2024-09-08 00:00:00.000", true}, {"2024-09-08 00:00", true},
+        {"2024-09-08", true},              {"2024-09-10 00:00:00", true},     {"2024-09-10", true},
+        {"2024-09-07 23:59:59", false},    {"2024-09-10 00:00:01", false},
+    };
+    QStringList expected;
+    for (const auto &r : rows) {
+        exec(QStringLiteral("insert into Requests (UnitName, Requester, Status, Site, DateRequested) "
+                            "values ('%1', 'Ann Smith', 'Submitted', 'North', '%1')")
+                 .arg(QLatin1String(r.stored)));
+        if (r.listed)
+            expected << QLatin1String(r.stored);
+    }
+    expected.sort();
+    named<QListWidget>("listStatus")->setCurrentRow(0);  // "All"
+    named<QDateEdit>("editFromDate")->setDate(QDate(2024, 9, 9));
+    named<QDateEdit>("editThruDate")->setDate(QDate(2024, 9, 9));
+    named<QPushButton>("btnRunSearch")->click();
+    EXPECT_EQ(listed().join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 TEST_F(SearchTest, ReturnsToThePreviousRequest)
 {
     ASSERT_TRUE(window->RunSearch("All"));

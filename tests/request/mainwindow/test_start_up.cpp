@@ -176,7 +176,7 @@ struct SplashMessageCase {
     const char *settings;  // the settings file; %1: the database
     const char *sql;       // changes to the fixture
     bool flagFile;
-    QString first;  // the first message; empty: none
+    QString first;  // the first message (%1: the database); empty: none
     bool ends;
 };
 
@@ -191,7 +191,10 @@ const SplashMessageCase splashMessageCases[] = {
     {"settings of an older version", "[Connection Info]\r\nSQLServer=local\r\n", "", false,
      "Use OrvaneConfig to upgrade your INI config file to the current version.", true},
     {"no database behind the settings",
-     "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1.missing/x.db\r\n", "", false, "", true},
+     "[Database Configuration]\r\ndriver=SQLite3\r\nserver=local\r\ndatabase=%1.missing/x.db\r\n", "", false,
+     "OrvaneRequest will terminate since the database connection failed.\r\n"
+     "The database file \"%1.missing/x.db\" does not exist",
+     true},
 };
 
 class SplashMessagesTest : public WindowTest, public ::testing::WithParamInterface<SplashMessageCase> {};
@@ -237,7 +240,7 @@ TEST_P(SplashMessagesTest, EveryStartUpMessageShowsWithTheSplashOutOfTheWay)
     QDir::setCurrent(before);
     window = frmOpen;
     EXPECT_EQ(ended, c.ends);
-    EXPECT_EQ(messages.texts().value(0), c.first);
+    EXPECT_EQ(messages.texts().value(0), QString(c.first).replace(QStringLiteral("%1"), db->path()));
     EXPECT_EQ(witness.splashInSight, QList<bool>(messages.shown.size(), false))
         << messages.texts().join(u'\n').toStdString();
     if (c.ends) {
@@ -342,13 +345,15 @@ TEST_F(WindowTest, ThemesRefusedForceTheWindowsStyleOverThePreferences)
 
 // ---- the four ends ------------------------------------------------------------------
 
-TEST_F(WindowTest, RequestConnectionNotOpenEndsWithoutAMessage)
+TEST_F(WindowTest, RequestConnectionNotOpenEndsAfterSayingWhy)
 {
-    GlobalRecord.DBConnStr = QStringLiteral("ODBCDriver=SQLite3;Database=") + flagDir.filePath("missing/none.db") +
-                             QStringLiteral(";DriverID=ODBC");
+    const QString missing = flagDir.filePath("missing/none.db");
+    GlobalRecord.DBConnStr = QStringLiteral("ODBCDriver=SQLite3;Database=") + missing + QStringLiteral(";DriverID=ODBC");
     window = new TfrmOpen;
     EXPECT_THROW(window->StartWithSettings(), omui::ProgramEnd);
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{"OrvaneRequest will terminate since the database connection failed.\r\n"
+                                            "The database file \"" + missing + "\" does not exist"});
+    EXPECT_EQ(messages.shown[0].icon, omui::Icon::Error);
     EXPECT_TRUE(GlobalRecord.UserFullName.isEmpty());
 }
 

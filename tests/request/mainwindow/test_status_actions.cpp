@@ -1,6 +1,7 @@
 // The requester's status actions, stored through the request dataset so
 // that the data module's guard and checks run.
 #include "tests/request/mainwindow/WindowFixture.h"
+#include "tests/support/omExceptionHook.h"
 #include "tests/support/request/omRequestFixture.h"
 
 #include "request/data/RequestEditTag.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -250,6 +253,40 @@ public:
     }
     void trigger(const char *action) { named<QAction>(action)->trigger(); }
 };
+
+// "Change Status" > "Submitted" submits as "Submit Request" does; on a
+// request that may not become Submitted it says why and changes nothing.
+TEST_F(StatusActionWindowTest, ChangeStatusSubmittedSubmitsOrSaysWhyNot)
+{
+    exec(QStringLiteral("insert into Requests (RecordNumber, Requester, DateRequested, UnitName, Service, Status, Site) "
+                        "values (15, 'Ann Smith', :p0, 'Crane', 'Repair', 'Un-Resolved', 'North')"),
+         {clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))});
+    window->RunSearch(QStringLiteral("All"));
+    ExceptionHook programHook([this](const std::exception &e) { window->AppException(e); });
+    window->show();
+    const struct {
+        int record;
+        const char *statusAfter;
+        QStringList said;
+    } cases[] = {
+        {13, "Submitted", {}},
+        {15, "Un-Resolved", {"You can only submit Drafts and Canceled requests."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        go(c.record);
+        window->showDetailPage();
+        messages.shown.clear();
+        auto *menu = named<QMenu>("menuChange");
+        QTest::mouseClick(named<QPushButton>("btnChange"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QAction *submitted = named<QAction>("dxBarButton2");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(submitted).center());
+        EXPECT_EQ(scalar("select Status from Requests where RecordNumber=:p0", {c.record}).toString(), c.statusAfter);
+        EXPECT_EQ(messages.texts(), c.said);
+        EXPECT_EQ(requests().state(), omdata::DataSetState::Browse);
+    }
+}
 
 TEST_F(StatusActionWindowTest, AnEditAfterAStatusActionOpensTheRequestPageAndAnUntouchedOneStoresNothing)
 {

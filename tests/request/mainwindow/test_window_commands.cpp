@@ -16,19 +16,25 @@
 #include "common/omGlobals.h"
 
 #include "platform/data/omQuery.h"
+#include "platform/grid/omFilterBuilder.h"
+#include "platform/lookup/omLookupCombo.h"
 #include "platform/spell/omSpellHighlighter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QTreeWidget>
 
 using omui::Button;
 
@@ -194,10 +200,51 @@ TEST_F(WindowCommandsTest, WorkOrderOfTheCurrentRequestOpensOrIsExplained)
 
 TEST_F(WindowCommandsTest, FilterAndFindOpenTheGridsTools)
 {
+    addRequest();
+    exec(QStringLiteral("insert into Requests (Requester, DateRequested, UnitName, Status, Priority, Site) values "
+                        "('Ann Smith', '%1', 'Pump', 'Drafts', 'Low', 'North')")
+             .arg(clock.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))));
     start();
-    EXPECT_FALSE(window->View1->filterRowVisible());
-    window->btnFilter->trigger();
-    EXPECT_TRUE(window->View1->filterRowVisible());
+    window->RunSearch(QStringLiteral("All"));
+    ASSERT_EQ(window->View1->filteredRecordCount(), 2);
+
+    // "Filter Requests": the filter builder, its values listed as the detail page lists them
+    EXPECT_TRUE(whileModal([this] { window->btnFilter->trigger(); },
+                           [](QWidget &w) {
+                               auto *builder = qobject_cast<omgrid::FilterBuilderDialog *>(&w);
+                               ASSERT_NE(builder, nullptr);
+                               QTest::mouseClick(builder->findChild<QPushButton *>("btnAddCondition"), Qt::LeftButton);
+                               QWidget *row = builder->tree()->itemWidget(builder->tree()->topLevelItem(0)->child(0), 0);
+                               auto *column = row->findChild<QComboBox *>("Column");
+                               column->setCurrentIndex(column->findText("Priority"));
+                               row = builder->tree()->itemWidget(builder->tree()->topLevelItem(0)->child(0), 0);
+                               auto *priority = row->findChild<omlookup::LookupCombo *>("Value0");
+                               ASSERT_NE(priority, nullptr);
+                               priority->showPopup();
+                               EXPECT_EQ(priority->model()->rowCount(), 1);  // the priority codes
+                               EXPECT_EQ(priority->itemText(0), "High");
+                               priority->hidePopup();
+
+                               column = row->findChild<QComboBox *>("Column");
+                               column->setCurrentIndex(column->findText("Status"));
+                               row = builder->tree()->itemWidget(builder->tree()->topLevelItem(0)->child(0), 0);
+                               auto *op = row->findChild<QComboBox *>("Operator");
+                               op->setCurrentIndex(op->findText("equals"));
+                               row = builder->tree()->itemWidget(builder->tree()->topLevelItem(0)->child(0), 0);
+                               auto *status = row->findChild<QComboBox *>("Value0");
+                               EXPECT_EQ(status->count(), 8);
+                               status->setCurrentIndex(status->findText("Drafts"));
+                               builder->accept();
+                           }));
+    EXPECT_EQ(window->View1->filteredRecordCount(), 1);
+    EXPECT_EQ(named<QLabel>("lbCount")->text(), "Record 1 of 1");
+    EXPECT_EQ(requests().fieldByName("UnitName").asString(), "Pump");
+    EXPECT_EQ(window->View1->findChild<QLabel *>("FilterBoxText")->text(), "[Status] = 'Drafts'");
+    // a new search keeps the filter
+    window->RunSearch(QStringLiteral("All"));
+    EXPECT_EQ(window->View1->filteredRecordCount(), 1);
+    EXPECT_FALSE(window->View1->findChild<QWidget *>("FilterBox")->isHidden());
+
     EXPECT_FALSE(window->View1->findPanelVisible());
     window->btnFind->trigger();
     EXPECT_TRUE(window->View1->findPanelVisible());

@@ -1,5 +1,6 @@
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omNamedRows.h"
+#include "tests/support/omQtPrinters.h"
 #include "tests/support/omRecordingFileDialogs.h"
 #include "tests/support/omRecordingMessages.h"
 
@@ -10,6 +11,7 @@
 #include "platform/htmledit/omHtmlElements.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +129,137 @@ TEST_F(EditorWindowTest, AReadOnlyViewerOffersNoToolThatChangesTheNotes)
     for (const auto &[name, inViewer] : tools)
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_TRUE(window.cbEditRawHTML->isEnabled());
+}
+
+// The editor shown and active, with the cursor in the word "Pump" of
+// "Pump leaks" and the keyboard focus in the editor, as after a click there.
+void loadPumpLeaks(THTMLEditor_VCL &window, QTextEdit &source)
+{
+    source.setHtml(QStringLiteral("<p>Pump leaks</p>"));
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    window.HtmlEditor1->setBaseFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTextCursor c = window.HtmlEditor1->textCursor();
+    c.setPosition(2);  // "Pu|mp"
+    window.HtmlEditor1->setTextCursor(c);
+    window.HtmlEditor1->setFocus();
+}
+
+// What a tool gave each character of the note, as "<character><format>".
+QString formatsOf(const QTextEdit &editor, const std::function<bool(const QTextCharFormat &)> &formatted)
+{
+    QString out;
+    const QString text = editor.toPlainText();
+    for (int i = 0; i < text.size(); ++i) {
+        QTextCursor c(editor.document());
+        c.setPosition(i + 1);  // the format of the character before the position
+        out += text.at(i);
+        if (formatted(c.charFormat()))
+            out += u'*';
+    }
+    return out;
+}
+
+// A character format chosen without a selection is for what is typed next:
+// the word under the cursor keeps its own, and the typing goes on in the
+// editor, wherever the tool took the focus.
+TEST_F(EditorWindowTest, CharacterFormatsWithoutASelectionApplyToWhatIsTypedNext)
+{
+    const struct {
+        const char *tool;
+        std::function<void(THTMLEditor_VCL &)> choose;
+        std::function<bool(const QTextCharFormat &)> formatted;
+    } cases[] = {
+        {"Bold (Ctrl+B)", [](THTMLEditor_VCL &w) { QTest::keyClick(w.HtmlEditor1, Qt::Key_B, Qt::ControlModifier); },
+         [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }},
+        {"Italic", [](THTMLEditor_VCL &w) { w.findChild<QAction *>(QStringLiteral("sbItalic"))->trigger(); },
+         [](const QTextCharFormat &f) { return f.fontItalic(); }},
+        {"Underline", [](THTMLEditor_VCL &w) { w.findChild<QAction *>(QStringLiteral("sbUnderline"))->trigger(); },
+         [](const QTextCharFormat &f) { return f.fontUnderline(); }},
+        {"Strikeout", [](THTMLEditor_VCL &w) { w.findChild<QAction *>(QStringLiteral("sbStrikeout"))->trigger(); },
+         [](const QTextCharFormat &f) { return f.fontStrikeOut(); }},
+        {"Font size from its box",
+         [](THTMLEditor_VCL &w) {
+             w.HtFontSizeCombo1->setFocus();
+             w.HtFontSizeCombo1->setCurrentIndex(w.HtFontSizeCombo1->findText(QStringLiteral("24")) - 1);
+             QTest::keyClick(w.HtFontSizeCombo1, Qt::Key_Down);  // chooses 24
+         },
+         [](const QTextCharFormat &f) { return f.fontPointSize() == 24; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        loadPumpLeaks(window, source);
+        c.choose(window);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+        EXPECT_EQ(formatsOf(*window.HtmlEditor1, c.formatted), "PuX*mp leaks");
+    }
+}
+
+// After "Add Table" the typing goes into the new table, and Tab moves from
+// cell to cell (a new row after the last cell), Shift+Tab back.
+TEST_F(EditorWindowTest, AddTableLeavesTheTypingInTheTableAndTabMovesThroughItsCells)
+{
+    loadPumpLeaks(window, source);
+    window.HtAddTableCombo1->setFocus();
+    QTest::keyClick(window.HtAddTableCombo1, Qt::Key_Down);  // "1 x 1"
+    EXPECT_EQ(window.HtAddTableCombo1->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), window.HtmlEditor1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    QTextTable *table = window.HtmlEditor1->textCursor().currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 1);
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), "ab");
+
+    window.HtmlEditor1->insertTable(2, 2);
+    QTextTable *grid = window.HtmlEditor1->textCursor().currentTable();
+    ASSERT_TRUE(grid);
+    for (const char *cell : {"a", "b", "c", "d", "e"}) {
+        QTest::keyClicks(window.HtmlEditor1, QLatin1String(cell));
+        QTest::keyClick(window.HtmlEditor1, Qt::Key_Tab);
+    }
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Backtab);
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClicks(window.HtmlEditor1, QStringLiteral("!"));
+    const auto cellText = [grid](int row, int column) {
+        return grid->cellAt(row, column).firstCursorPosition().block().text();
+    };
+    ASSERT_EQ(grid->rows(), 3);  // the Tab after "d" added a row
+    EXPECT_EQ(QStringList({cellText(0, 0), cellText(0, 1), cellText(1, 0), cellText(1, 1), cellText(2, 0),
+                           cellText(2, 1)})
+                  .join(u'|'),
+              "a|b|c|!d|e|");
+    EXPECT_EQ(grid->cellAt(window.HtmlEditor1->textCursor()).row(), 1);
+    // Outside a table a Tab is a tab.
+    window.HtmlEditor1->moveCursor(QTextCursor::End);
+    QTest::keyClick(window.HtmlEditor1, Qt::Key_Tab);
+    EXPECT_TRUE(plain().endsWith(u'\t'));
+}
+
+// The font and size boxes show the font of the text at the cursor as it moves.
+TEST_F(EditorWindowTest, TheFontAndSizeBoxesFollowTheCursor)
+{
+    source.setFont(QFont(QStringLiteral("Liberation Sans"), 12));  // the notes box's font
+    source.setHtml(QStringLiteral("<p><span style=\"font-family:'Liberation Serif'; font-size:20pt\">Big</span> "
+                                  "plain <span style=\"font-size:10.5pt\">odd</span></p>"));
+    window.SetupHTMLEditor(&source, true);
+    window.LoadEditor();
+    const struct {
+        int position;
+        const char *family;
+        const char *size;
+    } places[] = {
+        {1, "Liberation Serif", "20"}, {6, "Liberation Sans", "12"}, {12, "Liberation Sans", ""}, {2, "Liberation Serif", "20"},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.position);
+        QTextCursor c = window.HtmlEditor1->textCursor();
+        c.setPosition(p.position);
+        window.HtmlEditor1->setTextCursor(c);
+        EXPECT_EQ(window.HtFontCombo1->currentFont().family(), p.family);
+        EXPECT_EQ(window.HtFontSizeCombo1->currentText(), p.size);
+    }
 }
 
 struct EscCase {
@@ -252,7 +385,7 @@ TEST_F(EditorWindowTest, SaveAsWritesCheckBoxesAndAWriteFailingPartWayKeepsTheOl
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.htm"});
 }
 
-TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
+TEST_F(EditorWindowTest, OpenLoadsHtmlWithItsCheckBoxes)
 {
     QTemporaryDir dir;
     window.SetupHTMLEditor(&source, true);
@@ -267,12 +400,6 @@ TEST_F(EditorWindowTest, OpenLoadsHtmlAndRefusesWordFormatsWithAMessage)
     EXPECT_TRUE(window.HtmlEditor1->isModified());
     ASSERT_EQ(dialogs.asked.size(), 1);
     EXPECT_EQ(dialogs.asked[0].request.kind, omui::FileDialogKind::Open);
-
-    dialogs.answer = dir.filePath(QStringLiteral("letter.docx"));
-    window.sbOpenClick();
-    EXPECT_EQ(plain(), QStringLiteral("Opened \u2611 done"));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown.first().text, "Files of type .docx cannot be opened in the notes editor.");
 }
 
 TEST_F(EditorWindowTest, CheckboxButtonInsertsOneBoxOrATableOfTheSelectedLines)

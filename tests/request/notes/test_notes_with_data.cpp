@@ -13,12 +13,15 @@
 #include "platform/htmledit/omHtmlElements.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSlider>
@@ -483,4 +486,52 @@ TEST_F(NotesDataTest, ARequestWhoseNotesCannotBeShownAsTheyAreIsSavedWithItsNote
         EXPECT_EQ(scalar(QStringLiteral("select ServiceNotes from Requests")).toString(), c.notes);
         EXPECT_EQ(scalar(QStringLiteral("select Service from Requests")).toString(), "Inspect");
     }
+}
+
+// A paste into the Request page's notes box or the full-window editor goes
+// through the note reader: one Qt would take a minute over is refused, the
+// request and its notes as they were; one within the bounds goes into the
+// notes as the reader rebuilds it.
+TEST_F(NotesDataTest, PastesIntoTheNotesBoxAndTheEditorGoThroughTheNoteReader)
+{
+    window.show();
+    omhtml::setDataSource(notes, dm->sqlRequests, QStringLiteral("ServiceNotes"));
+    const QString stored = text("ServiceNotes");
+    const auto copy = [](const QString &html) {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+    };
+    const QString deep = QStringLiteral("<div>").repeated(20000) + QStringLiteral("x");
+    const QString refusal =
+        QStringLiteral("Nothing was pasted: it holds elements nested more than 100 deep. The notes are as they were.");
+
+    copy(deep);
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(messages.texts(), QStringList{refusal});
+    EXPECT_EQ(state(), omdata::DataSetState::Browse);
+    EXPECT_EQ(text("ServiceNotes"), stored);
+
+    copy(QStringLiteral("<p>Gasket <b>ordered</b></p><script>x()</script>"));
+    QTextCursor end(notes->document());
+    end.movePosition(QTextCursor::End);
+    notes->setTextCursor(end);
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(state(), omdata::DataSetState::Edit);
+    EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("ordered")));
+    EXPECT_FALSE(text("ServiceNotes").contains(QStringLiteral("x()")));
+
+    THTMLEditor_VCL *editor = CreateHTMLEditor(&window);
+    editor->SetupHTMLEditor(notes, true);
+    editor->LoadEditor();
+    const QString shown = editor->HtmlEditor1->toHtml();
+    copy(deep);
+    QAction *paste = editor->findChild<QAction *>(QStringLiteral("sbPaste"));
+    QTest::mouseClick(editor->RzToolbar1->widgetForAction(paste), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(editor->HtmlEditor1->toHtml(), shown);
+    EXPECT_FALSE(editor->HtmlEditor1->isModified());
+    QApplication::clipboard()->clear();
 }

@@ -220,7 +220,7 @@ TEST_F(FormLayoutTest, RowsThatCannotBeReadLeaveTheRestAlone)
 {
     // Another program's grid format: the window is restored, the view keeps
     // its design, and saving leaves that row as it is.
-    const QString foreign = QStringLiteral("[View1: TcxGridDBTableView]\r\nVersion=1\r\n");
+    const QString foreign = QStringLiteral("[View1: StatusGridView]\r\nVersion=1\r\n");
     addRow("frmLayout", "Form", "Maximized=0\r\nHeight=333\r\nWidth=444\r\n");
     addRow("frmLayout", "View1", foreign);
     dm->GetUserDefinitions(1);

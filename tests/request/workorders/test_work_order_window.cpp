@@ -10,18 +10,25 @@
 #include "common/forms/AppInfo.h"
 #include "common/forms/NullableDateEdit.h"
 
+#include "platform/grid/omFilterBuilder.h"
 #include "platform/grid/omGridView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace omtest {
 namespace {
@@ -174,6 +181,37 @@ TEST_F(WoInfoTest, ShowsTheHeaderNotesAndOrderedLinesOfTheWorkOrder)
         EXPECT_FALSE(w.cbMgmtOfChange->isChecked());
         EXPECT_EQ(w.ViewServices->gridModel()->recordCount(), 0);
         EXPECT_EQ(w.ViewParts->gridModel()->recordCount(), 0);
+    }));
+}
+
+// Each lines grid shows its filter box at the top, and the box's button
+// opens the filter builder on that grid.
+TEST_F(WoInfoTest, EachLinesGridFiltersThroughTheBuilderOfItsFilterBox)
+{
+    EXPECT_TRUE(showWorkOrder(5001, [](TfrmWo &w) {
+        for (omgrid::GridTableView *view : {w.ViewServices, w.ViewParts}) {
+            auto *box = view->findChild<QWidget *>(QStringLiteral("FilterBox"));
+            ASSERT_TRUE(box && box->isVisible()) << view->objectName().toStdString();
+            EXPECT_LE(box->geometry().bottom(), view->header()->geometry().top());
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                auto *builder = qobject_cast<omgrid::FilterBuilderDialog *>(QApplication::activeModalWidget());
+                if (!builder)
+                    return;
+                opened = true;
+                QTest::mouseClick(builder->findChild<QPushButton *>(QStringLiteral("btnAddCondition")), Qt::LeftButton);
+                QTreeWidget *tree = builder->tree();
+                auto *column = tree->itemWidget(tree->topLevelItem(0)->child(0), 0)->findChild<QComboBox *>(
+                    QStringLiteral("Column"));
+                column->setCurrentIndex(column->findText(QStringLiteral("Completed")));  // ticked at first
+                builder->accept();
+            });
+            QTest::mouseClick(view->findChild<QToolButton *>(QStringLiteral("FilterBoxCustomize")), Qt::LeftButton);
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(view->gridModel()->recordCount(), 1);
+            EXPECT_EQ(view->findChild<QLabel *>(QStringLiteral("FilterBoxText"))->text(),
+                      QStringLiteral("[Completed] = 'Y'"));
+        }
     }));
 }
 

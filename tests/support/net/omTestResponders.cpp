@@ -9,9 +9,7 @@
 
 namespace omtest {
 
-namespace {
-
-int boundSocket(int type, quint16 *port)
+int boundLocalSocket(int type, quint16 *port)
 {
     const int fd = ::socket(AF_INET, type, 0);
     if (fd < 0)
@@ -27,6 +25,8 @@ int boundSocket(int type, quint16 *port)
     return fd;
 }
 
+namespace {
+
 // Waits up to 100 ms for the descriptor; lets the serving loops see stop requests.
 bool readable(int fd)
 {
@@ -38,7 +38,7 @@ bool readable(int fd)
 
 HttpResponder::HttpResponder()
 {
-    m_listener = boundSocket(SOCK_STREAM, &m_port);
+    m_listener = boundLocalSocket(SOCK_STREAM, &m_port);
     ::listen(m_listener, 16);
     m_thread = std::thread([this] { serve(); });
 }
@@ -129,7 +129,7 @@ void HttpResponder::answer(int client)
 
 UdpResponder::UdpResponder(QList<QByteArray> replies) : m_replies(std::move(replies))
 {
-    m_socket = boundSocket(SOCK_DGRAM, &m_port);
+    m_socket = boundLocalSocket(SOCK_DGRAM, &m_port);
     m_thread = std::thread([this] { serve(); });
 }
 

@@ -14,6 +14,10 @@
 
 namespace omtest {
 
+// A socket of the type (SOCK_STREAM, SOCK_DGRAM) bound to a free port of
+// 127.0.0.1, and the port; throws std::runtime_error when none is had.
+int boundLocalSocket(int type, quint16 *port);
+
 struct HttpExchange {
     QByteArray method;
     QByteArray path;

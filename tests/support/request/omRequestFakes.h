@@ -29,6 +29,7 @@ public:
     void setStatusChangeAllowed(bool allowed) override { changeAllowed = allowed; }
     void focusRequesterBox() override {}
     void setSendingEmailVisible(bool visible) override { sendingLabel << visible; }
+    bool refusesLeavingRequest() override { return false; }
 
     QString site = QStringLiteral("North");
     QString location = QStringLiteral("Shop");

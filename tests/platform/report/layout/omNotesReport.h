@@ -43,20 +43,22 @@ inline std::unique_ptr<omreport::RenderedReport> layoutNotes(const QStringList &
     return layoutReport(t, pipelines, LayoutOptions{});
 }
 
-// The report printed to a PDF file in `dir`; gives the file's name.
-// The lines of rich text the report prints, page by page.
+// The lines of the notes the report prints, page by page: laid out as rich
+// text, or as text in the notes' column when the note reader refuses them.
 inline std::vector<QStringList> printedLines(const omreport::RenderedReport &report)
 {
     std::vector<QStringList> pages;
     for (const omreport::DisplayPage &page : report.pages) {
         pages.emplace_back();
         for (const omreport::DisplayItem &i : page.items)
-            if (i.kind == omreport::ItemKind::RichLineText)
+            if (i.kind == omreport::ItemKind::RichLineText ||
+                (i.kind == omreport::ItemKind::Text && i.box.width() == 150000))
                 pages.back() << i.text;
     }
     return pages;
 }
 
+// The report printed to a PDF file in `dir`; gives the file's name.
 inline QString printNotesPdf(std::shared_ptr<const omreport::RenderedReport> report, const QTemporaryDir &dir)
 {
     omreport::PrintJob job;

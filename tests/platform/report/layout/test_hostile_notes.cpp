@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace omreport;
 
 namespace {
@@ -65,6 +67,33 @@ TEST_P(HostileNotes, PrintWithinBoundsOrAreRefusedNamingTheRow)
             << e.what();
         EXPECT_TRUE(e.message().contains(QLatin1String(c.refusal))) << e.what();
     }
+}
+
+// A note past the bounds prints as its text, as the Request page shows it:
+// all of it (a list of 30,000 items is over 600,000 characters), its items
+// after their numbers, and its lines broken where they fill the column, as
+// the screen breaks them, not at fixed lengths.
+TEST(NotesPastTheBounds, PrintWholeWithTheirNumbersAndLinesBrokenWhereTheyFill)
+{
+    const QString list =
+        omtest::noteBody("<ol>" + QStringLiteral("<li>Huge list item</li>").repeated(30000) + "</ol>");
+    const QString words = omtest::noteBody(QStringLiteral("<div>").repeated(101) + "<p>" +
+                                           QStringLiteral("Pump seal leaking ").repeated(400) + "end</p>");
+    QStringList printed;
+    for (const QStringList &page : omtest::printedLines(*omtest::layoutNotes({list, words})))
+        printed << page;
+    const QStringList items = printed.filter(QStringLiteral(". Huge list item"));
+    ASSERT_EQ(items.size(), 30000);
+    EXPECT_EQ(items.front(), QStringLiteral("1. Huge list item"));
+    EXPECT_EQ(items.back(), QStringLiteral("30000. Huge list item"));
+    const QStringList paragraph = printed.mid(30000);
+    ASSERT_GT(paragraph.size(), 20);
+    EXPECT_TRUE(paragraph.back().endsWith(QStringLiteral("end")));
+    qsizetype longest = 0;
+    for (const QString &line : paragraph)
+        longest = std::max(longest, line.size());
+    for (qsizetype i = 0; i + 1 < paragraph.size(); ++i)
+        EXPECT_GE(paragraph[i].size(), longest - QStringLiteral("leaking ").size()) << "line " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

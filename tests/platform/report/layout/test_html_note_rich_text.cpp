@@ -3,6 +3,7 @@
 // gets them.
 #include "tests/support/omNamedRows.h"
 
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/report/layout/omRichText.h"
 
 #include <QBuffer>
@@ -42,9 +43,14 @@ class HtmlNoteTest : public ::testing::TestWithParam<NoteCase> {};
 TEST_P(HtmlNoteTest, PrintsTheNotesTextWithItsFormatting)
 {
     const NoteCase &c = GetParam();
-    EXPECT_EQ(omreport::isHtmlText(c.note), c.formatted);
-    if (!c.formatted)
+    EXPECT_EQ(omhtml::isNoteHtml(c.note), c.formatted);
+    // The exports write a note as print shows it: formatted as its text.
+    const QString exported = omreport::richTextShownValue(c.note).toString();
+    if (!c.formatted) {
+        EXPECT_EQ(exported, c.note);
         return;
+    }
+    EXPECT_FALSE(exported.contains(u'<')) << exported.toStdString();
     omreport::RichTextSource source;
     source.html = c.note;
     source.font.name = QStringLiteral("Courier New");
@@ -129,16 +135,36 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {},
                  {}},
-        NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", false, {}, 0, {}, {}},
-        NoteCase{"html tag with attributes", "<html lang=\"en\">Noisy fan</html>", false, {}, 0, {}, {}},
-        NoteCase{"plain text with a known tag first",
-                 "<b> marks bold in the notes editor\nUse it sparingly",
-                 false,
-                 {},
+        NoteCase{"upper case tag", "<BODY>Noisy <b>fan</b></BODY>", true, QStringLiteral("Noisy fan"), 0, {}, {}},
+        NoteCase{"html tag with attributes",
+                 "<html lang=\"en\">Noisy fan</html>",
+                 true,
+                 QStringLiteral("Noisy fan"),
                  0,
                  {},
                  {}},
-        NoteCase{"plain text starting with a paragraph", "<p>Burner <b>cycles</b></p>", false, {}, 0, {}, {}},
+        // What a new request stores without its notes touched, and what
+        // "Clear Notes" stores: fragments, shown formatted on the Request page.
+        NoteCase{"the notes template",
+                 "<p><b>Problem:</b>&nbsp;</p><p><b>Where:</b>&nbsp;</p>",
+                 true,
+                 QStringLiteral("Problem: \nWhere:"),
+                 0,
+                 {},
+                 {}},
+        NoteCase{"cleared notes", "<p>&nbsp;</p>", true, QString(), 0, {}, {}},
+        NoteCase{"a fragment with a picture",
+                 "<p>Gauge</p><img src=\"" + pngAddress() + "\">",
+                 true,
+                 QStringLiteral("Gauge\uFFFC"),
+                 0,
+                 {pngAddress()},
+                 {}},
+        NoteCase{"a tag after text", "Burner <b>cycles</b>", true, QStringLiteral("Burner cycles"), 0, {}, {}},
+        NoteCase{"an end tag alone", "Burner cycles</p>", true, QStringLiteral("Burner cycles"), 0, {}, {}},
+        NoteCase{"a comment", "<!-- from the staff -->Burner cycles", true, QStringLiteral("Burner cycles"), 0, {}, {}},
+        NoteCase{"plain text naming a key", "Press <Enter> to reset\nthen <Esc>", false, {}, 0, {}, {}},
+        NoteCase{"plain text with a tag name but no tag", "Valve a<b+c, then <p", false, {}, 0, {}, {}},
         NoteCase{"plain text", "Leaks at the valve", false, {}, 0, {}, {}},
         NoteCase{"plain text with a less-than sign", "Pressure < 20 psi", false, {}, 0, {}, {}},
         NoteCase{"empty", "", false, {}, 0, {}, {}}),

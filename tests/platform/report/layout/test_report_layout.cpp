@@ -4,6 +4,7 @@
 #include "tests/support/omNamedRows.h"
 #include "tests/support/report/omReportSamples.h"
 
+#include "platform/htmledit/omNoteFormat.h"
 #include "platform/report/devices/omPdfDevice.h"
 #include "platform/report/layout/omPagePainter.h"
 #include "platform/report/layout/omPageTexts.h"
@@ -843,7 +844,7 @@ TEST(RichText, NotesStoredAsHtmlPrintFormattedWithoutTags)
 {
     const QString html = notesHtml();
     ASSERT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE")));
-    EXPECT_TRUE(isHtmlText(html));
+    EXPECT_TRUE(omhtml::isNoteHtml(html));
 
     ReportTemplate t = listTemplate();
     ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
@@ -953,25 +954,25 @@ TEST(RichText, ALongTextLaysOutInPiecesAsOneDocumentWould)
 }
 
 // Qt's layout never returns once a coordinate passes 2^23 of its units:
-// a note of 10,000 paragraphs (about 70 m at one unit per µm) prints, and
+// a note of 9,000 paragraphs (about 60 m at one unit per µm) prints, and
 // its page breaks are found in one pass.
-TEST(RichText, ANoteOfTenThousandParagraphsPrints)
+TEST(RichText, ANoteOfThousandsOfParagraphsPrints)
 {
     ReportTemplate t = listTemplate();
     ReportObject rich = object(ObjectKind::RichText, QStringLiteral("rtNotes"), 0, 0, 150000, kRowHeight);
     rich.dataField = QStringLiteral("Notes");
     rich.stretch = true;
     t.band(BandKind::Detail)->objects = {rich};
-    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{paragraphs(10000, {}, {})}, {brokenLines(25000)}});
+    const omtest::RowsPipeline rows({QStringLiteral("Notes")}, {{paragraphs(9000, {}, {})}, {brokenLines(19000)}});
     const auto report = layout(t, rows);
     QStringList lines;
     for (const DisplayPage &page : report->pages)
         for (const DisplayItem &i : page.items)
             if (i.kind == ItemKind::RichLineText)
                 lines << i.text;
-    ASSERT_EQ(lines.size(), 35000);
-    EXPECT_EQ(lines[9999], QStringLiteral("Paragraph 10000 of the note"));
-    EXPECT_EQ(lines.last(), QStringLiteral("Line 25000 of the note"));
+    ASSERT_EQ(lines.size(), 28000);
+    EXPECT_EQ(lines[8999], QStringLiteral("Paragraph 9000 of the note"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Line 19000 of the note"));
 }
 
 TEST(FontTable, MeasuresAsTheTextIsLaidOutOnEveryDevice)

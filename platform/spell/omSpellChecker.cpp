@@ -2,6 +2,8 @@
 
 #include "platform/spell/omHunspellDictionary.h"
 
+#include <algorithm>
+
 namespace omspell {
 
 struct SpellChecker::Entry {
@@ -38,6 +40,24 @@ void SpellChecker::setEnabled(int index, bool on)
 {
     dictionary(index).enabled = on;
     emit wordsChanged();
+}
+
+bool SpellChecker::hasUserDictionary() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const auto &e) { return e->settings.kind == DictionaryKind::User; });
+}
+
+void SpellChecker::applyOptions(const CheckOptions &options, const QList<bool> &enabled)
+{
+    bool changed = !(m_options == options);
+    m_options = options;
+    for (size_t i = 0; i < m_entries.size() && i < size_t(enabled.size()); ++i) {
+        changed = changed || m_entries[i]->settings.enabled != enabled[qsizetype(i)];
+        m_entries[i]->settings.enabled = enabled[qsizetype(i)];
+    }
+    if (changed)
+        emit wordsChanged();
 }
 
 void SpellChecker::setCheckAsYouType(bool on)
@@ -114,6 +134,9 @@ bool SpellChecker::isValidWord(const QString &word) const
 {
     if (word.isEmpty() || m_ignored.contains(word) || !anyEnabledLoaded())
         return true;
+    if ((m_options.ignoreWordsWithNumbers && hasDigit(word)) || (m_options.ignoreUpperCase && isUpperCase(word)) ||
+        (m_options.ignoreMixedCase && isMixedCase(word)))
+        return true;
     for (const auto &e : m_entries) {
         if (!e->settings.enabled || !e->loaded)
             continue;
@@ -137,10 +160,52 @@ QStringList SpellChecker::suggestions(const QString &word) const
     return out;
 }
 
+QList<SpellProblem> SpellChecker::problemsIn(const QString &text, const WordTest &isValid) const
+{
+    QList<SpellProblem> out;
+    WordSpan previous{0, -1};
+    for (const WordSpan &w : wordsIn(text)) {
+        const QString word = text.mid(w.start, w.length);
+        const int gapStart = previous.start + previous.length;
+        if (!(isValid ? isValid(word) : isValidWord(word))) {
+            out.append({SpellProblem::Misspelt, w, 0});
+        } else if (!m_options.ignoreRepeatedWords && previous.length >= 0 && gapStart < w.start &&
+                   text.mid(gapStart, w.start - gapStart).trimmed().isEmpty() &&
+                   word.compare(text.mid(previous.start, previous.length), Qt::CaseInsensitive) == 0 &&
+                   !m_ignoredRepeats.contains(word.toLower())) {
+            out.append({SpellProblem::Repeated, w, gapStart});
+        }
+        previous = w;
+    }
+    return out;
+}
+
 void SpellChecker::ignoreAll(const QString &word)
 {
     m_ignored.insert(word);
     emit wordsChanged();
+}
+
+void SpellChecker::ignoreRepeats(const QString &word)
+{
+    m_ignoredRepeats.insert(word.toLower());
+    emit wordsChanged();
+}
+
+void SpellChecker::changeAll(const QString &word, const QString &replacement)
+{
+    m_changeAll.insert(word, replacement);
+}
+
+void SpellChecker::forgetChangeAll(const QString &word)
+{
+    m_changeAll.remove(word);
+}
+
+std::optional<QString> SpellChecker::changeAllReplacement(const QString &word) const
+{
+    const auto it = m_changeAll.find(word);
+    return it == m_changeAll.end() ? std::nullopt : std::optional<QString>(*it);
 }
 
 bool SpellChecker::addToUserDictionary(const QString &word)

@@ -1,7 +1,6 @@
 #include "platform/spell/omSpellHighlighter.h"
 
 #include "platform/spell/omSpellChecker.h"
-#include "platform/spell/omWords.h"
 
 namespace omspell {
 
@@ -46,13 +45,11 @@ void SpellHighlighter::highlightBlock(const QString &text)
         return;
     if (m_whileReading == WhileReading::MarkWhenRead && m_checker->isLoading())
         return;  // the checker's wordsChanged() when the lists are read brings the marks
-    for (const WordSpan &w : wordsIn(text)) {
-        if (isValidWord(text.mid(w.start, w.length)))
-            continue;
-        QTextCharFormat f = format(w.start);
+    for (const SpellProblem &p : m_checker->problemsIn(text, [this](const QString &w) { return isValidWord(w); })) {
+        QTextCharFormat f = format(p.word.start);
         f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
         f.setUnderlineColor(Qt::red);
-        setFormat(w.start, w.length, f);
+        setFormat(p.word.start, p.word.length, f);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Red underlines under the misspelt words of one text document while the
-// user types. The word test defaults to the checker's verdict; an editor may
+// Red underlines under the misspelt and repeated words of one text document
+// while the user types. The word test defaults to the checker's verdict; an editor may
 // install its own (which normally asks the checker too).
 #include <QSyntaxHighlighter>
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextEdit>
 
 Q_LOGGING_CATEGORY(lcSpelling, "om.request.spelling")
@@ -68,15 +69,18 @@ void copyDictionary(const QString &from, const QString &to)
 }
 }  // namespace
 
-NotesSpelling::NotesSpelling(QWidget *window) : QObject(window), m_window(window)
+NotesSpelling::NotesSpelling(QWidget *window) : QObject(window)
 {
     SpellChecker = new omspell::SpellChecker(this);
     SpellChecker->setObjectName(QStringLiteral("SpellChecker"));
     SpellChecker->addDictionary({omspell::DictionaryKind::Hunspell, QStringLiteral("./Dictionary_US.dic"),
-                                 QStringLiteral("./Dictionary_US.dic"), 1033, true});
-    SpellChecker->addDictionary({omspell::DictionaryKind::User, QStringLiteral("./User.dic"), QString(), 0, true});
+                                 QStringLiteral("./Dictionary_US.dic"), 1033, true,
+                                 QStringLiteral("English (United States)")});
+    SpellChecker->addDictionary({omspell::DictionaryKind::User, QStringLiteral("./User.dic"), QString(), 0, true,
+                                 QStringLiteral("Custom dictionary")});
     SpellChecker->addDictionary({omspell::DictionaryKind::Hunspell, QStringLiteral("./Dictionary_Spanish.dic"),
-                                 QStringLiteral("./Dictionary_Spanish.dic"), 2058, true});
+                                 QStringLiteral("./Dictionary_Spanish.dic"), 2058, true,
+                                 QStringLiteral("Spanish (Mexico)")});
     PopSpellCheck = new QMenu(window);
     PopSpellCheck->setObjectName(QStringLiteral("PopSpellCheck"));
     connect(PopSpellCheck, &QMenu::aboutToShow, this, &NotesSpelling::PopSpellCheckPopup);
@@ -170,13 +174,40 @@ void NotesSpelling::PopSpellCheckPopup()
         item->setData(suggestion);
         connect(item, &QAction::triggered, this, [this, item] { PopupMenuClick(item); });
     }
-    if (word.isEmpty() || SpellChecker->isValidWord(word) || fCurrentHtmlEditor->isReadOnly())
+    if (word.isEmpty() || fCurrentHtmlEditor->isReadOnly())
+        return;
+    if (const int repeatFrom = RepeatedWordStart(c); repeatFrom >= 0) {
+        PopSpellCheck->addSeparator();
+        const int end = c.selectionEnd();
+        connect(PopSpellCheck->addAction(QStringLiteral("Delete Repeated Word")), &QAction::triggered, this,
+                [this, repeatFrom, end] {
+                    if (!fCurrentHtmlEditor)
+                        return;
+                    QTextCursor repeated(fCurrentHtmlEditor->document());
+                    repeated.setPosition(repeatFrom);
+                    repeated.setPosition(end, QTextCursor::KeepAnchor);
+                    repeated.removeSelectedText();
+                });
+        connect(PopSpellCheck->addAction(QStringLiteral("Ignore All")), &QAction::triggered, this,
+                [this, word] { SpellChecker->ignoreRepeats(word); });
+        return;
+    }
+    if (SpellChecker->isValidWord(word))
         return;
     PopSpellCheck->addSeparator();
     connect(PopSpellCheck->addAction(QStringLiteral("Ignore All")), &QAction::triggered, this,
             [this, word] { SpellChecker->ignoreAll(word); });
     connect(PopSpellCheck->addAction(QStringLiteral("Add to Dictionary")), &QAction::triggered, this,
             [this, word] { AddCurrentWordToDictionary(word); });
+}
+
+int NotesSpelling::RepeatedWordStart(const QTextCursor &word) const
+{
+    const QTextBlock block = word.block();
+    for (const omspell::SpellProblem &p : SpellChecker->problemsIn(block.text()))
+        if (p.kind == omspell::SpellProblem::Repeated && block.position() + p.word.start == word.selectionStart())
+            return block.position() + p.previousWordEnd;
+    return -1;
 }
 
 void NotesSpelling::PopupMenuClick(QAction *item)
@@ -205,7 +236,7 @@ void NotesSpelling::ShowSuggestionMenu(QTextEdit *editor, const QPoint &pos)
 void NotesSpelling::SpellCheck(QTextEdit *editor)
 {
     if (editor)
-        omspell::SpellDialog::run(SpellChecker, editor, m_window);
+        omspell::SpellDialog::run(SpellChecker, editor, editor->window());
 }
 
 void NotesSpelling::AddCurrentWordToDictionary(const QString &word)

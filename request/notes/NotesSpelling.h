@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QTextCursor;
 class QTextEdit;
 class QWidget;
 
@@ -43,13 +44,15 @@ public:
     void SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor);
     bool DBHtmlEditorSpellCheck(const QString &Word) const;
 
-    // The suggestion menu for the word at the cursor of the current editor.
+    // The suggestion menu for the word at the cursor of the current editor;
+    // a word written twice in a row can be deleted or left alone there.
     void PopSpellCheckPopup();
     void PopupMenuClick(QAction *item);
     // Moves the caret to the point of a right click, fills and shows the menu.
     void ShowSuggestionMenu(QTextEdit *editor, const QPoint &pos);
 
-    // The spelling dialog over an editor.
+    // The spelling dialog over an editor, over the editor's window; its
+    // Options button reaches the checker's options.
     void SpellCheck(QTextEdit *editor);
 
     // The requester's own dictionary file in a folder: the name made safe as
@@ -65,7 +68,8 @@ public:
 
 private:
     omspell::SpellHighlighter *AdapterFor(QTextEdit *editor);
+    // Where the text to delete with a repeated word starts (the end of the
+    // word it repeats); -1 when the selected word repeats none.
+    int RepeatedWordStart(const QTextCursor &word) const;
     void AddCurrentWordToDictionary(const QString &word);
-
-    QWidget *m_window;
 };

@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         userFile = dir.filePath(QStringLiteral("Ann Smith.dic"));
-        checker.addDictionary({DictionaryKind::Hunspell, kSystem + "en_US.dic", kSystem + "en_US.aff", 1033, true});
-        checker.addDictionary({DictionaryKind::User, userFile, QString(), 0, true});
-        checker.addDictionary({DictionaryKind::Hunspell, kSystem + "es_MX.dic", kSystem + "es_MX.aff", 2058, false});
+        checker.addDictionary({DictionaryKind::Hunspell, kSystem + "en_US.dic", kSystem + "en_US.aff", 1033, true, {}});
+        checker.addDictionary({DictionaryKind::User, userFile, QString(), 0, true, {}});
+        checker.addDictionary({DictionaryKind::Hunspell, kSystem + "es_MX.dic", kSystem + "es_MX.aff", 2058, false, {}});
         checker.loadDictionaries();
     }
     QTemporaryDir dir;
@@ -63,7 +63,7 @@ TEST_F(CheckerTest, WithoutAnEnabledWordListNothingIsMarked)
     EXPECT_TRUE(checker.suggestions(QStringLiteral("hosue")).isEmpty());
 
     SpellChecker missing;
-    missing.addDictionary({DictionaryKind::Hunspell, dir.filePath("none.dic"), dir.filePath("none.aff"), 1033, true});
+    missing.addDictionary({DictionaryKind::Hunspell, dir.filePath("none.dic"), dir.filePath("none.aff"), 1033, true, {}});
     missing.loadDictionaries();
     EXPECT_FALSE(missing.isLoaded(0));
     EXPECT_TRUE(missing.isValidWord(QStringLiteral("hosue")));
@@ -81,8 +81,8 @@ TEST_F(CheckerTest, AddedAndIgnoredWordsAreAccepted)
     EXPECT_TRUE(checker.isValidWord(QStringLiteral("zzyzx")));
 
     SpellChecker again;  // a new session reads the saved words
-    again.addDictionary({DictionaryKind::Hunspell, kSystem + "en_US.dic", kSystem + "en_US.aff", 1033, true});
-    again.addDictionary({DictionaryKind::User, userFile, QString(), 0, true});
+    again.addDictionary({DictionaryKind::Hunspell, kSystem + "en_US.dic", kSystem + "en_US.aff", 1033, true, {}});
+    again.addDictionary({DictionaryKind::User, userFile, QString(), 0, true, {}});
     again.loadDictionaries();
     EXPECT_TRUE(again.isValidWord(QStringLiteral("Orvane")));
     EXPECT_FALSE(again.isValidWord(QStringLiteral("zzyzx")));
@@ -116,11 +116,56 @@ TEST_F(CheckerTest, AFailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(readAll(userFile), QStringLiteral("Orvane\n"));
 }
 
-TEST(Words, LettersWithInnerApostrophesAndNoDigits)
+TEST(Words, LettersAndDigitsWithInnerApostrophesHoldingALetter)
 {
-    const QString text = QStringLiteral("Don't fix pump-3 or B12, 'quoted' l\u2019\u00e9t\u00e9 ok");
+    const QString text = QStringLiteral("Don't fix pump-3 or B12, 'quoted' l\u2019\u00e9t\u00e9 2024 ok");
     QStringList words;
     for (const omspell::WordSpan &w : omspell::wordsIn(text))
         words << text.mid(w.start, w.length);
-    EXPECT_EQ(words, (QStringList{"Don't", "fix", "pump", "or", "quoted", "l\u2019\u00e9t\u00e9", "ok"}));
+    EXPECT_EQ(words, (QStringList{"Don't", "fix", "pump", "or", "B12", "quoted", "l\u2019\u00e9t\u00e9", "ok"}));
+}
+
+// The check settings decide which words are left alone; the rest go to the
+// dictionaries, which know capitals of the words they hold.
+TEST_F(CheckerTest, CheckSettingsLeaveWordsAlone)
+{
+    enum Setting { Default, UpperCase, MixedCase, CheckNumbers };
+    struct Case {
+        const char *word;
+        Setting setting;
+        bool valid;
+    };
+    for (const Case &c : {Case{"HOSUE", Default, false},     Case{"HOSUE", UpperCase, true},
+                          Case{"HOSUE", MixedCase, false},   Case{"HOUSE", Default, true},
+                          Case{"hoUSe", Default, false},     Case{"hoUSe", MixedCase, true},
+                          Case{"hoUSe", UpperCase, false},   Case{"Hosue", MixedCase, false},
+                          Case{"pump3x", Default, true},     Case{"pump3x", CheckNumbers, false},
+                          Case{"B12X", CheckNumbers, false}, Case{"B12X", UpperCase, true}}) {
+        SCOPED_TRACE(std::string(c.word) + " setting " + std::to_string(c.setting));
+        omspell::CheckOptions o;
+        o.ignoreUpperCase = c.setting == UpperCase;
+        o.ignoreMixedCase = c.setting == MixedCase;
+        o.ignoreWordsWithNumbers = c.setting != CheckNumbers;
+        checker.applyOptions(o, {true, true, false});
+        EXPECT_EQ(checker.isValidWord(QString::fromUtf8(c.word)), c.valid);
+    }
+}
+
+TEST_F(CheckerTest, RepeatedWordsAreReportedUnlessLeftAlone)
+{
+    const QString text = QStringLiteral("the The pump, pump hosue hosue 7 7 it  it");
+    const auto report = [&] {
+        QStringList out;
+        for (const omspell::SpellProblem &p : checker.problemsIn(text))
+            out << (p.kind == omspell::SpellProblem::Repeated ? "R:" : "M:") + text.mid(p.word.start, p.word.length) +
+                       "@" + QString::number(p.word.start);
+        return out;
+    };
+    EXPECT_EQ(report(), (QStringList{"R:The@4", "M:hosue@19", "M:hosue@25", "R:it@39"}));
+    checker.ignoreRepeats(QStringLiteral("THE"));
+    EXPECT_EQ(report(), (QStringList{"M:hosue@19", "M:hosue@25", "R:it@39"}));
+    omspell::CheckOptions o;
+    o.ignoreRepeatedWords = true;
+    checker.applyOptions(o, {true, true, false});
+    EXPECT_EQ(report(), (QStringList{"M:hosue@19", "M:hosue@25"}));
 }

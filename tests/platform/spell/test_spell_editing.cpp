@@ -1,15 +1,12 @@
-#include "tests/support/omRecordingMessages.h"
+#include "tests/support/omSpellMarks.h"
 
 #include "platform/spell/omSpellChecker.h"
-#include "platform/spell/omSpellDialog.h"
 #include "platform/spell/omSpellHighlighter.h"
 #include "platform/spell/omWords.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -22,24 +19,14 @@ protected:
     void SetUp() override
     {
         const QString sys = QStringLiteral("/usr/share/hunspell/");
-        checker.addDictionary({DictionaryKind::Hunspell, sys + "en_US.dic", sys + "en_US.aff", 1033, true});
+        checker.addDictionary({DictionaryKind::Hunspell, sys + "en_US.dic", sys + "en_US.aff", 1033, true, {}});
         checker.loadDictionaries();
         checker.setCheckAsYouType(true);
     }
-    // The underlined words of the editor's first block.
     QStringList underlined() const { return underlined(editor); }
-    static QStringList underlined(const QTextEdit &edit)
-    {
-        QStringList out;
-        const QTextBlock b = edit.document()->firstBlock();
-        for (const QTextLayout::FormatRange &r : b.layout()->formats())
-            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                out << b.text().mid(r.start, r.length);
-        return out;
-    }
+    static QStringList underlined(const QTextEdit &edit) { return omtest::underlinedWords(edit); }
     omspell::SpellChecker checker;
     QTextEdit editor;
-    omtest::RecordingMessages messages;
 };
 
 }  // namespace
@@ -118,35 +105,4 @@ TEST_F(EditingTest, WordAtTheCursor)
     gap.setPosition(2);
     EXPECT_TRUE(omspell::selectWordAt(gap).isEmpty());
     EXPECT_FALSE(gap.hasSelection());
-}
-
-TEST_F(EditingTest, DialogGoesFromTheCursorRoundToItAndChangesWords)
-{
-    editor.setPlainText(QStringLiteral("aaxq fine bbxq fine ccxq"));
-    QTextCursor c(editor.document());
-    c.setPosition(10);  // at "bbxq"
-    editor.setTextCursor(c);
-    omspell::SpellDialog dialog(&checker, &editor);
-    ASSERT_TRUE(dialog.findNext());
-    EXPECT_EQ(dialog.currentWord(), "bbxq");
-    dialog.change(QStringLiteral("longer"));
-    EXPECT_EQ(dialog.currentWord(), "ccxq");
-    dialog.ignoreOnce();
-    EXPECT_EQ(dialog.currentWord(), "aaxq");  // wrapped to the start
-    dialog.change(QStringLiteral("a"));
-    EXPECT_TRUE(dialog.currentWord().isEmpty());  // back at the starting point
-    EXPECT_EQ(editor.toPlainText(), "a fine longer fine ccxq");
-}
-
-TEST_F(EditingTest, IgnoreAllSkipsLaterOccurrencesAndRunReportsTheEnd)
-{
-    editor.setPlainText(QStringLiteral("zqx fine zqx"));
-    omspell::SpellDialog dialog(&checker, &editor);
-    ASSERT_TRUE(dialog.findNext());
-    EXPECT_EQ(dialog.currentWord(), "zqx");
-    dialog.ignoreAll();
-    EXPECT_TRUE(dialog.currentWord().isEmpty());
-
-    omspell::SpellDialog::run(&checker, &editor, nullptr);  // nothing left: no dialog, one message
-    EXPECT_EQ(messages.texts(), QStringList{"The spelling check is complete."});
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -164,6 +165,33 @@ TEST_F(SpellingTest, SuggestionMenuReplacesTheWordAtTheCursorAndAddsToTheRequest
     EXPECT_TRUE(spelling.DBHtmlEditorSpellCheck(QStringLiteral("Orvanex")));
     EXPECT_EQ(contents(dataFile("Ann Smith.dic")), "Orvanex\n");
     EXPECT_FALSE(QFileInfo::exists(file("Ann Smith.dic")));  // nothing is written beside the program
+}
+
+TEST_F(SpellingTest, ARepeatedWordIsDeletedOrLeftAloneFromTheMenu)
+{
+    spelling.SetupSpellChecking(&notes, dir.path(), kSystem, dataFolder(), QStringLiteral("Ann Smith"));
+    const auto menuOn = [&](int position) {
+        QTextCursor c(notes.document());
+        c.setPosition(position);
+        notes.setTextCursor(c);
+        spelling.PopSpellCheckPopup();
+        QMap<QString, QAction *> items;
+        for (QAction *a : spelling.PopSpellCheck->actions())
+            if (!a->isSeparator())
+                items.insert(a->text(), a);
+        return items;
+    };
+    notes.setPlainText(QStringLiteral("Close the the valve. It had had oil."));
+    EXPECT_FALSE(menuOn(7).contains(QStringLiteral("Delete Repeated Word"))) << "the first of the two";
+    QMap<QString, QAction *> items = menuOn(11);
+    ASSERT_TRUE(items.contains(QStringLiteral("Delete Repeated Word")));
+    EXPECT_FALSE(items.contains(QStringLiteral("Add to Dictionary")));
+    items.value(QStringLiteral("Delete Repeated Word"))->trigger();
+    EXPECT_EQ(notes.toPlainText(), "Close the valve. It had had oil.");
+
+    menuOn(25).value(QStringLiteral("Ignore All"))->trigger();
+    EXPECT_FALSE(menuOn(25).contains(QStringLiteral("Delete Repeated Word")));
+    EXPECT_EQ(notes.toPlainText(), "Close the valve. It had had oil.");
 }
 
 TEST_F(SpellingTest, TheRequestersDictionaryMovesOnceFromTheProgramFolderToTheDataFolder)

@@ -19,16 +19,19 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTimer>
 
 namespace {
 
@@ -486,6 +489,53 @@ TEST_F(NotesDataTest, ARequestWhoseNotesCannotBeShownAsTheyAreIsSavedWithItsNote
         EXPECT_EQ(scalar(QStringLiteral("select ServiceNotes from Requests")).toString(), c.notes);
         EXPECT_EQ(scalar(QStringLiteral("select Service from Requests")).toString(), "Inspect");
     }
+}
+
+TEST_F(NotesDataTest, TheSpellingDialogChangesTheBoundNotesAndTakesChangesBack)
+{
+    ASSERT_TRUE(dm->sqlRequests->edit());
+    set("ServiceNotes", QStringLiteral("<p>Leakz <b>badlyy</b> now</p>"));
+    ASSERT_TRUE(dm->sqlRequests->post());
+    NotesSpelling spelling(&window);
+    spelling.SetupSpellChecking(notes, QStringLiteral("/nonexistent"), QStringLiteral("/usr/share/hunspell"),
+                                QStringLiteral("/nonexistent"), QStringLiteral("Ann Smith"));
+    NotesBar bar(notes, dm->sqlRequests, &spelling, &window);
+    QStringList seen;
+    bool editingAfterChange = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        const auto click = [dialog](const char *name) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+        };
+        auto *suggestions = dialog->findChild<QListWidget *>(QStringLiteral("listSuggestions"));
+        const auto choose = [suggestions](const char *word) {
+            const QList<QListWidgetItem *> found = suggestions->findItems(QLatin1String(word), Qt::MatchExactly);
+            if (!found.isEmpty())
+                suggestions->setCurrentItem(found.first());
+        };
+        choose("Leaks");
+        click("btnChange");
+        seen << text("ServiceNotes");
+        editingAfterChange = state() == omdata::DataSetState::Edit;
+        click("btnUndo");
+        seen << notes->toPlainText();
+        choose("Leaks");
+        click("btnChange");
+        choose("badly");
+        click("btnChange");
+    });
+    bar.btnSpellCheck->trigger();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].contains(QStringLiteral(">Leaks <"))) << seen[0].toStdString();
+    EXPECT_TRUE(editingAfterChange);
+    EXPECT_EQ(seen[1], "Leakz badlyy now");
+    EXPECT_EQ(messages.texts(), QStringList{"The spelling check is complete."});
+    EXPECT_EQ(state(), omdata::DataSetState::Edit);
+    EXPECT_EQ(notes->toPlainText(), "Leaks badly now");
+    EXPECT_TRUE(text("ServiceNotes").contains(QStringLiteral("font-weight:700;\">badly</span>")))
+        << text("ServiceNotes").toStdString();
 }
 
 // A paste into the Request page's notes box or the full-window editor goes

@@ -79,14 +79,11 @@ QDateTime Field::asDateTime() const
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QString) {
-        // The stored form, "yyyy-MM-dd HH:mm:ss.zzz", read as the local clock
-        // reads it, a time it skipped included.
+        // The stored form, "yyyy-MM-dd HH:mm:ss.zzz", or ISO 8601, read as the
+        // local clock reads it, a time it skipped included.
         const QString text = v.toString();
-        const QDate date = QDate::fromString(QStringView(text).left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime time = QTime::fromString(QStringView(text).mid(11), QStringLiteral("HH:mm:ss.zzz"));
-        if (text.size() == 23 && text.at(10) == u' ' && date.isValid() && time.isValid())
-            return localDateTime(date, time);
-        return QDateTime::fromString(text, Qt::ISODateWithMs);
+        const QDateTime stored = readLocalDateTime(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return stored.isValid() ? stored : readLocalIsoDateTime(text);
     }
     return v.toDateTime();
 }

@@ -26,6 +26,36 @@ QDateTime localStartOfDay(QDate date)
     return localDateTime(date, QTime(0, 0));
 }
 
+namespace {
+
+// What Qt read, a local time made again of its date and time: Qt reads a
+// time the local clock skipped as an invalid date-time that still holds
+// them, and a time it passed twice as either of the two, where the values
+// read from the database are always made as localDateTime makes them.
+QDateTime readLocal(const QDateTime &read)
+{
+    if (read.timeSpec() != Qt::LocalTime || !read.date().isValid() || !read.time().isValid())
+        return read;
+    return localDateTime(read.date(), read.time());
+}
+
+}  // namespace
+
+QDateTime readLocalDateTime(const QString &text, const QString &form)
+{
+    return readLocal(QDateTime::fromString(text, form));
+}
+
+QDateTime readLocalIsoDateTime(const QString &text)
+{
+    // Qt reads a date alone as the first time the clock shows that day.
+    if (text.size() == 10) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        return date.isValid() ? localStartOfDay(date) : QDateTime();
+    }
+    return readLocal(QDateTime::fromString(text, Qt::ISODateWithMs));
+}
+
 bool isLocalDateTime(const QDateTime &t)
 {
     if (t.timeSpec() == Qt::LocalTime)

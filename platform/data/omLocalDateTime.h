@@ -23,6 +23,17 @@ QDateTime localDateTime(QDate date, QTime time);
 // times of its skipped first hour too.
 QDateTime localStartOfDay(QDate date);
 
+// The date-time a text names in a form of QDateTime::fromString with a time
+// of day ("MM/dd/yyyy h:mm:ss AP"), read as the local clock reads it: a time
+// the clock skipped as localDateTime makes it, where Qt reads none. Invalid
+// when the text is not in the form. The one reader of date-times stored or
+// shown as text.
+QDateTime readLocalDateTime(const QString &text, const QString &form);
+// The same for ISO 8601 as Qt::ISODateWithMs reads it: a text that names
+// its offset (Z, +05:00) is read at that offset, and a date alone
+// (yyyy-MM-dd) is the start of that day as localStartOfDay gives it.
+QDateTime readLocalIsoDateTime(const QString &text);
+
 // A date-time of the local clock: local time, or a time the clock skipped
 // made by localDateTime.
 bool isLocalDateTime(const QDateTime &t);

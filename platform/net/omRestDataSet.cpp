@@ -2,6 +2,8 @@
 
 #include "platform/net/omRestClient.h"
 
+#include "platform/data/omLocalDateTime.h"
+
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
@@ -73,7 +75,7 @@ QVariant fieldValue(const nlohmann::ordered_json &member, FieldType type)
         return member.is_boolean() ? member.get<bool>() : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     case FieldType::Date:
     case FieldType::Time:
-    case FieldType::DateTime: return QDateTime::fromString(text, Qt::ISODateWithMs);
+    case FieldType::DateTime: return omdata::readLocalIsoDateTime(text);
     case FieldType::WideString: break;
     }
     return text;

@@ -149,7 +149,11 @@ DataPage::DataPage(DesignDocument &document, DesignFields &fields, DataDictionar
         m_document.definition().mainPipeline = cbMainPipeline->currentText();
         edited();
     });
+    // The views and their criteria are shown again whenever the template
+    // changes other than through this page, so that each row of the
+    // criteria grid stays the criterion of its view at the same place.
     connect(&document.report(), &Report::definitionChanged, this, &DataPage::fillViews);
+    connect(&document.report(), &Report::definitionEdited, this, &DataPage::fillViews);
     fillViews();
 }
 
@@ -242,9 +246,11 @@ void DataPage::addView()
     t.dataViews.push_back(v);
     if (t.mainPipeline.isEmpty())
         t.mainPipeline = name;
-    edited();
+    // The criteria grid holds the view it edits: it is given its place in
+    // the grown list before anything else runs.
     fillViews();
     lstDataViews->setCurrentRow(lstDataViews->count() - 1);
+    edited();
 }
 
 void DataPage::deleteView()
@@ -256,8 +262,8 @@ void DataPage::deleteView()
     if (t.mainPipeline.compare(v->name, Qt::CaseInsensitive) == 0)
         t.mainPipeline.clear();
     t.dataViews.erase(t.dataViews.begin() + lstDataViews->currentRow());
-    edited();
     fillViews();
+    edited();
 }
 
 void DataPage::renameView()

@@ -18,6 +18,7 @@ const QColor kCaptionColor(0xdd, 0xe3, 0xea);
 const QColor kGridColor(0xee, 0xee, 0xee);
 const QColor kGrid10Color(0xd0, 0xd6, 0xdc);
 const QColor kOutlineColor(0x99, 0x99, 0x99);
+const QColor kCutColor(0xd0, 0x20, 0x20);
 constexpr int kEdgeGrip = 3;  // pixels either side of a band's lower edge
 
 QString objectText(const ReportObject &o)
@@ -150,6 +151,23 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     QPainter p(this);
     for (const BandRef &ref : m_document.bands())
         paintBand(p, ref, *m_document.band(ref));
+    // What of an object that does not stretch runs past its band's bottom
+    // does not print: it is drawn hatched in red over what follows the band.
+    // (A stretching text takes its band down with it.)
+    p.setPen(QPen(kCutColor, 1, Qt::DashLine));
+    p.setBrush(QBrush(kCutColor, Qt::BDiagPattern));
+    for (const BandRef &ref : m_document.bands()) {
+        const QRect band = bandArea(ref);
+        const std::vector<ReportObject> &objects = m_document.band(ref)->objects;
+        for (int i = 0; i < int(objects.size()); ++i) {
+            const QRect area = objectArea(ref, i);
+            const int bandBottom = band.top() + band.height();
+            const ReportObject &o = objects[size_t(i)];
+            if (o.top + o.height > m_document.band(ref)->height && !o.growsWithContent())
+                p.drawRect(QRect(area.left(), bandBottom, std::max(1, area.width()),
+                                 std::max(1, area.top() + area.height() - bandBottom)));
+        }
+    }
     if (m_document.selectedObject()) {
         p.setPen(Qt::NoPen);
         p.setBrush(palette().color(QPalette::Highlight));

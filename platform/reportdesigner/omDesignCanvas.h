@@ -1,6 +1,7 @@
 #pragma once
 // The design page's drawing of the template: each band under a caption strip,
-// on a 1 mm grid, with its objects. Objects are selected with the mouse,
+// on a 1 mm grid, with its objects (the part of one that runs past its band,
+// which does not print, hatched in red). Objects are selected with the mouse,
 // dragged, sized by the eight handles of the selection, nudged with the arrow
 // keys (sized with Shift), deleted with Delete; a band's height follows its
 // lower edge. With an object kind armed, a click on a band adds one there; a

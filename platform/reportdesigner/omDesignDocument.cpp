@@ -42,6 +42,9 @@ DesignDocument::DesignDocument(Report &report, QObject *parent) : QObject(parent
         m_object = -1;
         emit selectionChanged();
     });
+    // The same template changed by someone else (captions set by a print
+    // command): the views show it as it now is.
+    connect(&report, &Report::definitionEdited, this, &DesignDocument::changed);
 }
 
 std::vector<BandRef> DesignDocument::bands() const
@@ -183,8 +186,9 @@ int DesignDocument::addObject(const BandRef &ref, ObjectKind kind, const QRect &
         o.caption = o.name;
     b->objects.push_back(o);
     const int index = int(b->objects.size()) - 1;
-    touch();
     select(ref, index);
+    growBandToSelected();
+    touch();
     return index;
 }
 
@@ -225,7 +229,16 @@ void DesignDocument::setSelectedBounds(const QRect &bounds)
     o->top = top;
     o->width = width;
     o->height = height;
+    growBandToSelected();
     touch();
+}
+
+void DesignDocument::growBandToSelected()
+{
+    const ReportObject *o = selectedObject();
+    Band *b = o ? band(m_band) : nullptr;
+    if (b && o->top + o->height > b->height)
+        b->height = o->top + o->height;
 }
 
 void DesignDocument::setBandHeight(const BandRef &ref, int height)

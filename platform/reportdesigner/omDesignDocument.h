@@ -50,8 +50,12 @@ public:
     int addDataField(const BandRef &band, const QString &pipeline, const QString &field, const QPoint &at);
     void deleteSelected();
     // Places the selected object; a size below one grid step is raised to
-    // it and nothing starts left of or above the band.
+    // it and nothing starts left of or above the band, and the band grows to
+    // hold it.
     void setSelectedBounds(const QRect &bounds);
+    // The selected object's band grows to hold it where the object runs past
+    // its bottom: an object prints only within its band.
+    void growBandToSelected();
     void setBandHeight(const BandRef &band, int height);
 
     // A name no object of the template has: prefix followed by a number.

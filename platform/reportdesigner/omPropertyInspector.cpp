@@ -183,11 +183,19 @@ void PropertyInspector::objectRows(ReportObject &o)
             edit->setText(selected().name);
     });
     addLength(QStringLiteral("Left"), o.left, [selected](int v) { selected().left = v; });
-    addLength(QStringLiteral("Top"), o.top, [selected](int v) { selected().top = v; });
+    addLength(QStringLiteral("Top"), o.top, [&d, selected](int v) {
+        selected().top = v;
+        d.growBandToSelected();
+    });
     addLength(
         QStringLiteral("Width"), o.width, [selected](int v) { selected().width = v; }, DesignDocument::kGrid / 10);
     addLength(
-        QStringLiteral("Height"), o.height, [selected](int v) { selected().height = v; }, DesignDocument::kGrid / 10);
+        QStringLiteral("Height"), o.height,
+        [&d, selected](int v) {
+            selected().height = v;
+            d.growBandToSelected();
+        },
+        DesignDocument::kGrid / 10);
     addCheck(QStringLiteral("Visible"), o.visible, [selected](bool on) { selected().visible = on; });
 
     if (o.hasCaption())

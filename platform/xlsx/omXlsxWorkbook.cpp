@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,11 +20,54 @@ namespace omxlsx {
 
 namespace {
 
-lxw_datetime excelTime(const QDateTime &at)
+// A workbook's date-times are wall-clock readings: the date and time as
+// shown, whatever the local clock did that day (a date is its 00:00, even
+// on a day whose midnight the clock skipped).
+lxw_datetime excelTime(QDate d, QTime t = QTime(0, 0))
 {
-    const QDate d = at.date();
-    const QTime t = at.time();
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+// A cell's text in the sheet's usual font of 11 points is about one
+// character of column width a character, with a little room either side.
+constexpr double kUsualPoints = 11;
+constexpr double kCellRoom = 2;
+
+// The characters the longest line of a text shows.
+qsizetype longestLine(const QString &text)
+{
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        longest = qMax(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+// The characters a number shows in a cell of the usual number format (up to
+// eleven digits, then in exponent form).
+int numberCharacters(double d)
+{
+    const double magnitude = std::abs(d);
+    const int sign = d < 0 ? 1 : 0;
+    if (magnitude >= 1e11 || (magnitude > 0 && magnitude < 1e-4))
+        return sign + 10;  // 1.23457E+11
+    const int whole = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    return sign + (d == std::floor(d) ? whole : 12);
+}
+
+// The characters a date shows in its number format: the format's own, its
+// AM/PM two, and its hours two where the format gives one.
+int dateCharacters(const lxw_format *format)
+{
+    QString shown = QString::fromLatin1(format->num_format);
+    shown.replace(QLatin1String("AM/PM"), QLatin1String("PM"));
+    if (shown.contains(u'h') && !shown.contains(QLatin1String("hh")))
+        shown.replace(u'h', QLatin1String("hh"));
+    return int(shown.size());
 }
 
 QString systemError(int code)
@@ -80,9 +124,41 @@ Workbook::~Workbook()
     }
 }
 
-lxw_worksheet *Workbook::addSheet(const QString &name)
+lxw_worksheet *Workbook::addSheet(const QString &name, Widths widths)
 {
-    return workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(m_book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+    if (sheet)
+        m_sheets.push_back({sheet, widths, {}});
+    return sheet;
+}
+
+void Workbook::setColumnWidth(lxw_worksheet *sheet, lxw_col_t col, double characters)
+{
+    for (SheetColumns &s : m_sheets)
+        if (s.sheet == sheet) {
+            if (s.width.size() <= col)
+                s.width.resize(size_t(col) + 1, 0);
+            s.width[col] = qMax(s.width[col], characters);
+        }
+}
+
+void Workbook::widen(lxw_worksheet *sheet, lxw_col_t col, double characters, const lxw_format *format, bool date)
+{
+    for (SheetColumns &s : m_sheets)
+        if (s.sheet == sheet && (date || s.widths == Widths::Values)) {
+            const double points = format && format->font_size > 0 ? format->font_size : kUsualPoints;
+            setColumnWidth(sheet, col, (characters + kCellRoom) * qMax(1.0, points / kUsualPoints));
+        }
+}
+
+lxw_error Workbook::setColumnWidths()
+{
+    for (const SheetColumns &s : m_sheets)
+        for (size_t c = 0; c < s.width.size(); ++c)
+            if (s.width[c] > 0)
+                if (const lxw_error e = worksheet_set_column(s.sheet, lxw_col_t(c), lxw_col_t(c), s.width[c], nullptr))
+                    return e;
+    return LXW_NO_ERROR;
 }
 
 void Workbook::setProperties(const DocumentProperties &properties)
@@ -122,6 +198,8 @@ lxw_format *Workbook::dateTimeFormat()
 lxw_error Workbook::writeText(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t col, const QString &text,
                               lxw_format *format)
 {
+    widen(sheet, col, double(qMin<qsizetype>(longestLine(text), qsizetype(kWidestColumn) - qsizetype(kCellRoom))), format,
+          false);
     if (text.size() <= kCellLimit)
         return worksheet_write_string(sheet, row, col, text.toUtf8().constData(), format);
     qsizetype keep = kCellLimit - kCutMark.size();
@@ -136,17 +214,27 @@ lxw_error Workbook::writeValue(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t co
 {
     if (v.isNull())
         return LXW_NO_ERROR;
-    if (omdata::isNumber(v))
-        return worksheet_write_number(sheet, row, col, v.toDouble(), format);
-    if (v.typeId() == QMetaType::Bool)
+    if (omdata::isNumber(v)) {
+        const double d = v.toDouble();
+        widen(sheet, col, numberCharacters(d), format, false);
+        return worksheet_write_number(sheet, row, col, d, format);
+    }
+    if (v.typeId() == QMetaType::Bool) {
+        widen(sheet, col, 5, format, false);  // FALSE
         return worksheet_write_boolean(sheet, row, col, v.toBool(), format);
+    }
     if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
-        lxw_datetime at = excelTime(v.toDate().startOfDay());
-        return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateFormat());
+        lxw_datetime at = excelTime(v.toDate());
+        lxw_format *shown = date ? date : dateFormat();
+        widen(sheet, col, dateCharacters(shown), shown, true);
+        return worksheet_write_datetime(sheet, row, col, &at, shown);
     }
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) {
-        lxw_datetime at = excelTime(v.toDateTime());
-        return worksheet_write_datetime(sheet, row, col, &at, date ? date : dateTimeFormat());
+        const QDateTime t = v.toDateTime();
+        lxw_datetime at = excelTime(t.date(), t.time());
+        lxw_format *shown = date ? date : dateTimeFormat();
+        widen(sheet, col, dateCharacters(shown), shown, true);
+        return worksheet_write_datetime(sheet, row, col, &at, shown);
     }
     const QString text = v.toString();
     return text.isEmpty() ? LXW_NO_ERROR : writeText(sheet, row, col, text, format);
@@ -157,8 +245,8 @@ QString Workbook::commit(lxw_error firstError)
     QString reason;
     if (!m_book) {
         reason = QStringLiteral("the file cannot be created");
-    } else if (firstError != LXW_NO_ERROR) {
-        reason = QString::fromUtf8(lxw_strerror(firstError));
+    } else if (const lxw_error error = firstError != LXW_NO_ERROR ? firstError : setColumnWidths()) {
+        reason = QString::fromUtf8(lxw_strerror(error));
     } else {
         errno = 0;
         const lxw_error closed = workbook_close(m_book);

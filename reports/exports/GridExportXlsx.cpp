@@ -33,9 +33,8 @@ QString WriteXlsxFile(const QString &fileName, const ExportTable &table, bool fo
     lxw_error error = LXW_NO_ERROR;
     for (int c = 0; c < table.captions.size() && error == LXW_NO_ERROR; ++c) {
         error = book.writeText(sheet, 0, lxw_col_t(c), table.captions[c], heading);
-        if (formatted && error == LXW_NO_ERROR)
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qBound(10, int(table.captions[c].size()) + 2, 60),
-                                 nullptr);
+        if (formatted)
+            book.setColumnWidth(sheet, lxw_col_t(c), 10);
     }
     const int first = table.captions.isEmpty() ? 0 : 1;  // below the heading row, when there is one
     for (int r = 0; r < table.rows.size() && error == LXW_NO_ERROR; ++r) {

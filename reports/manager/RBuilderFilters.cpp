@@ -46,7 +46,7 @@ void TfrmRBuilder::FilterReportExtra(const QString &vQuery, const QString &vType
 bool TfrmRBuilder::ChangeCriteria(omreport::DataView *asql, const QString &aFieldName,
                                   omreport::CriteriaOperator aOperator, const QString &aNewFieldValue)
 {
-    return ReportFilters::changeCriteria(*asql, aFieldName, aOperator, aNewFieldValue);
+    return FFilters->changeCriteria(*asql, aFieldName, aOperator, aNewFieldValue);
 }
 
 bool TfrmRBuilder::FilterExist(const QString &fTableName, const QString &fFieldName)

@@ -80,6 +80,7 @@ bool ReportFilters::clear()
     }
     setLabelCaption(QStringLiteral("Params"), QString());
     FReport.reset();
+    FReport.notifyEdited();
     return true;
 }
 
@@ -90,13 +91,16 @@ bool ReportFilters::clearAll()
         std::erase_if(view.criteria, [](const Criterion &c) { return c.autoSearch; });
     FReport.reset();
     setLabelCaption(QStringLiteral("Params"), QString());
+    FReport.notifyEdited();
     return true;
 }
 
 bool ReportFilters::clearTable(const QString &description)
 {
-    if (DataView *view = viewDescribed(FReport, description))
+    if (DataView *view = viewDescribed(FReport, description)) {
         view->criteria.clear();
+        FReport.notifyEdited();
+    }
     return true;
 }
 
@@ -120,6 +124,7 @@ void ReportFilters::addGroupingItem(const QString &description, const QString &t
     Criterion c;
     c.kind = kind;
     view->criteria.push_back(c);
+    FReport.notifyEdited();
 }
 
 bool ReportFilters::changeCriteria(DataView &view, const QString &field, CriteriaOperator op, const QString &value)
@@ -131,6 +136,8 @@ bool ReportFilters::changeCriteria(DataView &view, const QString &field, Criteri
             changed = true;
         }
     }
+    if (changed)
+        FReport.notifyEdited();
     return changed;
 }
 
@@ -164,6 +171,7 @@ void ReportFilters::addDetail(const QString &table, const QString &field, const 
     if (!omreport::enumFromName(name, op))
         return;
     viewOfTable(FReport, table, main)->criteria.push_back(autoSearch(field, op, value));
+    FReport.notifyEdited();
 }
 
 bool ReportFilters::filter(const QString &table, const QString &field, TppSearchOperatorType condition,
@@ -199,6 +207,7 @@ bool ReportFilters::filter(const QString &table, const QString &field, TppSearch
     if (!found) {
         viewOfTable(FReport, pipeline, main)
             ->criteria.push_back(autoSearch(field, criterionOperator(condition), value));
+        FReport.notifyEdited();
         result = true;
     }
 
@@ -227,10 +236,16 @@ void ReportFilters::setLabelCaption(const QString &labelName, const QString &cap
 {
     FParams = caption;
     const QString upperName = labelName.toUpper();
+    bool changed = false;
     FReport.definition().forEachObject([&](omreport::ReportObject &o) {
-        if (o.hasCaption() && (o.name.toUpper().contains(upperName) || o.caption.contains(labelName)))
+        if (o.hasCaption() && (o.name.toUpper().contains(upperName) || o.caption.contains(labelName)) &&
+            o.caption != caption) {
             o.caption = caption;
+            changed = true;
+        }
     });
+    if (changed)
+        FReport.notifyEdited();
 }
 
 QString ReportFilters::convertToDateTime(const QString &value)

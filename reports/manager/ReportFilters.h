@@ -1,7 +1,9 @@
 #pragma once
 // The filters of one report before it runs: auto-search criteria set or
 // added per field, grouping items, the clearing of earlier runs' filters,
-// and the filter summary that the report's "Params" labels show.
+// and the filter summary that the report's "Params" labels show. Each
+// change is announced to the report (Report::notifyEdited), so that a
+// designer showing its criteria and captions shows them as they now are.
 #include "platform/report/devices/omReport.h"
 
 #include <QString>
@@ -60,7 +62,7 @@ public:
     bool verify(const QString &field) const;
     // Gives every criterion of the view on this field with this operator
     // the value; true when one had them.
-    static bool changeCriteria(omreport::DataView &view, const QString &field, omreport::CriteriaOperator op,
+    bool changeCriteria(omreport::DataView &view, const QString &field, omreport::CriteriaOperator op,
                                const QString &value);
     // The data view of the report's main pipeline; nullptr: none.
     static omreport::DataView *mainQuery(omreport::Report *report);

@@ -349,13 +349,11 @@ QDateTime criterionDateTime(const QString &text, bool *dateOnly)
         }
     }
     for (const char *form : withTime) {
-        // A time the local clock skipped reads as an invalid date-time that
-        // still holds the date and time read.
-        const QDateTime t = QDateTime::fromString(text, QLatin1String(form));
-        if (t.date().isValid() && t.time().isValid()) {
+        const QDateTime t = omdata::readLocalDateTime(text, QLatin1String(form));
+        if (t.isValid()) {
             if (dateOnly)
                 *dateOnly = false;
-            return omdata::localDateTime(t.date(), t.time());
+            return t;
         }
     }
     return QDateTime();

@@ -1,10 +1,8 @@
 #include "platform/report/devices/omHtmlDevice.h"
 
 #include "platform/report/devices/omOutputFiles.h"
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/layout/omPageTexts.h"
-
-#include <QBuffer>
-#include <QImage>
 
 namespace omreport {
 
@@ -115,17 +113,13 @@ QString lineBlock(const DisplayItem &item)
              QString::number(qMax(1, item.penWidth)));
 }
 
-QString pictureBlock(const RenderedReport &report, const DisplayItem &item)
+QString pictureBlock(const RenderedReport &report, const PagePicture &picture)
 {
-    const QImage *image = report.picture(item.resource);
-    if (!image)
+    const PictureFile file = pictureFile(report, picture);
+    if (file.bytes.isEmpty())
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image->save(&buffer, "PNG");
-    return QStringLiteral("<img alt=\"\" style=\"%1\" src=\"data:image/png;base64,%2\">\n")
-        .arg(place(item.rect), QString::fromLatin1(png.toBase64()));
+    return QStringLiteral("<img alt=\"\" style=\"%1\" src=\"data:image/%2;base64,%3\">\n")
+        .arg(place(picture.rect), QString::fromLatin1(file.format), QString::fromLatin1(file.bytes.toBase64()));
 }
 
 }  // namespace
@@ -149,10 +143,11 @@ QString htmlDocument(const RenderedReport &report)
             case ItemKind::Fill:
             case ItemKind::Frame: html += shapeBlock(item); break;
             case ItemKind::Line: html += lineBlock(item); break;
-            case ItemKind::Picture: html += pictureBlock(report, item); break;
             default: break;
             }
         }
+        for (const PagePicture &picture : pagePictures(report, page))
+            html += pictureBlock(report, picture);
         for (const PageText &text : pageTexts(report, page))
             html += textBlock(report, text);
         html += QStringLiteral("</div>\n");

@@ -49,6 +49,11 @@ public:
         m_richTextFontSize = size;
     }
 
+    // Code that changes the template in place, outside the designer (a
+    // print command's filters and captions), says so here, so that every view
+    // of the template shows the change.
+    void notifyEdited() { emit definitionEdited(); }
+
     bool modified() const { return m_modified; }
     void setModified(bool on) { m_modified = on; }
 
@@ -68,7 +73,8 @@ public:
     bool print();
 
 signals:
-    void definitionChanged();
+    void definitionChanged();  // another template (setDefinition)
+    void definitionEdited();   // the same template changed in place (notifyEdited)
 
 private:
     // Runs the data views (kept as the last run's) into m_pipelines.

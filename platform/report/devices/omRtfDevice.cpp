@@ -1,6 +1,7 @@
 #include "platform/report/devices/omRtfDevice.h"
 
 #include "platform/report/devices/omOutputFiles.h"
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/devices/omRtfWriter.h"
 
 namespace omreport {
@@ -19,12 +20,13 @@ QByteArray rtfDocument(const RenderedReport &report)
                 rtf.addLine(item.rect.topLeft(), item.rect.topLeft() + QPoint(item.rect.width(), item.rect.height()),
                             item.color, item.penWidth);
                 break;
-            case ItemKind::Picture:
-                if (const QImage *image = report.picture(item.resource))
-                    rtf.addPicture(item.rect, *image);
-                break;
             default: break;
             }
+        }
+        for (const PagePicture &picture : pagePictures(report, page)) {
+            const PictureFile file = pictureFile(report, picture);
+            if (!file.bytes.isEmpty())
+                rtf.addPicture(picture.rect, file.bytes, file.format, file.pixels);
         }
         for (const PageText &text : pageTexts(report, page))
             rtf.addText(text.box, text.text, textStyle(report, text), text.alignment);

@@ -1,8 +1,5 @@
 #include "platform/report/devices/omRtfWriter.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include <cmath>
 
 namespace omreport {
@@ -153,16 +150,12 @@ void RtfWriter::addShape(const QRect &rect, ShapeKind shape, const QColor &pen, 
     m_shapes += s;
 }
 
-void RtfWriter::addPicture(const QRect &rect, const QImage &image)
+void RtfWriter::addPicture(const QRect &rect, const QByteArray &encoded, const QByteArray &format, const QSize &pixels)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    m_frames += '{' + frame(rect) + "{\\pict\\pngblip\\picw" + number(image.width()) + "\\pich" +
-                number(image.height()) + "\\picwgoal" + number(twips(rect.width())) + "\\pichgoal" +
-                number(twips(rect.height())) + '\n';
-    const QByteArray hex = png.toHex();
+    m_frames += '{' + frame(rect) + "{\\pict" + (format == "jpeg" ? "\\jpegblip" : "\\pngblip") + "\\picw" +
+                number(pixels.width()) + "\\pich" + number(pixels.height()) + "\\picwgoal" + number(twips(rect.width())) +
+                "\\pichgoal" + number(twips(rect.height())) + '\n';
+    const QByteArray hex = encoded.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
         m_frames += hex.mid(i, 128) + '\n';
     m_frames += "}\\par}\n";

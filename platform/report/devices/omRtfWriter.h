@@ -1,7 +1,7 @@
 #pragma once
 // Rich Text Format written from positioned pieces: every text in a frame at
 // its place on the page, lines and shapes as drawing shapes, pictures as
-// PNG, a page break between pages. Fonts and colours go into the document's
+// PNG or JPEG, a page break between pages. Fonts and colours go into the document's
 // tables; characters beyond ASCII are written as Unicode escapes, so any
 // text survives whatever code page the reader assumes.
 #include "platform/report/layout/omPageTexts.h"
@@ -25,7 +25,8 @@ public:
     // A shape with an outline (invalid colour or no width: none) and a fill
     // (invalid colour: none).
     void addShape(const QRect &rect, ShapeKind shape, const QColor &pen, int penWidth, const QColor &fill);
-    void addPicture(const QRect &rect, const QImage &image);
+    // A picture encoded as PNG ("png") or JPEG ("jpeg"), of `pixels`.
+    void addPicture(const QRect &rect, const QByteArray &encoded, const QByteArray &format, const QSize &pixels);
     // Ends the page; what follows goes on the next one.
     void newPage();
 

@@ -1,6 +1,9 @@
 #include "platform/report/devices/omSheetLayout.h"
 
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/devices/omPositionRuns.h"
+
+#include "platform/data/omLocalDateTime.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,12 +11,15 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace omreport {
 
 namespace {
 
 constexpr int kSameEdge = 1000;  // µm
+constexpr double kRowMicrometres = 15 * 25400.0 / 72;  // a row of the sheet's usual height, 15 points
 
 // The styles of a sheet, each found once: by the report's font and the
 // alignment for texts with a font of their own, by comparison otherwise.
@@ -100,7 +106,7 @@ QVariant cellValue(const QString &text)
         const QDate date = printedDate(t);
         return date.isValid() ? QVariant(date) : QVariant(text);
     }
-    const QDateTime at = QDateTime::fromString(t, QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
+    const QDateTime at = omdata::readLocalDateTime(t, QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
     return at.isValid() ? QVariant(at) : QVariant(text);
 }
 
@@ -110,6 +116,12 @@ SheetLayout makeSheetLayout(const RenderedReport &report)
 {
     std::vector<PageText> texts;
     std::vector<int> tops, lefts;
+    struct Picture {
+        SheetPicture at;
+        QRect rect;  // µm down the sheet's pages
+    };
+    std::vector<Picture> pictures;
+    std::vector<int> pictureTops;
     int right = 0;
     const int pageHeight = report.page.pageHeight();
     for (int page = 0; page < report.pageCount(); ++page) {
@@ -121,15 +133,45 @@ SheetLayout makeSheetLayout(const RenderedReport &report)
             right = qMax(right, t.box.left() + t.box.width());
             texts.push_back(std::move(t));
         }
+        const std::vector<PagePicture> shown = pagePictures(report, page);
+        for (int i = 0; i < int(shown.size()); ++i) {
+            pictures.push_back({{page, i, 0, 0, 0}, shown[size_t(i)].rect.translated(0, page * pageHeight)});
+            pictureTops.push_back(pictures.back().rect.top());
+        }
     }
-    const PositionRuns rows(tops, kSameEdge);
+    std::vector<int> rowTops = tops;
+    rowTops.insert(rowTops.end(), pictureTops.begin(), pictureTops.end());
+    const PositionRuns rows(rowTops, kSameEdge);
     const PositionRuns columns(lefts, kSameEdge);
+
+    // The rows of the page positions, each moved down by the rows the
+    // pictures above it take beyond their first.
+    std::vector<int> sheetRow(size_t(rows.count()) + 1, 0);
+    {
+        std::map<int, int> pictureRows;  // a run of rows: the rows its tallest picture takes
+        for (const Picture &p : pictures) {
+            int &taken = pictureRows[rows.indexOf(p.rect.top())];
+            taken = qMax(taken, int(std::ceil(p.rect.height() / kRowMicrometres - 0.01)));
+        }
+        int moved = 0;
+        for (int r = 0; r <= rows.count(); ++r) {
+            sheetRow[size_t(r)] = r + moved;
+            if (const auto taken = pictureRows.find(r); taken != pictureRows.end())
+                moved += qMax(0, taken->second - 1);
+        }
+    }
 
     SheetLayout sheet;
     StyleIndex styles(report, sheet.styles);
-    sheet.rowCount = rows.count();
+    sheet.rowCount = sheetRow.back();
     for (int c = 0; c < columns.count(); ++c)
         sheet.columnWidths.push_back((c + 1 < columns.count() ? columns.start(c + 1) : right) - columns.start(c));
+    for (Picture &p : pictures) {
+        p.at.row = sheetRow[size_t(rows.indexOf(p.rect.top()))];
+        p.at.column = columns.count() > 0 ? columns.indexOf(p.rect.left()) : 0;
+        p.at.left = columns.count() > 0 ? qMax(0, p.rect.left() - columns.start(p.at.column)) : p.rect.left();
+        sheet.pictures.push_back(p.at);
+    }
 
     // Cells in reading order; texts that fall into one cell share it.
     struct Place {
@@ -137,17 +179,23 @@ SheetLayout makeSheetLayout(const RenderedReport &report)
     };
     std::vector<Place> places(texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
-        places[i] = {rows.indexOf(tops[i]), columns.indexOf(lefts[i]), int(i)};
+        places[i] = {sheetRow[size_t(rows.indexOf(tops[i]))], columns.indexOf(lefts[i]), int(i)};
     std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
     for (size_t i = 0; i < places.size();) {
         const Place &first = places[i];
-        QString text = texts[size_t(first.text)].text;
+        const PageText &shown = texts[size_t(first.text)];
+        QString text = shown.text;
         size_t next = i + 1;
         for (; next < places.size() && places[next].row == first.row && places[next].column == first.column; ++next)
             text += QLatin1Char(' ') + texts[size_t(places[next].text)].text;
-        sheet.cells.push_back({first.row, first.column, cellValue(text), styles.of(texts[size_t(first.text)])});
+        // Alone in its row, it spans the columns its box reaches a millimetre into.
+        const bool alone = (i == 0 || places[i - 1].row != first.row) &&
+                           (next == places.size() || places[next].row != first.row);
+        const int reach = alone ? columns.indexOf(shown.box.left() + shown.box.width() - kSameEdge) : first.column;
+        sheet.cells.push_back(
+            {first.row, first.column, qMax(first.column, reach), cellValue(text), styles.of(shown)});
         i = next;
     }
     return sheet;

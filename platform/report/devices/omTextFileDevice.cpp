@@ -1,6 +1,7 @@
 #include "platform/report/devices/omTextFileDevice.h"
 
 #include "platform/report/devices/omOutputFiles.h"
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/devices/omTextGrid.h"
 
 namespace omreport {
@@ -11,7 +12,15 @@ QString reportText(const RenderedReport &report)
     for (int page = 0; page < report.pageCount(); ++page) {
         if (page > 0)
             text += QLatin1Char('\f');
-        text += textGridPage(pageTexts(report, page));
+        // A text holds no pictures: a line in each one's place says so, on
+        // the line of the text a small picture stands among.
+        std::vector<PageText> texts = pageTexts(report, page);
+        for (const PagePicture &picture : pagePictures(report, page)) {
+            QRect place = picture.rect;
+            place.setTop(qMax(place.top(), place.bottom() - int(kGridRowHeight)));
+            texts.push_back({place, place, pictureLeftOutText(), -1, QColor(Qt::black), Alignment::Left});
+        }
+        text += textGridPage(texts);
     }
     return text;
 }

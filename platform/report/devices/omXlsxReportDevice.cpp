@@ -1,16 +1,20 @@
 #include "platform/report/devices/omXlsxReportDevice.h"
 
 #include "platform/report/devices/omOutputFiles.h"
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/devices/omSheetLayout.h"
 #include "platform/xlsx/omXlsxWorkbook.h"
+
+#include <cmath>
 
 namespace omreport {
 
 namespace {
 
 // Column widths are counted in characters of the sheet's usual font, about
-// 1.85 mm each.
+// 1.85 mm each; pictures in pixels of 96 dots an inch.
 constexpr double kMicrometresPerCharacter = 1852;
+constexpr double kMicrometresPerPixel = 25400.0 / 96;
 
 const omxlsx::DocumentProperties kReportWorkbookProperties{QStringLiteral("OrvaneMaintenance"),
                                                            QStringLiteral("OrvaneMaintenance"),
@@ -70,6 +74,35 @@ private:
     std::vector<lxw_format *> m_formats;
 };
 
+// Each picture of the sheet anchored at its cell, as large as it prints.
+void insertPictures(const RenderedReport &report, const SheetLayout &layout, lxw_worksheet *sheet, lxw_error &error)
+{
+    int page = -1;
+    std::vector<PagePicture> shown;
+    for (const SheetPicture &at : layout.pictures) {
+        if (error != LXW_NO_ERROR)
+            return;
+        if (at.page != page) {
+            page = at.page;
+            shown = pagePictures(report, page);
+        }
+        const PagePicture &picture = shown[size_t(at.index)];
+        const PictureFile file = pictureFile(report, picture);
+        if (file.bytes.isEmpty())
+            continue;
+        // The picture file is written at 96 dots an inch, a pixel of the sheet.
+        lxw_image_options options{};
+        options.x_offset = int(std::lround(at.left / kMicrometresPerPixel));
+        options.x_scale = picture.rect.width() / kMicrometresPerPixel / file.pixels.width();
+        options.y_scale = picture.rect.height() / kMicrometresPerPixel / file.pixels.height();
+        QByteArray description = QByteArrayLiteral("");
+        options.description = description.data();
+        error = worksheet_insert_image_buffer_opt(sheet, lxw_row_t(at.row), lxw_col_t(at.column),
+                                                  reinterpret_cast<const unsigned char *>(file.bytes.constData()),
+                                                  size_t(file.bytes.size()), &options);
+    }
+}
+
 }  // namespace
 
 void refuseLegacyWorkbook(const QString &fileName)
@@ -89,18 +122,23 @@ bool XlsxReportDevice::print(const std::shared_ptr<const RenderedReport> &report
     if (!book.book())
         throw DeviceError(book.commit());
     book.setProperties(kReportWorkbookProperties);
-    lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"));
+    // The columns keep the widths of the page's columns.
+    lxw_worksheet *sheet = book.addSheet(QStringLiteral("Report"), omxlsx::Workbook::Widths::Set);
     CellFormats formats(book.book(), layout.styles);
     lxw_error error = LXW_NO_ERROR;
-    for (int c = 0; c < int(layout.columnWidths.size()) && error == LXW_NO_ERROR; ++c)
-        error = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                                     qMax(1.0, layout.columnWidths[size_t(c)] / kMicrometresPerCharacter), nullptr);
+    for (int c = 0; c < int(layout.columnWidths.size()); ++c)
+        book.setColumnWidth(sheet, lxw_col_t(c), qMax(1.0, layout.columnWidths[size_t(c)] / kMicrometresPerCharacter));
     for (const SheetCell &cell : layout.cells) {
         if (error != LXW_NO_ERROR)
             break;
         lxw_format *format = formats.of(cell);
-        error = book.writeValue(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.value, format, format);
+        if (cell.lastColumn > cell.column)  // merged first, then the value written into its first cell
+            error = worksheet_merge_range(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), lxw_row_t(cell.row),
+                                          lxw_col_t(cell.lastColumn), "", format);
+        if (error == LXW_NO_ERROR)
+            error = book.writeValue(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.value, format, format);
     }
+    insertPictures(*report, layout, sheet, error);
     const QString failure = book.commit(error);
     if (!failure.isEmpty())
         throw DeviceError(failure);

@@ -72,7 +72,8 @@ BandBlock BandLayout::build(const Band &band) const
                 f->shiftedBy = qMax(f->shiftedBy, above->shiftedBy + above->growth());
                 f->level = qMax(f->level, above->level + 1);
             }
-        growth = qMax(growth, f->shiftedBy + f->growth());
+        growth = std::max<qint64>(
+            {growth, f->shiftedBy + f->growth(), f->objectTop + f->shiftedBy + f->contentHeight - band.height});
     }
     for (FixedItems &fixed : block.fixed)
         for (const Flow &f : block.flows)
@@ -109,6 +110,14 @@ int BandLayout::fontOf(const ReportObject &o) const
 }
 
 void BandLayout::addObject(const ReportObject &o, BandBlock &block) const
+{
+    const size_t fixedBefore = block.fixed.size();
+    addObjectItems(o, block);
+    for (size_t i = fixedBefore; i < block.fixed.size(); ++i)
+        block.fixed[i].height = o.height;
+}
+
+void BandLayout::addObjectItems(const ReportObject &o, BandBlock &block) const
 {
     const QRect box(o.left, o.top, o.width, o.height);
     switch (o.kind) {
@@ -221,7 +230,8 @@ void BandLayout::addTextIn(int font, const ReportObject &o, const QString &text,
             i.rect = QRect(x + left, y + int(top - from), width, t.lineHeight);
             i.box = QRect(x + object->left, i.rect.top(), object->width, t.lineHeight);
             i.baseline = i.rect.top() + t.ascent;
-            if (top + t.lineHeight > to)  // content [from, to) shows in the box
+            // content [from, to) shows in the box, and a letter wider than it only there
+            if (top + t.lineHeight > to || width > object->width)
                 i.clip = QRect(x + object->left, y, object->width, int(to - from));
             items.push_back(std::move(i));
         }

@@ -56,14 +56,18 @@ struct Flow {
 
 // The items of one fixed object, in band coordinates as designed; they
 // print `shiftedBy` lower when flows above them grew, after the flows of the
-// levels before theirs.
+// levels before theirs. The object's box, from `top` down `height`, tells
+// whether its band cuts it.
 struct FixedItems {
     int top = 0;
     qint64 shiftedBy = 0;
     std::vector<DisplayItem> items;
     int level = 0;
+    int height = 0;
 };
 
+// A band's height holds every flow at full length, one designed to run
+// past the band's bottom included: what does not stretch is cut by it.
 struct BandBlock {
     qint64 height = 0;  // with every flow at full length
     int designHeight = 0;
@@ -81,6 +85,7 @@ public:
 
 private:
     void addObject(const ReportObject &o, BandBlock &block) const;
+    void addObjectItems(const ReportObject &o, BandBlock &block) const;
     void addText(const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const;
     void addTextIn(int font, const ReportObject &o, const QString &text, bool wraps, BandBlock &block) const;
     void addRichText(const ReportObject &o, const QString &html, BandBlock &block) const;

@@ -28,10 +28,11 @@ struct DisplayItem {
     ItemKind kind = ItemKind::Text;
     QRect rect;
     QRect box;  // Text: the box of the object the line is aligned in
-    // Text: the part of the object's box a line runs past (null when the
-    // line shows whole). Painted devices cut the line there; the text
-    // devices, which cannot cut a line, keep such a line only when it is the
-    // first of its box.
+    // The part of the page an item shows in, where it runs past its
+    // object's box (a text line) or its band (any item); null when it shows
+    // whole. Painted devices cut the item there; the text devices, which
+    // cannot cut a line, keep a line cut below only when it is the first of
+    // its box.
     QRect clip;
     QString text;
     int font = -1;     // Text, PageVariable

@@ -151,7 +151,9 @@ bool FontTable::wrapWords(const Entry &e, const QString &paragraph, qreal lineWi
     };
     // The end of the line from start: whole words, or characters when
     // `anywhere`; the line's width in `used`, and with it the overhang of the
-    // character before the first that does not fit (or of the last).
+    // character before the first that does not fit (or of the paragraph's
+    // last, which is none when it is a blank: a letter's overhang does not
+    // count before a blank, at the paragraph's end as within it).
     const auto lineEnd = [&](qsizetype start, bool anywhere, qint64 &used) -> qsizetype {
         qint64 spaces = 0;
         qsizetype lastInk = start;
@@ -179,7 +181,7 @@ bool FontTable::wrapWords(const Entry &e, const QString &paragraph, qreal lineWi
             lastInk = pos;
         }
         if (lastInk > start)
-            used += overhang(lastInk - 1);
+            used += overhang(n - 1);
         return n;
     };
     for (qsizetype start = 0; start < n;) {
@@ -239,6 +241,10 @@ QString FontTable::fitLine(int id, const QString &text, qreal lineWidth) const
     }
     if (low > 0 && line.at(low - 1).isHighSurrogate())
         --low;
+    if (low == 0) {  // not even a letter fits: the first is cut by the box, as a line its box cuts below
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
+        low = qMax<qsizetype>(letters.toNextBoundary(), 0);
+    }
     return line.left(low);
 }
 

@@ -46,7 +46,8 @@ public:
     // The lines of a text broken to fit the width (at word boundaries, or
     // anywhere in a word longer than a line); explicit line breaks kept.
     QStringList wrap(int id, const QString &text, qreal width) const;
-    // One line cut to the width (explicit line breaks end it).
+    // One line cut to the width (explicit line breaks end it); its first
+    // letter at least, wider than the width or not.
     QString fitLine(int id, const QString &text, qreal width) const;
 
 private:

@@ -27,15 +27,21 @@ public:
         p.setWorldTransform(m_dots);
     }
 
+    // An item with a clip (the part of its box or band it shows) is drawn
+    // with the painter clipped to it.
     void paint(const DisplayItem &item, int page)
     {
+        if (item.clip.isNull())
+            paintWhole(item, page);
+        else
+            clipped(item.clip, [&] { paintWhole(item, page); });
+    }
+
+private:
+    void paintWhole(const DisplayItem &item, int page)
+    {
         switch (item.kind) {
-        case ItemKind::Text:
-            if (item.clip.isNull())
-                paintText(item.font, item.color, item.text, item.rect.left(), item.baseline);
-            else
-                paintCutText(item.clip, item.font, item.color, item.text, item.rect.left(), item.baseline);
-            break;
+        case ItemKind::Text: paintText(item.font, item.color, item.text, item.rect.left(), item.baseline); break;
         case ItemKind::Fill:
             drawInDots();
             p.fillRect(dots(item.rect), item.color);
@@ -66,7 +72,6 @@ public:
         }
     }
 
-private:
     QRectF dots(const QRect &r) const
     {
         return QRectF(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
@@ -118,17 +123,18 @@ private:
         p.drawText(QPointF(left * fontDots, baseline * fontDots), text);
     }
 
-    // A text its box cuts: drawn with the painter clipped to the box, which
-    // leaves the painter's state as it was before.
-    void paintCutText(const QRect &box, int font, const QColor &color, const QString &text, int left, int baseline)
+    // Draws with the painter clipped to the rectangle, which leaves the
+    // painter's state as it was before.
+    template <class Draw>
+    void clipped(const QRect &clip, const Draw &draw)
     {
         drawInDots();
         const int painterFont = m_font;
         const QColor ink = m_ink;
         const bool textInk = m_textInk;
         p.save();
-        p.setClipRect(dots(box), Qt::IntersectClip);
-        paintText(font, color, text, left, baseline);
+        p.setClipRect(dots(clip), Qt::IntersectClip);
+        draw();
         p.restore();
         m_font = painterFont;
         m_ink = ink;
@@ -140,10 +146,11 @@ private:
     {
         const PageText placed = placedPageVariable(m_report, item, page);
         const int baseline = item.rect.top() + int(std::lround(m_report.fonts.ascent(item.font)));
+        const auto draw = [&] { paintText(item.font, item.color, placed.text, placed.rect.left(), baseline); };
         if (placed.rect.height() > item.rect.height())
-            paintCutText(item.rect, item.font, item.color, placed.text, placed.rect.left(), baseline);
+            clipped(item.rect, draw);
         else
-            paintText(item.font, item.color, placed.text, placed.rect.left(), baseline);
+            draw();
     }
 
     void paintRichSlice(const DisplayItem &item)

@@ -27,23 +27,54 @@ double halfPoints(double points)
     return qMax(1.0, std::round(points * 2) / 2);
 }
 
+// A line of rich text as a text: the pictures it holds left out (the
+// writers that hold pictures place them of their own), and on a line a
+// picture makes taller, only as tall as its text, at the line's foot. An
+// empty text when nothing but pictures is left.
+QString lineWithoutPictures(const RenderedReport &report, const DisplayItem &slice, const DisplayItem &line,
+                            QRect &rect)
+{
+    if (!line.text.contains(QChar::ObjectReplacementCharacter))
+        return line.text;
+    QString text = line.text;
+    text.remove(QStringLiteral(" \uFFFC")).remove(QChar::ObjectReplacementCharacter);
+    text = text.trimmed();
+    if (text.isEmpty() || slice.kind != ItemKind::RichSlice)
+        return text;
+    for (const RichTextPicture &p : report.richText(slice.resource)->pictures()) {
+        const int lineTop = slice.rect.top() + p.lineTop - slice.sliceTop;
+        if (qAbs(lineTop - line.rect.top()) <= 2 && p.textHeight > 0 && p.textHeight < line.rect.height()) {
+            rect.setTop(rect.bottom() + 1 - p.textHeight);
+            break;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<PageText> pageTexts(const RenderedReport &report, int page)
 {
     std::vector<PageText> out;
+    DisplayItem slice;  // the rich text the lines that follow belong to
     for (const DisplayItem &item : report.pages[size_t(page)].items) {
         switch (item.kind) {
+        case ItemKind::RichSlice: slice = item; break;
         case ItemKind::Text: {
-            if (!item.clip.isNull() && item.rect.top() > item.clip.top())
-                break;  // a later line its box cuts
+            if (!item.clip.isNull() && item.rect.top() > item.clip.top() &&
+                item.rect.top() + item.rect.height() > item.clip.top() + item.clip.height())
+                break;  // a later line its box (or band) cuts below
             const QRect box = item.box.isValid() ? item.box : item.rect;
             out.push_back({item.rect, box, item.text, item.font, item.color, alignmentIn(item.rect, box)});
             break;
         }
-        case ItemKind::RichLineText:
-            out.push_back({item.rect, item.rect, item.text, -1, item.color.isValid() ? item.color : QColor(Qt::black)});
+        case ItemKind::RichLineText: {
+            QRect rect = item.rect;
+            const QString text = lineWithoutPictures(report, slice, item, rect);
+            if (!text.isEmpty())
+                out.push_back({rect, rect, text, -1, item.color.isValid() ? item.color : QColor(Qt::black)});
             break;
+        }
         case ItemKind::PageVariable: out.push_back(placedPageVariable(report, item, page)); break;
         default: break;
         }

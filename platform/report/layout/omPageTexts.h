@@ -1,8 +1,9 @@
 #pragma once
 // The texts a page shows, for the devices that write text rather than paint
 // (spreadsheet, word processing, web page and plain text files): text lines,
-// the lines of rich text, and the page variables with their text for the
-// page, each with its box and look.
+// the lines of rich text (without the pictures they hold, which those
+// devices place of their own: devices/omPagePictures.h), and the page
+// variables with their text for the page, each with its box and look.
 #include "platform/report/layout/omRenderedReport.h"
 
 #include <vector>

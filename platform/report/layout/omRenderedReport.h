@@ -37,6 +37,8 @@ public:
     // Decoded or laid out when first painted; a few are kept. A picture too
     // large to keep gives nullptr.
     const QImage *picture(int id) const;
+    // A picture as it was given, encoded in its own format.
+    const QByteArray &pictureBytes(int id) const { return m_pictures[size_t(id)]; }
     const RichTextLayout *richText(int id) const;
 
     // What a device reads off the pages (a spreadsheet's cells, say), made

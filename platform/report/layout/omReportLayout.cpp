@@ -208,8 +208,42 @@ private:
 
     std::vector<DisplayItem> &items() { return m_out->pages.back().items; }
 
-    void emitFixed(const FixedItems &fixed, int x, int y)
+    // Cuts an item to its band, which spans the page from `top` to `bottom`
+    // (as it is clipped to its own box): the painting devices clip it there,
+    // the text devices keep a text line that runs past only when it is the
+    // first of its box. False when nothing of the item is in the band.
+    bool cutToBand(DisplayItem &item, int top, int bottom) const
     {
+        const int from = qMin(item.rect.top(), item.rect.top() + item.rect.height());
+        const int to = qMax(item.rect.top(), item.rect.top() + item.rect.height());
+        if (from > bottom || to < top || (from == bottom && to > from))
+            return false;
+        if (from >= top && to <= bottom)
+            return true;
+        QRect band(0, top, m_t.page.pageWidth(), bottom - top);
+        if (!item.clip.isNull()) {
+            if (!item.clip.intersects(band))
+                return false;
+            band &= item.clip;
+        }
+        item.clip = band;
+        return true;
+    }
+
+    // Cuts the items an object added from `first` on to its band.
+    void cutToBand(size_t first, int top, int bottom)
+    {
+        std::vector<DisplayItem> &all = items();
+        const auto kept = std::remove_if(all.begin() + qsizetype(first), all.end(),
+                                         [&](DisplayItem &item) { return !cutToBand(item, top, bottom); });
+        all.erase(kept, all.end());
+    }
+
+    // A fixed object's items at (x, y); its band spans the page from
+    // `bandTop` to `bandBottom`, and cuts the object where its box runs past.
+    void emitFixed(const FixedItems &fixed, int x, int y, int bandTop, int bandBottom)
+    {
+        const size_t first = items().size();
         for (DisplayItem item : fixed.items) {
             item.rect.translate(x, y);
             item.box.translate(x, y);
@@ -217,6 +251,8 @@ private:
             item.baseline += y;
             items().push_back(std::move(item));
         }
+        if (y + fixed.top < bandTop || y + fixed.top + fixed.height > bandBottom)
+            cutToBand(first, bandTop, bandBottom);
     }
 
     // How far a band that is not cut across pages grows at most: a paper's
@@ -227,16 +263,18 @@ private:
         return int(qMin<qint64>(block.height, block.designHeight + wholeGrowth()));
     }
 
-    // The whole band at y; in label columns the flows keep their designed size.
+    // The whole band at y; in label columns the flows keep their designed
+    // size, and the band is a label's.
     void emitWhole(const BandBlock &block, int column, int y, bool clipFlows)
     {
         const qint64 growth = wholeGrowth();
         const int x = m_t.page.marginLeft + column;
+        const int bottom = y + (clipFlows ? block.designHeight : wholeHeight(block));
         bool cut = false;
         for (const FixedItems &fixed : block.fixed) {
             cut = cut || fixed.shiftedBy > growth;
             if (fixed.shiftedBy <= growth)
-                emitFixed(fixed, x, y + int(fixed.shiftedBy));
+                emitFixed(fixed, x, y + int(fixed.shiftedBy), y, bottom);
         }
         for (const Flow &f : block.flows) {
             cut = cut || f.shiftedBy > growth;
@@ -248,7 +286,10 @@ private:
                 shown = f.cutAtMost(0, m_t.page.pageHeight() - top);  // the lines that end on the paper
                 cut = cut || !clipFlows;
             }
+            const size_t first = items().size();
             f.emitContent(0, shown, x, top, items());
+            if (top + shown > bottom)
+                cutToBand(first, y, bottom);
         }
         if (cut)
             qCWarning(lcReport) << "report" << m_t.name << "page" << m_out->pages.size()
@@ -331,9 +372,15 @@ private:
             origin = m_y - top;
             end = m_y;
         }
+        // The band reaches as far below each object as it does where the
+        // band prints whole.
         for (const FixedItems &fixed : block.fixed)
-            if (fixed.level == level)
-                emitFixed(fixed, m_t.page.marginLeft, origin);
+            if (fixed.level == level) {
+                const qint64 bandTop = origin - fixed.shiftedBy;
+                emitFixed(fixed, m_t.page.marginLeft, origin,
+                          int(qMax<qint64>(bandTop, std::numeric_limits<int>::min())),
+                          int(qMin<qint64>(bandTop + block.height, std::numeric_limits<int>::max())));
+            }
     }
 
     // The flows of a level from origin on, across as many pages as they need;

@@ -10,6 +10,7 @@
 #include "platform/report/layout/omRichTextPictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -648,6 +649,62 @@ void RichTextLayout::draw(QPainter &painter, int from, int to, const QColor &col
         }
         painter.restore();
     }
+}
+
+const std::vector<RichTextPicture> &RichTextLayout::pictures() const
+{
+    if (m_pictures)
+        return *m_pictures;
+    std::vector<RichTextPicture> &out = m_pictures.emplace();
+    for (const Piece &piece : m_pieces) {
+        const QAbstractTextDocumentLayout *layout = piece.document->documentLayout();
+        QPaintDevice *device = layout->paintDevice();
+        for (QTextBlock block = piece.document->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *text = block.layout();
+            if (!text || !block.text().contains(QChar::ObjectReplacementCharacter))
+                continue;
+            const QPointF origin = layout->blockBoundingRect(block).topLeft();
+            // Each line's text height: its tallest font but the pictures'.
+            std::vector<double> textHeights(size_t(text->lineCount()), 0);
+            std::vector<std::pair<int, QTextImageFormat>> images;  // by position in the block
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat format = fragment.charFormat();
+                const int from = fragment.position() - block.position();
+                for (int at = from; at < from + fragment.length(); ++at) {
+                    const QTextLine line = text->lineForTextPosition(at);
+                    if (!line.isValid())
+                        continue;
+                    if (format.isImageFormat())
+                        images.emplace_back(at, format.toImageFormat());
+                    else
+                        textHeights[size_t(line.lineNumber())] =
+                            std::max(textHeights[size_t(line.lineNumber())],
+                                     QFontMetricsF(format.font().resolve(piece.document->defaultFont()), device)
+                                         .lineSpacing());
+                    if (!format.isImageFormat())
+                        at = std::max(at, std::min(from + fragment.length(), line.textStart() + line.textLength()) - 1);
+                }
+            }
+            for (const auto &[at, format] : images) {
+                const QTextLine line = text->lineForTextPosition(at);
+                // A picture's size is set in pixels of the screen resolution
+                // (fitPictures); it stands on the line's baseline.
+                const double width = format.width() * kMicrometresPerPixel / kUnit;
+                const double height = format.height() * kMicrometresPerPixel / kUnit;
+                const double left = origin.x() + line.cursorToX(at);
+                const double top = origin.y() + line.y() + line.ascent() - height;
+                const double lineTop = piece.top + (origin.y() + line.y()) * kUnit;
+                out.push_back({QRect(int(std::lround(left * kUnit)), int(std::lround(piece.top + top * kUnit)),
+                                     int(std::lround(width * kUnit)), int(std::lround(height * kUnit))),
+                               format.name(), int(std::lround(lineTop)),
+                               int(std::ceil(textHeights[size_t(line.lineNumber())] * kUnit))});
+            }
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RichTextPicture &a, const RichTextPicture &b) { return a.rect.top() < b.rect.top(); });
+    return out;
 }
 
 }  // namespace omreport

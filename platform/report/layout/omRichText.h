@@ -49,6 +49,18 @@ struct RichTextLine {
     QString text;
 };
 
+// A picture of the laid-out text, for the writers of files that hold
+// pictures: where it stands (µm from the text's top-left), its address (a
+// data: address holds the picture itself), and how tall the text of its
+// line is (µm; 0 when the line holds pictures alone), which the picture
+// makes taller.
+struct RichTextPicture {
+    QRect rect;
+    QString address;
+    int lineTop = 0;
+    int textHeight = 0;
+};
+
 // The text laid out. Qt's text layout stops working once a coordinate
 // passes about 2^23 of its units (it never returns), so the text is laid
 // out in units of kMicrometresPerUnit and in pieces of a few hundred lines
@@ -73,6 +85,9 @@ public:
     int width() const { return m_width; }                               // µm
     const std::vector<RichTextLine> &lines() const { return m_lines; }  // by their tops
     int pieceCount() const { return int(m_pieces.size()); }
+    // The pictures as they are laid out, by their tops; found when first
+    // asked for.
+    const std::vector<RichTextPicture> &pictures() const;
 
     // Every height at which the text can be cut without cutting through a
     // line, ascending; the last one is height().
@@ -91,6 +106,7 @@ private:
     };
     std::vector<Piece> m_pieces;
     std::vector<RichTextLine> m_lines;
+    mutable std::optional<std::vector<RichTextPicture>> m_pictures;
     int m_height = 0;
     int m_width = 0;
     std::optional<QString> m_refusedText;

@@ -87,7 +87,8 @@ TEST_F(SkippedTimes, AreReadShownSortedSearchedAndWrittenBackAsStored)
         exec(QStringLiteral("insert into Requests (DateRequested) values ") + rows.join(u','));
 
         Query q(&conn);
-        q.setSql(QStringLiteral("select RecordNumber, DateRequested, DateDesired, cast(DateRequested as text) as raw "
+        q.setSql(QStringLiteral("select RecordNumber, DateRequested, DateDesired, cast(DateRequested as text) as raw, "
+                                "replace(cast(DateRequested as text), ' ', 'T') as iso "
                                 "from Requests order by RecordNumber"));
         q.setUpdateTable(QStringLiteral("Requests"));
         q.setAutoIncField(QStringLiteral("RecordNumber"));
@@ -112,10 +113,12 @@ TEST_F(SkippedTimes, AreReadShownSortedSearchedAndWrittenBackAsStored)
                                                                              : QStringLiteral("MM/dd/yyyy h:mm:ss AP")));
             EXPECT_EQ(valueString(value), wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
             EXPECT_EQ(bindValueFor(value, Dialect::Sqlite).toString(), storedText(date, time));
-            // the same stored text read from a text column
-            const QDateTime fromText = q.fieldByName(QStringLiteral("raw")).asDateTime();
-            EXPECT_EQ(fromText, t);
-            EXPECT_TRUE(sameValue(fromText, t));
+            // the same stored text read from a text column, and in ISO form
+            for (const char *column : {"raw", "iso"}) {
+                const QDateTime fromText = q.fieldByName(QLatin1String(column)).asDateTime();
+                EXPECT_EQ(fromText, t) << column;
+                EXPECT_TRUE(sameValue(fromText, t)) << column;
+            }
         }
         EXPECT_EQ(skipped, 4) << "the hour the clock skipped";
 
@@ -189,4 +192,50 @@ TEST(SameValue, AskTheSameDateAndTimeOfDateTimes)
     }
     EXPECT_FALSE(isLocalDateTime(QDateTime(QDate(2024, 9, 8), QTime(0, 30), Qt::OffsetFromUTC, -3 * 3600)));
     EXPECT_FALSE(isLocalDateTime(QDateTime(QDate(2024, 9, 8), QTime(0, 30), Qt::UTC)));
+}
+
+// The one reader of date-times held as text reads every form they are
+// stored, shown and sent in, around each clock change: a time the clock
+// skipped keeps its date and time, as the database's own values do.
+TEST(LocalDateTimeReader, ReadsEveryFormAroundTheClockChanges)
+{
+    for (const auto &z : omtest::clockChangeZones()) {
+        SCOPED_TRACE(z.zone);
+        const omtest::LocalZone zone(z.zone);
+        for (const auto &[date, time] : omtest::quarterHoursAround(z.changeDays)) {
+            const QDateTime wall(date, time, Qt::UTC);
+            SCOPED_TRACE(wall.toString(Qt::ISODate).toStdString());
+            const QDateTime expected = localDateTime(date, time);
+            ASSERT_TRUE(expected.isValid());
+            const QDateTime read[] = {
+                readLocalDateTime(wall.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                                  QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+                readLocalDateTime(wall.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP")),
+                                  QStringLiteral("MM/dd/yyyy h:mm:ss AP")),
+                readLocalIsoDateTime(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))),
+                readLocalIsoDateTime(wall.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))),
+            };
+            for (const QDateTime &t : read) {
+                EXPECT_TRUE(isLocalDateTime(t));
+                EXPECT_EQ(t.date(), date);
+                EXPECT_EQ(t.time(), time);
+                if (!QDateTime(date, time).isValid()) {  // skipped: the instant the clock moved on to
+                    EXPECT_EQ(t, expected);
+                }
+            }
+        }
+        for (const QDate day : z.changeDays) {
+            const QDateTime start = readLocalIsoDateTime(day.toString(Qt::ISODate));
+            EXPECT_EQ(start, localStartOfDay(day));
+            EXPECT_EQ(start.time(), QTime(0, 0)) << "a date alone is its 00:00";
+        }
+    }
+    const omtest::LocalZone zone(omtest::kHavana);
+    EXPECT_EQ(readLocalIsoDateTime(QStringLiteral("2024-03-10T00:30:00Z")),
+              QDateTime(QDate(2024, 3, 10), QTime(0, 30), Qt::UTC))
+        << "a text with its offset is read at it";
+    for (const char *text : {"", "2024-13-01", "2024-03-10 25:00", "yesterday"}) {
+        EXPECT_FALSE(readLocalIsoDateTime(QLatin1String(text)).isValid()) << text;
+        EXPECT_FALSE(readLocalDateTime(QLatin1String(text), QStringLiteral("yyyy-MM-dd HH:mm")).isValid()) << text;
+    }
 }

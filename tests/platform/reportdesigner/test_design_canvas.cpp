@@ -9,6 +9,7 @@
 #include "platform/reportdesigner/omFieldPicker.h"
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QListWidget>
 #include <QMimeData>
@@ -116,6 +117,35 @@ TEST_F(CanvasTest, ArrowKeysNudgeShiftArrowsSizeAndDeleteRemoves)
     QTest::keyClick(canvas, Qt::Key_Delete);
     EXPECT_TRUE(definition().band(BandKind::Detail)->objects.empty());
     EXPECT_EQ(document->selectedObject(), nullptr);
+}
+
+// An object placed or sized past its band's bottom takes the band down
+// with it; one whose band is then made lower than it shows in red what of
+// it the band cuts and does not print.
+TEST_F(CanvasTest, AnObjectPlacedPastItsBandGrowsItAndOneItCutsIsMarked)
+{
+    const auto redBelowTheBand = [this] {
+        const QImage shown = canvas->grab().toImage();
+        const QRect band = canvas->bandArea(kDetail);
+        const QRect object = canvas->objectArea(kDetail, 0);
+        int red = 0;
+        for (int y = band.top() + band.height() + 1; y < std::min(shown.height(), object.bottom()); ++y)
+            for (int x = object.left(); x <= object.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return red;
+    };
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+    drag(canvas->handleCentre(5), QPoint(0, 40));  // the bottom 10 mm lower: 19 mm in a band of 10
+    EXPECT_EQ(bounds(detailObject(0)), QRect(10000, 4000, 25000, 15000));
+    EXPECT_EQ(definition().band(BandKind::Detail)->height, 19000);
+    EXPECT_EQ(redBelowTheBand(), 0);
+
+    const QRect area = canvas->bandArea(kDetail);
+    drag(QPoint(area.right() - 10, area.top() + area.height()), QPoint(0, -24));
+    EXPECT_EQ(definition().band(BandKind::Detail)->height, 13000) << "a band is made lower as the user says";
+    EXPECT_GT(redBelowTheBand(), 50);
 }
 
 TEST_F(CanvasTest, TheLowerEdgeOfABandSetsItsHeight)

@@ -77,6 +77,19 @@ TEST_F(PropertiesTest, AnObjectsValuesReachTheTemplate)
     EXPECT_EQ(detailObject(0).dataField, QStringLiteral("Status"));
 }
 
+// A text set taller than its band (5 mm down, 10 mm high in a band of
+// 10 mm) takes the band down with it.
+TEST_F(PropertiesTest, AnObjectSetPastItsBandGrowsTheBand)
+{
+    document->select({BandKind::Detail, -1}, 0);
+    editor<QDoubleSpinBox>("Top")->setValue(5);
+    editor<QDoubleSpinBox>("Height")->setValue(10);
+    EXPECT_EQ(detailObject(0).top + detailObject(0).height, 15000);
+    EXPECT_EQ(definition().band(BandKind::Detail)->height, 15000);
+    editor<QDoubleSpinBox>("Height")->setValue(3);
+    EXPECT_EQ(definition().band(BandKind::Detail)->height, 15000) << "a band never shrinks by itself";
+}
+
 TEST_F(PropertiesTest, NamesStayUniqueAndNonEmpty)
 {
     document->select({BandKind::Detail, -1}, 0);

@@ -396,6 +396,41 @@ TEST_F(DataExportTest, NotesPrintedAsRichTextAreWrittenAsTheTextTheyShow)
     EXPECT_EQ(notesColumn(dataOnly), exported);
 }
 
+// Every date column of the workbooks is wide enough for the dates it shows,
+// which a spreadsheet would otherwise show as "###": "Export Report Data"
+// with headings and without, "Excel Data Only" and "Excel Report".
+TEST_F(DataExportTest, DateColumnsAreWideEnoughForTheirDates)
+{
+    const QString folder = exportsFolder() + QLatin1Char('/');
+    dlg->show();
+    box(*dlg, "cbClose")->setChecked(false);
+    dlg->setFormatIndex(0);
+    exportTo(QStringLiteral("headings.xlsx"));
+    box(*dlg, "cbFormatting")->setChecked(false);
+    exportTo(QStringLiteral("values.xlsx"));
+    ASSERT_EQ(PrintReportToFile(*report, TfrmExportReportDocument::deviceOf(2), folder + "data-only.xlsx"), QString());
+    ASSERT_EQ(PrintReportToFile(*report, TfrmExportReportDocument::deviceOf(1), folder + "report.xlsx"), QString());
+
+    // The most characters a date shows in each number format the workbooks use.
+    const QHash<QString, int> shown = {{QStringLiteral("yyyy-mm-dd hh:mm:ss"), 19},
+                                       {QStringLiteral("yyyy-mm-dd"), 10},
+                                       {QStringLiteral("mm/dd/yyyy h:mm:ss AM/PM"), 22},
+                                       {QStringLiteral("mm/dd/yyyy"), 10}};
+    for (const char *name : {"headings.xlsx", "values.xlsx", "data-only.xlsx", "report.xlsx"}) {
+        SCOPED_TRACE(name);
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {testScript("omXlsxDateColumns.py"), folder + name});
+        p.waitForFinished(60000);
+        const QJsonArray dates = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        EXPECT_FALSE(dates.isEmpty()) << p.readAllStandardError().toStdString();
+        for (const QJsonValue &d : dates) {
+            const QJsonArray cell = d.toArray();
+            ASSERT_TRUE(shown.contains(cell[1].toString())) << cell[1].toString().toStdString();
+            EXPECT_GE(cell[2].toDouble(), shown[cell[1].toString()] + 1) << cell[0].toString().toStdString();
+        }
+    }
+}
+
 TEST_F(DataExportTest, RefusesTheOlderExcelFormatAndAReportWithoutRows)
 {
     dlg->show();

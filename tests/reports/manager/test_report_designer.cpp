@@ -12,6 +12,7 @@
 
 #include "platform/registry/omRegistryStore.h"
 #include "platform/report/model/omTemplateFormat.h"
+#include "platform/reportdesigner/omCriteriaEditor.h"
 #include "platform/reportdesigner/omDataPage.h"
 #include "platform/reportdesigner/omDesignCanvas.h"
 #include "platform/reportdesigner/omDesignPage.h"
@@ -19,9 +20,12 @@
 #include "platform/reportdesigner/omPropertyInspector.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -527,4 +531,61 @@ TEST_F(DesignerRunTest, TheDesignerKeepsItsSizeAndPositionBetweenRuns)
     nextRun();
     EXPECT_EQ(rb->ppDesigner1->size(), firstRun);
     EXPECT_TRUE(centred());
+}
+
+// The criteria a print command sets before the designer opens are rows of the
+// data page's grid, and the grid's Add, Remove, Up and Down work on them.
+TEST_F(DesignerRunTest, TheDataPageShowsAndEditsTheCriteriaThePrintCommandSet)
+{
+    const auto printList = [this](const QString &requester, const QString &status) {
+        rb->userAccessSetting = [](const QString &) { return QStringLiteral("F"); };
+        rb->OpenReport(QStringLiteral("Requests List"), QStringLiteral("Requests"));
+        rb->ClearFilters();
+        rb->SetLabelCaption(QStringLiteral("Params"), QString());
+        rb->FilterReport(QString(), QStringLiteral("Requester"), soEqual, requester, QString());
+        rb->FilterReport(QString(), QStringLiteral("Status"), soEqual, status, QString());
+        rb->RunReport();
+        ASSERT_TRUE(rb->ppDesigner1->isVisible());
+        rb->ppDesigner1->showPage(DesignerPage::Data);
+    };
+    auto *data = static_cast<DataPage *>(rb->ppDesigner1->page(DesignerPage::Data));
+    const auto grid = [data] {
+        QStringList rows;
+        for (int r = 0; r < data->gridCriteria->rowCount(); ++r) {
+            const auto *field = qobject_cast<QComboBox *>(data->gridCriteria->cellWidget(r, CriteriaEditor::FieldColumn));
+            const auto *value = qobject_cast<QLineEdit *>(data->gridCriteria->cellWidget(r, CriteriaEditor::ValueColumn));
+            rows << (field ? field->currentText() : QStringLiteral("?")) + u'=' +
+                        (value ? value->text() : QStringLiteral("?"));
+        }
+        return rows.join(u',');
+    };
+    const auto criteria = [this] {
+        QStringList rows;
+        for (const Criterion &c : ReportFilters::mainQuery(rb->ppReport1)->criteria)
+            rows << c.field + u'=' + c.value;
+        return rows.join(u',');
+    };
+
+    printList(QStringLiteral("Ann Smith"), QStringLiteral("Completed"));
+    EXPECT_EQ(grid(), QStringLiteral("Requester=Ann Smith,Status=Completed"));
+    data->btnAddCriterion->click();
+    EXPECT_EQ(criteria().count(u','), 2);
+    EXPECT_EQ(grid(), criteria());
+
+    data->gridCriteria->setCurrentCell(0, CriteriaEditor::ValueColumn);
+    data->btnCriterionDown->click();
+    EXPECT_TRUE(criteria().startsWith(QStringLiteral("Status=Completed,Requester=Ann Smith")));
+    EXPECT_EQ(grid(), criteria());
+    data->gridCriteria->setCurrentCell(0, CriteriaEditor::ValueColumn);
+    data->btnDeleteCriterion->click();
+    EXPECT_TRUE(criteria().startsWith(QStringLiteral("Requester=Ann Smith,")));
+    EXPECT_EQ(grid(), criteria());
+    rb->ppDesigner1->close();
+
+    // The next print clears the filters of the last and sets its own.
+    printList(QStringLiteral("Bob Jones"), QStringLiteral("Submitted"));
+    EXPECT_EQ(grid(), criteria());
+    EXPECT_TRUE(grid().contains(QStringLiteral("Requester=Bob Jones")));
+    data->btnAddCriterion->click();
+    EXPECT_EQ(grid(), criteria());
 }

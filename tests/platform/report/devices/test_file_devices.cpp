@@ -7,6 +7,7 @@
 #include "tests/support/db/omTestDatabase.h"
 #include "tests/support/omFileSizeLimit.h"
 #include "tests/support/omFixedClock.h"
+#include "tests/support/omLocalZone.h"
 #include "tests/support/omNamedRows.h"
 #include "tests/support/omTestScripts.h"
 #include "tests/support/report/omReportSamples.h"
@@ -16,6 +17,7 @@
 #include "platform/report/devices/omGifEncoder.h"
 #include "platform/report/devices/omOutputFiles.h"
 #include "platform/report/devices/omPageImages.h"
+#include "platform/report/devices/omPagePictures.h"
 #include "platform/report/devices/omReport.h"
 #include "platform/report/devices/omRtfWriter.h"
 #include "platform/report/devices/omSheetLayout.h"
@@ -32,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -350,6 +353,145 @@ TEST_F(FileDevices, ExcelDataHoldsTheGroupFieldsAndThePlainTextOfRichNotes)
     EXPECT_EQ(rows.size(), 4);
 }
 
+// ---- a note's pictures
+
+// A picture of one colour in a format ("PNG", "JPEG").
+QByteArray pictureOf(const QSize &size, const QColor &colour, const char *format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return encoded;
+}
+
+// The colour at the middle of a picture a file holds.
+QColor middleOf(const QByteArray &encoded)
+{
+    const QImage image = QImage::fromData(encoded);
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+// A picture a file holds: its bytes and the size it shows at (µm).
+using HeldPictures = std::vector<std::pair<QByteArray, QSize>>;
+
+struct NotePictureCase {
+    const char *name;
+    const char *device;
+    const char *fileName;
+    // The pictures the file holds, and its text.
+    std::function<void(const QString &file, HeldPictures &pictures, QString &text)> read;
+};
+
+void PrintTo(const NotePictureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The pictures of an RTF file's \pict groups, at the size of their
+// \picwgoal and \pichgoal (twips); its text as unrtf reads it.
+void readRtf(const QString &file, HeldPictures &pictures, QString &text)
+{
+    static const QRegularExpression pict(
+        QStringLiteral(R"(\{\\pict\\(?:png|jpeg)blip\\picw\d+\\pich\d+\\picwgoal(\d+)\\pichgoal(\d+)\s([0-9a-f\s]+)\})"));
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    for (const QRegularExpressionMatch &m : pict.globalMatch(QString::fromLatin1(bytes(file))))
+        pictures.emplace_back(QByteArray::fromHex(m.captured(3).remove(blanks).toLatin1()),
+                              QSize(m.captured(1).toInt() * 25400 / 1440, m.captured(2).toInt() * 25400 / 1440));
+    text = rtfReadBack(file);
+}
+
+const NotePictureCase kNotePictureCases[] = {
+    {"Rtf", "RTF", "notes.rtf", readRtf},
+    {"Doc", "DOC", "notes.doc", readRtf},
+    {"Html", "HTMLFile", "notes.html",
+     [](const QString &file, HeldPictures &pictures, QString &text) {
+         static const QRegularExpression img(QStringLiteral(
+             R"re(<img alt="" style="left:[\d.]+mm;top:[\d.]+mm;width:([\d.]+)mm;height:([\d.]+)mm;" src="data:image/(?:png|jpeg);base64,([A-Za-z0-9+/=]+)">)re"));
+         const QString html = QString::fromUtf8(bytes(file));
+         for (const QRegularExpressionMatch &m : img.globalMatch(html))
+             pictures.emplace_back(QByteArray::fromBase64(m.captured(3).toLatin1()),
+                                   QSize(int(m.captured(1).toDouble() * 1000), int(m.captured(2).toDouble() * 1000)));
+         for (const QJsonValue &t : htmlContent(file)[QStringLiteral("texts")].toArray())
+             text += t.toString() + u'\n';
+         static const QRegularExpression among(QStringLiteral(R"(font-size:([\d.]+pt);[^>]*>[^<]*among)"));
+         text += QStringLiteral("the words among pictures at ") + among.match(html).captured(1) + u'\n';
+     }},
+    {"XlsxReport", "XlsxReport", "notes.xlsx",
+     [](const QString &file, HeldPictures &pictures, QString &text) {
+         const QJsonArray cells = workbookCells(file);
+         for (const QJsonValue &c : cells)
+             text += c.toArray().at(qMin<qsizetype>(3, c.toArray().size() - 1)).toVariant().toString() + u'\n';
+         for (const QJsonValue &p : pythonJson("omXlsxPictures.py", file).array()) {
+             const QJsonArray a = p.toArray();
+             pictures.emplace_back(QByteArray::fromBase64(a[5].toString().toLatin1()),
+                                   QSize(a[3].toInt() / 36, a[4].toInt() / 36));
+             for (qsizetype i = 1; i < cells.size(); ++i)  // the cells' rows count from 1
+                 if (cells[i][0].toInt() - 1 >= a[1].toInt() && cells[i][0].toInt() - 1 <= a[2].toInt())
+                     text += QStringLiteral("a picture covers a cell\n");
+         }
+     }},
+    {"Text", "ReportTextFile", "notes.txt",
+     [](const QString &file, HeldPictures &, QString &text) { text = QString::fromUtf8(bytes(file)); }},
+};
+
+class NotePictures : public FileDevices, public ::testing::WithParamInterface<NotePictureCase> {};
+
+// A note's pictures, one on a line of its own and a small one among its
+// words, are written into every file that holds pictures, each at the size
+// it prints and the words beside one at their own size; the plain text
+// says where one is left out. No file shows the character Qt keeps in a
+// picture's place.
+TEST_P(NotePictures, AreWrittenIntoTheFileOrSaidToBeLeftOut)
+{
+    const NotePictureCase &c = GetParam();
+    const QString big = QString::fromLatin1(pictureOf(QSize(120, 80), Qt::red, "PNG").toBase64());
+    const QString small = QString::fromLatin1(pictureOf(QSize(16, 16), Qt::blue, "JPEG").toBase64());
+    ReportTemplate t = omtest::requestsListTemplate();
+    t.dataViews[0].sql = QStringLiteral(
+                             "select RecordNumber, UnitNumber, Requester, DateRequested, "
+                             "'<html><body><p>Before the picture</p><p><img src=\"data:image/png;base64,%1\"></p>"
+                             "<p>Words <img src=\"data:image/jpeg;base64,%2\" width=\"24\" height=\"24\"> among "
+                             "pictures</p></body></html>' as NotesText from dbo.Requests where RecordNumber = 1")
+                             .arg(big, small);
+    for (ReportObject &o : t.band(BandKind::Detail)->objects)
+        if (o.dataField == QLatin1String("NotesText")) {
+            o.kind = ObjectKind::RichText;
+            o.stretch = true;
+        }
+    const QString target = file(QLatin1String(c.fileName));
+    ASSERT_EQ(print(QLatin1String(c.device), target, t), QString());
+    HeldPictures pictures;
+    QString text;
+    c.read(target, pictures, text);
+
+    EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("a picture covers a cell"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Before the picture"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Words among pictures"))) << text.toStdString();
+    if (QLatin1String(c.device) == QLatin1String("ReportTextFile")) {
+        EXPECT_EQ(text.count(pictureLeftOutText()), 2) << text.toStdString();
+        return;
+    }
+    ASSERT_EQ(pictures.size(), 2u) << text.toStdString();
+    EXPECT_EQ(middleOf(pictures[0].first), QColor(Qt::red));
+    // As large as it prints: 120 by 80 pixels of the screen.
+    EXPECT_NEAR(pictures[0].second.width(), 31750, 400);
+    EXPECT_NEAR(pictures[0].second.height(), 21167, 400);
+    const QColor blue = middleOf(pictures[1].first);  // a JPEG, whose colours come near
+    EXPECT_TRUE(blue.blue() > 200 && blue.red() < 60 && blue.green() < 60) << blue.name().toStdString();
+    QBuffer smallFile(&pictures[1].first);
+    EXPECT_EQ(QImageReader(&smallFile).format(), QByteArray("jpeg")) << "a JPEG stays one";
+    EXPECT_NEAR(pictures[1].second.width(), 6350, 400);
+    if (QLatin1String(c.device) == QLatin1String("HTMLFile")) {
+        EXPECT_TRUE(text.contains(QStringLiteral("the words among pictures at 10pt"))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, NotePictures, ::testing::ValuesIn(kNotePictureCases), omtest::RowName());
+
 // ---- formats the engine does not write
 
 TEST_F(FileDevices, FormatsThatAreNotWrittenSaySoAndNameTheNearest)
@@ -573,6 +715,57 @@ TEST(TextGrid, PrintsTextsWiderThanTheirColumnsWhole)
     report.setDefinition(dataTemplate("narrow-columns.rtm"));
     report.addPipeline(QStringLiteral("Rows"), &rows);
     EXPECT_EQ(reportText(*report.run()).toStdString(), dataText("narrow-columns.txt").toStdString());
+}
+
+// A title of a row of its own spans the report's width in the workbook,
+// centred there as on the page, instead of being cut at the sheet's edge;
+// the texts of a row of several keep a cell each.
+TEST_F(FileDevices, ExcelReportTitlesSpanTheColumnsTheirBoxesCover)
+{
+    ReportTemplate t = omtest::requestsListTemplate();
+    ReportObject &title = t.band(BandKind::Title)->objects[0];
+    title.width = 200000;
+    title.alignment = Alignment::Center;
+    t.band(BandKind::Title)->objects.pop_back();  // the box beside it
+    const QString target = file(QStringLiteral("titles.xlsx"));
+    ASSERT_EQ(print(QStringLiteral("XlsxReport"), target, t), QString());
+    const QJsonObject sheet = pythonJson("omXlsxMerged.py", target).object();
+    int columns = 0;  // the columns that hold a value: the page's texts from the unit to the page number
+    for (const QJsonValue &c : workbookCells(target))
+        columns = qMax(columns, c.toArray().at(1).toInt());
+    ASSERT_EQ(columns, 5);
+    QStringList merged;
+    for (const QJsonValue &m : sheet[QStringLiteral("merged")].toArray())
+        merged << m.toArray()[0].toString() + u' ' + m.toArray()[1].toVariant().toString() + u' ' +
+                      m.toArray()[2].toString();
+    const QString lastColumn = QChar(u'A' + columns - 1);
+    EXPECT_TRUE(merged.contains(QStringLiteral("A1:") + lastColumn + QStringLiteral("1 Requests List center")))
+        << merged.join(u',').toStdString();
+    EXPECT_EQ(merged.filter(QStringLiteral(" Requester ")).size(), 0) << "a heading among others keeps its cell";
+}
+
+// A date on a day whose midnight the clock skipped, and a printed time it
+// skipped, are the workbook's dates and times as printed.
+TEST_F(FileDevices, WorkbooksHoldTheDatesAndTimesTheClockSkipped)
+{
+    const omtest::LocalZone zone(omtest::kHavana);  // 2024-03-10 has no 00:00 to 01:00
+    const omtest::RowsPipeline rows(
+        {QStringLiteral("Requested"), QStringLiteral("Priority"), QStringLiteral("Number"), QStringLiteral("Hours")},
+        {{QDate(2024, 3, 10), QStringLiteral("03/10/2024 12:30:00 AM"), 1, 2}});
+    ReportTemplate t = dataTemplate("narrow-columns.rtm");
+    t.band(BandKind::Detail)->objects[1].width = 60000;  // the date and time printed whole
+    report.setDefinition(t);
+    report.addPipeline(QStringLiteral("Rows"), &rows);
+    report.setShowPrintDialog(false);
+    report.setDeviceType(QStringLiteral("XlsxReport"));
+    report.setOutputFileName(file(QStringLiteral("skipped.xlsx")));
+    ASSERT_TRUE(report.print());
+    QStringList values;
+    for (const QJsonValue &c : workbookCells(file(QStringLiteral("skipped.xlsx"))))
+        if (c.toArray().size() > 3)
+            values << c.toArray()[2].toString() + u' ' + c.toArray()[3].toVariant().toString();
+    EXPECT_TRUE(values.contains(QStringLiteral("datetime 2024-03-10T00:00:00"))) << values.join(u',').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("datetime 2024-03-10T00:30:00"))) << values.join(u',').toStdString();
 }
 
 TEST(SheetCells, PrintedNumbersAndDatesBecomeTypedValues)

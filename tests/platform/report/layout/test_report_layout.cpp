@@ -6,12 +6,16 @@
 
 #include "platform/htmledit/omNoteFormat.h"
 #include "platform/report/devices/omPdfDevice.h"
+#include "platform/report/layout/omPagePainter.h"
 #include "platform/report/layout/omPageTexts.h"
 #include "platform/report/layout/omReportLayout.h"
 #include "platform/report/layout/omRichText.h"
 #include "platform/report/model/omTemplateFormat.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -139,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PageBreaks,
 
 // The largest values the reader takes (label columns across a 2 m page,
 // objects and bands of 2 m, 1000-point fonts) lay out every row with no
-// position past what the sums of those values can reach.
+// position past what the sums of those values can reach (the rows' texts
+// stand in their band; the rule below it is cut away).
 TEST(ReportLayout, LargestAcceptedValuesLayOutWithinThePage)
 {
     QFile file(QStringLiteral(REPORT_TEST_DATA "/hostile/largest-accepted-values.txt"));
@@ -291,6 +296,173 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Pump", "Valve", "Motor"}},
         CutTextCase{"a box of no height", ObjectKind::Label, false, 0, -1, {}, {}}),
     omtest::RowName());
+
+// Where an item shows down the page (its clip cuts it), as [top, bottom].
+std::pair<int, int> shownRows(const DisplayItem &i)
+{
+    int top = qMin(i.rect.top(), i.rect.top() + i.rect.height());
+    int bottom = qMax(i.rect.top(), i.rect.top() + i.rect.height());
+    if (!i.clip.isNull()) {
+        top = qMax(top, i.clip.top());
+        bottom = qMin(bottom, i.clip.top() + i.clip.height());
+    }
+    return {top, bottom};
+}
+
+// The first page painted at 100 dots an inch.
+QImage firstPageAt100Dpi(const RenderedReport &report)
+{
+    QImage page(int(std::lround(report.page.pageWidth() * 100 / 25400.0)),
+                int(std::lround(report.page.pageHeight() * 100 / 25400.0)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    useMicrometres(painter, 100);
+    paintPage(painter, report, 0);
+    return page;
+}
+
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+struct BandCutCase {
+    const char *name;
+    ObjectKind kind;
+    int top, height;  // µm in a band 10 mm high
+    bool shows;       // whether any of it is in the band
+};
+
+void PrintTo(const BandCutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BandCut : public ::testing::TestWithParam<BandCutCase> {};
+
+// An object that does not stretch and runs past its band's bottom prints
+// only within its band, on every row and on every device's page: nothing of
+// it reaches the row below.
+TEST_P(BandCut, AnObjectPrintsOnlyWithinItsBand)
+{
+    const BandCutCase &c = GetParam();
+    constexpr int kBand = 10000;
+    ReportTemplate t = listTemplate();
+    ReportObject o = object(c.kind, QStringLiteral("obj"), 0, c.top, 40000, c.height);
+    o.caption = QStringLiteral("Pump Valve Motor Fan");
+    o.wordWrap = true;
+    o.width = int(5 * o.font.size * kMicrometresPerPoint);  // one word a line
+    o.brushColor = Qt::black;
+    o.backColor = c.kind == ObjectKind::Label ? QColor(Qt::yellow) : QColor();
+    o.linePosition = LinePosition::Left;
+    o.penWidth = 500;
+    o.imageData = pngOf(QSize(40, 40));
+    o.keepAspect = false;
+    t.bands[1].height = kBand;
+    t.bands[1].objects = {o};
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(3));
+    const auto report = layout(t, rows);
+
+    int shown = 0;
+    for (const DisplayItem &i : report->pages[0].items) {
+        const auto [top, bottom] = shownRows(i);
+        if (top < kContentTop || top >= kContentTop + 3 * kBand)
+            continue;  // the page header and footer
+        const int band = (top - kContentTop) / kBand;
+        EXPECT_LE(bottom, kContentTop + (band + 1) * kBand) << int(i.kind) << " " << i.text.toStdString();
+        ++shown;
+    }
+    EXPECT_EQ(shown > 0, c.shows);
+    if (c.kind == ObjectKind::Label) {  // the first line of a box, or none, in the text devices
+        QStringList placed;
+        for (const PageText &p : pageTexts(*report, 0))
+            if (p.rect.top() >= kContentTop && p.rect.top() < kContentTop + kBand)
+                placed << p.text;
+        EXPECT_EQ(placed, c.shows ? QStringList{"Pump"} : QStringList{});
+    }
+
+    // Painted: no ink of the first row's object below its band, where the
+    // second row's object begins only at its own top.
+    const QImage page = firstPageAt100Dpi(*report);
+    const auto inkInRows = [&page](int from, int to) {
+        for (int y = int(std::ceil(from * 100 / 25400.0)); y < int(to * 100 / 25400.0); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 200)
+                    return true;
+        return false;
+    };
+    const int secondRow = kContentTop + kBand;
+    EXPECT_FALSE(inkInRows(secondRow + 200, secondRow + c.top - 200)) << "the first row's object below its band";
+    EXPECT_EQ(inkInRows(kContentTop + c.top + 200, secondRow - 200), c.shows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, BandCut,
+    ::testing::Values(BandCutCase{"a text", ObjectKind::Label, 5000, 10000, true},
+                      BandCutCase{"a memo that does not stretch", ObjectKind::Memo, 5000, 10000, true},
+                      BandCutCase{"a shape", ObjectKind::Shape, 5000, 10000, true},
+                      BandCutCase{"a line", ObjectKind::Line, 5000, 10000, true},
+                      BandCutCase{"a picture", ObjectKind::Image, 5000, 10000, true},
+                      BandCutCase{"a text below the band", ObjectKind::Label, 11000, 4000, false},
+                      BandCutCase{"a shape below the band", ObjectKind::Shape, 11000, 4000, false}),
+    omtest::RowName());
+
+// A stretching text designed to run past its band takes the band down with
+// it: the next row begins below its last line.
+TEST(ReportLayout, AStretchingTextTakesItsBandDownWithIt)
+{
+    ReportTemplate t = listTemplate();
+    ReportObject memo = object(ObjectKind::Memo, QStringLiteral("memo"), 0, 5000, 0, 10000);
+    memo.width = int(5 * memo.font.size * kMicrometresPerPoint);  // one word a line
+    memo.caption = QStringLiteral("Pump Valve Motor Fan Belt");
+    memo.stretch = true;
+    t.bands[1].height = 10000;
+    t.bands[1].objects = {memo};
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(2));
+    const auto report = layout(t, rows);
+    std::vector<const DisplayItem *> pumps = textItems(report->pages[0], QStringLiteral("Pump"));
+    const std::vector<const DisplayItem *> belts = textItems(report->pages[0], QStringLiteral("Belt"));
+    ASSERT_EQ(pumps.size(), 2u);
+    ASSERT_EQ(belts.size(), 2u);
+    EXPECT_TRUE(belts[0]->clip.isNull()) << "nothing of it is cut";
+    EXPECT_GE(pumps[1]->rect.top(), belts[0]->rect.top() + belts[0]->rect.height() + 5000);
+}
+
+// A label far larger than its box prints what of its first letter the box
+// holds, cut by it, as a large title in a low box does.
+TEST(ReportLayout, ALabelFarLargerThanItsBoxPrintsWhatTheBoxHolds)
+{
+    ReportTemplate t = listTemplate();
+    ReportObject label = object(ObjectKind::Label, QStringLiteral("lblHuge"), 20000, 0, 20000, 60000);
+    label.caption = QStringLiteral("WIDE");
+    label.font.size = 300;  // a letter 100 mm wide, its top 20 mm below the line's
+    t.bands[1].height = 60000;
+    t.bands[1].objects = {label};
+    const omtest::RowsPipeline rows({QStringLiteral("Name")}, namedRows(1));
+    const auto report = layout(t, rows);
+    const std::vector<const DisplayItem *> texts = textItems(report->pages[0], QStringLiteral("W"));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, QStringLiteral("W"));
+    const QRect box(kMargin + 20000, kContentTop, 20000, 60000);
+    EXPECT_EQ(texts[0]->clip, box);
+
+    const QImage page = firstPageAt100Dpi(*report);
+    int inside = 0, outside = 0;
+    const QRect dots(box.topLeft() * 100 / 25400, box.size() * 100 / 25400);
+    for (int y = kContentTop * 100 / 25400 - 20; y < (kContentTop + 120000) * 100 / 25400; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++(dots.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, dots.width() * dots.height() / 4) << "the letter's stroke fills the box";
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(pageTexts(*report, 0).size(), 3u) << "the text devices place it too";
+}
 
 TEST(ReportLayout, TitlePrintsOnceAboveThePageHeaderWithThePrintDate)
 {
@@ -851,9 +1023,21 @@ QStringList laidOutLines(const FontTable &fonts, int id, const QString &paragrap
 
 // Texts broken into lines from the advances measured once break where
 // QTextLayout breaks them: words, punctuation, hyphens, runs of spaces,
-// words longer than a line, in fonts small and large, upright and italic.
+// words longer than a line, paragraphs ending in blanks, in fonts small and
+// large, upright and italic.
 TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
 {
+    // A word that fits but for its last letter's overhang, and a blank after
+    // it: QTextLayout keeps the word whole.
+    {
+        FontTable fonts;
+        const int italic = fonts.add(FontSpec{QStringLiteral("Arial"), 10, false, true});
+        for (const char *text : {"seal ", "seal  ", "(seal) ", "seal", "a seal "})
+            EXPECT_EQ(fonts.wrap(italic, QLatin1String(text), 6500).join(u'|').toStdString(),
+                      laidOutLines(fonts, italic, QLatin1String(text), 6500).join(u'|').toStdString())
+                << text;
+    }
+
     const QStringList words =
         QString::fromUtf8("the unit makes a noise when it starts; well-known (pump) e.g. A/B 12.5 50% $100 "
                           "Köln naïve Łódź \"quoted\" it's - -- ... x Supercalifragilisticexpialidocious "
@@ -863,7 +1047,8 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
     std::mt19937 random(20241218);
     int compared = 0;
     for (const FontSpec &spec :
-         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
+         {FontSpec{QStringLiteral("Arial"), 8.5, false, true}, FontSpec{QStringLiteral("Arial"), 10, false, true},
+          FontSpec{}, FontSpec{QStringLiteral("Arial"), 14, true},
           FontSpec{QStringLiteral("Times New Roman"), 12.5, true, true}, FontSpec{QStringLiteral("Arial"), 72},
           FontSpec{QStringLiteral("Arial"), 3}}) {
         const int id = fonts.add(spec);
@@ -876,12 +1061,16 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
                     text += QString(1 + int(random() % 7 == 0) * int(random() % 4), u' ');
                 text += words[int(random() % words.size())];
             }
+            if (random() % 4 == 0)  // the paragraph ends in blanks
+                text += QString(1 + int(random() % 3), u' ');
             // A width at random, no width, and widths at the end of a word and a
-            // hair either side, where the overhang of a letter decides.
+            // hair either side, where the overhang of a letter decides; and
+            // the width of the last word, which the box may be narrower than.
             const QStringList textWords = text.split(u' ', Qt::SkipEmptyParts);
             const double wordEnd = fonts.width(id, QStringList(textWords.mid(0, 1 + int(random() % 4))).join(u' ')) + 2;
+            const double lastWord = fonts.width(id, textWords.last());
             for (double width : {em * (0.3 + (random() % 4000) / 100.0), wordEnd, wordEnd - 1, wordEnd + 1,
-                                 wordEnd + em / 20, wordEnd - em / 20, 0.0}) {
+                                 wordEnd + em / 20, wordEnd - em / 20, 0.0, lastWord, lastWord + em / 20}) {
                 const QString expected = laidOutLines(fonts, id, text, width).join(u'|');
                 const QString wrapped = fonts.wrap(id, text, width).join(u'|');
                 ++compared;
@@ -892,7 +1081,7 @@ TEST(FontTable, BreaksLinesWhereQtLaysThemOut)
             }
         }
     }
-    EXPECT_EQ(compared, 6 * 300 * 7);
+    EXPECT_EQ(compared, 7 * 300 * 9);
 }
 
 }  // namespace

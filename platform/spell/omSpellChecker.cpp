@@ -137,6 +137,14 @@ bool SpellChecker::isValidWord(const QString &word) const
     if ((m_options.ignoreWordsWithNumbers && hasDigit(word)) || (m_options.ignoreUpperCase && isUpperCase(word)) ||
         (m_options.ignoreMixedCase && isMixedCase(word)))
         return true;
+    return knowsWord(word);
+}
+
+bool SpellChecker::knowsWord(const QString &word) const
+{
+    if (m_ignored.contains(word))
+        return true;
+    waitForLoading();
     for (const auto &e : m_entries) {
         if (!e->settings.enabled || !e->loaded)
             continue;

@@ -2,9 +2,10 @@
 // The spelling checker: an ordered list of dictionaries (hunspell word lists
 // and the user's own list), each switched on or off, asked together, and the
 // check settings (which words are left alone, whether repeated words are
-// reported). A word is valid when an enabled dictionary knows it, the settings
+// reported), and the auto-correct settings. A word is valid when an enabled dictionary knows it, the settings
 // leave it alone or the user chose to ignore it. The checker also keeps, for
 // its life, the words the user ignored and the changes made with "Change All".
+#include "platform/spell/omCaseCorrection.h"
 #include "platform/spell/omUserDictionary.h"
 #include "platform/spell/omWords.h"
 
@@ -73,6 +74,10 @@ public:
     // check settings together; marks are redone once.
     void applyOptions(const CheckOptions &options, const QList<bool> &enabled);
 
+    // What auto-correct corrects in the editors that follow this checker.
+    AutoCorrectOptions autoCorrectOptions() const { return m_autoCorrect; }
+    void setAutoCorrectOptions(const AutoCorrectOptions &options) { m_autoCorrect = options; }
+
     bool checkAsYouType() const { return m_checkAsYouType; }
     void setCheckAsYouType(bool on);
 
@@ -88,6 +93,9 @@ public:
 
     // True for an empty word and while no enabled dictionary is loaded.
     bool isValidWord(const QString &word) const;
+    // Whether an enabled dictionary holds the word as written, or the user
+    // chose to ignore it; the check settings play no part.
+    bool knowsWord(const QString &word) const;
     // Suggestions of the enabled dictionaries, in dictionary order, no repeats.
     QStringList suggestions(const QString &word) const;
 
@@ -129,6 +137,7 @@ private:
     QSet<QString> m_ignoredRepeats;  // in lower case
     QHash<QString, QString> m_changeAll;
     CheckOptions m_options;
+    AutoCorrectOptions m_autoCorrect;
     bool m_checkAsYouType = false;
     QString m_error;
     QString m_addedWordsFile;

@@ -47,6 +47,25 @@ SpellOptionsDialog::SpellOptionsDialog(SpellChecker *checker, QWidget *parent) :
     for (QCheckBox *b : {cbIgnoreUpperCase, cbIgnoreMixedCase, cbIgnoreWordsWithNumbers, cbIgnoreRepeatedWords})
         generalLayout->addWidget(b);
 
+    const AutoCorrectOptions autoCorrect = checker->autoCorrectOptions();
+    cbAutoCorrect = box("cbAutoCorrect", QStringLiteral("&AutoCorrect as you type"), autoCorrect.enabled);
+    cbCorrectTwoInitialCapitals = box("cbCorrectTwoInitialCapitals", QStringLiteral("Correct &TWo INitial CApitals"),
+                                      autoCorrect.correctTwoInitialCapitals);
+    cbCapitalizeSentences = box("cbCapitalizeSentences", QStringLiteral("Capitalize first letter of &sentences"),
+                                autoCorrect.capitalizeSentences);
+    cbCorrectCapsLock = box("cbCorrectCapsLock", QStringLiteral("Correct accidental usage of cAPS &LOCK key"),
+                            autoCorrect.correctCapsLock);
+    auto *autoCorrectGroup = new QGroupBox(QStringLiteral("AutoCorrect Options"), this);
+    autoCorrectGroup->setObjectName(QStringLiteral("gbAutoCorrectOptions"));
+    auto *autoCorrectLayout = new QVBoxLayout(autoCorrectGroup);
+    autoCorrectLayout->addWidget(cbAutoCorrect);
+    // Each correction keeps its setting while auto-correct as a whole is off.
+    for (QCheckBox *b : {cbCorrectTwoInitialCapitals, cbCapitalizeSentences, cbCorrectCapsLock}) {
+        b->setEnabled(autoCorrect.enabled);
+        connect(cbAutoCorrect, &QCheckBox::toggled, b, &QWidget::setEnabled);
+        autoCorrectLayout->addWidget(b);
+    }
+
     auto *dictionaries = new QGroupBox(QStringLiteral("Dictionaries"), this);
     dictionaries->setObjectName(QStringLiteral("gbDictionaries"));
     listDictionaries = new QListWidget(dictionaries);
@@ -74,6 +93,7 @@ SpellOptionsDialog::SpellOptionsDialog(SpellChecker *checker, QWidget *parent) :
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(general);
+    layout->addWidget(autoCorrectGroup);
     layout->addWidget(dictionaries);
     layout->addWidget(buttons);
 }
@@ -92,6 +112,8 @@ void SpellOptionsDialog::accept()
                                                                      : m_checker->dictionary(i).enabled);
     }
     m_checker->applyOptions(options, enabled);
+    m_checker->setAutoCorrectOptions({cbAutoCorrect->isChecked(), cbCorrectTwoInitialCapitals->isChecked(),
+                                      cbCapitalizeSentences->isChecked(), cbCorrectCapsLock->isChecked()});
     QDialog::accept();
 }
 

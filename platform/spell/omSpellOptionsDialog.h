@@ -1,7 +1,8 @@
 #pragma once
 // The spelling checker's options: each dictionary switched on or off, and the
 // check settings (words in capitals, in mixed case or with digits left alone;
-// repeated words reported or not). OK applies them to the checker at once, so
+// repeated words reported or not) and what auto-correct corrects as the user
+// types (as a whole, and each correction on its own). OK applies them to the checker at once, so
 // every editor's underlines follow; Cancel leaves the checker as it was.
 #include <QDialog>
 
@@ -26,6 +27,10 @@ public:
     QCheckBox *cbIgnoreMixedCase;
     QCheckBox *cbIgnoreWordsWithNumbers;
     QCheckBox *cbIgnoreRepeatedWords;
+    QCheckBox *cbAutoCorrect;
+    QCheckBox *cbCorrectTwoInitialCapitals;
+    QCheckBox *cbCapitalizeSentences;
+    QCheckBox *cbCorrectCapsLock;
     QListWidget *listDictionaries;
 
 private:

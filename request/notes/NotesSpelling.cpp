@@ -6,6 +6,7 @@
 
 #include "platform/folders/omFolders.h"
 #include "platform/folders/omWholeFile.h"
+#include "platform/spell/omAutoCorrect.h"
 #include "platform/spell/omSpellChecker.h"
 #include "platform/spell/omSpellDialog.h"
 #include "platform/spell/omSpellHighlighter.h"
@@ -81,6 +82,9 @@ NotesSpelling::NotesSpelling(QWidget *window) : QObject(window)
     SpellChecker->addDictionary({omspell::DictionaryKind::Hunspell, QStringLiteral("./Dictionary_Spanish.dic"),
                                  QStringLiteral("./Dictionary_Spanish.dic"), 2058, true,
                                  QStringLiteral("Spanish (Mexico)")});
+    omspell::AutoCorrectOptions autoCorrect = SpellChecker->autoCorrectOptions();
+    autoCorrect.enabled = true;
+    SpellChecker->setAutoCorrectOptions(autoCorrect);
     PopSpellCheck = new QMenu(window);
     PopSpellCheck->setObjectName(QStringLiteral("PopSpellCheck"));
     connect(PopSpellCheck, &QMenu::aboutToShow, this, &NotesSpelling::PopSpellCheckPopup);
@@ -139,6 +143,7 @@ void NotesSpelling::SetupSpellChecking(QTextEdit *notesEditor, const QString &pr
 
 omspell::SpellHighlighter *NotesSpelling::AdapterFor(QTextEdit *editor)
 {
+    omspell::AutoCorrect::attach(SpellChecker, editor);
     auto *adapter = editor->document()->findChild<omspell::SpellHighlighter *>(QString(), Qt::FindDirectChildrenOnly);
     return adapter ? adapter
                    : new omspell::SpellHighlighter(SpellChecker, editor->document(),

@@ -1,7 +1,8 @@
 #pragma once
 // Spelling of the request notes: the one spell checker of the main window with
 // the English, user and Spanish dictionaries, the spelling adapters that
-// underline misspelt words in the notes editors, and the suggestion menu.
+// underline misspelt words in the notes editors and auto-correct what the
+// requester types there, and the suggestion menu.
 // The main window owns one instance and hands it its notes editor.
 #include <QObject>
 #include <QPointer>
@@ -39,8 +40,8 @@ public:
     void SetupSpellChecking(QTextEdit *notesEditor, const QString &programFolder, const QString &systemFolder,
                             const QString &userDataFolder, const QString &userFullName);
 
-    // Makes the editor the one the suggestion menu works on and underlines
-    // its misspelt words.
+    // Makes the editor the one the suggestion menu works on, underlines its
+    // misspelt words and auto-corrects what is typed in it.
     void SetupHTMLEditorForSpelling(QTextEdit *vHTMLEditor);
     bool DBHtmlEditorSpellCheck(const QString &Word) const;
 
@@ -67,6 +68,7 @@ public:
     QPointer<omspell::SpellHighlighter> fHSPNotesSpellAdpt;
 
 private:
+    // The editor's spelling adapter: its underlines and its auto-correct.
     omspell::SpellHighlighter *AdapterFor(QTextEdit *editor);
     // Where the text to delete with a repeated word starts (the end of the
     // word it repeats); -1 when the selected word repeats none.
